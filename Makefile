@@ -1,0 +1,35 @@
+# Front door for people: `make play` builds and starts the game, `make test` builds and
+# runs every test (the normal build, then the same suite under ASan + UBSan).
+BUILD      ?= build
+BUILD_ASAN ?= build-asan
+JOBS       ?= $(shell nproc)
+
+.PHONY: play test build build-asan test-fast test-asan deps bench clean
+
+deps:
+	@./scripts/deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOLV2_SANITIZE=ON
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+
+play: build
+	$(BUILD)/game/olv2
+
+test-fast: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: build-asan
+	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+
+test: test-fast test-asan
+
+bench: build
+	$(BUILD)/bench/olv2_bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN)
