@@ -1,0 +1,39 @@
+// The display: the 640x480 8-bit screen with one back buffer, flipped once per frame, and
+// the palette, fade state and colour tables that go with it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/video.h"
+
+using DDSurface = VidSurface;  // a display surface handle, as the game passes it around
+using DDRect = VidRect;
+
+constexpr int32_t DD_OK = VID_OK;
+constexpr int32_t DDERR_SURFACELOST = VID_SURFACELOST;
+
+struct DisplayState {
+  void* window = nullptr;  // the window given to InitDisplay (our window is implicit)
+  int directDraw = 0;      // nonzero while the display device exists
+  DDSurface* primary = nullptr;
+  DDSurface* backBuffer = nullptr;
+  // Palette, fades and colour tables.
+  int palette = 0;                       // nonzero once the screen palette exists
+  uint8_t gdiPalette[256][3] = {};       // the start-up palette, for NearestColour
+  int gdiPaletteValid = 0;
+  uint8_t workPalette[256][4] = {};      // what was last written to the screen palette
+  uint8_t basePalette[256][4] = {};      // the palette as loaded: full brightness
+  int32_t fadeLevel = 0;                 // 0 black .. 255 full brightness
+  int32_t fadeStep = 0;
+};
+
+extern DisplayState Display;
+extern int32_t screenWidth;
+extern int32_t screenHeight;
+extern uint8_t BlendTable[65536];
+extern uint8_t AddTable[65536];
+
+int InitDisplay(void* window, int32_t width, int32_t height);
+int32_t ClearSurface(DDSurface* surface, uint8_t index);
+void FlipDisplay();
+void ReleaseDisplay();

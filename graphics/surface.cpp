@@ -1,0 +1,124 @@
+#include "graphics/surface.h"
+
+#include <cstring>
+#include <new>
+
+#include "rzp2.h"
+
+Surface::Surface(const char* containerPath, int32_t index, int videoMemory) {
+  const int32_t h = GetRZPInfo(containerPath, index, RZP_INFO_HEIGHT);
+  const int32_t w = GetRZPInfo(containerPath, index, RZP_INFO_WIDTH);
+  const int32_t size = GetRZPInfo(containerPath, index, RZP_INFO_BYTESIZE);
+  const int32_t pitch = (w + 3) & ~3;
+  // An image that cannot be read, or whose size does not add up, leaves a Surface of size 0.
+  if (h > 0 && w > 0 && size >= pitch * h && int64_t(pitch) * h <= (int64_t(1) << 28)) {
+    pixelCopy_ = new (std::nothrow) uint8_t[size_t(size) + size_t(pitch)]();
+    if (pixelCopy_ && ExpandToMemory(containerPath, index, pixelCopy_) == 1) {
+      width_ = w;
+      height_ = h;
+      pitch_ = pitch;
+    } else {
+      delete[] pixelCopy_;
+      pixelCopy_ = nullptr;
+    }
+  }
+  CreateBuffer(videoMemory);
+  Upload();
+}
+
+Surface::Surface(int32_t width, int32_t height, int videoMemory) {
+  width_ = width > 0 ? width : 0;
+  height_ = height > 0 ? height : 0;
+  pitch_ = (width_ + 3) & ~3;
+  CreateBuffer(videoMemory);
+  ClearSurface(surface_, 0);
+}
+
+Surface::~Surface() {
+  delete[] pixelCopy_;
+  pixelCopy_ = nullptr;
+  if (surface_) VidReleaseSurface(surface_);
+  surface_ = nullptr;
+  width_ = 0;
+  height_ = 0;
+}
+
+void Surface::CreateBuffer(int videoMemory) {
+  surface_ = VidCreateSurface(width_, height_, videoMemory != 0);
+  keyIndex_ = 0;
+  keySet_ = 0;
+}
+
+void Surface::SetColorKey(uint8_t index) {
+  VidSetColorKey(surface_, index);
+  keyIndex_ = index;
+  keySet_ = 1;
+}
+
+void Surface::Upload() {
+  if (!pixelCopy_ || !surface_) return;
+  uint8_t* bits = nullptr;
+  int32_t pitch = 0;
+  if (VidLock(surface_, &bits, &pitch) != DD_OK) return;
+  for (int32_t y = 0; y < height_; ++y)
+    std::memcpy(bits + size_t(y) * size_t(pitch), pixelCopy_ + size_t(height_ - 1 - y) * size_t(pitch_),
+                size_t(width_));
+  VidUnlock(surface_);
+}
+
+namespace {
+
+// Clips the placed rectangle against the bounds; false when nothing is left to draw.
+bool Clip(int32_t& x, int32_t& y, DDRect& r, int32_t boundW, int32_t boundH) {
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  if (x + w < 0 || x > boundW || y + h < 0 || y > boundH) return false;
+  if (x < 0) {
+    r.left -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    r.top -= y;
+    y = 0;
+  }
+  if (x + (r.right - r.left) > boundW) r.right -= x + (r.right - r.left) - boundW;
+  if (y + (r.bottom - r.top) > boundH) r.bottom -= y + (r.bottom - r.top) - boundH;
+  return r.right > r.left && r.bottom > r.top;
+}
+
+}  // namespace
+
+int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
+  DDRect r = rect;
+  if (!source || !Clip(x, y, r, screenWidth, screenHeight)) return DD_OK;
+  return VidBltFast(Display.backBuffer, x, y, source->Handle(), r, keyed != 0);
+}
+
+int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
+  int32_t bw = 0, bh = 0;
+  if (!destination || !source || VidGetSize(destination, &bw, &bh) != DD_OK) return VID_INVALIDPARAMS;
+  DDRect r = rect;
+  if (!Clip(x, y, r, bw, bh)) return DD_OK;
+  return VidBltFast(destination, x, y, source->Handle(), r, keyed != 0);
+}
+
+void Surface::RestoreAfterLoss() {
+  if (surface_) VidRestore(surface_);
+  if (pixelCopy_) Upload();
+}
+
+// A copy that reports a lost surface restores this Surface (refilled from its pixel copy
+// when it has one) and is tried once more; a lost destination is not restored here.
+int32_t Surface::DrawToBack(int32_t x, int32_t y, int32_t keyed) {
+  const DDRect all{0, 0, width_, height_};
+  int32_t r = BltToBack(x, y, this, all, keyed);
+  if (r != DDERR_SURFACELOST) return r;
+  RestoreAfterLoss();
+  return BltToBack(x, y, this, all, keyed);
+}
+
+int32_t Surface::DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed) {
+  int32_t r = BltClipped(destination, x, y, this, source, keyed);
+  if (r != DDERR_SURFACELOST) return r;
+  RestoreAfterLoss();
+  return BltClipped(destination, x, y, this, source, keyed);
+}

@@ -1,0 +1,64 @@
+// What a backend provides behind platform.h. The shared parts (the message queue, the
+// option parsing, the frame counter and the trace) live in platform/platform.cpp; each
+// backend fills one of these tables. Nothing outside platform/ sees this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+struct PlatformConfig {
+  bool headless = false;
+  bool fullscreen = false;
+  bool trace = false;
+  long frames = -1;          // headless: stop after this many frames (-1: no limit)
+  std::string script;        // headless: scripted input
+  std::string shotDir;       // headless: PNG frames
+  long shotEvery = 1;
+  std::string record;        // windowed: save the session's input and clock
+  std::string replay;        // headless: replay a recorded session
+};
+
+struct PlatformBackend {
+  const char* name;
+  int (*start)(const PlatformConfig& config);   // 1 on success
+  void (*stop)();
+  int (*createWindow)(const char* title);
+  void (*destroyWindow)();
+  void (*pump)();                   // moves pending input into the message queue
+  void (*wait)(uint32_t timeoutMs); // sleeps until input or the timeout
+  int (*keyHeld)(int vkey);
+  void (*messageBox)(const char* utf8Text);
+  uint32_t (*ticks)();
+  void (*frameBegin)(uint32_t frameNumber);
+  void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
+  int (*videoReset)();
+  void (*traceEvent)(const char* text);  // a trace line was emitted (scripts may wait on it)
+  // Sound and music (platform/<backend>/sound.cpp, music.cpp).
+  int (*soundInit)();
+  void (*soundShutdown)();
+  PlatformSound* (*soundCreate)(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+  void (*soundRelease)(PlatformSound* sound);
+  void (*soundPlay)(PlatformSound* sound);
+  void (*soundStop)(PlatformSound* sound);
+  void (*soundRewind)(PlatformSound* sound);
+  int (*soundIsPlaying)(PlatformSound* sound);
+  uint32_t (*musicCommand)(const char* command);
+};
+
+// Backend tables (platform/sdl2, platform/headless).
+const PlatformBackend* SdlBackend();
+const PlatformBackend* HeadlessBackend();
+
+// Chooses the backend from the options: the windowed one unless --headless was given or no
+// windowed backend is linked (the tests). Parses argv as PlatformStart describes.
+int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, const PlatformBackend* windowed,
+                      const PlatformBackend* headless);
+
+// Queue access for the backends.
+void PlatformQueuePush(const PlatformMessage& msg);
+const PlatformConfig& PlatformGetConfig();
+
+// Shift-JIS text to UTF-8, for messages shown or printed by the backends.
+std::string PlatformSjisToUtf8(const char* sjis);

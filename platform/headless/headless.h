@@ -1,0 +1,30 @@
+// The headless backend's extras for tests: the frames it kept, its clock, and its input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HeadlessFrame {
+  int width = 0, height = 0;
+  std::vector<uint8_t> indices;  // width * height, rows top-down
+  uint8_t palette[256 * 4] = {};
+  uint32_t number = 0;           // the frame number it was shown in
+};
+
+// The last frame shown (empty before the first flip).
+const HeadlessFrame& HeadlessLastFrame();
+// Frames shown so far (flips).
+uint32_t HeadlessPresentCount();
+void HeadlessSetClock(uint32_t ms);
+void HeadlessAdvanceClock(uint32_t ms);
+// Input for tests that drive the game directly: queue a key press, hold or release a key.
+void HeadlessPressKey(int vkey);
+void HeadlessHoldKey(int vkey, bool down);
+// Loads script text as --script would (returns false and an error line on a bad script).
+bool HeadlessLoadScript(const std::string& text, std::string* error);
+// Writes a frame as an RGB PNG; returns false on failure.
+bool HeadlessWritePng(const std::string& path, const HeadlessFrame& frame);
+// The headless clock's value at start, well above 15000 so that nothing timed against the
+// millisecond clock looks active at program start.
+constexpr uint32_t kHeadlessClockStart = 1000000;

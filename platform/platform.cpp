@@ -1,0 +1,246 @@
+// The shared half of the platform layer: option parsing, the message queue, the frame
+// counter and the trace. Every call is forwarded to the backend chosen at start.
+#include "platform/platform.h"
+
+#include <iconv.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <unistd.h>
+
+#include "platform/backend.h"
+
+namespace {
+
+const PlatformBackend* g_backend = nullptr;
+PlatformConfig g_config;
+std::deque<PlatformMessage> g_queue;
+uint32_t g_frame = 0;
+
+void Usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [options] [stage.tmq]\n"
+               "  --fullscreen          letterboxed full screen (Alt+Enter toggles)\n"
+               "  --headless            run without a window: virtual clock, scripted input\n"
+               "  --frames N            headless: stop after N frames\n"
+               "  --script FILE         headless: input script (FRAME down|up|press KEY ...)\n"
+               "  --shot DIR            headless: save frames as PNG files in DIR\n"
+               "  --shot-every K        headless: save every K-th frame (default 1)\n"
+               "  --trace               print scene changes and game events on stdout\n"
+               "  --record FILE         save this session's input and clock for replay\n"
+               "  --replay FILE         headless: replay a recorded session\n"
+               "A stage file given as argument starts test play with that stage.\n",
+               program);
+}
+
+bool ParseLong(const char* s, long* out) {
+  if (!s || !*s) return false;
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (*end) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, const PlatformBackend* windowed,
+                      const PlatformBackend* headless) {
+  g_config = PlatformConfig{};
+  g_queue.clear();
+  g_frame = 0;
+  const char* program = argc > 0 ? argv[0] : "olv2";
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    auto value = [&](const char** out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (std::strcmp(a, "--headless") == 0) {
+      g_config.headless = true;
+    } else if (std::strcmp(a, "--fullscreen") == 0) {
+      g_config.fullscreen = true;
+    } else if (std::strcmp(a, "--trace") == 0) {
+      g_config.trace = true;
+    } else if (std::strcmp(a, "--frames") == 0) {
+      if (!value(&v) || !ParseLong(v, &g_config.frames) || g_config.frames < 0) return Usage(program), 0;
+    } else if (std::strcmp(a, "--shot-every") == 0) {
+      if (!value(&v) || !ParseLong(v, &g_config.shotEvery) || g_config.shotEvery < 1) return Usage(program), 0;
+    } else if (std::strcmp(a, "--script") == 0) {
+      if (!value(&v)) return Usage(program), 0;
+      g_config.script = v;
+    } else if (std::strcmp(a, "--shot") == 0) {
+      if (!value(&v)) return Usage(program), 0;
+      g_config.shotDir = v;
+    } else if (std::strcmp(a, "--record") == 0) {
+      if (!value(&v)) return Usage(program), 0;
+      g_config.record = v;
+    } else if (std::strcmp(a, "--replay") == 0) {
+      if (!value(&v)) return Usage(program), 0;
+      g_config.replay = v;
+    } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      Usage(program);
+      return 0;
+    } else if (a[0] == '-' && a[1] == '-') {
+      std::fprintf(stderr, "%s: unknown option %s\n", program, a);
+      Usage(program);
+      return 0;
+    } else {
+      if (rest) rest->push_back(a);
+    }
+  }
+  if (!g_config.replay.empty()) g_config.headless = true;
+  const bool wantHeadless = g_config.headless || !windowed;
+  if (!wantHeadless && (!g_config.script.empty() || !g_config.shotDir.empty() || g_config.frames >= 0)) {
+    std::fprintf(stderr, "%s: --frames, --script and --shot need --headless\n", program);
+    Usage(program);
+    return 0;
+  }
+  if (wantHeadless && !g_config.record.empty()) {
+    std::fprintf(stderr, "%s: --record needs the window (drop --headless)\n", program);
+    Usage(program);
+    return 0;
+  }
+  g_config.headless = wantHeadless;
+  g_backend = wantHeadless ? headless : windowed;
+  if (!g_backend || !g_backend->start(g_config)) {
+    std::fprintf(stderr, "%s: the %s platform could not start\n", program, g_backend ? g_backend->name : "chosen");
+    g_backend = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+void PlatformStop() {
+  if (g_backend) g_backend->stop();
+  g_backend = nullptr;
+  g_queue.clear();
+}
+
+const PlatformConfig& PlatformGetConfig() { return g_config; }
+
+std::string PlatformExePath() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  buf[n] = 0;
+  return buf;
+}
+
+int PlatformCreateWindow(const char* title) { return g_backend ? g_backend->createWindow(title) : 0; }
+void PlatformDestroyWindow() {
+  if (g_backend) g_backend->destroyWindow();
+}
+
+void PlatformQueuePush(const PlatformMessage& msg) { g_queue.push_back(msg); }
+void PlatformPostMessage(const PlatformMessage& msg) { g_queue.push_back(msg); }
+
+int PlatformPeekMessage() {
+  if (g_queue.empty() && g_backend) g_backend->pump();
+  return g_queue.empty() ? 0 : 1;
+}
+
+int PlatformGetMessage(PlatformMessage* msg) {
+  if (g_queue.empty() && g_backend) g_backend->pump();
+  if (g_queue.empty()) return 0;
+  *msg = g_queue.front();
+  g_queue.pop_front();
+  return 1;
+}
+
+void PlatformWaitMessage(uint32_t timeoutMs) {
+  if (!g_queue.empty() || !g_backend) return;
+  g_backend->wait(timeoutMs);
+}
+
+int PlatformKeyHeld(int vkey) {
+  if (vkey < 0 || vkey >= 256 || !g_backend) return 0;
+  return g_backend->keyHeld(vkey);
+}
+
+std::string PlatformSjisToUtf8(const char* sjis) {
+  std::string out;
+  if (!sjis) return out;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == (iconv_t)-1) return sjis;
+  size_t inLeft = std::strlen(sjis);
+  std::string in(sjis, inLeft);
+  char* ip = in.data();
+  out.resize(inLeft * 4 + 4);
+  char* op = out.data();
+  size_t outLeft = out.size();
+  while (inLeft > 0) {
+    if (iconv(cd, &ip, &inLeft, &op, &outLeft) == (size_t)-1) {
+      if (outLeft == 0) break;
+      *op++ = '?';  // a byte that is not Shift-JIS
+      --outLeft;
+      ++ip;
+      --inLeft;
+    }
+  }
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+void PlatformMessageBox(const char* sjisText) {
+  const std::string text = PlatformSjisToUtf8(sjisText);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  if (g_backend && g_backend->messageBox) g_backend->messageBox(text.c_str());
+}
+
+uint32_t PlatformTicks() { return g_backend ? g_backend->ticks() : 0; }
+
+void PlatformFrameBegin() {
+  ++g_frame;
+  if (g_backend) g_backend->frameBegin(g_frame);
+}
+
+uint32_t PlatformFrameNumber() { return g_frame; }
+
+void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
+  if (g_backend) g_backend->present(pixels, pitch, width, height, palette);
+}
+
+int PlatformVideoReset() { return g_backend ? g_backend->videoReset() : 0; }
+
+void PlatformTrace(const char* fmt, ...) {
+  char text[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  if (g_config.trace) {
+    std::printf("frame %u %s\n", g_frame, text);
+    std::fflush(stdout);
+  }
+  if (g_backend && g_backend->traceEvent) g_backend->traceEvent(text);
+}
+
+int PlatformSoundInit() { return g_backend ? g_backend->soundInit() : 0; }
+void PlatformSoundShutdown() {
+  if (g_backend) g_backend->soundShutdown();
+}
+PlatformSound* PlatformSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes) {
+  return g_backend ? g_backend->soundCreate(format, pcm, bytes) : nullptr;
+}
+void PlatformSoundRelease(PlatformSound* s) {
+  if (g_backend && s) g_backend->soundRelease(s);
+}
+void PlatformSoundPlay(PlatformSound* s) {
+  if (g_backend && s) g_backend->soundPlay(s);
+}
+void PlatformSoundStop(PlatformSound* s) {
+  if (g_backend && s) g_backend->soundStop(s);
+}
+void PlatformSoundRewind(PlatformSound* s) {
+  if (g_backend && s) g_backend->soundRewind(s);
+}
+int PlatformSoundIsPlaying(PlatformSound* s) { return g_backend && s ? g_backend->soundIsPlaying(s) : 0; }
+uint32_t PlatformMusicCommand(const char* command) { return g_backend ? g_backend->musicCommand(command) : 1; }

@@ -1,0 +1,121 @@
+// The operating-system facilities the game calls on, as one small interface. No SDL type
+// appears here or above. Two backends implement it: SDL2 (a real window, sound and music)
+// and headless (virtual clock, scripted input, frames kept in memory). One is chosen once,
+// in PlatformStart, from the command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- Start and end ----------------------------------------------------------------------
+
+// Parses the options that belong to the platform (--headless, --fullscreen, --frames,
+// --script, --shot, --shot-every, --trace, --record, --replay) out of argv and picks the
+// backend. The arguments that are not ours are returned in `rest` in their order. Returns
+// 1 on success; 0 after printing a usage message (the caller exits with status 2).
+int PlatformStart(int argc, char** argv, std::vector<std::string>* rest);
+// Releases the backend (window, audio device). Safe to call more than once.
+void PlatformStop();
+
+// The absolute path of the running program, empty when unknown.
+std::string PlatformExePath();
+
+// ---- Window and messages ----------------------------------------------------------------
+
+enum PlatformMessageType : uint32_t {
+  PM_NONE = 0,
+  PM_CREATE,         // the window was created (sent once, from PlatformCreateWindow)
+  PM_ACTIVATEAPP,    // wParam: 1 the window became shown/focused, 0 it lost the focus
+  PM_KEYDOWN,        // wParam: virtual-key code; lParam: bit 30 set for an auto-repeat
+  PM_CLOSE,          // the user or the system asks the window to close
+  PM_MUSICNOTIFY,    // wParam: 1 (successful) when the current music track reached its end
+  PM_QUIT,           // posted by PlatformPostQuit: the message loop ends with wParam
+};
+
+struct PlatformMessage {
+  uint32_t type = PM_NONE;
+  uint32_t wParam = 0;
+  uint32_t lParam = 0;
+};
+
+// Creates the one window titled `title` (mouse pointer hidden). Returns 1 on success.
+// PM_CREATE and the first PM_ACTIVATEAPP are queued by it.
+int PlatformCreateWindow(const char* title);
+// Destroys the window; no message is queued for it (the caller runs its own destroy step).
+void PlatformDestroyWindow();
+// 1 when a message waits, without removing it.
+int PlatformPeekMessage();
+// Removes the next message into `msg`; 1 when there was one, 0 when the queue is empty.
+int PlatformGetMessage(PlatformMessage* msg);
+// Queues a message for the loop (e.g. the quit message).
+void PlatformPostMessage(const PlatformMessage& msg);
+// Sleeps until a message arrives or `timeoutMs` milliseconds have passed (0xFFFFFFFF: no
+// limit). The headless backend advances its virtual clock instead of sleeping.
+void PlatformWaitMessage(uint32_t timeoutMs);
+
+// 1 while the key is held down (the state of the keyboard now, like an asynchronous read).
+int PlatformKeyHeld(int vkey);
+
+// Shows a blocking message box with a Shift-JIS text (a stop icon and an OK button) where a
+// display exists; the text is always written to stderr as well, in UTF-8.
+void PlatformMessageBox(const char* sjisText);
+
+// ---- Clock -------------------------------------------------------------------------------
+
+// Milliseconds, 32-bit, wrapping: like the system's millisecond timer. The SDL2 build counts
+// from the machine's boot; headless runs start well above 15000 (settable by a script).
+uint32_t PlatformTicks();
+
+// ---- Frames ------------------------------------------------------------------------------
+
+// Called by the frame loop each time a frame is about to run (before the scene handler).
+// The headless backend counts frames here and feeds scripted input; --record logs here.
+void PlatformFrameBegin();
+// The number of frames begun so far (the first frame is 1 once it has begun).
+uint32_t PlatformFrameNumber();
+
+// Shows one finished frame: `pixels` are 8-bit indices, rows top-down, `pitch` bytes apart;
+// `palette` holds 256 entries of red, green, blue, flags.
+void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
+// 1 once after the display device lost the contents of its video memory (a renderer reset):
+// the display model then marks its video-memory surfaces lost.
+int PlatformVideoReset();
+
+// ---- Trace -------------------------------------------------------------------------------
+
+// One trace line for --trace (printed on stdout as "frame N <text>"); scripts can also wait
+// for such events. Does nothing unless tracing or a script listens.
+void PlatformTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Sound -------------------------------------------------------------------------------
+
+struct PlatformSound;  // one PCM buffer with one voice
+
+struct PlatformPcmFormat {
+  int channels = 1;       // 1 or 2
+  int samplesPerSec = 22050;
+  int bitsPerSample = 16; // 8 (unsigned) or 16 (signed little-endian)
+};
+
+// Opens the sound device. Returns 1 when sound is available, 0 when the machine has no sound
+// device: the game then runs silently (every sound call below still works and keeps time).
+int PlatformSoundInit();
+void PlatformSoundShutdown();
+// Copies `bytes` bytes of PCM into a new sound buffer; null when the format is not usable.
+PlatformSound* PlatformSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+void PlatformSoundRelease(PlatformSound* sound);
+// Plays from the current position; a playing sound just continues.
+void PlatformSoundPlay(PlatformSound* sound);
+void PlatformSoundStop(PlatformSound* sound);
+// Moves the play position to the start.
+void PlatformSoundRewind(PlatformSound* sound);
+int PlatformSoundIsPlaying(PlatformSound* sound);
+
+// ---- Music -------------------------------------------------------------------------------
+
+// The music device: takes the command strings "close all", "open <path> type sequencer
+// alias BGM" and "play BGM from 0 notify". Returns 0 on success, nonzero on failure. When a
+// track started with "notify" reaches its natural end, a PM_MUSICNOTIFY with wParam 1 is
+// queued (never for a track that was closed or replaced).
+uint32_t PlatformMusicCommand(const char* command);

@@ -1,0 +1,255 @@
+// The SDL2 backend: one window showing the 640x480 8-bit frame at an integer scale (or
+// letterboxed full screen), key events as virtual-key codes, the millisecond clock.
+#include <SDL.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/vk.h"
+
+namespace {
+
+struct State {
+  PlatformConfig config;
+  bool videoUp = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool fullscreen = false;
+  bool videoReset = false;
+  uint32_t argb[640 * 480] = {};
+};
+
+State* g = nullptr;
+
+int VkFromSdl(const SDL_Keysym& k) {
+  const SDL_Keycode c = k.sym;
+  if (c >= SDLK_a && c <= SDLK_z) return 'A' + int(c - SDLK_a);
+  if (c >= SDLK_0 && c <= SDLK_9) return '0' + int(c - SDLK_0);
+  if (c >= SDLK_F1 && c <= SDLK_F12) return vk::F1 + int(c - SDLK_F1);
+  switch (c) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_BACKSPACE: return vk::Back;
+    case SDLK_TAB: return vk::Tab;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_PAUSE: return vk::Pause;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
+    case SDLK_LALT: case SDLK_RALT: return vk::Menu;
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_UP: return vk::Up;
+    case SDLK_DOWN: return vk::Down;
+    case SDLK_PAGEUP: return vk::Prior;
+    case SDLK_PAGEDOWN: return vk::Next;
+    case SDLK_HOME: return vk::Home;
+    case SDLK_END: return vk::End;
+    case SDLK_INSERT: return vk::Insert;
+    case SDLK_DELETE: return vk::Delete;
+    default: return 0;
+  }
+}
+
+int Start(const PlatformConfig& config) {
+  g = new State;
+  g->config = config;
+  g->fullscreen = config.fullscreen;
+  // Without a display the window cannot be made; the game then ends with its own message.
+  g->videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  return 1;
+}
+
+void DestroyWindow() {
+  if (!g) return;
+  if (g->texture) SDL_DestroyTexture(g->texture);
+  if (g->renderer) SDL_DestroyRenderer(g->renderer);
+  if (g->window) SDL_DestroyWindow(g->window);
+  g->texture = nullptr;
+  g->renderer = nullptr;
+  g->window = nullptr;
+}
+
+void Stop() {
+  if (!g) return;
+  DestroyWindow();
+  SDL_Quit();
+  delete g;
+  g = nullptr;
+}
+
+void ApplyFullscreen() {
+  SDL_SetWindowFullscreen(g->window, g->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+int CreateWindow(const char* title) {
+  if (!g->videoUp) return 0;
+  int scale = 2;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::max(2, std::min(usable.w / 640, usable.h / 480));
+  g->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!g->window) return 0;
+  g->renderer = SDL_CreateRenderer(g->window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!g->renderer) g->renderer = SDL_CreateRenderer(g->window, -1, 0);
+  if (!g->renderer) return 0;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_RenderSetLogicalSize(g->renderer, 640, 480);
+  g->texture = SDL_CreateTexture(g->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+  if (!g->texture) return 0;
+  SDL_ShowCursor(SDL_DISABLE);
+  if (g->fullscreen) ApplyFullscreen();
+  PlatformQueuePush({PM_CREATE, 0, 0});
+  return 1;
+}
+
+void Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      PlatformQueuePush({PM_CLOSE, 0, 0});
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          PlatformQueuePush({PM_ACTIVATEAPP, 0, 0});
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          PlatformQueuePush({PM_CLOSE, 0, 0});
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+        if (!e.key.repeat) {
+          g->fullscreen = !g->fullscreen;
+          ApplyFullscreen();
+        }
+        break;
+      }
+      const int key = VkFromSdl(e.key.keysym);
+      if (key) PlatformQueuePush({PM_KEYDOWN, uint32_t(key), e.key.repeat ? (1u << 30) | 1u : 1u});
+      break;
+    }
+    case SDL_RENDER_DEVICE_RESET:
+    case SDL_RENDER_TARGETS_RESET:
+      g->videoReset = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Pump() {
+  if (!g || !g->videoUp) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Translate(e);
+}
+
+void Wait(uint32_t timeoutMs) {
+  if (!g || !g->videoUp) return;
+  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEvent(nullptr);
+  else SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF)));
+}
+
+int KeyHeld(int key) {
+  if (!g || !g->videoUp) return 0;
+  int n = 0;
+  const Uint8* state = SDL_GetKeyboardState(&n);
+  auto down = [&](SDL_Scancode s) { return int(s) < n && state[s]; };
+  switch (key) {
+    case vk::Shift: return down(SDL_SCANCODE_LSHIFT) || down(SDL_SCANCODE_RSHIFT);
+    case vk::Control: return down(SDL_SCANCODE_LCTRL) || down(SDL_SCANCODE_RCTRL);
+    case vk::Menu: return down(SDL_SCANCODE_LALT) || down(SDL_SCANCODE_RALT);
+    case vk::Return: return down(SDL_SCANCODE_RETURN) || down(SDL_SCANCODE_KP_ENTER);
+    case vk::Escape: return down(SDL_SCANCODE_ESCAPE);
+    case vk::Back: return down(SDL_SCANCODE_BACKSPACE);
+    case vk::Space: return down(SDL_SCANCODE_SPACE);
+    case vk::Pause: return down(SDL_SCANCODE_PAUSE);
+    case vk::Left: return down(SDL_SCANCODE_LEFT);
+    case vk::Right: return down(SDL_SCANCODE_RIGHT);
+    case vk::Up: return down(SDL_SCANCODE_UP);
+    case vk::Down: return down(SDL_SCANCODE_DOWN);
+    default: break;
+  }
+  if (key >= 'A' && key <= 'Z') {
+    const SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_a + (key - 'A'));
+    return down(s);
+  }
+  if (key >= '0' && key <= '9') {
+    const SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_0 + (key - '0'));
+    return down(s);
+  }
+  return 0;
+}
+
+void MessageBox(const char* utf8) {
+  if (g && g->videoUp) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarvelo2", utf8, nullptr);
+}
+
+uint32_t Ticks() {
+  // Milliseconds since the machine booted, 32-bit and wrapping like the system timer.
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
+}
+
+void FrameBegin(uint32_t) {}
+
+void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
+  if (!g || !g->texture || width != 640 || height != 480) return;
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i)
+    lut[i] = 0xFF000000u | uint32_t(palette[i * 4]) << 16 | uint32_t(palette[i * 4 + 1]) << 8 | palette[i * 4 + 2];
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = pixels + size_t(y) * size_t(pitch);
+    uint32_t* dst = &g->argb[size_t(y) * 640];
+    for (int x = 0; x < width; ++x) dst[x] = lut[src[x]];
+  }
+  SDL_UpdateTexture(g->texture, nullptr, g->argb, 640 * 4);
+  SDL_SetRenderDrawColor(g->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(g->renderer);
+  SDL_RenderCopy(g->renderer, g->texture, nullptr, nullptr);
+  SDL_RenderPresent(g->renderer);
+}
+
+int VideoReset() {
+  if (!g || !g->videoReset) return 0;
+  g->videoReset = false;
+  return 1;
+}
+
+void TraceEvent(const char*) {}
+
+}  // namespace
+
+int SdlSoundInit();
+void SdlSoundShutdown();
+PlatformSound* SdlSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+void SdlSoundRelease(PlatformSound* sound);
+void SdlSoundPlay(PlatformSound* sound);
+void SdlSoundStop(PlatformSound* sound);
+void SdlSoundRewind(PlatformSound* sound);
+int SdlSoundIsPlaying(PlatformSound* sound);
+uint32_t SdlMusicCommand(const char* command);
+
+const PlatformBackend* SdlBackend() {
+  static const PlatformBackend backend = {
+      "SDL2", Start, Stop, CreateWindow, DestroyWindow, Pump, Wait, KeyHeld, MessageBox, Ticks, FrameBegin,
+      Present, VideoReset, TraceEvent, SdlSoundInit, SdlSoundShutdown, SdlSoundCreate, SdlSoundRelease,
+      SdlSoundPlay, SdlSoundStop, SdlSoundRewind, SdlSoundIsPlaying, SdlMusicCommand,
+  };
+  return &backend;
+}

@@ -1,0 +1,83 @@
+// Sound through SDL2_mixer: one chunk and one reserved channel per sound buffer.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct PlatformSound {
+  Mix_Chunk* chunk = nullptr;
+  std::vector<uint8_t> pcm;  // converted to the device format
+  int channel = -1;
+};
+
+namespace {
+bool g_open = false;
+int g_channels = 0;
+}  // namespace
+
+int SdlSoundInit() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  g_open = true;
+  return 1;
+}
+
+void SdlSoundShutdown() {
+  if (!g_open) return;
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_open = false;
+  g_channels = 0;
+}
+
+PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint32_t bytes) {
+  if ((f.channels != 1 && f.channels != 2) || (f.bitsPerSample != 8 && f.bitsPerSample != 16) || f.samplesPerSec <= 0)
+    return nullptr;
+  auto* s = new PlatformSound;
+  if (!g_open) return s;  // silent: the sound exists but never plays
+  int freq = 0, chans = 0;
+  Uint16 fmt = 0;
+  Mix_QuerySpec(&freq, &fmt, &chans);
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels), f.samplesPerSec, fmt,
+                        Uint8(chans), freq) < 0)
+    return s;
+  s->pcm.resize(size_t(bytes) * size_t(cvt.len_mult) + 16);
+  std::memcpy(s->pcm.data(), pcm, bytes);
+  cvt.buf = s->pcm.data();
+  cvt.len = int(bytes);
+  if (SDL_ConvertAudio(&cvt) != 0) return s;
+  s->pcm.resize(size_t(cvt.len_cvt));
+  s->chunk = Mix_QuickLoad_RAW(s->pcm.data(), Uint32(s->pcm.size()));
+  s->channel = g_channels++;
+  Mix_AllocateChannels(g_channels);
+  return s;
+}
+
+void SdlSoundRelease(PlatformSound* s) {
+  if (s->chunk) {
+    Mix_HaltChannel(s->channel);
+    Mix_FreeChunk(s->chunk);
+  }
+  delete s;
+}
+
+void SdlSoundPlay(PlatformSound* s) {
+  if (s->chunk && !Mix_Playing(s->channel)) Mix_PlayChannel(s->channel, s->chunk, 0);
+}
+
+void SdlSoundStop(PlatformSound* s) {
+  if (s->chunk) Mix_HaltChannel(s->channel);
+}
+
+void SdlSoundRewind(PlatformSound* s) {
+  if (s->chunk && Mix_Playing(s->channel)) Mix_PlayChannel(s->channel, s->chunk, 0);
+}
+
+int SdlSoundIsPlaying(PlatformSound* s) { return s->chunk && Mix_Playing(s->channel) ? 1 : 0; }

@@ -1,0 +1,227 @@
+#include "platform/video.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/platform.h"
+
+namespace {
+
+int g_failStep = 0;
+bool g_device = false;
+bool g_modeSet = false;
+VidSurface* g_primary = nullptr;
+uint8_t g_palette[256 * 4] = {};
+std::set<VidSurface*> g_surfaces;  // every live surface, for the device reset
+
+int32_t Step(int step) {
+  if (g_failStep == step) {
+    g_failStep = 0;
+    return VID_GENERIC;
+  }
+  return VID_OK;
+}
+
+VidSurface* NewSurface(int32_t w, int32_t h, bool video) {
+  auto* s = new VidSurface;
+  s->width = std::max<int32_t>(w, 0);
+  s->height = std::max<int32_t>(h, 0);
+  s->pitch = (s->width + 3) & ~3;
+  s->pixels.assign(size_t(s->pitch) * size_t(s->height), 0);
+  s->videoMemory = video;
+  g_surfaces.insert(s);
+  return s;
+}
+
+bool Inside(const VidSurface* s, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= s->width && y + h <= s->height;
+}
+
+}  // namespace
+
+void VidFailStep(int step) { g_failStep = step; }
+
+int32_t VidCreateDevice() {
+  if (int32_t r = Step(VID_STEP_CREATE)) return r;
+  g_device = true;
+  return VID_OK;
+}
+
+int32_t VidSetCooperativeLevel() {
+  if (!g_device) return VID_GENERIC;
+  return Step(VID_STEP_COOPERATIVE);
+}
+
+int32_t VidSetDisplayMode(int32_t width, int32_t height, int32_t bpp) {
+  if (!g_device || width <= 0 || height <= 0 || bpp != 8) return VID_INVALIDPARAMS;
+  if (int32_t r = Step(VID_STEP_MODE)) return r;
+  g_modeSet = true;
+  (void)width;
+  (void)height;
+  return VID_OK;
+}
+
+int32_t VidRestoreDisplayMode() {
+  g_modeSet = false;
+  return VID_OK;
+}
+
+void VidReleaseDevice() {
+  g_device = false;
+  g_modeSet = false;
+}
+
+int VidDeviceExists() { return g_device ? 1 : 0; }
+
+int32_t VidCreatePrimary(VidSurface** primary) {
+  *primary = nullptr;
+  if (!g_device || !g_modeSet) return VID_GENERIC;
+  if (int32_t r = Step(VID_STEP_PRIMARY)) return r;
+  VidSurface* p = NewSurface(640, 480, true);
+  p->primary = true;
+  p->back = NewSurface(640, 480, true);
+  g_primary = p;
+  *primary = p;
+  return VID_OK;
+}
+
+int32_t VidGetAttachedBack(VidSurface* primary, VidSurface** back) {
+  *back = nullptr;
+  if (!primary || !primary->back) return VID_GENERIC;
+  if (int32_t r = Step(VID_STEP_ATTACH)) return r;
+  *back = primary->back;
+  return VID_OK;
+}
+
+int32_t VidFlip(VidSurface* primary) {
+  if (!primary || !primary->primary || !primary->back) return VID_INVALIDPARAMS;
+  if (PlatformVideoReset()) VidLoseVideoMemory();
+  if (primary->lost || primary->back->lost) return VID_SURFACELOST;
+  // The surfaces' memories trade places: the back buffer is shown, and drawing continues
+  // into the old front buffer.
+  std::swap(primary->pixels, primary->back->pixels);
+  PlatformPresent(primary->pixels.data(), primary->pitch, primary->width, primary->height, g_palette);
+  return VID_OK;
+}
+
+VidSurface* VidCreateSurface(int32_t width, int32_t height, bool videoMemory) {
+  return NewSurface(width, height, videoMemory);
+}
+
+void VidReleaseSurface(VidSurface* s) {
+  if (!s) return;
+  if (s->back) VidReleaseSurface(s->back);
+  if (s == g_primary) g_primary = nullptr;
+  g_surfaces.erase(s);
+  delete s;
+}
+
+int32_t VidGetSize(VidSurface* s, int32_t* w, int32_t* h) {
+  if (!s) return VID_INVALIDPARAMS;
+  *w = s->width;
+  *h = s->height;
+  return VID_OK;
+}
+
+int32_t VidSetColorKey(VidSurface* s, uint8_t index) {
+  if (!s) return VID_INVALIDPARAMS;
+  s->keyIndex = index;
+  s->keySet = true;
+  return VID_OK;
+}
+
+int32_t VidFill(VidSurface* s, const VidRect* r, uint8_t index) {
+  if (!s) return VID_INVALIDPARAMS;
+  if (s->lost) return VID_SURFACELOST;
+  VidRect all{0, 0, s->width, s->height};
+  const VidRect& f = r ? *r : all;
+  if (!Inside(s, f.left, f.top, f.right - f.left, f.bottom - f.top)) return VID_INVALIDPARAMS;
+  for (int32_t y = f.top; y < f.bottom; ++y)
+    std::memset(&s->pixels[size_t(y) * size_t(s->pitch) + size_t(f.left)], index, size_t(f.right - f.left));
+  return VID_OK;
+}
+
+int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const VidRect& r, bool keyed) {
+  if (!dst || !src) return VID_INVALIDPARAMS;
+  if (src->lost || dst->lost) return VID_SURFACELOST;
+  const int32_t w = r.right - r.left, h = r.bottom - r.top;
+  if (!Inside(src, r.left, r.top, w, h) || !Inside(dst, x, y, w, h)) return VID_INVALIDPARAMS;
+  if (w == 0 || h == 0) return VID_OK;
+  const bool useKey = keyed && src->keySet;
+  const uint8_t key = src->keyIndex;
+  if (src == dst) {
+    // Overlapping copy within one surface: go through a scratch copy of the source.
+    std::vector<uint8_t> tmp(size_t(w) * size_t(h));
+    for (int32_t j = 0; j < h; ++j)
+      std::memcpy(&tmp[size_t(j) * size_t(w)], &src->pixels[size_t(r.top + j) * size_t(src->pitch) + size_t(r.left)],
+                  size_t(w));
+    for (int32_t j = 0; j < h; ++j) {
+      uint8_t* d = &dst->pixels[size_t(y + j) * size_t(dst->pitch) + size_t(x)];
+      const uint8_t* s = &tmp[size_t(j) * size_t(w)];
+      for (int32_t i = 0; i < w; ++i)
+        if (!useKey || s[i] != key) d[i] = s[i];
+    }
+    return VID_OK;
+  }
+  for (int32_t j = 0; j < h; ++j) {
+    uint8_t* d = &dst->pixels[size_t(y + j) * size_t(dst->pitch) + size_t(x)];
+    const uint8_t* s = &src->pixels[size_t(r.top + j) * size_t(src->pitch) + size_t(r.left)];
+    if (!useKey) {
+      std::memcpy(d, s, size_t(w));
+    } else {
+      for (int32_t i = 0; i < w; ++i)
+        if (s[i] != key) d[i] = s[i];
+    }
+  }
+  return VID_OK;
+}
+
+int32_t VidLock(VidSurface* s, uint8_t** bits, int32_t* pitch) {
+  if (!s) return VID_INVALIDPARAMS;
+  if (s->lost) return VID_SURFACELOST;
+  if (s->locked) return VID_WASSTILLDRAWING;
+  s->locked = true;
+  *bits = s->pixels.data();
+  *pitch = s->pitch;
+  return VID_OK;
+}
+
+int32_t VidUnlock(VidSurface* s) {
+  if (!s || !s->locked) return VID_INVALIDPARAMS;
+  s->locked = false;
+  return VID_OK;
+}
+
+int32_t VidRestore(VidSurface* s) {
+  if (!s) return VID_INVALIDPARAMS;
+  if (s->lost) {
+    s->lost = false;
+    std::fill(s->pixels.begin(), s->pixels.end(), uint8_t(0));
+  }
+  if (s->back && s->back->lost) {
+    s->back->lost = false;
+    std::fill(s->back->pixels.begin(), s->back->pixels.end(), uint8_t(0));
+  }
+  return VID_OK;
+}
+
+void VidMakeLost(VidSurface* s) {
+  if (!s) return;
+  s->lost = true;
+  if (s->back) s->back->lost = true;
+}
+
+void VidLoseVideoMemory() {
+  for (VidSurface* s : g_surfaces)
+    if (s->videoMemory) s->lost = true;
+}
+
+int32_t VidSetPalette(const uint8_t* entries) {
+  std::memcpy(g_palette, entries, sizeof g_palette);
+  return VID_OK;
+}
+
+const uint8_t* VidGetPalette() { return g_palette; }
+
+const VidSurface* VidFront() { return g_primary; }

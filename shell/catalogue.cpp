@@ -1,0 +1,139 @@
+#include "shell/catalogue.h"
+
+#include "shell/app.h"
+#include "platform/platform.h"
+
+Surface* Canvas = nullptr;
+Surface* VideoCanvas = nullptr;
+Surface* MiniMap = nullptr;
+Surface* Tiles0 = nullptr;
+Surface* Tiles1 = nullptr;
+Surface* Tiles2 = nullptr;
+Surface* Tiles3 = nullptr;
+Surface* Tiles4 = nullptr;
+Surface* Wnd0 = nullptr;
+Surface* Wnd1 = nullptr;
+Surface* Wnd2 = nullptr;
+Surface* Wnd3 = nullptr;
+Surface* Wnd4 = nullptr;
+Surface* Wnd5 = nullptr;
+Surface* Wnd6 = nullptr;
+Surface* Wnd7 = nullptr;
+Surface* Wnd8 = nullptr;
+Surface* Wnd9 = nullptr;
+Surface* Misc0 = nullptr;
+Surface* Misc1 = nullptr;
+Surface* Misc2 = nullptr;
+Surface* Face0 = nullptr;
+Surface* Face1 = nullptr;
+Surface* Face2 = nullptr;
+Surface* Font0 = nullptr;
+Surface* Font1 = nullptr;
+Surface* Font2 = nullptr;
+Surface* Font3 = nullptr;
+
+Surface* FontSurface(int font) {
+  switch (font) {
+    case 0: return Font0;
+    case 1: return Font1;
+    case 2: return Font2;
+    case 3: return Font3;
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+constexpr int kVideo = 1, kSystem = 0, kKeyed = 1, kPlain = 0;
+
+Surface* Image(const char* path, int index, int memory, int keyed) {
+  Surface* s = new Surface(path, index, memory);
+  if (keyed) s->SetColorKey(0);
+  return s;
+}
+
+void Release(Surface*& s) {
+  delete s;
+  s = nullptr;
+}
+
+}  // namespace
+
+void StartupLoad() {
+  // 1-2: caption motion tables and the random generator (text/).
+  // 3-4: the palette and the colour tables (graphics/palette).
+  // 5: the catalogue, in its fixed order.
+  Canvas = new Surface(screenWidth, screenHeight, kSystem);
+  VideoCanvas = new Surface(screenWidth, screenHeight, kVideo);
+  Tiles0 = Image("Bmp\\Tiles.rzp", 0, kVideo, kPlain);
+  Tiles1 = Image("Bmp\\Tiles.rzp", 1, kSystem, kKeyed);
+  Tiles2 = Image("Bmp\\Tiles.rzp", 2, kSystem, kPlain);
+  Tiles3 = Image("Bmp\\Tiles.rzp", 3, kSystem, kPlain);
+  Tiles4 = Image("Bmp\\Tiles.rzp", 4, kSystem, kKeyed);
+  Wnd3 = Image("Bmp\\Wnd.rzp", 3, kSystem, kPlain);
+  Wnd1 = Image("Bmp\\Wnd.rzp", 1, kSystem, kKeyed);
+  MiniMap = new Surface(120, 120, kSystem);
+  Wnd2 = Image("Bmp\\Wnd.rzp", 2, kSystem, kKeyed);
+  Misc0 = Image("Bmp\\Misc.rzp", 0, kSystem, kPlain);
+  Misc1 = Image("Bmp\\Misc.rzp", 1, kSystem, kKeyed);
+  Misc2 = Image("Bmp\\Misc.rzp", 2, kSystem, kPlain);
+  Wnd4 = Image("Bmp\\Wnd.rzp", 4, kSystem, kPlain);
+  Wnd5 = Image("Bmp\\Wnd.rzp", 5, kSystem, kPlain);
+  Wnd6 = Image("Bmp\\Wnd.rzp", 6, kSystem, kPlain);
+  Wnd7 = Image("Bmp\\Wnd.rzp", 7, kSystem, kPlain);
+  Wnd8 = Image("Bmp\\Wnd.rzp", 8, kSystem, kPlain);
+  Wnd0 = Image("Bmp\\Wnd.rzp", 0, kSystem, kPlain);
+  Wnd9 = Image("Bmp\\Wnd.rzp", 9, kSystem, kPlain);
+  Face0 = Image("Bmp\\Face.rzp", 0, kSystem, kPlain);
+  Face1 = Image("Bmp\\Face.rzp", 1, kSystem, kPlain);
+  Face2 = Image("Bmp\\Face.rzp", 2, kSystem, kPlain);
+  Font0 = Image("Bmp\\Font.rzp", 0, kSystem, kKeyed);
+  Font1 = Image("Bmp\\Font.rzp", 1, kSystem, kKeyed);
+  Font2 = Image("Bmp\\Font.rzp", 2, kSystem, kKeyed);
+  Font3 = Image("Bmp\\Font.rzp", 3, kSystem, kKeyed);
+  // 6: glyph tables (text/). 7: the caption set (text/). 8: high scores (scenes/).
+  // 9: sound options (audio/). 10: person animations, 11: item animations, 12: tile
+  // attributes (game/).
+  // 13: defaults of a new game.
+  Run.stage = 1;
+  Run.lives = 3;
+  Run.rankEligible = 1;
+  // 14: the first scene and the frame clock.
+  App.scene = SceneOpening;
+  App.frameInterval = 20;
+  App.lastTick = PlatformTicks();
+}
+
+void ReleaseCatalogue() {
+  Release(Canvas);
+  Release(Wnd3);
+  Release(Wnd1);
+  Release(VideoCanvas);
+  Release(MiniMap);
+  Release(Tiles0);
+  Release(Tiles1);
+  Release(Tiles2);
+  Release(Tiles3);
+  Release(Tiles4);
+  Release(Wnd0);
+  Release(Wnd2);
+  Release(Wnd4);
+  Release(Wnd5);
+  Release(Wnd6);
+  Release(Face0);
+  Release(Face1);
+  Release(Face2);
+  Release(Wnd7);
+  Release(Wnd8);
+  Release(Wnd9);
+  Release(Misc0);
+  Release(Misc1);
+  Release(Misc2);
+}
+
+void ReleaseFonts() {
+  Release(Font0);
+  Release(Font1);
+  Release(Font2);
+  Release(Font3);
+}

@@ -1,0 +1,77 @@
+#include "shell/datafile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+void MapDataPath(const char* path, char* out, uint32_t outSize) {
+  if (!outSize) return;
+  uint32_t i = 0;
+  for (; path && path[i] && i + 1 < outSize; ++i) out[i] = path[i] == '\\' ? '/' : path[i];
+  out[i] = 0;
+}
+
+DataFile::~DataFile() { Close(); }
+
+int DataFile::Open(const char* path, uint32_t disposition, int forReading) {
+  if (fd_ >= 0 || !path) return 0;
+  char mapped[4096];
+  MapDataPath(path, mapped, sizeof mapped);
+  int flags = forReading ? O_RDONLY : O_WRONLY;
+  if (!forReading && disposition == CREATE_ALWAYS) flags |= O_CREAT | O_TRUNC;
+  flags |= O_CLOEXEC;
+  fd_ = ::open(mapped, flags, 0644);
+  return fd_ >= 0 ? 1 : 0;
+}
+
+int DataFile::ReadCounted(void* buffer, uint32_t count, uint32_t* got) {
+  if (got) *got = 0;
+  if (fd_ < 0) return 0;
+  uint32_t total = 0;
+  auto* p = static_cast<uint8_t*>(buffer);
+  while (total < count) {
+    ssize_t n = ::read(fd_, p + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    if (n == 0) break;
+    total += uint32_t(n);
+  }
+  if (got) *got = total;
+  return 1;
+}
+
+int DataFile::Read(void* buffer, uint32_t count) { return ReadCounted(buffer, count, nullptr); }
+
+int DataFile::Write(const void* buffer, uint32_t count) {
+  if (fd_ < 0) return 0;
+  uint32_t total = 0;
+  auto* p = static_cast<const uint8_t*>(buffer);
+  while (total < count) {
+    ssize_t n = ::write(fd_, p + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    total += uint32_t(n);
+  }
+  return 1;
+}
+
+uint32_t DataFile::Seek(int32_t offset, uint32_t origin) {
+  if (fd_ < 0 || origin > 2) return 0xFFFFFFFFu;
+  static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  off_t r = ::lseek(fd_, offset, whence[origin]);
+  if (r < 0 || r > off_t(0xFFFFFFFEu)) return 0xFFFFFFFFu;
+  return uint32_t(r);
+}
+
+int DataFile::Close() {
+  if (fd_ < 0) return 0;
+  int r = ::close(fd_);
+  fd_ = -1;
+  return r == 0 ? 1 : 0;
+}

@@ -1,0 +1,34 @@
+// The binary file wrapper every data loader reads through (and the high-score file is
+// written through). Paths may use the design's backslashes; they are mapped to '/'.
+#pragma once
+
+#include <cstdint>
+
+enum : uint32_t { CREATE_ALWAYS = 2, OPEN_EXISTING = 3 };
+
+class DataFile {
+ public:
+  DataFile() = default;
+  virtual ~DataFile();
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+
+  // forReading nonzero: read access, the file must exist (OPEN_EXISTING). Zero: write
+  // access; CREATE_ALWAYS creates or empties the file. Returns 1 when open.
+  int Open(const char* path, uint32_t disposition, int forReading);
+  // Nonzero when the read succeeded. At the end of the file the call still succeeds and the
+  // rest of the buffer keeps its former contents.
+  int Read(void* buffer, uint32_t count);
+  // Like Read, and also tells how many bytes arrived (for loaders that check sizes).
+  int ReadCounted(void* buffer, uint32_t count, uint32_t* got);
+  int Write(const void* buffer, uint32_t count);
+  // The new position from the start, or 0xFFFFFFFF on failure. Origin 0 start, 1 current, 2 end.
+  uint32_t Seek(int32_t offset, uint32_t origin);
+  int Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// The design's "Dir\File" path as a path for this system.
+void MapDataPath(const char* path, char* out, uint32_t outSize);

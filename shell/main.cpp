@@ -1,0 +1,27 @@
+// The program: starts the platform (window or headless) and runs the game.
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "shell/app.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> rest;
+  if (!PlatformStartWith(argc, argv, &rest, SdlBackend(), HeadlessBackend())) return 2;
+  // The arguments that are not options name a stage file for test play. A relative path is
+  // made absolute here, before the program moves to its own directory.
+  std::string commandLine;
+  for (const std::string& a : rest) {
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += a;
+  }
+  if (!commandLine.empty() && commandLine[0] != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) commandLine = std::string(cwd) + "/" + commandLine;
+  }
+  const int code = WinMain(commandLine);
+  PlatformStop();
+  return code;
+}

@@ -1,0 +1,168 @@
+// Program entry, the window's message handling, the frame loop, shutdown and fatal errors.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/display.h"
+#include "platform/platform.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+#include "shell/scenes.h"
+
+AppState App;
+RunState Run;
+
+const char* const kMsgNoWindow =
+    "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xb7\x82\xe7\x8d\xec\x82\xea\x82\xcb\x82\xa5\x82\xc1\x82\xb7\x81\x42";
+const char* const kMsgNoDisplay =
+    "\x89\xbd\x82\xa9\x44\x69\x72\x65\x63\x74\x44\x72\x61\x77\x82\xaa\x83\x84\x83\x6f\x83\x43\x82\xc1\x82\xb7\x81\x42";
+const char* const kMsgNoMap = "\x83\x7d\x83\x62\x83\x76\x82\xaa\x8a\x4a\x82\xaf\x82\xc8\x82\xa2";
+
+namespace {
+int16_t g_tracedScene = -1;  // the scene last reported to the trace
+}
+
+void GetExeDirectory(const char* path, char* directory) {
+  if (!path || !directory) return;
+  const char* slash = std::strrchr(path, '/');
+  if (!slash) return;
+  std::memcpy(directory, path, size_t(slash - path));
+  directory[slash - path] = 0;
+}
+
+// Destroying the window releases everything and ends the message loop with exit code 0.
+void DestroyMainWindow() {
+  if (!App.hwnd) return;
+  PlatformDestroyWindow();
+  App.hwnd = nullptr;
+  Shutdown();
+  PlatformPostMessage({PM_QUIT, 0, 0});
+}
+
+int CreateMainWindow() {
+  App.instance = &App;
+  if (!PlatformCreateWindow("Tarvelo2")) return 0;
+  App.hwnd = &App;
+  return 1;
+}
+
+intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
+  switch (message) {
+    case PM_CREATE:
+      return 0;  // the backend hides the mouse pointer over the window
+    case PM_ACTIVATEAPP:
+      App.active = int32_t(wParam);
+      return 0;
+    case PM_KEYDOWN:
+      DispatchKey(wParam, lParam);
+      return 0;
+    case PM_MUSICNOTIFY:
+      // wParam 1: the track reached its end. The music's end-of-track handler joins here.
+      return 0;
+    case PM_CLOSE:
+      // A close request destroys the window, which runs the destroy step.
+      DestroyMainWindow();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void DispatchKey(uint32_t key, uint32_t keyData) {
+  if (App.scene < 0 || App.scene > SceneQuit) return;
+  if (KeyHandler h = kSceneTable[App.scene].keys) h(key, keyData);
+}
+
+int FrameTick() {
+  const uint32_t now = PlatformTicks();
+  const uint32_t elapsed = now - App.lastTick;
+  if (elapsed < App.frameInterval) return 0;
+  App.lastTick = now;
+  PlatformFrameBegin();
+  if (App.scene != g_tracedScene) {
+    PlatformTrace("scene %d", App.scene);
+    g_tracedScene = App.scene;
+  }
+  if (App.scene == SceneQuit) {
+    DestroyMainWindow();
+    return 1;
+  }
+  if (App.scene >= 0 && App.scene < SceneQuit)
+    if (SceneHandler h = kSceneTable[App.scene].frame) h();
+  FlipDisplay();
+  return 1;
+}
+
+void Shutdown() {
+  // 1: the tile attribute table (game/).
+  // 2: the catalogue except the fonts.
+  ReleaseCatalogue();
+  // 3: the caption set (text/).
+  // 4: the fonts.
+  ReleaseFonts();
+  // 5-6: the sound effects and the sound device (audio/).
+  // 7: the display.
+  ReleaseDisplay();
+  // 8: the fatal message, shown on the normal desktop.
+  if (App.fatalMessage) PlatformMessageBox(App.fatalMessage);
+  delete[] App.testMapPath;
+  App.testMapPath = nullptr;
+}
+
+void FatalError(const char* message) {
+  App.fatalMessage = message;
+  Shutdown();
+  if (App.hwnd) {
+    PlatformDestroyWindow();
+    App.hwnd = nullptr;
+  }
+  PlatformStop();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+int WinMain(const std::string& commandLine) {
+  {
+    // Data paths are relative to the program's own directory.
+    char* path = static_cast<char*>(std::calloc(256, 1));
+    char* dir = static_cast<char*>(std::calloc(256, 1));
+    const std::string exe = PlatformExePath();
+    if (path && dir && exe.size() < 256) {
+      std::memcpy(path, exe.data(), exe.size());
+      GetExeDirectory(path, dir);
+      if (dir[0] && chdir(dir) != 0) {
+        // Ignored: data files are then looked up in the current directory.
+      }
+    }
+    std::free(path);
+    std::free(dir);
+  }
+  if (!CreateMainWindow()) FatalError(kMsgNoWindow);
+  if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
+  // The sound device and the 29 effects (audio/).
+  StartupLoad();
+  if (!commandLine.empty()) {
+    App.testPlay = 1;
+    App.scene = SceneSetup;
+    App.testMapPath = new char[256]();
+    std::strncpy(App.testMapPath, commandLine.c_str(), 255);
+  }
+  g_tracedScene = -1;
+  for (;;) {
+    if (PlatformPeekMessage()) {
+      PlatformMessage msg;
+      if (!PlatformGetMessage(&msg)) continue;
+      if (msg.type == PM_QUIT) return int(msg.wParam);
+      WindowProc(msg.type, msg.wParam, msg.lParam);
+    } else if (App.active) {
+      if (!FrameTick()) {
+        // Nothing to do until the next frame is due or a message arrives.
+        const uint32_t elapsed = PlatformTicks() - App.lastTick;
+        if (elapsed < App.frameInterval) PlatformWaitMessage(App.frameInterval - elapsed);
+      }
+    } else {
+      PlatformWaitMessage(0xFFFFFFFFu);
+    }
+  }
+}
