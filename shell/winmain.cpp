@@ -9,15 +9,14 @@
 #include "shell/app.h"
 #include "shell/catalogue.h"
 #include "shell/scenes.h"
+#include "text/sjis.h"
 
 AppState App;
 RunState Run;
 
-const char* const kMsgNoWindow =
-    "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xb7\x82\xe7\x8d\xec\x82\xea\x82\xcb\x82\xa5\x82\xc1\x82\xb7\x81\x42";
-const char* const kMsgNoDisplay =
-    "\x89\xbd\x82\xa9\x44\x69\x72\x65\x63\x74\x44\x72\x61\x77\x82\xaa\x83\x84\x83\x6f\x83\x43\x82\xc1\x82\xb7\x81\x42";
-const char* const kMsgNoMap = "\x83\x7d\x83\x62\x83\x76\x82\xaa\x8a\x4a\x82\xaf\x82\xc8\x82\xa2";
+const char* const kMsgNoWindow = SJ("ウィンドウすら作れねぇっす。");
+const char* const kMsgNoDisplay = SJ("何かDirectDrawがヤバイっす。");
+const char* const kMsgNoMap = SJ("マップが開けない");
 
 namespace {
 int16_t g_tracedScene = -1;  // the scene last reported to the trace
