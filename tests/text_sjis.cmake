@@ -5,7 +5,7 @@ add_executable(test_text_sjis ${CMAKE_CURRENT_SOURCE_DIR}/text_sjis.cpp)
 target_include_directories(test_text_sjis PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(test_text_sjis PRIVATE GTest::gtest_main)
 olv2_warnings(test_text_sjis)
-gtest_discover_tests(test_text_sjis)
+gtest_discover_tests(test_text_sjis TEST_PREFIX "text_sjis.")
 
 foreach(_case no_code not_utf8 single_byte_wide)
   add_test(NAME text_sjis.refuses_${_case}
