@@ -34,20 +34,35 @@ enum {
   RZP_INFO_PALETTEINDEX = 5
 };
 
-/* Error codes (negative results). */
+/* Result codes. One table serves the whole library; each function returns only the codes
+ * that its own steps can produce (docs/rzp.md lists them per function). */
 enum {
-  RZP_ERR_NOT_CONTAINER = -1,      /* first three bytes are not "RZP" */
-  RZP_ERR_OPEN = -2,               /* container cannot be opened or created */
-  RZP_ERR_READ = -3,               /* a read of the container failed or came up short */
-  RZP_ERR_SEEK_ENTRY = -4,
-  RZP_ERR_READ_ENTRY = -5,
-  RZP_ERR_SEEK_PALETTE = -6,
-  RZP_ERR_READ_PALETTE = -7,
-  RZP_ERR_SEEK_STREAMS = -8,
-  RZP_ERR_ALLOC_CONTROL = -9,
-  RZP_ERR_ALLOC_DATA = -10,
-  RZP_ERR_READ_STREAMS = -11
-  /* the full table, -12 .. -25, is in rzp/src/errors.h and documented in docs/rzp.md */
+  RZP_OK = 1,                      /* success */
+  RZP_ERR_NOT_CONTAINER = -1,      /* the file is not a container (first three bytes are not "RZP") */
+  RZP_ERR_OPEN = -2,               /* the container cannot be opened (CompressBmpFile: cannot be created) */
+  RZP_ERR_HEADER = -3,             /* the container header cannot be read or written */
+  RZP_ERR_SEEK_ENTRY = -4,         /* the directory entry's position cannot be reached (bad image index) */
+  RZP_ERR_READ_ENTRY = -5,         /* the directory entry cannot be read, or describes an impossible image */
+  RZP_ERR_SEEK_PALETTE = -6,       /* the palette's position cannot be reached (bad palette index) */
+  RZP_ERR_READ_PALETTE = -7,       /* the palette cannot be read */
+  RZP_ERR_SEEK_STREAMS = -8,       /* the pixel streams' position cannot be reached (offset past the end) */
+  RZP_ERR_READ_CONTROL = -9,       /* the control stream cannot be read (longer than the file holds) */
+  RZP_ERR_READ_DATA = -10,         /* the data stream cannot be read, or runs out before the runs do */
+  RZP_ERR_CREATE_OUTPUT = -11,     /* the bitmap cannot be created; the new container cannot be put in place */
+  RZP_ERR_BMP_FILE_HEADER = -12,   /* the bitmap file header (14 bytes) cannot be read or written */
+  RZP_ERR_BMP_INFO_HEADER = -13,   /* the bitmap information header or colour table cannot be read or written */
+  RZP_ERR_BMP_PIXELS = -14,        /* the bitmap pixels cannot be read or written */
+  RZP_ERR_BMP_OPEN = -15,          /* the source bitmap cannot be opened */
+  RZP_ERR_NOT_BITMAP = -16,        /* the source file is not a bitmap (first two bytes are not "BM") */
+  RZP_ERR_NOT_8BIT = -17,          /* the source bitmap is not 8 bits per pixel */
+  RZP_ERR_BMP_COMPRESSED = -18,    /* the source bitmap is compressed */
+  RZP_ERR_WRITE_PALETTE = -19,     /* a palette cannot be written */
+  RZP_ERR_WRITE_ENTRY = -20,       /* a directory entry cannot be written */
+  RZP_ERR_WRITE_CONTROL = -21,     /* a control stream cannot be written */
+  RZP_ERR_WRITE_DATA = -22,        /* a data stream cannot be written */
+  RZP_ERR_TEMP_FILE = -23,         /* the temporary file beside the container cannot be created */
+  RZP_ERR_SELECTOR = -24,          /* GetRZPInfo received a selector other than 0-5 */
+  RZP_ERR_VERSION = -25            /* the container's version character is not "2" (name functions) */
 };
 
 /* A 40-byte Windows bitmap information header, little-endian on disk and in memory. */

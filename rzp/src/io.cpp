@@ -1,0 +1,178 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "internal.h"
+
+namespace rzp {
+
+std::string MapPath(const char* path) {
+  std::string p = path ? path : "";
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+std::string SourceName(const std::string& mappedPath) {
+  const size_t slash = mappedPath.rfind('/');
+  std::string name = slash == std::string::npos ? mappedPath : mappedPath.substr(slash + 1);
+  if (name.size() > kNameSize) name.resize(kNameSize);
+  return name;
+}
+
+InFile::~InFile() { Close(); }
+
+void InFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool InFile::Open(const std::string& path) {
+  Close();
+  if (path.empty()) return false;
+  // O_NONBLOCK keeps a FIFO from stalling the call; such files are refused just below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  size_ = int64_t(st.st_size);
+  return true;
+}
+
+bool InFile::ReadAt(int64_t pos, void* buffer, size_t length, size_t* got) {
+  *got = 0;
+  if (fd_ < 0 || pos < 0) return false;
+  uint8_t* out = static_cast<uint8_t*>(buffer);
+  while (*got < length) {
+    const ssize_t n = ::pread(fd_, out + *got, length - *got, off_t(pos + int64_t(*got)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    *got += size_t(n);
+  }
+  return true;
+}
+
+bool InFile::ReadExact(int64_t pos, void* buffer, size_t length) {
+  size_t got = 0;
+  return ReadAt(pos, buffer, length, &got) && got == length;
+}
+
+// Permission bits for a file that did not exist before: what open() would give under the
+// process's umask. Read from /proc so that no thread's umask is changed even briefly.
+static mode_t NewFileMode() {
+  mode_t mask = 022;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = mode_t(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    std::fclose(f);
+  }
+  return 0666 & ~mask;
+}
+
+OutFile::~OutFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool OutFile::Create(const std::string& target) {
+  if (target.empty() || fd_ >= 0) return false;
+  std::string real = target;
+  mode_t mode = 0;
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      // Replace the file the link points to and keep the link.
+      char* resolved = ::realpath(target.c_str(), nullptr);
+      if (resolved) {
+        real = resolved;
+        std::free(resolved);
+      }
+      if (::stat(real.c_str(), &st) != 0) st.st_mode = S_IFREG | NewFileMode();
+    }
+    if (!S_ISREG(st.st_mode)) return false;
+    mode = st.st_mode & 07777;
+  } else {
+    mode = NewFileMode();
+  }
+  const size_t slash = real.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : real.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
+  if (base.size() > 100) base.resize(100);
+  std::string pattern = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  fd_ = fd;
+  temp_ = name.data();
+  target_ = real;
+  ::fchmod(fd_, mode);
+  return true;
+}
+
+bool OutFile::Write(const void* data, size_t length) {
+  if (fd_ < 0) return false;
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  while (length > 0) {
+    const ssize_t n = ::write(fd_, p, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    p += n;
+    length -= size_t(n);
+  }
+  return true;
+}
+
+bool OutFile::Commit() {
+  if (fd_ < 0) return false;
+  const bool synced = ::fsync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!synced || !closed) return false;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+  temp_.clear();
+  return true;
+}
+
+void PutHeader(uint8_t* header, int32_t paletteCount, int32_t imageCount) {
+  std::memcpy(header, "RZP2", 4);
+  Put32(header + 4, 2);
+  Put32(header + 8, uint32_t(kHeaderSize));
+  Put16(header + 12, uint32_t(paletteCount));
+  Put16(header + 14, uint32_t(imageCount));
+}
+
+int OpenContainer(const char* path, InFile* file, uint8_t* header) {
+  std::memset(header, 0, size_t(kHeaderSize));
+  if (!path || !file->Open(MapPath(path))) return RZP_ERR_OPEN;
+  size_t got = 0;
+  if (!file->ReadAt(0, header, size_t(kHeaderSize), &got)) return RZP_ERR_HEADER;
+  if (std::memcmp(header, "RZP", 3) != 0) return RZP_ERR_NOT_CONTAINER;
+  return RZP_OK;
+}
+
+int64_t EntryPosition(const uint8_t* header, int32_t index) {
+  return kHeaderSize + kPaletteSize * PaletteCount(header) + kEntrySize * int64_t(index);
+}
+
+}  // namespace rzp
