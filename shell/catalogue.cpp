@@ -2,6 +2,7 @@
 
 #include "shell/app.h"
 #include "platform/platform.h"
+#include "shell/random.h"
 
 Surface* Canvas = nullptr;
 Surface* VideoCanvas = nullptr;
@@ -60,7 +61,9 @@ void Release(Surface*& s) {
 }  // namespace
 
 void StartupLoad() {
-  // 1-2: caption motion tables and the random generator (text/).
+  // 1: the caption motion tables (text/).
+  // 2: the random generator, seeded from the millisecond clock.
+  SeedRandom(PlatformTicks());
   // 3-4: the palette and the colour tables (graphics/palette).
   // 5: the catalogue, in its fixed order.
   Canvas = new Surface(screenWidth, screenHeight, kSystem);
