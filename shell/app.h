@@ -49,6 +49,9 @@ extern RunState Run;
 // relative stage path already made absolute). Returns the exit code.
 int WinMain(const std::string& commandLine);
 
+// A non-empty command line starts test play at the setup scene with that stage file
+// (at most 255 characters kept, unchanged).
+void EnterTestPlay(const std::string& commandLine);
 int CreateMainWindow();
 void DestroyMainWindow();
 // Handles one window message; returns the message result.

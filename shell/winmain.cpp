@@ -121,6 +121,15 @@ void FatalError(const char* message) {
   std::_Exit(0);
 }
 
+void EnterTestPlay(const std::string& commandLine) {
+  if (commandLine.empty()) return;
+  App.testPlay = 1;
+  App.scene = SceneSetup;
+  delete[] App.testMapPath;
+  App.testMapPath = new char[256]();
+  std::memcpy(App.testMapPath, commandLine.data(), commandLine.size() < 255 ? commandLine.size() : 255);
+}
+
 int WinMain(const std::string& commandLine) {
   {
     // Data paths are relative to the program's own directory.
@@ -141,12 +150,7 @@ int WinMain(const std::string& commandLine) {
   if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
   // The sound device and the 29 effects (audio/).
   StartupLoad();
-  if (!commandLine.empty()) {
-    App.testPlay = 1;
-    App.scene = SceneSetup;
-    App.testMapPath = new char[256]();
-    std::strncpy(App.testMapPath, commandLine.c_str(), 255);
-  }
+  EnterTestPlay(commandLine);
   g_tracedScene = -1;
   for (;;) {
     if (PlatformPeekMessage()) {

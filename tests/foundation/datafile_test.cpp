@@ -1,0 +1,86 @@
+// The binary data file wrapper.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "shell/datafile.h"
+
+namespace {
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("olv2-datafile-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "Dat");
+    std::ofstream f(dir / "Dat" / "x.dat", std::ios::binary);
+    std::vector<char> bytes(1234);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir, old;
+};
+
+TEST_F(DataFileTest, MissingFileDoesNotOpenAndLaterCallsFail) {
+  DataFile f;
+  EXPECT_EQ(f.Open("Dat\\missing.dat", OPEN_EXISTING, 1), 0);
+  char buf[4] = {1, 2, 3, 4};
+  EXPECT_EQ(f.Read(buf, 4), 0);
+  EXPECT_EQ(buf[0], 1);
+  EXPECT_EQ(f.Seek(0, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(f.Close(), 0);
+}
+
+TEST_F(DataFileTest, BackslashPathSeekToEndGivesTheSize) {
+  DataFile f;
+  ASSERT_EQ(f.Open("Dat\\x.dat", OPEN_EXISTING, 1), 1);
+  EXPECT_EQ(f.Seek(0, 2), 1234u);
+  EXPECT_EQ(f.Seek(0, 0), 0u);
+  EXPECT_EQ(f.Seek(10, 1), 10u);
+  EXPECT_EQ(f.Seek(-20, 1), 0xFFFFFFFFu);  // before the start
+  EXPECT_EQ(f.Seek(0, 7), 0xFFFFFFFFu);    // no such origin
+}
+
+TEST_F(DataFileTest, ShortReadSucceedsAndLeavesTheRestOfTheBuffer) {
+  DataFile f;
+  ASSERT_EQ(f.Open("Dat\\x.dat", OPEN_EXISTING, 1), 1);
+  ASSERT_EQ(f.Seek(1134, 0), 1134u);
+  uint8_t buf[256];
+  std::memset(buf, 0xAB, sizeof buf);
+  uint32_t got = 99;
+  EXPECT_NE(f.ReadCounted(buf, 256, &got), 0);
+  EXPECT_EQ(got, 100u);
+  EXPECT_EQ(buf[0], uint8_t(1134 * 7));
+  EXPECT_EQ(buf[99], uint8_t(1233 * 7));
+  for (int i = 100; i < 256; ++i) ASSERT_EQ(buf[i], 0xAB) << i;
+  // At the end of the file a read still succeeds.
+  EXPECT_NE(f.Read(buf, 16), 0);
+}
+
+TEST_F(DataFileTest, CreateAlwaysEmptiesAndCloseTwiceClosesOnce) {
+  {
+    DataFile w;
+    ASSERT_EQ(w.Open("Dat\\x.dat", CREATE_ALWAYS, 0), 1);
+    ASSERT_NE(w.Write("abc", 3), 0);
+    EXPECT_EQ(w.Open("Dat\\x.dat", CREATE_ALWAYS, 0), 0);  // already holds a file
+    EXPECT_EQ(w.Close(), 1);
+    EXPECT_EQ(w.Close(), 0);
+  }  // the destructor after Close closes nothing
+  EXPECT_EQ(std::filesystem::file_size(dir / "Dat" / "x.dat"), 3u);
+  DataFile r;
+  ASSERT_EQ(r.Open("Dat/x.dat", OPEN_EXISTING, 1), 1);
+  EXPECT_EQ(r.Write("zz", 2), 0);  // opened for reading
+}
+
+}  // namespace

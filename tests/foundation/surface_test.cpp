@@ -1,0 +1,223 @@
+// Surfaces, clipped copies, colour keys, bottom-up upload, lost surfaces, the display.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "graphics/display.h"
+#include "graphics/surface.h"
+#include "platform/video.h"
+#include "rzp2.h"
+#include "shell/app.h"
+#include "tests/support/game_harness.h"
+
+namespace {
+
+// Writes an 8-bit bottom-up bitmap whose pixel (x, y) (y from the top) is f(x, y).
+template <class F>
+void WriteBmp(const std::string& path, int w, int h, F f) {
+  const int stride = (w + 3) & ~3;
+  std::vector<uint8_t> b(54 + 1024 + size_t(stride) * size_t(h), 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put32(2, uint32_t(b.size()));
+  put32(10, 54 + 1024);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  b[26] = 1, b[28] = 8;
+  put32(34, uint32_t(stride * h));
+  put32(46, 256);
+  for (int i = 0; i < 256; ++i) b[54 + size_t(i) * 4] = uint8_t(i);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b[54 + 1024 + size_t(h - 1 - y) * size_t(stride) + size_t(x)] = f(x, y);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+class SurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game.Boot(false);
+    dir = std::filesystem::temp_directory_path() / ("olv2-surface-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  // A container holding one w x h image with pixel (x, y) = f(x, y).
+  template <class F>
+  std::string Container(int w, int h, F f) {
+    const std::string bmp = (dir / "pic.bmp").string(), rzp = (dir / "pic.rzp").string();
+    WriteBmp(bmp, w, h, f);
+    EXPECT_EQ(CompressBmpFile(rzp.c_str(), bmp.c_str(), 0), 1);
+    return rzp;
+  }
+  static uint8_t At(const VidSurface* s, int x, int y) { return s->pixels[size_t(y) * size_t(s->pitch) + size_t(x)]; }
+  GameHarness game;
+  std::filesystem::path dir;
+};
+
+TEST_F(SurfaceTest, ImageUploadsBottomUpRowsWithPitchSkipping) {
+  // 13 wide: pitch 16; the copy's first row is the bottom row of the picture.
+  const std::string rzp = Container(13, 5, [](int x, int y) { return uint8_t(1 + x + 16 * y); });
+  Surface s(rzp.c_str(), 0, 0);
+  ASSERT_EQ(s.Width(), 13);
+  ASSERT_EQ(s.Height(), 5);
+  EXPECT_EQ(s.Pitch(), 16);
+  EXPECT_EQ(s.PixelCopy()[0], uint8_t(1 + 0 + 16 * 4));  // bottom row first in the copy
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 13; ++x) ASSERT_EQ(At(s.Handle(), x, y), uint8_t(1 + x + 16 * y)) << x << "," << y;
+}
+
+TEST_F(SurfaceTest, UnreadableImageIsAnEmptySurfaceThatDrawsNothing) {
+  Surface s((dir / "missing.rzp").string().c_str(), 0, 1);
+  EXPECT_EQ(s.Width(), 0);
+  EXPECT_EQ(s.Height(), 0);
+  Surface dst(8, 8, 0);
+  VidFill(dst.Handle(), nullptr, 9);
+  s.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0);  // refused: the rectangle is not in it
+  s.DrawToBack(0, 0, 0);
+  for (uint8_t p : dst.Handle()->pixels) ASSERT_EQ(p, 9);
+}
+
+struct ClipCase {
+  int x, y;           // where the 32x32 source lands on a 64x48 destination
+  DDRect expectDrawn; // destination rectangle that must change (empty: nothing)
+};
+
+class Clipping : public SurfaceTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(Clipping, DrawsExactlyThePartInsideTheBounds) {
+  const ClipCase& c = GetParam();
+  // Source pixel (x, y) = 1 + x + y: so the test can check which source pixel landed where.
+  const std::string rzp = Container(32, 32, [](int x, int y) { return uint8_t(1 + x + y); });
+  Surface src(rzp.c_str(), 0, 0);
+  Surface dst(64, 48, 0);
+  EXPECT_EQ(src.DrawPart(c.x, c.y, DDRect{0, 0, 32, 32}, dst.Handle(), 0), DD_OK);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x >= c.expectDrawn.left && x < c.expectDrawn.right && y >= c.expectDrawn.top &&
+                          y < c.expectDrawn.bottom;
+      const uint8_t want = inside ? uint8_t(1 + (x - c.x) + (y - c.y)) : 0;
+      ASSERT_EQ(At(dst.Handle(), x, y), want) << "pixel " << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEdge, Clipping,
+    ::testing::Values(ClipCase{10, 8, {10, 8, 42, 40}},    // wholly inside
+                      ClipCase{-10, 0, {0, 0, 22, 32}},    // left: the right 22 columns at x = 0
+                      ClipCase{0, -5, {0, 0, 32, 27}},     // top
+                      ClipCase{40, 0, {40, 0, 64, 32}},    // right
+                      ClipCase{0, 30, {0, 30, 32, 48}},    // bottom
+                      ClipCase{-20, -20, {0, 0, 12, 12}},  // corner
+                      ClipCase{-32, 0, {0, 0, 0, 0}},      // touches the left edge only
+                      ClipCase{64, 0, {0, 0, 0, 0}},       // touches the right edge only
+                      ClipCase{0, 48, {0, 0, 0, 0}},       // touches the bottom edge only
+                      ClipCase{500, 500, {0, 0, 0, 0}},    // wholly outside
+                      ClipCase{-500, 3, {0, 0, 0, 0}}));
+
+TEST_F(SurfaceTest, CallersRectangleIsNotChanged) {
+  Surface src(16, 16, 0), dst(8, 8, 0);
+  const DDRect r{2, 2, 14, 14};
+  DDRect copy = r;
+  BltClipped(dst.Handle(), -3, -3, &src, copy, 0);
+  EXPECT_EQ(copy.left, r.left);
+  EXPECT_EQ(copy.right, r.right);
+}
+
+TEST_F(SurfaceTest, KeyedCopyLeavesDestinationWhereSourceHoldsTheKey) {
+  // Checkerboard of key 0 and colour 7.
+  const std::string rzp = Container(8, 8, [](int x, int y) { return uint8_t((x + y) % 2 ? 7 : 0); });
+  Surface src(rzp.c_str(), 0, 0);
+  src.SetColorKey(0);
+  Surface dst(8, 8, 0);
+  VidFill(dst.Handle(), nullptr, 3);
+  src.DrawPart(0, 0, DDRect{0, 0, 8, 8}, dst.Handle(), 1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(At(dst.Handle(), x, y), (x + y) % 2 ? 7 : 3);
+  // Without the keyed flag every pixel is copied.
+  src.DrawPart(0, 0, DDRect{0, 0, 8, 8}, dst.Handle(), 0);
+  EXPECT_EQ(At(dst.Handle(), 0, 0), 0);
+}
+
+TEST_F(SurfaceTest, LostImageSurfaceIsRestoredRefilledAndCopiedOnTheSecondTry) {
+  const std::string rzp = Container(4, 4, [](int, int) { return uint8_t(42); });
+  Surface src(rzp.c_str(), 0, 1);
+  Surface dst(4, 4, 0);
+  VidMakeLost(src.Handle());
+  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
+  EXPECT_FALSE(src.Handle()->lost);
+  EXPECT_EQ(At(dst.Handle(), 3, 3), 42);
+}
+
+TEST_F(SurfaceTest, LostBlankSurfaceIsRestoredWithoutUploadAndItsContentsAreCopied) {
+  Surface src(4, 4, 1);
+  VidFill(src.Handle(), nullptr, 5);
+  Surface dst(4, 4, 0);
+  VidFill(dst.Handle(), nullptr, 9);
+  VidMakeLost(src.Handle());
+  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
+  EXPECT_FALSE(src.Handle()->lost);
+  EXPECT_NE(At(dst.Handle(), 0, 0), 9);  // the restored (undefined) contents were copied
+  EXPECT_NE(At(dst.Handle(), 0, 0), 5);  // not the picture from before the loss
+}
+
+TEST_F(SurfaceTest, LostDestinationIsNotRestoredAndTheCopyFails) {
+  Surface src(4, 4, 0), dst(4, 4, 1);
+  VidMakeLost(dst.Handle());
+  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DDERR_SURFACELOST);
+  EXPECT_TRUE(dst.Handle()->lost);
+}
+
+TEST_F(SurfaceTest, DrawToBackClipsToTheScreenAndFlipShowsIt) {
+  Surface s(100, 100, 0);
+  VidFill(s.Handle(), nullptr, 77);
+  EXPECT_EQ(s.DrawToBack(600, 450, 0), DD_OK);
+  FlipDisplay();
+  const HeadlessFrame& f = game.Frame();
+  ASSERT_EQ(f.width, 640);
+  EXPECT_EQ(f.indices[size_t(479) * 640 + 639], 77);
+  EXPECT_EQ(f.indices[size_t(449) * 640 + 599], 0);
+}
+
+TEST_F(SurfaceTest, LostPrimaryIsRestoredAtFlipAndFlippedAgain) {
+  const uint32_t before = HeadlessPresentCount();
+  VidMakeLost(Display.primary);
+  FlipDisplay();
+  EXPECT_FALSE(Display.primary->lost);
+  EXPECT_EQ(HeadlessPresentCount(), before + 1);
+}
+
+TEST(DisplayTest, BothBuffersHoldIndexZeroAfterInit) {
+  GameHarness game;
+  game.Boot(false);
+  EXPECT_EQ(Display.fadeStep, 1);
+  EXPECT_EQ(Display.fadeLevel, 0);
+  for (int i = 0; i < 2; ++i) {
+    for (uint8_t p : Display.backBuffer->pixels) ASSERT_EQ(p, 0);
+    FlipDisplay();
+  }
+}
+
+TEST(DisplayTest, FailedInitReleasesOnlyWhatExists) {
+  for (int step : {VID_STEP_CREATE, VID_STEP_COOPERATIVE, VID_STEP_MODE, VID_STEP_PRIMARY, VID_STEP_ATTACH}) {
+    SCOPED_TRACE(step);
+    GameHarness game;
+    ASSERT_NE(CreateMainWindow(), 0);
+    VidFailStep(step);
+    EXPECT_EQ(InitDisplay(App.hwnd, 640, 480), 0);
+    EXPECT_EQ(Display.directDraw != 0, step != VID_STEP_CREATE);
+    EXPECT_EQ(Display.primary != nullptr, step == VID_STEP_ATTACH);
+    ReleaseDisplay();
+    EXPECT_EQ(Display.primary, nullptr);
+    EXPECT_EQ(VidDeviceExists(), 0);
+    VidFailStep(0);
+  }
+}
+
+}  // namespace
