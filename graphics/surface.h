@@ -26,10 +26,19 @@ class Surface {
   void Upload();
   int32_t DrawToBack(int32_t x, int32_t y, int32_t keyed);
   int32_t DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed);
+  // Software blends through the colour tables, clipped to the screen: BlendPart mixes the
+  // rectangle in (source index 0 transparent), AddPart adds it (every index counts).
+  void BlendPart(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
+                 int32_t height);
+  void AddPart(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
+               int32_t height);
 
  private:
   void CreateBuffer(int videoMemory);
   void RestoreAfterLoss();
+  template <bool kBlend>
+  void Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
+               int32_t height);
 
   DDSurface* surface_ = nullptr;
   uint8_t* pixelCopy_ = nullptr;  // bottom row first, pitch bytes a row, one pitch of slack

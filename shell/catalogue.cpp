@@ -1,5 +1,7 @@
 #include "shell/catalogue.h"
 
+#include "audio/options.h"
+#include "graphics/palette.h"
 #include "shell/app.h"
 #include "platform/platform.h"
 #include "shell/random.h"
@@ -64,7 +66,9 @@ void StartupLoad() {
   // 1: the caption motion tables (text/).
   // 2: the random generator, seeded from the millisecond clock.
   SeedRandom(PlatformTicks());
-  // 3-4: the palette and the colour tables (graphics/palette).
+  // 3-4: the palette and the colour tables.
+  LoadPalette("Bmp\\Pal.rzp");
+  LoadBlendTables("Dat\\Blend.pal");
   // 5: the catalogue, in its fixed order.
   Canvas = new Surface(screenWidth, screenHeight, kSystem);
   VideoCanvas = new Surface(screenWidth, screenHeight, kVideo);
@@ -95,7 +99,9 @@ void StartupLoad() {
   Font2 = Image("Bmp\\Font.rzp", 2, kSystem, kKeyed);
   Font3 = Image("Bmp\\Font.rzp", 3, kSystem, kKeyed);
   // 6: glyph tables (text/). 7: the caption set (text/). 8: high scores (scenes/).
-  // 9: sound options (audio/). 10: person animations, 11: item animations, 12: tile
+  // 9: the sound options.
+  LoadSettings();
+  // 10: person animations, 11: item animations, 12: tile
   // attributes (game/).
   // 13: defaults of a new game.
   Run.stage = 1;

@@ -1,0 +1,3 @@
+# Palette and fades, blended drawing, and the settings file.
+file(GLOB _graphics_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/graphics/*.cpp)
+olv2_test(test_graphics ${_graphics_sources})

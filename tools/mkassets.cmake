@@ -1,0 +1,5 @@
+
+add_custom_target(default_settings ALL
+  COMMAND ${CMAKE_COMMAND} -DOUT=${OLV2_GAME_DIR}/Olv2Cfg.ini -P ${CMAKE_CURRENT_SOURCE_DIR}/mkassets/default_settings.cmake
+  COMMENT "first-start settings (kept when present)"
+  VERBATIM)
