@@ -29,7 +29,7 @@ enum : uint16_t {
   CellNothing = 255,
 };
 
-// What the father can do with a kind (see CellKindInfo). A kind without an entry in the
+// What a kind is and what the father can do with it. A kind without an entry in the
 // table (above 30, 255) does nothing.
 struct CellKindInfo {
   const char* name;       // short name, as the stage text format writes it
@@ -47,9 +47,7 @@ enum : uint8_t { CollectNone = 0, CollectLife = 1, CollectDrug = 2, CollectSpeed
 constexpr uint16_t kNoKind = 0xFFFF;
 
 // The table entry of a kind; kinds outside 0..30 get an entry that does nothing.
-const CellKindInfo& CellKind(uint16_t kind);
-// Direction a kind steers the child and trucks to, or -1 when it is no sign.
-int SignDirection(uint16_t kind);
+const CellKindInfo& KindInfo(uint16_t kind);
 
 // Appearance conditions.
 enum : uint8_t { ShowAtOnce = 0, ShowOnPersonCell = 1, ShowAtTime = 2 };
