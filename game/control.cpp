@@ -1,0 +1,152 @@
+#include "game/control.h"
+
+#include "audio/sound.h"
+#include "game/cellobject.h"
+#include "game/person.h"
+#include "game/play.h"
+#include "game/rules.h"
+#include "game/stage.h"
+#include "platform/platform.h"
+#include "platform/vk.h"
+#include "shell/app.h"
+
+namespace {
+
+// The father's per-frame control: collecting, then the held arrow keys.
+void FatherFrame() {
+  Person* father = TheFather();
+  if (!father || !father->IsAligned()) return;
+
+  if (CellObject* here = CellAt(father->CellX(), father->CellY())) {
+    switch (KindInfo(here->Kind()).collectEffect) {
+      case CollectLife:
+        Run.lives += 1;
+        PlaySound(Snd1up);
+        Run.score += 500;
+        here->SetKind(CellNothing);
+        break;
+      case CollectDrug:
+        father->StartDrug();
+        PlaySound(SndDrug);
+        Run.score += 400;
+        here->SetKind(CellNothing);
+        break;
+      case CollectSpeed:
+        father->StartAccel();
+        PlaySound(SndAccel);
+        Run.score += 300;
+        here->SetKind(CellNothing);
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (App.scene == SceneEnding) {
+    father->Walk(father->Direction());
+    return;
+  }
+
+  const bool turnOnly = PlatformKeyHeld(vk::Shift) || PlatformKeyHeld('X');
+  // The order decides: in turn-only mode the last held key wins; when walking the first
+  // held key whose cell may be entered starts the move.
+  static const struct {
+    int key;
+    uint8_t direction;
+  } kArrows[4] = {{vk::Left, DirLeft}, {vk::Right, DirRight}, {vk::Up, DirUp}, {vk::Down, DirDown}};
+  for (const auto& a : kArrows) {
+    if (!PlatformKeyHeld(a.key)) continue;
+    if (turnOnly) father->Turn(a.direction);
+    else father->Walk(a.direction);
+  }
+}
+
+void SlotKey(int16_t slot) {
+  PlayState.selectedSlot = slot;
+  if (PlayState.slots[slot] == kSlotEmpty) PickUpItem();
+  else UseItem();
+}
+
+}  // namespace
+
+int32_t FrontCell(int32_t* cx, int32_t* cy) {
+  const Person* father = TheFather();
+  if (!father || father->Direction() > DirUp) return 0;
+  const int32_t x = father->CellX() + kDirStepX[father->Direction()];
+  const int32_t y = father->CellY() + kDirStepY[father->Direction()];
+  if (!CellInMap(x, y)) return 0;
+  *cx = x;
+  *cy = y;
+  return 1;
+}
+
+void PlayerInput(uint32_t key, uint32_t keyData, int32_t fromKeyboard) {
+  (void)keyData;
+  if (!fromKeyboard) {
+    FatherFrame();
+    return;
+  }
+  switch (key) {
+    case vk::Pause:
+    case 'P':
+      if (PlayState.step == PlayStepRunning) {
+        PlayState.paused = 1;
+        PlaySound(SndPause);
+      } else if (PlayState.step == PlayStepPaused) {
+        PlayState.paused = 0;
+        PlaySound(SndPause);
+      }
+      break;
+    case 'C': SlotKey(0); break;
+    case 'V': SlotKey(1); break;
+    case 'B': SlotKey(2); break;
+    case 'Q': StageMiss("giveup"); break;
+    case vk::Space: UseItem(); break;
+    default: break;
+  }
+}
+
+void UseItem() {
+  int32_t cx = 0, cy = 0;
+  if (!FrontCell(&cx, &cy)) return;
+  CellObject* front = CellAt(cx, cy);
+  if (!front) return;
+  const Person* father = TheFather();
+  const bool ghost = father && father->Ghost();
+  const int16_t slot = PlayState.selectedSlot >= 0 && PlayState.selectedSlot < 3 ? PlayState.selectedSlot : 0;
+  uint16_t& held = PlayState.slots[slot];
+  const uint16_t kind = front->Kind();
+
+  if (kind == CellNothing) {
+    if (held != kSlotEmpty && CellAttr(cx, cy) == 0) {
+      front->SetKind(held);
+      held = kSlotEmpty;
+    }
+    return;
+  }
+  if (kind == CellManholeOpen && held == CellLid) {
+    front->SetKind(CellManholeClosed);
+    held = kSlotEmpty;
+  }
+  const CellKindInfo& info = KindInfo(kind);
+  const uint16_t to = ghost ? info.ghostTurnTo : info.turnTo;
+  if (to == kNoKind) return;
+  front->SetKind(to);
+  if (info.turnSound) PlaySound(SndSign);
+}
+
+void PickUpItem() {
+  int32_t cx = 0, cy = 0;
+  if (!FrontCell(&cx, &cy)) return;
+  CellObject* front = CellAt(cx, cy);
+  if (!front) return;
+  const Person* father = TheFather();
+  const bool ghost = father && father->Ghost();
+  const int16_t slot = PlayState.selectedSlot >= 0 && PlayState.selectedSlot < 3 ? PlayState.selectedSlot : 0;
+  const CellKindInfo& info = KindInfo(front->Kind());
+  const uint16_t as = ghost ? info.ghostTakeAs : info.takeAs;
+  if (as == kNoKind) return;
+  PlayState.slots[slot] = as;
+  front->SetKind(ghost ? info.ghostTakeLeaves : info.takeLeaves);
+  PlaySound(SndItem);
+}

@@ -1,0 +1,16 @@
+// The father's control: held arrow keys and collecting once per frame, and the key presses
+// of the play scene (hand slots, pause, giving up).
+#pragma once
+
+#include <cstdint>
+
+// fromKeyboard 0 (key and keyData 0): the father's per-frame control, from his update.
+// fromKeyboard 1: one key-down message of the play scene (key = virtual-key code).
+void PlayerInput(uint32_t key, uint32_t keyData, int32_t fromKeyboard);
+// Acts on the father's front cell with the selected hand slot: puts down, closes a manhole
+// with a lid, turns a sign or switches an object.
+void UseItem();
+// Takes what lies in the father's front cell into the (empty) selected hand slot.
+void PickUpItem();
+// The father's front cell; 0 when it falls outside the map.
+int32_t FrontCell(int32_t* cx, int32_t* cy);

@@ -1,0 +1,119 @@
+#include "game/field.h"
+
+#include "game/cellobject.h"
+#include "game/person.h"
+#include "game/rules.h"
+#include "game/stage.h"
+#include "graphics/display.h"
+#include "graphics/surface.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+
+// The purge (a cheat word) draws its marker over the field while it runs.
+#if __has_include("game/cheat.h")
+#include "game/cheat.h"
+#define OLV2_HAVE_PURGE 1
+#endif
+
+ViewState View;
+
+namespace {
+
+// Width of the status panel right of the field during play.
+constexpr int32_t kPanelWidth = 136;
+
+int32_t MapPixelWidth() { return MapWidth() * 32; }
+int32_t MapPixelHeight() { return MapHeight() * 32; }
+
+// Limits one scroll coordinate: not below 0, and not so far that the view passes the map's
+// far edge (which leaves it negative when the map is smaller than the view).
+int32_t Limit(int32_t v, int32_t viewSize, int32_t mapSize) {
+  if (v < 0) v = 0;
+  if (v + viewSize > mapSize) v = mapSize - viewSize;
+  return v;
+}
+
+}  // namespace
+
+int32_t ViewWidth() { return App.scene == SceneEnding ? screenWidth : screenWidth - kPanelWidth; }
+int32_t ViewHeight() { return screenHeight; }
+int32_t ViewColumns() { return ViewWidth() / 32 + 1; }
+int32_t ViewRows() { return ViewHeight() / 32 + 1; }
+
+void DrawField(int32_t update) {
+  if (ViewColumns() > Stage.width) View.scrollX = 0;
+  if (ViewRows() > Stage.height) View.scrollY = 0;
+  // The view never lies left of or above the map here; a negative value (only SetView on a
+  // map that fits along one axis leaves one) would name cells outside the grid.
+  if (View.scrollX < 0) View.scrollX = 0;
+  if (View.scrollY < 0) View.scrollY = 0;
+
+  const int32_t firstColumn = View.scrollX / 32, firstRow = View.scrollY / 32;
+  const int32_t ox = View.scrollX % 32, oy = View.scrollY % 32;
+  const int32_t columns = (ViewWidth() + 31) / 32 + 1;
+  const int32_t rows = ViewHeight() / 32;
+
+  if (Canvas) ClearSurface(Canvas->Handle(), 0);
+
+  if (Tiles0 && VideoCanvas) {
+    DDSurface* dst = VideoCanvas->Handle();
+    for (int32_t j = 0; j < rows; ++j) {
+      const int32_t row = firstRow + j;
+      if (row >= MapHeight()) break;
+      for (int32_t i = 0; i < columns; ++i) {
+        const int32_t column = firstColumn + i;
+        if (column >= MapWidth()) break;
+        const int32_t t = Stage.tiles[column][row];
+        const DDRect src{t % 5 * 32, t / 5 * 32, t % 5 * 32 + 32, t / 5 * 32 + 32};
+        Tiles0->DrawPart(i * 32 - ox, j * 32 - oy, src, dst, 0);
+      }
+    }
+  }
+
+  if (update && Stage.triggers) {
+    for (int32_t i = 0; i < Stage.triggerCount; ++i)
+      if (Trigger* t = Stage.triggers[i]) t->Update();
+  }
+
+  for (int32_t y = 0; y < MapHeight(); ++y)
+    for (int32_t x = 0; x < MapWidth(); ++x)
+      if (CellObject* c = Stage.cells[x][y]) c->Update();
+
+  for (int32_t i = 0; i < PersonCount(); ++i) {
+    Person* p = PersonAt(i);
+    if (!p) continue;
+    if (update) p->Update();
+    p->Draw();
+  }
+
+#ifdef OLV2_HAVE_PURGE
+  if (PurgeActive) DrawPurgeMarker();
+#endif
+}
+
+void PresentField() {
+  if (!Canvas || !VideoCanvas) return;
+  const int32_t w = MapPixelWidth(), h = MapPixelHeight();
+  const int32_t x = ViewColumns() > Stage.width ? (ViewWidth() - w) / 2 : 0;
+  const int32_t y = ViewRows() > Stage.height ? (ViewHeight() - h) / 2 : 0;
+  VideoCanvas->DrawPart(x, y, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
+}
+
+void ScrollView(int32_t dx, int32_t dy) {
+  const int32_t vw = ViewWidth(), vh = ViewHeight();
+  if (MapPixelWidth() > vw) View.scrollX = int16_t(Limit(View.scrollX + dx, vw, MapPixelWidth()));
+  if (MapPixelHeight() > vh) View.scrollY = int16_t(Limit(View.scrollY + dy, vh, MapPixelHeight()));
+}
+
+void SetView(int32_t x, int32_t y) {
+  if (ViewColumns() > Stage.width && ViewRows() > Stage.height) return;
+  View.scrollX = int16_t(Limit(x, ViewWidth(), MapPixelWidth()));
+  View.scrollY = int16_t(Limit(y, ViewHeight(), MapPixelHeight()));
+}
+
+void CenterViewOnPlayer() {
+  const Person* father = TheFather();
+  if (!father) return;
+  if (App.scene == SceneEnding) SetView(father->X() - 320, father->Y() - 240);
+  else SetView(father->X() - 252, father->Y() - 240);
+}

@@ -1,0 +1,32 @@
+// The field: the part of the screen that shows the town (504x480 left of the status panel
+// during play, the whole 640x480 screen in the ending), composed into VideoCanvas and copied
+// onto Canvas.
+#pragma once
+
+#include <cstdint>
+
+// The map pixel shown at the field's top-left corner.
+struct ViewState {
+  int16_t scrollX = 0;
+  int16_t scrollY = 0;
+};
+extern ViewState View;
+
+// View size in pixels for the current scene (504x480 in play, 640x480 in the ending).
+int32_t ViewWidth();
+int32_t ViewHeight();
+// Cells counted as visible (view size div 32 + 1): they decide whether the map fits.
+int32_t ViewColumns();
+int32_t ViewRows();
+
+// Composes tiles, cell objects and persons into VideoCanvas; with `update` nonzero it also
+// runs the triggers and the persons for one frame of play.
+void DrawField(int32_t update);
+// Copies the map part of VideoCanvas onto Canvas, centred along an axis where it fits.
+void PresentField();
+// Moves the view by a pixel offset, kept inside the map along an axis that does not fit.
+void ScrollView(int32_t dx, int32_t dy);
+// Places the view's top-left at a map pixel position, within the map's limits.
+void SetView(int32_t x, int32_t y);
+// Puts the father's top-left corner in the middle of the field.
+void CenterViewOnPlayer();

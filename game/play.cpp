@@ -1,0 +1,48 @@
+#include "game/play.h"
+
+#include "audio/music.h"
+#include "audio/options.h"
+#include "audio/sound.h"
+#include "game/stage.h"
+#include "platform/platform.h"
+#include "shell/app.h"
+
+// The ending's own step machine advances on both reports; its record lives with the
+// ending scene.
+#if __has_include("scenes/ending.h")
+#include "scenes/ending.h"
+#define OLV2_HAVE_ENDING 1
+#endif
+
+PlayStateRecord PlayState;
+
+namespace {
+
+void AdvanceEnding() {
+#ifdef OLV2_HAVE_ENDING
+  EndingState.step += 1;
+#endif
+}
+
+}  // namespace
+
+void StageGoal() {
+  PlatformTrace("goal");
+  if (App.scene == ScenePlay) {
+    PlayState.step = PlayStepGoal;
+    PlayMusic(9);
+  } else if (App.scene == SceneEnding) {
+    AdvanceEnding();
+  }
+  if (Options.goalSoundOn && Stage.goalSound) Stage.goalSound->Play();
+}
+
+void StageMiss(const char* cause) {
+  PlatformTrace("miss %s", cause ? cause : "");
+  if (App.scene == ScenePlay) {
+    PlayState.step = PlayStepMiss;
+    PlayMusic(10);
+  } else if (App.scene == SceneEnding) {
+    AdvanceEnding();
+  }
+}

@@ -1,0 +1,25 @@
+// The play scene's record and the two reports through which every rule ends an attempt.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint16_t kSlotEmpty = 0xFFFF;
+
+struct PlayStateRecord {
+  uint32_t step = 0;         // step of the play scene; 0 at start and whenever the scene is left
+  uint32_t paused = 0;       // 1 while the player has paused
+  uint16_t slots[3] = {kSlotEmpty, kSlotEmpty, kSlotEmpty};  // the father's hand slots
+  int16_t selectedSlot = 0;  // the slot the last C, V or B chose
+};
+extern PlayStateRecord PlayState;
+
+// Steps of the play scene the rules look at.
+enum : uint32_t { PlayStepRunning = 3, PlayStepGoal = 4, PlayStepMiss = 7, PlayStepPaused = 10 };
+
+// The child has reached the goal: in the play scene step 4 and the goal music, in the ending
+// its next step; then the stage's own goal sound when the option is on. Traced as "goal".
+void StageGoal();
+// The attempt is lost: in the play scene step 7 and the miss music, in the ending its next
+// step. `cause` is one of time, trigger, seen, manhole, wall, river, abductor, truck,
+// giveup, traced as "miss CAUSE".
+void StageMiss(const char* cause);
