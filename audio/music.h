@@ -7,3 +7,5 @@
 void PlayMusic(int32_t track);
 // The current track reached its end (the device's notify message).
 void OnMusicEnd();
+// The track last passed to PlayMusic.
+int32_t CurrentMusicTrack();

@@ -43,5 +43,8 @@ void InitSound();
 // Deletes the 29 effects, then closes the sound device.
 void ReleaseSound();
 
+// The WAV file of effect `id` (the design's backslash path), or null.
+const char* SoundFilePath(int32_t id);
+
 // Plays effect `id` (a short form of Sounds[id]->Play()).
 void PlaySound(int32_t id);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/music.h"
+#include "audio/sound.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
 #include "shell/app.h"
@@ -57,7 +59,7 @@ intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
       DispatchKey(wParam, lParam);
       return 0;
     case PM_MUSICNOTIFY:
-      // wParam 1: the track reached its end. The music's end-of-track handler joins here.
+      if (wParam == 1) OnMusicEnd();  // the track reached its end; other codes are ignored
       return 0;
     case PM_CLOSE:
       // A close request destroys the window, which runs the destroy step.
@@ -100,7 +102,8 @@ void Shutdown() {
   // 3: the caption set (text/).
   // 4: the fonts.
   ReleaseFonts();
-  // 5-6: the sound effects and the sound device (audio/).
+  // 5-6: the sound effects, then the sound device.
+  ReleaseSound();
   // 7: the display.
   ReleaseDisplay();
   // 8: the fatal message, shown on the normal desktop.
@@ -148,7 +151,7 @@ int WinMain(const std::string& commandLine) {
   }
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
-  // The sound device and the 29 effects (audio/).
+  InitSound();
   StartupLoad();
   EnterTestPlay(commandLine);
   g_tracedScene = -1;

@@ -15,6 +15,8 @@
 #include "platform/backend.h"
 #include "platform/vk.h"
 
+void HeadlessMusicPoll();  // music.cpp
+
 namespace {
 
 struct ScriptEvent {
@@ -130,6 +132,7 @@ void DestroyWindow() { g.window = false; }
 
 // Feeds the script's events for the frame that runs next, and ends the run after --frames.
 void Pump() {
+  HeadlessMusicPoll();
   const uint32_t done = PlatformFrameNumber();
   if (!g.releaseAfterFrame.empty() && done >= g.releaseFrame) {
     for (int k : g.releaseAfterFrame) g.held[k] = 0;

@@ -1,15 +1,50 @@
-// Headless music device: accepts the three command strings and keeps time without output.
-// (A track's natural end is reported once the track's length, read from its file, has passed
-// on the virtual clock.)
+// Headless music device: no output, but a track "plays" for its length on the virtual clock
+// and its natural end is reported once, like the real device.
 #include <cstdint>
-#include <cstring>
+#include <string>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/midi_length.h"
+#include "platform/music_command.h"
+
+uint32_t HeadlessClockNow();
+
+namespace {
+struct {
+  std::string path;      // the opened track
+  int64_t lengthMs = -1;
+  bool playing = false;
+  uint32_t startedAt = 0;
+} g_music;
+}  // namespace
 
 uint32_t HeadlessMusicCommand(const char* command) {
-  if (!command) return 1;
-  if (std::strncmp(command, "close", 5) == 0 || std::strncmp(command, "open ", 5) == 0 ||
-      std::strncmp(command, "play ", 5) == 0)
-    return 0;
-  return 1;
+  const MusicCommand c = ParseMusicCommand(command);
+  switch (c.kind) {
+    case MusicCommand::CloseAll:
+      g_music = {};
+      return 0;
+    case MusicCommand::Open:
+      g_music = {};
+      g_music.lengthMs = MidiFileLengthMs(c.path.c_str());
+      if (g_music.lengthMs < 0) return 1;
+      g_music.path = c.path;
+      return 0;
+    case MusicCommand::Play:
+      if (g_music.path.empty()) return 1;
+      g_music.playing = true;
+      g_music.startedAt = HeadlessClockNow();
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+// Called from the message pump: reports the end of a track that played to its end.
+void HeadlessMusicPoll() {
+  if (!g_music.playing) return;
+  if (int64_t(HeadlessClockNow() - g_music.startedAt) >= g_music.lengthMs) {
+    g_music.playing = false;
+    PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
+  }
 }

@@ -11,6 +11,8 @@
 #include "platform/backend.h"
 #include "platform/vk.h"
 
+void SdlMusicPoll();  // music.cpp
+
 namespace {
 
 struct State {
@@ -153,6 +155,7 @@ void Translate(const SDL_Event& e) {
 }
 
 void Pump() {
+  SdlMusicPoll();
   if (!g || !g->videoUp) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);

@@ -13,6 +13,9 @@ struct PlatformSound {
   int channel = -1;
 };
 
+void SdlMusicOpen(int frequency);
+void SdlMusicClose();
+
 namespace {
 bool g_open = false;
 int g_channels = 0;
@@ -20,16 +23,21 @@ int g_channels = 0;
 
 int SdlSoundInit() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }
   g_open = true;
+  int freq = 44100, chans = 2;
+  Uint16 fmt = 0;
+  Mix_QuerySpec(&freq, &fmt, &chans);
+  if (fmt == AUDIO_S16SYS && chans == 2) SdlMusicOpen(freq);
   return 1;
 }
 
 void SdlSoundShutdown() {
   if (!g_open) return;
+  SdlMusicClose();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;

@@ -1,0 +1,60 @@
+#include "audio/music.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "audio/options.h"
+#include "audio/sound.h"
+#include "platform/platform.h"
+
+namespace {
+
+int32_t g_track = 0;
+
+const char* TrackFile(int32_t track) {
+  static const char* const files[14] = {
+      nullptr,          "Midi\\Logo.mid",   "Midi\\opening.mid", "Midi\\m_select.mid", "Midi\\Config.mid",
+      "Midi\\Hi_Score.mid", nullptr,        "Midi\\bStart.mid",  "Midi\\Main.mid",     "Midi\\sclear.mid",
+      "Midi\\Miss.mid", "Midi\\continue.mid", "Midi\\Ending.mid", "Midi\\Staff.mid",
+  };
+  return track >= 1 && track <= 13 ? files[track] : nullptr;
+}
+
+}  // namespace
+
+int32_t CurrentMusicTrack() { return g_track; }
+
+void PlayMusic(int32_t track) {
+  g_track = track;
+  // The device gets the full path: the current directory (the program's), then the file.
+  const char* file = TrackFile(track);
+  std::string full;
+  if (file) {
+    char dir[4096] = {};
+    if (getcwd(dir, sizeof dir)) full = std::string(dir) + "\\" + file;
+  }
+  PlatformMusicCommand("close all");
+  if (!Options.bgmOn) return;
+  PlatformTrace("music %d", track);
+  if (full.empty()) return;
+  PlatformMusicCommand(("open " + full + " type sequencer alias BGM").c_str());
+  PlatformMusicCommand("play BGM from 0 notify");
+}
+
+void OnMusicEnd() {
+  switch (g_track) {
+    case 1:
+      PlaySound(SndLogo);
+      break;
+    case 2:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+      PlatformMusicCommand("play BGM from 0 notify");
+      break;
+    default:
+      break;
+  }
+}
