@@ -1,0 +1,13 @@
+# The container library: codec, round trips, appending, names and palettes, error codes and
+# hostile containers, against librzp2.so itself. Each test makes its own small files in a
+# private temporary folder.
+file(GLOB TEST_RZP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/rzp/*.cpp)
+add_executable(test_rzp ${TEST_RZP_SOURCES})
+target_link_libraries(test_rzp PRIVATE rzp2 GTest::gtest_main)
+set_target_properties(test_rzp PROPERTIES BUILD_RPATH ${OLV2_GAME_DIR})
+olv2_warnings(test_rzp)
+gtest_discover_tests(test_rzp TEST_PREFIX "rzp." DISCOVERY_TIMEOUT 60)
+
+# The library must export exactly its twelve functions and nothing else.
+add_test(NAME rzp.exports
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/rzp/check_exports.sh $<TARGET_FILE:rzp2>)

@@ -1,0 +1,144 @@
+// The run/literal streams: what the compressor writes for given pixels, and what
+// ExpandToMemory makes of given streams (including damaged ones).
+
+#include <numeric>
+
+#include "rzp_fixture.h"
+
+using namespace rzptest;
+
+namespace {
+
+struct EncodeCase {
+  const char* what;
+  Bytes pixels;
+  Bytes control;
+  Bytes data;
+};
+
+Bytes Repeat(size_t n, uint8_t v) { return Bytes(n, v); }
+Bytes Iota(size_t n, uint8_t first) {
+  Bytes b(n);
+  std::iota(b.begin(), b.end(), first);
+  return b;
+}
+Bytes Cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Compresses the pixels as one bitmap row and returns the container's single entry.
+ParsedEntry CompressRow(const TempDir& dir, const Bytes& pixels, int height = 1) {
+  Picture p;
+  p.width = int(pixels.size()) / height;
+  p.height = height;
+  const int stride = Stride(p.width);
+  p.rows.assign(size_t(stride * height), 0xA5);
+  for (int y = 0; y < height; ++y)
+    std::copy(pixels.begin() + y * p.width, pixels.begin() + (y + 1) * p.width, p.rows.begin() + y * stride);
+  WriteFile(dir.Path("row.bmp"), MakeBmp(p, TestPalette(1)));
+  EXPECT_EQ(CompressBmpFile(dir.Path("row.rzp").c_str(), dir.Path("row.bmp").c_str(), 1), RZP_OK);
+  const Parsed c = ParseContainer(ReadFile(dir.Path("row.rzp")));
+  EXPECT_EQ(c.imageCount, 1);
+  return c.entries.empty() ? ParsedEntry{} : c.entries[0];
+}
+
+class Encoder : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Encoder, WritesTheExpectedStreams) {
+  const EncodeCase& c = GetParam();
+  TempDir dir;
+  const ParsedEntry e = CompressRow(dir, c.pixels);
+  EXPECT_EQ(e.control, c.control);
+  EXPECT_EQ(e.data, c.data);
+  EXPECT_EQ(e.controlLength, c.control.size());
+  EXPECT_EQ(e.dataLength, c.data.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Encoder,
+    ::testing::Values(
+        EncodeCase{"repeat, literal, repeat", {1, 2, 3, 3}, {0x01, 0x81, 0x02}, {1, 2, 3}},
+        EncodeCase{"all different", Iota(8, 1), {0x01, 0x86, 0x01}, Iota(8, 1)},
+        EncodeCase{"mixed", {1, 1, 2, 3, 4, 4, 4, 5}, {0x02, 0x82, 0x03, 0x01}, {1, 2, 3, 4, 5}},
+        EncodeCase{"132 equal: a full run and the rest", Repeat(132, 9), {0x7F, 0x05}, {9, 9}},
+        EncodeCase{"127 equal fill exactly one run", Repeat(127, 4), {0x7F}, {4}},
+        EncodeCase{"128 equal", Repeat(128, 4), {0x7F, 0x01}, {4, 4}},
+        EncodeCase{"one pixel", {7}, {0x01}, {7}},
+        // The look-ahead b starts at 0 and only moves from the third pixel on, so of two
+        // pixels the second opens a literal run unless it is 0.
+        EncodeCase{"two different", {7, 8}, {0x01, 0x81}, {7, 8}},
+        EncodeCase{"two different, the second 0", {7, 0}, {0x01, 0x01}, {7, 0}},
+        // 0 opens a repeat run, 1..127 fill one literal run, 128 starts a new repeat run that
+        // a new literal run follows, and the last pixel forms a run of its own.
+        EncodeCase{"literal longer than 127", Iota(200, 0), {0x01, 0xFF, 0x01, 0xC6, 0x01}, Iota(200, 0)},
+        EncodeCase{"literal ended by two equal pixels", {1, 2, 3, 5, 5, 5}, {0x01, 0x82, 0x03}, {1, 2, 3, 5}},
+        EncodeCase{"no pixels", {}, {0x00}, {0x00}}),
+    [](const ::testing::TestParamInfo<EncodeCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(EncoderRows, AlignmentBytesPlayNoPart) {
+  // 13 x 3 pixels (stride 16, alignment bytes 0xA5) compress exactly like one row of 39.
+  TempDir dir;
+  const Picture p = TestPicture(13, 3, 5);
+  const Bytes pixels = PixelsOf(p);
+  const ParsedEntry rows = CompressRow(dir, pixels, 3);
+  const ParsedEntry row = CompressRow(dir, pixels, 1);
+  ASSERT_FALSE(rows.control.empty());
+  EXPECT_EQ(rows.control, row.control);
+  EXPECT_EQ(rows.data, row.data);
+  EXPECT_EQ(rows.byteSize, 16u * 3u);
+}
+
+struct DecodeCase {
+  const char* what;
+  int width, height;
+  Bytes control, data;
+  int32_t result;
+  Bytes expected;  // the whole image buffer; 0xCD = untouched
+};
+
+constexpr uint8_t U = 0xCD;  // what the buffer held before
+
+class Decoder : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoder, FillsOnlyPixelsAndStaysInside) {
+  const DecodeCase& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.Path("d.rzp");
+  WriteFile(path, MakeContainer(OneImage(c.width, c.height, c.control, c.data)));
+  const int32_t size = GetRZPInfo(path.c_str(), 0, RZP_INFO_BYTESIZE);
+  ASSERT_EQ(size_t(size), c.expected.size());
+  Bytes buffer(size_t(size) + 16, U);  // 16 guard bytes after the image
+  EXPECT_EQ(ExpandToMemory(path.c_str(), 0, buffer.data()), c.result);
+  EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + size), c.expected);
+  EXPECT_EQ(Bytes(buffer.begin() + size, buffer.end()), Bytes(16, U)) << "wrote past the image";
+}
+
+Bytes Row127(uint8_t first) {
+  Bytes r = Iota(127, first);
+  r.push_back(U);
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, Decoder,
+    ::testing::Values(
+        DecodeCase{"repeat run crossing a row end", 3, 2, {0x06}, {9}, RZP_OK, {9, 9, 9, U, 9, 9, 9, U}},
+        DecodeCase{"literal run crossing a row end", 3, 2, {0x86}, {1, 2, 3, 4, 5, 6}, RZP_OK, {1, 2, 3, U, 4, 5, 6, U}},
+        DecodeCase{"width 1: three alignment bytes per row", 1, 3, {0x03}, {4}, RZP_OK,
+                   {4, U, U, U, 4, U, U, U, 4, U, U, U}},
+        DecodeCase{"127-pixel repeat and literal runs", 127, 2, {0x7F, 0xFF}, Cat({5}, Iota(127, 0)), RZP_OK,
+                   Cat(Cat(Repeat(127, 5), {U}), Row127(0))},
+        DecodeCase{"count-0 control bytes write nothing and use one data byte", 2, 1, {0x00, 0x01, 0x80, 0x01},
+                   {1, 2, 3, 4}, RZP_OK, {2, 4, U, U}},
+        DecodeCase{"stops at width x height", 2, 1, {0x05, 0x03}, {7, 8}, RZP_OK, {7, 7, U, U}},
+        DecodeCase{"a literal cut at width x height needs no more data", 2, 1, {0x84}, {1, 2}, RZP_OK, {1, 2, U, U}},
+        DecodeCase{"control stream ends early: the rest stays", 4, 2, {0x03}, {6}, RZP_OK,
+                   {6, 6, 6, U, U, U, U, U}},
+        DecodeCase{"literal asks for more data than there is", 4, 1, {0x84}, {1, 2}, RZP_ERR_READ_DATA, {1, 2, U, U}},
+        DecodeCase{"repeat run without a data byte", 4, 1, {0x01, 0x01}, {3}, RZP_ERR_READ_DATA, {3, U, U, U}},
+        DecodeCase{"empty image", 0, 0, {0x00}, {0x00}, RZP_OK, {}},
+        DecodeCase{"no streams at all", 4, 1, {}, {}, RZP_OK, {U, U, U, U}}),
+    [](const ::testing::TestParamInfo<DecodeCase>& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
