@@ -39,17 +39,6 @@ uint32_t ReadU32(DataFile& f, int* ok) {
 // The cell sheet source of a person's animation frame: 32x32 at (column, row).
 DDRect CellRect(int32_t column, int32_t row) { return DDRect{column * 32, row * 32, column * 32 + 32, row * 32 + 32}; }
 
-// Translucent drawing of a 32x32 cell, through Surface::BlendPart where the graphics layer
-// provides it; until then the figure is drawn keyed.
-template <class S>
-void DrawTranslucent(S* sheet, const DDRect& src, int32_t x, int32_t y, DDSurface* dst) {
-  if constexpr (requires(S* s) { s->BlendPart(0, 0, dst, 0, 0, 0, 0); }) {
-    sheet->BlendPart(src.left, src.top, dst, x, y, src.right - src.left, src.bottom - src.top);
-  } else {
-    sheet->DrawPart(x, y, src, dst, 1);
-  }
-}
-
 }  // namespace
 
 void FreePersonAnimations() {
@@ -181,7 +170,7 @@ void Person::Draw() {
   if (!e) return;
   const DDRect src = CellRect(int32_t(e->firstColumn) + frame_, e->row);
   const int32_t dx = x_ - View.scrollX, dy = y_ - View.scrollY;
-  if (ghost_ || DrugActive()) DrawTranslucent(Tiles1, src, dx, dy, VideoCanvas->Handle());
+  if (ghost_ || DrugActive()) Tiles1->BlendPart(src.left, src.top, VideoCanvas->Handle(), dx, dy, 32, 32);
   else Tiles1->DrawPart(dx, dy, src, VideoCanvas->Handle(), 1);
 }
 

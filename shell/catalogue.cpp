@@ -1,6 +1,7 @@
 #include "shell/catalogue.h"
 
 #include "audio/options.h"
+#include "game/person.h"
 #include "graphics/palette.h"
 #include "shell/app.h"
 #include "platform/platform.h"
@@ -103,6 +104,7 @@ void StartupLoad() {
   LoadSettings();
   // 10: person animations, 11: item animations, 12: tile
   // attributes (game/).
+  LoadPersonAnimations();
   // 13: defaults of a new game.
   Run.stage = 1;
   Run.lives = 3;
