@@ -1,0 +1,159 @@
+// The real music device (FluidSynth into SDL2_mixer) on SDL's "disk" audio driver, which
+// writes the mixed output to a file as fast as it can be computed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A format-0 MIDI file: one note of `noteTicks` at the start, then silence up to `endTicks`
+// (96 ticks a quarter note at 120 bpm: 192 ticks a second).
+std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks) {
+  std::vector<uint8_t> t;
+  auto vlq = [&](uint32_t v) {
+    uint8_t b[5];
+    int n = 0;
+    b[n++] = v & 0x7F;
+    while (v >>= 7) b[n++] = uint8_t(0x80 | (v & 0x7F));
+    while (n) t.push_back(b[--n]);
+  };
+  vlq(0), t.insert(t.end(), {0xFF, 0x51, 3, 0x07, 0xA1, 0x20});  // 500000 us a quarter
+  vlq(0), t.insert(t.end(), {0xC0, 0});
+  vlq(0), t.insert(t.end(), {0x90, 60, 110});
+  vlq(noteTicks), t.insert(t.end(), {0x80, 60, 0});
+  vlq(endTicks - noteTicks), t.insert(t.end(), {0xFF, 0x2F, 0});
+  std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
+  const uint32_t n = uint32_t(t.size());
+  f.insert(f.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
+  f.insert(f.end(), t.begin(), t.end());
+  return f;
+}
+
+class MusicDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("olv2-music-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    out = (dir / "out.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    unsetenv("DISPLAY");
+    char arg0[] = "olv2";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(PlatformStartWith(1, argv, nullptr, SdlBackend(), HeadlessBackend()), 1);
+    ASSERT_EQ(PlatformSoundInit(), 1) << "the disk audio driver did not open";
+  }
+  void TearDown() override {
+    PlatformMusicCommand("close all");
+    PlatformSoundShutdown();
+    PlatformStop();
+    std::filesystem::remove_all(dir);
+  }
+  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks) {
+    const std::string p = (dir / name).string();
+    const auto bytes = Midi(noteTicks, endTicks);
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return p;
+  }
+  void Start(const std::string& path) {
+    ASSERT_EQ(PlatformMusicCommand("close all"), 0u);
+    ASSERT_EQ(PlatformMusicCommand(("open " + path + " type sequencer alias BGM").c_str()), 0u);
+    ASSERT_EQ(PlatformMusicCommand("play BGM from 0 notify"), 0u);
+  }
+  // Pumps messages for `ms` of wall time (the disk driver runs far faster than real time);
+  // counts end-of-track notices and, with `loop`, restarts the track on each as the game does.
+  int Notices(int ms, bool loop = false) {
+    int n = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      PlatformMessage m;
+      while (PlatformGetMessage(&m))
+        if (m.type == PM_MUSICNOTIFY && m.wParam == 1) {
+          ++n;
+          if (loop) PlatformMusicCommand("play BGM from 0 notify");
+        }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return n;
+  }
+  // Peak sample magnitude written to the output file from byte `from` on.
+  int Peak(size_t from) const {
+    std::ifstream f(out, std::ios::binary);
+    f.seekg(std::streamoff(from));
+    std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    int peak = 0;
+    for (size_t i = 0; i + 1 < b.size(); i += 2) {
+      const int v = int16_t(uint16_t(uint8_t(b[i])) | uint16_t(uint8_t(b[i + 1])) << 8);
+      peak = std::max(peak, std::abs(v));
+    }
+    return peak;
+  }
+  size_t Written() const {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(out, ec);
+    return ec ? 0 : size_t(n);
+  }
+  std::filesystem::path dir;
+  std::string out;
+};
+
+TEST_F(MusicDevice, TrackSoundsAndItsNaturalEndIsReportedExactlyOnce) {
+  Start(Track("a.mid", 96, 192));
+  EXPECT_EQ(Notices(1500), 1);
+  EXPECT_GT(Peak(0), 500);
+}
+
+TEST_F(MusicDevice, ReplacedTrackNeverReportsAnEnd) {
+  Start(Track("long.mid", 96, 192 * 600));  // ten minutes
+  Notices(50);
+  Start(Track("short.mid", 96, 192));
+  EXPECT_EQ(Notices(1500), 1);  // only the short track's end
+  PlatformMusicCommand("close all");
+  EXPECT_EQ(Notices(300), 0);
+}
+
+TEST_F(MusicDevice, ClosedTrackReportsNothing) {
+  Start(Track("a.mid", 96, 192));
+  PlatformMusicCommand("close all");
+  EXPECT_EQ(Notices(800), 0);
+}
+
+TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
+  // The note sounds only in the first quarter second of a long track.
+  const std::string p = Track("first.mid", 48, 192 * 600);
+  Start(p);
+  Notices(300);
+  PlatformMusicCommand("close all");
+  Notices(100);
+  const size_t mark = Written();
+  EXPECT_LT(Peak(mark - std::min<size_t>(mark, 4096)), 50);  // silence after the close
+  Start(p);
+  Notices(300);
+  EXPECT_GT(Peak(mark), 500);  // the first note again
+}
+
+TEST_F(MusicDevice, LoopingTrackRestartsOnItsEnd) {
+  Start(Track("loop.mid", 96, 192));
+  EXPECT_GE(Notices(2500, true), 2);
+}
+
+TEST_F(MusicDevice, UnknownCommandsAndMissingFilesFail) {
+  EXPECT_NE(PlatformMusicCommand("play BGM"), 0u);
+  EXPECT_NE(PlatformMusicCommand(("open " + (dir / "none.mid").string() + " type sequencer alias BGM").c_str()), 0u);
+  EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
+  EXPECT_EQ(Notices(200), 0);
+}
+
+}  // namespace
