@@ -21,7 +21,6 @@ namespace mk::snd {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kWidth = 1000;
 
 struct Canvas {
   int w, h;
@@ -133,11 +132,12 @@ double MedianPitch(const std::vector<float>& s, int rate, double& voicedShare) {
   return pitches[pitches.size() / 2];
 }
 
-void Plot(const WavData& wav, const std::string& pngPath) {
+// One sound's picture, `width` pixels wide; the panel heights scale with `scale`.
+Canvas Plot(const WavData& wav, int kWidth, double scale) {
   const std::vector<float>& s = wav.samples;
   const int rate = wav.rate;
   const size_t n = s.size();
-  const int waveH = 180, zoomH = 120, specH = 256, dbH = 80, gap = 4;
+  const int waveH = int(180 * scale), zoomH = int(120 * scale), specH = int(256 * scale), dbH = int(80 * scale), gap = 4;
   Canvas c(kWidth, waveH + zoomH + specH + dbH + 3 * gap);
   c.Fill(0, 0, c.w, c.h, 60, 60, 60);
 
@@ -225,7 +225,7 @@ void Plot(const WavData& wav, const std::string& pngPath) {
     const int y = dbTop + int(std::clamp(-db / 60.0, 0.0, 1.0) * (dbH - 1));
     c.VLine(x, y, dbTop + dbH - 1, 230, 200, 90);
   }
-  if (!WritePng(pngPath, c)) Fail("cannot write " + pngPath);
+  return c;
 }
 
 void PlotSounds(const std::string& gameDir, const std::string& outDir) {
@@ -237,6 +237,11 @@ void PlotSounds(const std::string& gameDir, const std::string& outDir) {
   for (const auto& e : fs::recursive_directory_iterator(wavRoot))
     if (e.is_regular_file() && e.path().extension() == ".wav") files.push_back(e.path());
   std::sort(files.begin(), files.end());
+  // All sounds on one sheet as well, three to a row, each with a white frame.
+  const int cellW = 330, cols = 3;
+  const int cellH = Plot(WavData{22050, 1, 16, std::vector<float>(100)}, cellW, 0.3).h + 6;
+  Canvas sheet(cols * cellW + 6, int((files.size() + cols - 1) / cols) * cellH + 6);
+  size_t index = 0;
   std::string summary =
       "file                          ms   peak  first  last  step-in step-out  pitch-Hz voiced\n";
   for (const fs::path& p : files) {
@@ -246,7 +251,17 @@ void PlotSounds(const std::string& gameDir, const std::string& outDir) {
     std::string name = fs::relative(p, gameDir).generic_string();
     std::string flat = name;
     std::replace(flat.begin(), flat.end(), '/', '_');
-    Plot(wav, (fs::path(outDir) / fs::path(flat).replace_extension(".png")).string());
+    const std::string png = (fs::path(outDir) / fs::path(flat).replace_extension(".png")).string();
+    if (!WritePng(png, Plot(wav, 1000, 1.0))) Fail("cannot write " + png);
+    const Canvas small = Plot(wav, cellW - 6, 0.3);
+    const int ox = int(index % cols) * cellW + 6, oy = int(index / cols) * cellH + 6;
+    sheet.Fill(ox - 2, oy - 2, small.w + 4, small.h + 4, 230, 230, 230);
+    for (int y = 0; y < small.h; ++y)
+      for (int x = 0; x < small.w; ++x) {
+        const uint8_t* p = &small.rgb[(size_t(y) * small.w + x) * 3];
+        sheet.Set(ox + x, oy + y, p[0], p[1], p[2]);
+      }
+    ++index;
     const std::vector<float>& s = wav.samples;
     double peak = 0;
     for (float v : s) peak = std::max(peak, double(std::fabs(v)));
@@ -264,6 +279,8 @@ void PlotSounds(const std::string& gameDir, const std::string& outDir) {
                   s.empty() ? 0 : int(s.back() * 32768), stepIn, stepOut, pitch, voiced);
     summary += line;
   }
+  const std::string sheetPath = (fs::path(outDir) / "all.png").string();
+  if (!WritePng(sheetPath, sheet)) Fail("cannot write " + sheetPath);
   WriteFile((fs::path(outDir) / "summary.txt").string(), summary.data(), summary.size());
   std::fputs(summary.c_str(), stdout);
 }

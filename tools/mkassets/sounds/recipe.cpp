@@ -236,6 +236,12 @@ struct Parser {
     } else if (cmd == "start") {
       Args(w, 1, 1);
       l.start = Number(w[1], 0, 10);
+      l.follow = false;
+    } else if (cmd == "follow") {
+      Args(w, 1, 1);
+      if (recipe.layers.size() < 2) Error("\"follow\" needs a layer before this one");
+      l.start = Number(w[1], -2, 10);
+      l.follow = true;
     } else if (cmd == "pitch") {
       Args(w, 1, 200);
       l.pitch = Points(w, 1, true, 1, 40000);

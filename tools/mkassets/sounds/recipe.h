@@ -36,6 +36,7 @@ struct Layer {
   Wave wave = Wave::None;
   double duty = 0.5;       // square: fraction of the period spent high
   double start = 0;        // seconds from the start of the sound
+  bool follow = false;     // `start` counts from the end of the layer before instead
   Envelope pitch;          // Hz (noise: the rate at which a new random value is taken)
   std::vector<double> notes;  // Hz per step, 0 for a rest
   double noteLength = 0;   // seconds per step

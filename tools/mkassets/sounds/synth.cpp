@@ -296,9 +296,12 @@ std::vector<float> TrimSilence(const std::vector<float>& in, int rate, double th
 std::vector<float> Render(const Recipe& recipe, const SpeakFn& speak) {
   // The dry mix, and what each layer sends (by its `wet`) to the echo and the room.
   std::vector<float> mix, send;
+  size_t previousEnd = 0;
   for (const Layer& l : recipe.layers) {
     const std::vector<float> part = l.wave == Wave::Speech ? RenderSpeech(l, speak) : RenderOscillator(l);
-    const size_t at = size_t(std::llround(l.start * kSynthRate));
+    const long offset = std::lround(l.start * kSynthRate);
+    const size_t at = l.follow ? size_t(std::max(0L, long(previousEnd) + offset)) : size_t(offset);
+    previousEnd = at + part.size();
     if (mix.size() < at + part.size()) {
       mix.resize(at + part.size(), 0.0f);
       send.resize(at + part.size(), 0.0f);
