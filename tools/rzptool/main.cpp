@@ -1,0 +1,304 @@
+// rzptool: lists, packs, extends, extracts and edits image containers through librzp2.
+// Exit status: 0 success, 1 the library (or a file the tool reads itself) failed, 2 the
+// command line was wrong.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "messages.h"
+#include "rzp2.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char kHelp[] =
+    "usage: rzptool COMMAND ARGUMENTS\n"
+    "\n"
+    "  list CONTAINER                 one line per image: number, size, palette, bytes, source name\n"
+    "  info CONTAINER [IMAGE]         image and palette counts; with IMAGE, that image in detail\n"
+    "  pack CONTAINER BITMAP...       make a new container from 8-bit bitmaps (replaces CONTAINER);\n"
+    "                                 the first bitmap's colours become palette 0, which the other\n"
+    "                                 bitmaps share unless --own-palettes is given\n"
+    "       [--own-palettes] [--mode N]\n"
+    "  add CONTAINER BITMAP           append a bitmap with its colours as a new palette\n"
+    "       [--palette N] [--mode N]  or have it use the existing palette N\n"
+    "  extract CONTAINER IMAGE [BMP]  write an image as an 8-bit bitmap (default: its source name\n"
+    "                                 in the current folder)\n"
+    "  setname CONTAINER IMAGE NAME   change an image's source name (at most 20 bytes are kept)\n"
+    "  setpal CONTAINER PALETTE FILE  replace a palette with the colours of FILE: a bitmap's colour\n"
+    "                                 table, or 768 bytes of red, green, blue\n"
+    "  --help                         this text\n"
+    "\n"
+    "Images and palettes are numbered from 0. --mode is recorded in each new entry (default 1).\n"
+    "Exit status: 0 done, 1 the operation failed (the message says why), 2 wrong command line.\n";
+
+int Usage(const char* message) {
+  std::fprintf(stderr, "rzptool: %s\n(rzptool --help lists the commands)\n", message);
+  return kUsage;
+}
+
+// Reports a negative library result for the named file.
+int Failed(const std::string& what, int code) {
+  std::fprintf(stderr, "rzptool: %s: %s (code %d)\n", what.c_str(), RzpMessage(code), code);
+  return kFailed;
+}
+
+bool ParseInt(const char* text, int32_t* out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+  *out = int32_t(v);
+  return true;
+}
+
+std::string NameOf(const char* container, int32_t image) {
+  char name[21];
+  if (GetOrgName(container, image, name) != RZP_OK) return "-";
+  return name;
+}
+
+// Counts, read first by every command that walks a container.
+bool Counts(const char* container, int32_t* images, int32_t* palettes, int* status) {
+  *images = GetRZPInfo(container, 0, RZP_INFO_IMAGECOUNT);
+  if (*images < 0) {
+    *status = Failed(container, *images);
+    return false;
+  }
+  *palettes = GetRZPInfo(container, 0, RZP_INFO_PALETTECOUNT);
+  return true;
+}
+
+int List(const std::vector<const char*>& a) {
+  if (a.size() != 1) return Usage("list takes one container");
+  int32_t images = 0, palettes = 0;
+  int status = kOk;
+  if (!Counts(a[0], &images, &palettes, &status)) return status;
+  std::printf("%s: %d image%s, %d palette%s\n", a[0], images, images == 1 ? "" : "s", palettes,
+              palettes == 1 ? "" : "s");
+  for (int32_t i = 0; i < images; ++i) {
+    RzpBitmapInfoHeader h;
+    const int32_t rc = GetBmpInfoHeader(a[0], i, &h);
+    if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + std::to_string(i), rc);
+    std::printf("%5d  %5d x %-5d  palette %-3d  %8u bytes  %s\n", i, h.biWidth, h.biHeight,
+                GetRZPInfo(a[0], i, RZP_INFO_PALETTEINDEX), h.biSizeImage, NameOf(a[0], i).c_str());
+  }
+  return kOk;
+}
+
+int Info(const std::vector<const char*>& a) {
+  if (a.empty() || a.size() > 2) return Usage("info takes a container and perhaps an image number");
+  int32_t images = 0, palettes = 0;
+  int status = kOk;
+  if (!Counts(a[0], &images, &palettes, &status)) return status;
+  if (a.size() == 1) {
+    std::printf("container    %s\nimages       %d\npalettes     %d\n", a[0], images, palettes);
+    return kOk;
+  }
+  int32_t image = 0;
+  if (!ParseInt(a[1], &image)) return Usage("the image number is not a number");
+  if (image < 0 || image >= images)
+    return Failed(std::string(a[0]) + " image " + a[1], RZP_ERR_SEEK_ENTRY);
+  RzpBitmapInfoHeader h;
+  const int32_t rc = GetBmpInfoHeader(a[0], image, &h);
+  if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + a[1], rc);
+  const int32_t stride = (h.biWidth + 3) & ~3;
+  std::printf("image        %d of %d\nsource name  %s\nwidth        %d\nheight       %d\nrow bytes    %d\n"
+              "byte size    %u\npalette      %d of %d\n",
+              image, images, NameOf(a[0], image).c_str(), h.biWidth, h.biHeight, stride, h.biSizeImage,
+              GetRZPInfo(a[0], image, RZP_INFO_PALETTEINDEX), palettes);
+  return kOk;
+}
+
+// Options shared by pack and add; removes them from the argument list.
+struct Options {
+  int32_t mode = 1;
+  int32_t palette = -1;  // add: -1 = append the bitmap's colours
+  bool ownPalettes = false;
+};
+
+bool TakeOptions(std::vector<const char*>* a, Options* o, bool forPack, std::string* error) {
+  auto refuse = [error](const std::string& why) {
+    *error = why;
+    return false;
+  };
+  std::vector<const char*> rest;
+  for (size_t i = 0; i < a->size(); ++i) {
+    const std::string arg = (*a)[i];
+    if (arg == "--mode" || arg == "--palette") {
+      if (arg == "--palette" && forPack) return refuse("pack has no --palette (see --own-palettes)");
+      int32_t* into = arg == "--mode" ? &o->mode : &o->palette;
+      if (i + 1 >= a->size() || !ParseInt((*a)[i + 1], into)) return refuse(arg + " needs a number");
+      if (arg == "--palette" && o->palette < 0) return refuse("--palette needs a number of 0 or more");
+      ++i;
+    } else if (arg == "--own-palettes" && forPack) {
+      o->ownPalettes = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return refuse("unknown option " + arg);
+    } else {
+      rest.push_back((*a)[i]);
+    }
+  }
+  *a = rest;
+  return true;
+}
+
+int Pack(std::vector<const char*> a) {
+  Options o;
+  std::string error;
+  if (!TakeOptions(&a, &o, true, &error)) return Usage(error.c_str());
+  if (a.size() < 2) return Usage("pack takes a container and at least one bitmap");
+  // Built under a temporary name beside the container, so that a bitmap refused half-way
+  // leaves any earlier container of that name as it was.
+  const std::string target = a[0];
+  const std::string building = target + ".rzptool-" + std::to_string(::getpid());
+  int32_t rc = CompressBmpFile(building.c_str(), a[1], o.mode);
+  if (rc != RZP_OK) return Failed(a[1], rc);
+  for (size_t i = 2; i < a.size(); ++i) {
+    const int32_t palette = o.ownPalettes ? GetRZPInfo(building.c_str(), 0, RZP_INFO_PALETTECOUNT) : 0;
+    rc = palette < 0 ? palette : AddBmpToRZP(building.c_str(), a[i], palette, o.mode);
+    if (rc != RZP_OK) {
+      std::remove(building.c_str());
+      return Failed(a[i], rc);
+    }
+  }
+  if (std::rename(building.c_str(), target.c_str()) != 0) {
+    std::fprintf(stderr, "rzptool: %s: cannot be put in place: %s\n", target.c_str(), std::strerror(errno));
+    std::remove(building.c_str());
+    return kFailed;
+  }
+  std::printf("%s: %zu image%s\n", target.c_str(), a.size() - 1, a.size() == 2 ? "" : "s");
+  return kOk;
+}
+
+int Add(std::vector<const char*> a) {
+  Options o;
+  std::string error;
+  if (!TakeOptions(&a, &o, false, &error)) return Usage(error.c_str());
+  if (a.size() != 2) return Usage("add takes a container and one bitmap");
+  int32_t palette = o.palette;
+  if (palette < 0) {  // a new palette: its number is the present count
+    palette = GetRZPInfo(a[0], 0, RZP_INFO_PALETTECOUNT);
+    if (palette < 0) return Failed(a[0], palette);
+  }
+  const int32_t rc = AddBmpToRZP(a[0], a[1], palette, o.mode);
+  if (rc != RZP_OK) return Failed(std::string(a[0]) + " + " + a[1], rc);
+  std::printf("%s: image %d added, palette %d\n", a[0], GetRZPInfo(a[0], 0, RZP_INFO_IMAGECOUNT) - 1, palette);
+  return kOk;
+}
+
+int Extract(const std::vector<const char*>& a) {
+  if (a.size() < 2 || a.size() > 3) return Usage("extract takes a container, an image number and perhaps a bitmap");
+  int32_t image = 0;
+  if (!ParseInt(a[1], &image)) return Usage("the image number is not a number");
+  int32_t images = 0, palettes = 0;
+  int status = kOk;
+  if (!Counts(a[0], &images, &palettes, &status)) return status;
+  if (image < 0 || image >= images) return Failed(std::string(a[0]) + " image " + a[1], RZP_ERR_SEEK_ENTRY);
+  const int32_t rc = CreateBmpFile(a[0], image, a.size() == 3 ? a[2] : nullptr);
+  if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + a[1], rc);
+  std::printf("%s\n", a.size() == 3 ? a[2] : NameOf(a[0], image).c_str());
+  return kOk;
+}
+
+int SetName(const std::vector<const char*>& a) {
+  if (a.size() != 3) return Usage("setname takes a container, an image number and a name");
+  int32_t image = 0;
+  if (!ParseInt(a[1], &image)) return Usage("the image number is not a number");
+  if (std::strlen(a[2]) > 20) std::fprintf(stderr, "rzptool: the name is cut to its first 20 bytes\n");
+  const int32_t rc = SetOrgName(a[0], image, a[2]);
+  if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + a[1], rc);
+  return kOk;
+}
+
+// The 768 palette bytes (red, green, blue) from a bitmap's colour table or a raw file.
+bool ReadPaletteSource(const char* path, unsigned char rgb[768]) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    std::fprintf(stderr, "rzptool: %s: cannot be opened: %s\n", path, std::strerror(errno));
+    return false;
+  }
+  std::vector<unsigned char> b;
+  unsigned char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && b.size() < (1u << 20)) b.insert(b.end(), chunk, chunk + n);
+  std::fclose(f);
+  auto u32 = [&](size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  };
+  if (b.size() >= 54 && b[0] == 'B' && b[1] == 'M') {
+    const uint32_t infoSize = u32(14);
+    const unsigned bits = unsigned(b[28] | b[29] << 8);
+    uint32_t colours = u32(46);
+    if (infoSize < 40 || bits > 8 || bits == 0) {
+      std::fprintf(stderr, "rzptool: %s: not a bitmap with a colour table of up to 256 colours\n", path);
+      return false;
+    }
+    if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
+    const size_t table = 14 + size_t(infoSize);
+    if (table + 4 * size_t(colours) > b.size()) {
+      std::fprintf(stderr, "rzptool: %s: the colour table is cut short\n", path);
+      return false;
+    }
+    std::memset(rgb, 0, 768);
+    for (uint32_t i = 0; i < colours; ++i) {
+      rgb[3 * i] = b[table + 4 * i + 2];
+      rgb[3 * i + 1] = b[table + 4 * i + 1];
+      rgb[3 * i + 2] = b[table + 4 * i];
+    }
+    return true;
+  }
+  if (b.size() == 768) {
+    std::memcpy(rgb, b.data(), 768);
+    return true;
+  }
+  std::fprintf(stderr, "rzptool: %s: neither a bitmap nor 768 bytes of red, green, blue\n", path);
+  return false;
+}
+
+int SetPal(const std::vector<const char*>& a) {
+  if (a.size() != 3) return Usage("setpal takes a container, a palette number and a colour file");
+  int32_t palette = 0;
+  if (!ParseInt(a[1], &palette)) return Usage("the palette number is not a number");
+  unsigned char rgb[768];
+  if (!ReadPaletteSource(a[2], rgb)) return kFailed;
+  const int32_t rc = SetPaletteEntry(a[0], palette, rgb);
+  if (rc != RZP_OK) return Failed(std::string(a[0]) + " palette " + a[1], rc);
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command given");
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kHelp, stdout);
+    return kOk;
+  }
+  std::vector<const char*> a(argv + 2, argv + argc);
+  for (const char* arg : a)
+    if (std::strcmp(arg, "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return kOk;
+    }
+  if (command == "list") return List(a);
+  if (command == "info") return Info(a);
+  if (command == "pack") return Pack(a);
+  if (command == "add") return Add(a);
+  if (command == "extract") return Extract(a);
+  if (command == "setname") return SetName(a);
+  if (command == "setpal") return SetPal(a);
+  return Usage(("unknown command " + command).c_str());
+}
