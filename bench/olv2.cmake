@@ -1,0 +1,7 @@
+# Benchmarks (not part of ctest): `make bench`.
+file(GLOB _bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+add_executable(olv2_bench ${_bench_sources})
+target_link_libraries(olv2_bench PRIVATE olv2core platform_sdl2 platform_headless benchmark::benchmark)
+target_compile_definitions(olv2_bench PRIVATE OLV2_GAME_DIR="${OLV2_GAME_DIR}")
+add_dependencies(olv2_bench assets)
+olv2_warnings(olv2_bench)
