@@ -466,12 +466,20 @@ struct SeqItem {
 struct Score {
   std::string title;
   double tempo = 0;
+  double level = 0;  // dB applied to every volume (controller 7) of the score
   int beats = 4, unit = 4;
   std::vector<PartDef> parts;
   std::map<std::string, std::vector<Token>> phrases;
   std::map<std::string, SectionDef> sections;
   std::vector<SeqItem> order;
 };
+
+// A volume (controller 7) with the score's level applied: the synthesiser's gain follows
+// 40 * log10(volume / 127) dB, so a level of L dB scales the value by 10^(L / 40).
+bool LeveledVolume(int v, double level, int& out) {
+  out = int(std::lround(double(v) * std::pow(10.0, level / 40.0)));
+  return out <= 127;
+}
 
 // Running state of one part while its music is laid out.
 struct Voice {
@@ -566,12 +574,18 @@ class Layout {
           SetTempo(c.tick + n.dur, n.bpm2);
           break;
         }
-        case Node::kControl:
-          v.track->controls.push_back({c.tick, 0xB0, uint8_t(n.value), uint8_t(n.value2)});
+        case Node::kControl: {
+          int val = n.value2;
+          if (n.value == 7 && !LeveledVolume(val, sc_.level, val))
+            return Error(n.line, "vol=" + std::to_string(n.value2) + " is above 127 at this score's level");
+          v.track->controls.push_back({c.tick, 0xB0, uint8_t(n.value), uint8_t(val)});
           break;
+        }
         case Node::kRamp: {
           const uint32_t step = kTicksPerQuarter / 4;
-          const int from = n.value2, to = int(n.bpm);
+          int from = n.value2, to = int(n.bpm);
+          if (n.value == 7 && (!LeveledVolume(from, sc_.level, from) || !LeveledVolume(to, sc_.level, to)))
+            return Error(n.line, "this volume ramp goes above 127 at this score's level");
           int last = -1;
           for (uint32_t t = 0; t <= n.dur; t += step) {
             const int val = from + int(std::lround(double(to - from) * double(t) / double(n.dur)));
@@ -736,6 +750,9 @@ bool ReadScore(const std::string& text, const std::string& name, Score& sc, std:
     } else if (w0 == "tempo") {
       if (words.size() != 2 || !ParseNumber(words[1], sc.tempo) || sc.tempo < 10 || sc.tempo > 400)
         return fail("tempo BPM (10..400)");
+    } else if (w0 == "level") {
+      if (words.size() != 2 || !ParseNumber(words[1], sc.level) || sc.level < -40 || sc.level > 12)
+        return fail("level DB (-40..12)");
     } else if (w0 == "time") {
       int b = 0, u = 0;
       const size_t sl = words.size() == 2 ? words[1].find('/') : std::string::npos;
@@ -929,6 +946,14 @@ bool Compile(const std::string& text, const std::string& name, Song& song, std::
     error.clear();
   }
 
+  for (PartDef& p : sc.parts) {
+    const int written = p.volume;
+    if (!LeveledVolume(written, sc.level, p.volume)) {
+      error = name + ":" + std::to_string(p.line) + ": part " + p.name + ": vol=" + std::to_string(written) +
+              " is above 127 at this score's level";
+      return false;
+    }
+  }
   std::vector<Voice> voices(sc.parts.size());
   song.tracks.resize(sc.parts.size());
   for (size_t i = 0; i < sc.parts.size(); ++i) {
