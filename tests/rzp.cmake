@@ -11,3 +11,13 @@ gtest_discover_tests(test_rzp TEST_PREFIX "rzp." DISCOVERY_TIMEOUT 60)
 # The library must export exactly its twelve functions and nothing else.
 add_test(NAME rzp.exports
   COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/rzp/check_exports.sh $<TARGET_FILE:rzp2>)
+
+# rzptool's session test runs the tool when the build has it; tools may be set up after the
+# tests, so the check waits until the whole project is read.
+function(rzp_test_link_tool)
+  if(TARGET rzptool)
+    target_compile_definitions(test_rzp PRIVATE RZPTOOL_PATH="$<TARGET_FILE:rzptool>")
+    add_dependencies(test_rzp rzptool)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL rzp_test_link_tool)

@@ -3,6 +3,8 @@
 
 #include <numeric>
 
+#include <ostream>
+
 #include "rzp_fixture.h"
 
 using namespace rzptest;
@@ -15,6 +17,7 @@ struct EncodeCase {
   Bytes control;
   Bytes data;
 };
+std::ostream& operator<<(std::ostream& o, const EncodeCase& c) { return o << c.what; }
 
 Bytes Repeat(size_t n, uint8_t v) { return Bytes(n, v); }
 Bytes Iota(size_t n, uint8_t first) {
@@ -96,6 +99,7 @@ struct DecodeCase {
   int32_t result;
   Bytes expected;  // the whole image buffer; 0xCD = untouched
 };
+std::ostream& operator<<(std::ostream& o, const DecodeCase& c) { return o << c.what; }
 
 constexpr uint8_t U = 0xCD;  // what the buffer held before
 

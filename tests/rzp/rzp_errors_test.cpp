@@ -9,6 +9,8 @@
 #include <functional>
 #include <set>
 
+#include <ostream>
+
 #include "rzp_fixture.h"
 
 using namespace rzptest;
@@ -52,6 +54,7 @@ struct ErrorCase {
   int32_t expected;
   std::function<int32_t(const Files&)> call;
 };
+std::ostream& operator<<(std::ostream& o, const ErrorCase& c) { return o << c.what; }
 
 uint8_t g_buffer[1 << 16];
 char g_name[21];
@@ -260,6 +263,7 @@ struct WriteFailure {
   std::function<int32_t(const Files&)> call;
   std::string (*target)(const Files&);  // the file that must stay as it was
 };
+std::ostream& operator<<(std::ostream& o, const WriteFailure& c) { return o << c.what; }
 
 std::string GoodContainer(const Files& f) { return f.rzp; }
 std::string OutputBitmap(const Files& f) { return f.dir.Path("out.bmp"); }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <ostream>
+
 #include "rzp_fixture.h"
 
 using namespace rzptest;
@@ -21,6 +23,7 @@ struct HostileCase {
   int32_t expand;  // ExpandToMemory and CreateBmpFile
   int32_t add;     // AddBmpToRZP onto the container
 };
+std::ostream& operator<<(std::ostream& o, const HostileCase& c) { return o << c.what; }
 
 RawContainer Good() { return OneImage(8, 8, {0x40}, {5}); }
 

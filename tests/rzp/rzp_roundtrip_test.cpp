@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <ostream>
+
 #include "rzp_fixture.h"
 
 using namespace rzptest;
@@ -113,6 +115,7 @@ struct SourceCase {
   const char* what;
   BmpOptions options;
 };
+std::ostream& operator<<(std::ostream& o, const SourceCase& c) { return o << c.what; }
 
 class SourceBitmaps : public ::testing::TestWithParam<SourceCase> {};
 
@@ -194,6 +197,7 @@ struct CalcCase {
   Bytes pixels;
   uint32_t control, data;
 };
+std::ostream& operator<<(std::ostream& o, const CalcCase& c) { return o << c.what; }
 
 class CalcSize : public ::testing::TestWithParam<CalcCase> {};
 
