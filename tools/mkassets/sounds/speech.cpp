@@ -86,7 +86,7 @@ std::vector<float> SpeakWithEspeak(const Layer& l, int& rate) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::filesystem::remove(wavPath, ec);
     Fail("espeak-ng failed on \"" + l.text + "\" with voice " + l.voice +
-         " (is the Debian package espeak-ng-data installed?)");
+         " (check the voice name; the voices come with the Debian package espeak-ng-data)");
   }
   WavData wav;
   std::string error;

@@ -127,9 +127,11 @@ std::vector<float> RenderOscillator(const Layer& l) {
     if (!l.notes.empty()) {
       note = std::min(size_t(t / l.noteLength), l.notes.size() - 1);
       const double tn = t - double(note) * l.noteLength;
-      // A note's envelope is cut off when the next note begins.
+      // A note's envelope is cut off when the next note begins, closing over the last 2 ms
+      // before it so the cut does not click.
       hz = l.notes[note];
       env = hz > 0 ? Amplitude(l, tn) : 0.0;
+      if (note + 1 < l.notes.size()) env *= std::min(1.0, (l.noteLength - tn) / 0.002);
     } else {
       hz = l.pitch.empty() ? 0.0 : l.pitch.Curved(t, 1.0);
       env = Amplitude(l, t);
@@ -247,23 +249,35 @@ double Peak(const std::vector<float>& s) {
 
 std::vector<float> Resample(const std::vector<float>& in, double inRate, double outRate) {
   if (in.empty()) return {};
+  constexpr int kZeros = 16;   // zero crossings of the sinc on each side
+  constexpr int kSteps = 512;  // table points per zero crossing
+  // The Blackman-windowed sinc, tabulated once over 0 .. kZeros and read with interpolation.
+  static const std::vector<double> kernel = [] {
+    std::vector<double> k(size_t(kZeros * kSteps + 2));
+    for (size_t i = 0; i < k.size(); ++i) {
+      const double x = double(i) / kSteps;
+      const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+      const double w = std::min(1.0, x / kZeros);
+      k[i] = sinc * (0.42 + 0.5 * std::cos(kPi * w) + 0.08 * std::cos(2 * kPi * w));
+    }
+    return k;
+  }();
   const double ratio = inRate / outRate;  // input samples per output sample
   const double cutoff = std::min(1.0, 1.0 / ratio) * 0.92;
-  const int zeros = 16;
-  const double halfWidth = zeros / cutoff;  // in input samples
+  const double halfWidth = kZeros / cutoff;  // in input samples
   const size_t n = size_t(std::floor(double(in.size() - 1) / ratio)) + 1;
   std::vector<float> out(n);
   for (size_t i = 0; i < n; ++i) {
     const double centre = double(i) * ratio;
-    const long lo = long(std::ceil(centre - halfWidth));
-    const long hi = long(std::floor(centre + halfWidth));
+    const long lo = std::max(0L, long(std::ceil(centre - halfWidth)));
+    const long hi = std::min(long(in.size()) - 1, long(std::floor(centre + halfWidth)));
     double sum = 0;
-    for (long k = std::max(0L, lo); k <= std::min(long(in.size()) - 1, hi); ++k) {
-      const double x = (double(k) - centre) * cutoff;
-      const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
-      const double w = x / zeros;  // -1 .. 1 across the kernel
-      const double blackman = 0.42 + 0.5 * std::cos(kPi * w) + 0.08 * std::cos(2 * kPi * w);
-      sum += in[size_t(k)] * sinc * blackman;
+    for (long k = lo; k <= hi; ++k) {
+      const double pos = std::fabs(double(k) - centre) * cutoff * kSteps;
+      const size_t at = size_t(pos);
+      if (at + 1 >= kernel.size()) continue;
+      const double frac = pos - double(at);
+      sum += in[size_t(k)] * (kernel[at] + (kernel[at + 1] - kernel[at]) * frac);
     }
     out[i] = float(sum * cutoff);
   }
