@@ -1,0 +1,199 @@
+// tmqtool: the stage tool. Turns text stages into stage files (build), stage files back into
+// text (dump), and checks stages (check). Exit status 0 ok, 1 fault, 2 usage.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tools/tmqtool/stage_text.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "  tmqtool build STAGE.txt OUT.tmq     text stage -> stage file\n"
+    "  tmqtool dump STAGE.tmq [OUT.txt]    stage file -> text stage (standard output without OUT)\n"
+    "  tmqtool check [--game DIR] FILE...  check stage files or text stages\n"
+    "      --game DIR: the game folder, for Dat/MapDat.dat (tile attributes), Dat/KanaTbl.dat\n"
+    "      (title characters) and the goal sounds; default: the game folder next to tmqtool\n"
+    "      (../game), when it exists\n"
+    "  --attr FILE and --glyphs FILE name the two tables one by one.\n";
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+bool ReadBytes(const std::string& path, std::vector<uint8_t>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad() && out->size() <= kStageFileLimit;
+}
+
+// Writes through a temporary file renamed over the target, so a failed run leaves no half file.
+bool WriteBytes(const std::string& path, const void* data, size_t size) {
+  const std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(data, 1, size, f) == size;
+  if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool IsStageFile(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 8 && std::memcmp(bytes.data() + 4, kStageMagic, 4) == 0;
+}
+
+void Print(const std::vector<tmq::Diag>& diags) {
+  for (const tmq::Diag& d : diags) std::fprintf(stderr, "%s\n", tmq::FormatDiag(d).c_str());
+}
+
+int Build(const std::string& in, const std::string& out) {
+  std::string text;
+  if (!tmq::ReadTextFile(in, &text)) {
+    std::fprintf(stderr, "%s: cannot read\n", in.c_str());
+    return 1;
+  }
+  StageData stage;
+  std::vector<tmq::Diag> diags;
+  const bool ok = tmq::ReadStageText(text, in, &stage, nullptr, &diags);
+  Print(diags);
+  if (!ok) return 1;
+  const std::vector<uint8_t> bytes = WriteStage(stage);
+  if (!WriteBytes(out, bytes.data(), bytes.size())) {
+    std::fprintf(stderr, "%s: cannot write\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Dump(const std::string& in, const std::string& out) {
+  std::vector<uint8_t> bytes;
+  if (!ReadBytes(in, &bytes)) {
+    std::fprintf(stderr, "%s: cannot read\n", in.c_str());
+    return 1;
+  }
+  StageData stage;
+  std::string why;
+  if (!ParseStage(bytes.data(), bytes.size(), &stage, &why)) {
+    std::fprintf(stderr, "%s: not a stage the game can load: %s\n", in.c_str(), why.c_str());
+    return 1;
+  }
+  const std::string text = tmq::WriteStageText(stage);
+  if (out.empty()) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (!WriteBytes(out, text.data(), text.size())) {
+    std::fprintf(stderr, "%s: cannot write\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+std::string DefaultGameDir() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  exe[n] = 0;
+  std::string dir(exe);
+  dir = dir.substr(0, dir.find_last_of('/'));
+  const std::string game = dir + "/../game";
+  std::string probe;
+  return tmq::ReadTextFile(game + "/Dat/MapDat.dat", &probe) ? game : std::string();
+}
+
+int Check(const std::vector<std::string>& args) {
+  std::string gameDir, attrPath, glyphPath;
+  std::vector<std::string> files;
+  bool gameGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--game" || args[i] == "--attr" || args[i] == "--glyphs") {
+      if (i + 1 >= args.size()) return Usage();
+      std::string& target = args[i] == "--game" ? gameDir : args[i] == "--attr" ? attrPath : glyphPath;
+      target = args[++i];
+      gameGiven = gameGiven || args[i - 1] == "--game";
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return Usage();
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.empty()) return Usage();
+  if (!gameGiven) gameDir = DefaultGameDir();
+  if (attrPath.empty() && !gameDir.empty()) attrPath = gameDir + "/Dat/MapDat.dat";
+  if (glyphPath.empty() && !gameDir.empty()) glyphPath = gameDir + "/Dat/KanaTbl.dat";
+
+  uint8_t attr[256];
+  uint16_t glyphs[264];
+  tmq::CheckContext ctx;
+  ctx.gameDir = gameDir;
+  if (!attrPath.empty()) {
+    if (!tmq::LoadAttributeFile(attrPath, attr)) {
+      std::fprintf(stderr, "%s: cannot read the tile attributes\n", attrPath.c_str());
+      return 2;
+    }
+    ctx.tileAttr = attr;
+  }
+  if (!glyphPath.empty()) {
+    if (!tmq::LoadGlyphFile(glyphPath, glyphs)) {
+      std::fprintf(stderr, "%s: cannot read the glyph table\n", glyphPath.c_str());
+      return 2;
+    }
+    ctx.smallGlyphs = glyphs;
+  }
+
+  int status = 0;
+  for (const std::string& file : files) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(file, &bytes)) {
+      std::fprintf(stderr, "%s: cannot read\n", file.c_str());
+      status = 1;
+      continue;
+    }
+    StageData stage;
+    tmq::StageSource source;
+    std::vector<tmq::Diag> diags;
+    bool loaded = false;
+    if (IsStageFile(bytes)) {
+      std::string why;
+      loaded = ParseStage(bytes.data(), bytes.size(), &stage, &why);
+      if (!loaded) diags.push_back({file, 0, false, "the game refuses this file (\"マップが開けない\"): " + why});
+      source.file = file;
+    } else {
+      loaded = tmq::ReadStageText(std::string(bytes.begin(), bytes.end()), file, &stage, &source, &diags);
+    }
+    int faults = 0;
+    for (const tmq::Diag& d : diags) faults += !d.warning;
+    if (loaded) faults += tmq::CheckStage(stage, &source, ctx, &diags);
+    for (tmq::Diag& d : diags)
+      if (d.file.empty()) d.file = file;
+    Print(diags);
+    if (faults) {
+      std::fprintf(stderr, "%s: %d fault%s\n", file.c_str(), faults, faults == 1 ? "" : "s");
+      status = 1;
+    } else {
+      std::printf("%s: ok\n", file.c_str());
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string cmd = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  if (cmd == "build" && args.size() == 2) return Build(args[0], args[1]);
+  if (cmd == "dump" && (args.size() == 1 || args.size() == 2)) return Dump(args[0], args.size() == 2 ? args[1] : "");
+  if (cmd == "check") return Check(args);
+  return Usage();
+}
