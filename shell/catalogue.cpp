@@ -1,7 +1,9 @@
 #include "shell/catalogue.h"
 
 #include "audio/options.h"
+#include "game/cellobject.h"
 #include "game/person.h"
+#include "game/stage.h"
 #include "graphics/palette.h"
 #include "shell/app.h"
 #include "platform/platform.h"
@@ -105,6 +107,8 @@ void StartupLoad() {
   // 10: person animations, 11: item animations, 12: tile
   // attributes (game/).
   LoadPersonAnimations();
+  LoadItemAnimations();
+  LoadTileAttributes();
   // 13: defaults of a new game.
   Run.stage = 1;
   Run.lives = 3;

@@ -6,6 +6,7 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "game/stage.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
 #include "shell/app.h"
@@ -96,7 +97,8 @@ int FrameTick() {
 }
 
 void Shutdown() {
-  // 1: the tile attribute table (game/).
+  // 1: the tile attribute table.
+  ReleaseTileAttributes();
   // 2: the catalogue except the fonts.
   ReleaseCatalogue();
   // 3: the caption set (text/).
