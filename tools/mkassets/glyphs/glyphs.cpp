@@ -18,11 +18,13 @@
 // shadow, then matched to the game palette.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -556,9 +558,21 @@ void BuildGlyphs(const std::string& assetsDir, const std::string& gameDir) {
 
   const LargeRenderer large2(palette);
   const Style gold = GoldStyle(palette);
-  std::vector<Image8> largeCells;
-  for (char32_t cp : large) largeCells.push_back(large2.Cell(ShapeOf(cp, font), cp, gold));
-  largeCells.push_back(large2.Cell(MissingShape(font), 0, MissingStyle(palette)));
+  // The large cells take most of the group's time; they are independent, so they are
+  // shared out over a few threads.
+  std::vector<Image8> largeCells(large.size() + 1);
+  const Style missing = MissingStyle(palette);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t j; (j = next++) < largeCells.size();)
+      largeCells[j] = j < large.size() ? large2.Cell(ShapeOf(large[j], font), large[j], gold)
+                                       : large2.Cell(MissingShape(font), 0, missing);
+  };
+  std::vector<std::thread> threads;
+  const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned t = 1; t < count; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
 
   const auto digits = LoadDigits(src + "digits.txt");
   if (!digits.count(1) || !digits.count(3)) mk::Fail(src + "digits.txt needs fonts 1 and 3");
