@@ -354,6 +354,7 @@ class Parser {
           return Fail(tk, err, "unknown dynamic \"" + w + "\" (!ppp !pp !p !mp !mf !f !ff !fff)");
         n.kind = Node::kVelocity;
         n.value = Dynamics().at(w.substr(1));
+        n.value2 = 1;  // relative to the part's own velocity, which is its !mf
       } else if (w.find('=') != std::string::npos) {
         if (!Setting(tk, n, err)) return false;
       } else {
@@ -559,7 +560,7 @@ class Layout {
           break;
         }
         case Node::kVelocity:
-          c.velocity = n.value;
+          c.velocity = n.value2 ? std::clamp(v.def->velocity + n.value - Dynamics().at("mf"), 1, 127) : n.value;
           break;
         case Node::kGate:
           c.gate = n.value;
