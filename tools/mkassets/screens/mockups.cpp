@@ -96,6 +96,25 @@ void Digits(Image8& dst, const Pieces& p, int x, int y, int n) {
   }
 }
 
+// The brightening copy of the face highlight: each pixel becomes the palette colour nearest
+// to the sum of the two colours, as the game's add table does.
+void AddPart(Image8& dst, const Image8& src, int sx, int sy, int w, int h, int dx, int dy, const mk::Palette& pal) {
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      if (!src.inside(sx + i, sy + j) || !dst.inside(dx + i, dy + j)) continue;
+      const uint8_t s = src.at(sx + i, sy + j), d = dst.at(dx + i, dy + j);
+      int want[3], best = 0;
+      long bestD = -1;
+      for (int c = 0; c < 3; ++c) want[c] = std::min(255, int(pal.rgb[d][c]) + int(pal.rgb[s][c]));
+      for (int k = 0; k < 256; ++k) {
+        long dd = 0;
+        for (int c = 0; c < 3; ++c) dd += long(want[c] - pal.rgb[k][c]) * long(want[c] - pal.rgb[k][c]);
+        if (bestD < 0 || dd < bestD) bestD = dd, best = k;
+      }
+      dst.at(dx + i, dy + j) = uint8_t(best);
+    }
+}
+
 // A stand-in for the 32 x 32 cursor figure.
 void Figure(Image8& dst, int x, int y) {
   Disc(dst, float(x) + 16, float(y) + 11, 8, kOutline);
@@ -110,12 +129,12 @@ void WriteMockups(const std::string& gameDir, const std::string& outDir) {
   namespace fs = std::filesystem;
   fs::create_directories(outDir);
   Pieces p;
+  const mk::Palette pal = mk::GamePalette();
   const std::string bmp = gameDir + "/Bmp/";
   for (int i = 0; i < 10; ++i) LoadImage(bmp + "Wnd.rzp", i, p.wnd[i]);
   for (int i = 0; i < 3; ++i) LoadImage(bmp + "Misc.rzp", i, p.misc[i]);
   for (int i = 0; i < 3; ++i) LoadImage(bmp + "Face.rzp", i, p.face[i]);
   p.hasFont = LoadImage(bmp + "Font.rzp", 0, p.font0) && LoadImage(bmp + "Font.rzp", 1, p.font1);
-  const mk::Palette pal = mk::GamePalette();
   auto save = [&](const std::string& name, const Image8& img) { WritePng((fs::path(outDir) / name).string(), img, pal); };
   auto bg = [&](int wnd) {
     Image8 img(640, 480, 0);
@@ -162,7 +181,7 @@ void WriteMockups(const std::string& gameDir, const std::string& outDir) {
     Text(img, p, 9999, 150, 4, 1);
     Part(img, p.face[0], 0, 0, 150, 150, 50, 200, false);
     Part(img, p.face[1], 0, 0, 150, 150, 370, 200, false);
-    Part(img, p.face[2], 0, 0, 150, 150, 50, 200, true);
+    AddPart(img, p.face[2], 0, 300, 150, 150, 50, 200, pal);
     save("setup-child.png", img);
     Image8 lv = bg(5);
     Text(lv, p, 9999, 150, 5, 2);

@@ -3,6 +3,7 @@
 // stroke alphabet for painted lettering. Everything works on mk::Image8 palette indices.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -121,6 +122,47 @@ template <class Sdf>
 void FillSolid(Image8& img, Box b, Sdf sdf, uint8_t c) {
   Fill(img, b, sdf, [c](int, int) { return int(c); });
 }
+
+// Cel shading for round parts: the light comes from the upper left.
+inline int Lit(float nx, float ny, float base, float contrast) {
+  const float l = -(nx * 0.55f + ny * 0.83f);
+  return int(std::lround(base + contrast * l));
+}
+
+template <class Sdf>
+void Shaded(Image8& img, Box b, Sdf sdf, const Ramp& r, float cx, float cy, float rx, float ry, float base,
+            float contrast) {
+  Fill(img, b, sdf, [&](int x, int y) {
+    const float nx = (float(x) + 0.5f - cx) / rx, ny = (float(y) + 0.5f - cy) / ry;
+    return int(r[Lit(nx, ny, base, contrast)]);
+  });
+}
+
+inline Box BoxAround(float cx, float cy, float rx, float ry) {
+  return Box{int(cx - rx) - 2, int(cy - ry) - 2, int(cx + rx) + 3, int(cy + ry) + 3};
+}
+
+inline void ShadedEllipse(Image8& img, float cx, float cy, float rx, float ry, const Ramp& r, float base, float contrast) {
+  Shaded(img, BoxAround(cx, cy, rx, ry), [&](V2 p) { return SdEllipse(p, {cx, cy}, rx, ry); }, r, cx, cy, rx, ry,
+         base, contrast);
+}
+
+inline void ShadedLimb(Image8& img, V2 a, V2 b, float w, const Ramp& r, float base) {
+  const float rad = w / 2;
+  Box bb{int(std::min(a.x, b.x) - rad) - 2, int(std::min(a.y, b.y) - rad) - 2, int(std::max(a.x, b.x) + rad) + 3,
+         int(std::max(a.y, b.y) + rad) + 3};
+  const V2 d = b - a;
+  const float len = std::max(Len(d), 0.001f);
+  const V2 n{-d.y / len, d.x / len};  // across the limb
+  Fill(img, bb, [&](V2 p) { return SdSegment(p, a, b, rad); }, [&](int x, int y) {
+    const V2 p{float(x) + 0.5f, float(y) + 0.5f};
+    const V2 pa = p - a;
+    float across = Dot(pa, n) / rad;  // -1 .. 1
+    if (n.x > 0) across = -across;    // keep the lit side on the left
+    return int(r[int(std::lround(base - 1.2f * across))]);
+  });
+}
+
 
 void Rect(Image8& img, int x, int y, int w, int h, uint8_t c);
 void Frame(Image8& img, int x, int y, int w, int h, uint8_t c);  // 1-pixel border

@@ -8,46 +8,6 @@ using namespace mk::pal;
 
 namespace {
 
-// Cel shading for round parts: the light comes from the upper left.
-int Lit(float nx, float ny, float base, float contrast) {
-  const float l = -(nx * 0.55f + ny * 0.83f);
-  return int(std::lround(base + contrast * l));
-}
-
-template <class Sdf>
-void Shaded(Image8& img, Box b, Sdf sdf, const Ramp& r, float cx, float cy, float rx, float ry, float base,
-            float contrast) {
-  Fill(img, b, sdf, [&](int x, int y) {
-    const float nx = (float(x) + 0.5f - cx) / rx, ny = (float(y) + 0.5f - cy) / ry;
-    return int(r[Lit(nx, ny, base, contrast)]);
-  });
-}
-
-Box BoxAround(float cx, float cy, float rx, float ry) {
-  return Box{int(cx - rx) - 2, int(cy - ry) - 2, int(cx + rx) + 3, int(cy + ry) + 3};
-}
-
-void ShadedEllipse(Image8& img, float cx, float cy, float rx, float ry, const Ramp& r, float base, float contrast) {
-  Shaded(img, BoxAround(cx, cy, rx, ry), [&](V2 p) { return SdEllipse(p, {cx, cy}, rx, ry); }, r, cx, cy, rx, ry,
-         base, contrast);
-}
-
-void ShadedLimb(Image8& img, V2 a, V2 b, float w, const Ramp& r, float base) {
-  const float rad = w / 2;
-  Box bb{int(std::min(a.x, b.x) - rad) - 2, int(std::min(a.y, b.y) - rad) - 2, int(std::max(a.x, b.x) + rad) + 3,
-         int(std::max(a.y, b.y) + rad) + 3};
-  const V2 d = b - a;
-  const float len = std::max(Len(d), 0.001f);
-  const V2 n{-d.y / len, d.x / len};  // across the limb
-  Fill(img, bb, [&](V2 p) { return SdSegment(p, a, b, rad); }, [&](int x, int y) {
-    const V2 p{float(x) + 0.5f, float(y) + 0.5f};
-    const V2 pa = p - a;
-    float across = Dot(pa, n) / rad;  // -1 .. 1
-    if (n.x > 0) across = -across;    // keep the lit side on the left
-    return int(r[int(std::lround(base - 1.2f * across))]);
-  });
-}
-
 uint8_t Tone(const Ramp& r, int i, Light light) {
   const int shift = light == Light::Day ? 0 : light == Light::Dusk ? -1 : -3;
   return r[i + shift];
@@ -221,12 +181,13 @@ void House(Image8& img, int x, int groundY, const HouseStyle& s, Box* doorOut) {
   HLine(img, int(rx0), int(rx1) + 1, int(ry0), Tone(s.roof, 2, L));
   // Upstairs window in the gable.
   if (s.upstairs && s.roofH > 34) {
-    const int ww = 16, wh = 16;
-    Window(img, int(apexX) - ww / 2, int(ry0) - s.roofH / 2 - 2, ww, wh, L, false, s.roof);
+    const int ww = std::max(16, s.roofH / 3), wh = ww;
+    Window(img, int(apexX) - ww / 2, int(ry0) - s.roofH * 2 / 5 - wh / 2, ww, wh, L, false, s.roof);
   }
   // Door and windows.
-  const int dw = std::max(20, s.w / 5), dh = std::min(s.h - 12, 46);
+  const int dw = s.doorW ? s.doorW : std::max(20, s.w / 5), dh = s.doorH ? s.doorH : std::min(s.h - 12, 46);
   int dx = s.doorSide == 0 ? x + s.w / 6 : s.doorSide == 1 ? x + (s.w - dw) / 2 : x + s.w - s.w / 6 - dw;
+  if (s.doorX >= 0) dx = x + s.doorX;
   const int dy = groundY - dh;
   if (s.door) {
     Rect(img, dx - 2, dy - 2, dw + 4, dh + 2, kOutline);
@@ -260,7 +221,7 @@ void House(Image8& img, int x, int groundY, const HouseStyle& s, Box* doorOut) {
     HLine(img, x - 5, x + s.w + 5, ay - 1, kOutline);
   }
   const int wy = top + (s.awning >= 0 ? 30 : 16);
-  const int wwid = 22, whgt = std::min(26, s.h - 34);
+  const int wwid = s.winW, whgt = std::min(s.winH, s.h - 34);
   std::vector<int> slots;
   const int free0 = x + 10, free1 = x + s.w - 10;
   for (int k = 0; k < s.windows; ++k) {
@@ -328,13 +289,13 @@ void Bush(Image8& img, float cx, float groundY, float w, int seed, Light light) 
   const int n = 3 + int(w / 20);
   for (int i = 0; i < n; ++i) {
     const float t = (float(i) + 0.5f) / float(n);
-    const float rr = w * (0.2f + 0.08f * std::sin(t * 3.14f)) + Hash(seed, i) * 3;
-    c.push_back({4 + t * w, ly - rr * 0.8f});
+    const float rr = w * (0.2f + 0.1f * std::sin(t * 3.14f)) + Hash(seed, i) * 3;
+    c.push_back({4 + t * w, ly - rr * 0.55f - w * 0.12f * std::sin(t * 3.14f)});
     r.push_back(rr);
   }
   Fill(layer, Box{0, 0, layer.w, layer.h},
        [&](V2 p) {
-         float d = p.y - ly;
+         float d = 1e9f;
          for (size_t i = 0; i < c.size(); ++i) d = std::min(d, SdCircle(p, c[i], r[i]));
          return std::max(d, p.y - ly);
        },
@@ -497,225 +458,290 @@ void Flower(Image8& img, int x, int y, const Ramp& petals) {
 }
 
 // ---- figures ----
+//
+// The figures follow the town's sprites: the boy in a blue cap, yellow shirt, blue shorts
+// and red shoes; the girl with golden pigtails tied with red bows, a pink dress and red
+// shoes; the father in a sand-coloured coat, grey trousers, a brown hat and dark glasses.
+// They are designed in units of 1/100 of their height with the feet at y 0, facing right.
 
 namespace {
 
-struct ChildLook {
-  Ramp top, bottom, hair, shoes, accent;
+struct Rig {
+  Image8* layer;
+  float ox, oy, u, dirx;
+  V2 pivot{0, 0};  // units; the upper body turns round it by `lean` radians
+  float lean = 0;
+  V2 P(float ux, float uy) const { return {ox + ux * u * dirx, oy + uy * u}; }
+  // A point of the upper body, turned forward round the pivot.
+  V2 U(float ux, float uy) const {
+    const float dx = ux - pivot.x, dy = uy - pivot.y;
+    const float c = std::cos(lean), s = std::sin(lean);
+    return P(pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c);
+  }
 };
 
-ChildLook LookOf(int child) {
-  if (child == 0) return {ramp::Blue(), ramp::Blue(), ramp::HairBrown(), ramp::Red(), ramp::Red()};
-  return {ramp::Pink(), ramp::Pink(), ramp::HairGold(), ramp::Red(), ramp::Red()};
+// A limb from a to b: `sleeve` (0..1) of its length in cloth, the rest in skin (or all cloth).
+void Limb(Image8& l, V2 a, V2 b, float w, const Ramp& cloth, const Ramp& skin, float sleeve, float base) {
+  if (sleeve >= 1) {
+    ShadedLimb(l, a, b, w, cloth, base);
+    return;
+  }
+  const V2 m = a + (b - a) * sleeve;
+  ShadedLimb(l, m, b, w * 0.85f, skin, base + 0.4f);
+  if (sleeve > 0) ShadedLimb(l, a, m, w * 1.05f, cloth, base);
+}
+
+void Shoe(Image8& l, V2 foot, float u, float dirx, const Ramp& r, float shade) {
+  ShadedEllipse(l, foot.x + 3 * u * dirx, foot.y - 1.5f * u, 7.5f * u, 4.2f * u, r, 4.3f - shade, 1.5f);
 }
 
 }  // namespace
 
 void Child(Image8& img, int child, float x, float groundY, float scale, const Pose& pose) {
-  // Designed facing right in units of 1/100 of the height, feet at y 0.
   const float u = scale / 100.0f;
-  Image8 layer(int(scale * 1.1f) + 20, int(scale * 1.1f) + 20, 0);
-  const float ox = float(layer.w) / 2, oy = float(layer.h) - 6;
+  Image8 layer(int(scale * 1.2f) + 24, int(scale * 1.15f) + 20, 0);
   const bool front = pose.facing == 2;
-  const float dirx = pose.facing == 1 ? -1.0f : 1.0f;
-  auto P = [&](float ux, float uy) { return V2{ox + ux * u * dirx, oy + uy * u}; };
-  const ChildLook look = LookOf(child);
-  const Ramp skin = ramp::Skin();
-
+  Rig rig{&layer, float(layer.w) / 2, float(layer.h) - 6, u, pose.facing == 1 ? -1.0f : 1.0f};
+  auto P = [&](float a, float b) { return rig.P(a, b); };
+  const float dirx = rig.dirx;
+  const bool girl = child == 1;
+  const Ramp skin = ramp::Skin(), shirt = girl ? ramp::Pink() : ramp::Yellow(), shorts = ramp::Blue();
+  const Ramp hair = girl ? ramp::HairGold() : ramp::HairBrown(), shoes = ramp::Red(), cap = ramp::Blue();
   const float swing[4] = {1.0f, 0.0f, -1.0f, 0.0f};
   const float s = pose.walking ? swing[pose.phase & 3] : 0.0f;
   const float bob = pose.walking && (pose.phase & 1) ? -1.5f : 0.0f;
 
-  // Back arm (behind the body), back leg.
-  const V2 hip = P(0, -24 + bob), shoulderB = P(-9, -46 + bob), shoulderF = P(9, -46 + bob);
   auto leg = [&](float side, float sw, float shade) {
-    const V2 h = P(side * 5, -24 + bob);
-    const V2 foot = P(side * 5 + sw * 10, -5 + (sw < 0 && pose.walking ? -1.5f : 0.0f));
-    ShadedLimb(layer, h, foot, 9 * u, skin, 4.2f - shade);
-    if (child == 0) {
-      // Socks.
-      const V2 mid = h + (foot - h) * 0.72f;
-      ShadedLimb(layer, mid, foot, 9.5f * u, ramp::Grey(), 13 - shade * 2);
-    }
-    ShadedEllipse(layer, foot.x + 3 * u * dirx, foot.y + 1.5f * u, 7.5f * u, 4 * u, look.shoes, 4.2f - shade, 1.6f);
+    const V2 hip = P(side * (front ? 5.5f : 1.5f), -24 + bob);
+    const V2 foot = P(side * (front ? 5.5f : 0) + sw * 10, -4 + (pose.walking && sw < -0.5f ? -2.5f : 0.0f));
+    ShadedLimb(layer, hip, foot, 8.5f * u, skin, 4.4f - shade);
+    const V2 sock = hip + (foot - hip) * 0.62f;
+    ShadedLimb(layer, sock, foot, 9 * u, ramp::Grey(), 14.0f - shade * 2);
+    Shoe(layer, foot, u, front ? 0.0f : dirx, shoes, shade);
   };
-  auto arm = [&](V2 sh, float sw, float shade, bool waving) {
-    V2 hand = sh + V2{sw * 9 * u * dirx, 20 * u};
-    if (waving) hand = sh + V2{8 * u * dirx, -22 * u};
-    ShadedLimb(layer, sh, hand, 7.5f * u, look.top, 4 - shade);
-    ShadedEllipse(layer, hand.x, hand.y, 4.2f * u, 4.2f * u, skin, 5 - shade, 1.4f);
+  auto arm = [&](float side, float sw, float shade, bool waving) {
+    const V2 sh = P(side * (front ? 11.5f : 2.0f), -46 + bob);
+    V2 hand = sh + V2{(front ? side * 3.0f : sw * 11.0f * dirx) * u, 19 * u};
+    if (waving) hand = sh + V2{side * 9 * u * (front ? 1.0f : dirx), -19 * u};
+    Limb(layer, sh, hand, 7.5f * u, shirt, skin, 0.38f, 4.2f - shade);
+    ShadedEllipse(layer, hand.x, hand.y, 4.4f * u, 4.4f * u, skin, 5 - shade, 1.4f);
     return hand;
   };
+
+  // Behind the body: the far arm and leg.
   if (!front) {
+    arm(-1, s, 1.2f, false);
     leg(-1, -s, 1.0f);
-    arm(shoulderB, s, 1.0f, false);
   }
-  // Body: the boy wears a shirt and shorts, the girl a dress.
-  if (child == 0) {
-    ShadedEllipse(layer, hip.x, hip.y + 1 * u, 13 * u, 7 * u, R(kClothBlue), 2.6f, 1.2f);
-    Shaded(layer, BoxAround(P(0, -36 + bob).x, P(0, -36 + bob).y, 15 * u, 16 * u),
-           [&](V2 p) { return SdRoundBox(p, P(0, -37 + bob), {13 * u, 13 * u}, 6 * u); }, ramp::Yellow(), P(0, -37 + bob).x,
-           P(0, -37 + bob).y, 13 * u, 13 * u, 4.6f, 1.6f);
-  } else {
-    const V2 a = P(-10, -50 + bob), b = P(10, -50 + bob), c = P(17, -20 + bob), d = P(-17, -20 + bob);
-    std::vector<V2> dress{a, b, c, d};
+  if (girl) {
+    const std::vector<V2> dress{P(-8, -50 + bob), P(8, -50 + bob), P(15, -21 + bob), P(-15, -21 + bob)};
     const V2 m = P(0, -36 + bob);
-    Shaded(layer, BoxAround(m.x, m.y, 20 * u, 18 * u), [&](V2 p) { return SdPolygon(p, dress) - 2.5f * u; }, look.top,
-           m.x, m.y, 18 * u, 16 * u, 4.6f, 1.6f);
-    // A white collar.
-    Ellipse(layer, P(0, -49 + bob).x, P(0, -49 + bob).y, 8 * u, 3 * u, kWhite);
-  }
-  if (front) {
-    leg(-1, 0, 0.4f);
-    leg(1, 0, 0);
+    if (front) {
+      leg(-1, 0, 0.5f);
+      leg(1, 0, 0);
+    } else {
+      leg(1, s, 0);
+    }
+    Shaded(layer, BoxAround(m.x, m.y, 20 * u, 20 * u), [&](V2 p) { return SdPolygon(p, dress) - 2.5f * u; }, shirt, m.x,
+           m.y, 16 * u, 16 * u, 4.7f, 1.5f);
+    // Hem and collar.
+    for (float t = -14; t <= 14; t += 0.5f) layer.set(int(P(t, -20 + bob).x), int(P(t, -20 + bob).y), shirt[2]);
+    Ellipse(layer, P(0, -49 + bob).x, P(0, -49 + bob).y, 8.5f * u, 3 * u, kWhite);
   } else {
-    leg(1, s, 0);
+    Shaded(layer, BoxAround(P(0, -24 + bob).x, P(0, -24 + bob).y, 14 * u, 9 * u),
+           [&](V2 p) { return SdRoundBox(p, P(0, -25 + bob), {11.5f * u, 6 * u}, 3 * u); }, shorts, P(0, -25 + bob).x,
+           P(0, -25 + bob).y, 12 * u, 6 * u, 3.6f, 1.2f);
+    if (front) {
+      leg(-1, 0, 0.5f);
+      leg(1, 0, 0);
+    } else {
+      leg(1, s, 0);
+    }
+    Shaded(layer, BoxAround(P(0, -38 + bob).x, P(0, -38 + bob).y, 14 * u, 15 * u),
+           [&](V2 p) { return SdRoundBox(p, P(0, -38 + bob), {(front ? 12.5f : 10.5f) * u, 12 * u}, 5 * u); }, shirt,
+           P(0, -40 + bob).x, P(0, -40 + bob).y, 12 * u, 12 * u, 4.8f, 1.4f);
+    // A blue stripe across the shirt.
+    const V2 st = P(0, -38 + bob);
+    for (int yy = int(st.y - 1.5f * u); yy < int(st.y + 1.5f * u); ++yy)
+      for (int xx = int(st.x - 12 * u); xx <= int(st.x + 12 * u); ++xx)
+        if (xx >= 0 && yy >= 0 && xx < layer.w && yy < layer.h) {
+          const uint8_t v = layer.at(xx, yy);
+          if (v >= shirt.first && v < shirt.first + 8) layer.at(xx, yy) = uint8_t(kClothBlue + (v - shirt.first));
+        }
   }
-  // Basket in the front hand.
-  V2 handF;
+  // The near arm, maybe with the basket.
+  V2 hand;
   if (front) {
-    arm(shoulderB, 0.3f, 0.6f, false);
-    handF = arm(shoulderF, -0.3f, 0, pose.wave);
+    arm(-1, 0, 0.6f, false);
+    hand = arm(1, 0, 0, pose.wave);
   } else {
-    handF = arm(shoulderF, -s, 0, pose.wave);
+    hand = arm(1, -s, 0, pose.wave);
   }
   if (pose.basket && !pose.wave) {
-    const V2 bc = handF + V2{2 * u * dirx, 9 * u};
+    const V2 bc = hand + V2{1.5f * u * dirx, 10 * u};
     Fill(layer, BoxAround(bc.x, bc.y, 12 * u, 10 * u),
-         [&](V2 p) { return std::max(SdEllipse(p, bc, 11 * u, 9 * u), bc.y - 1 * u - p.y); }, [&](int px, int py) {
-           const bool weave = ((px + py) / 2) % 2 == 0;
-           return int(R(kWood)[weave ? 5 : 4]);
-         });
+         [&](V2 p) { return std::max(SdEllipse(p, bc, 10.5f * u, 8.5f * u), bc.y - 1 * u - p.y); },
+         [&](int px, int py) { return int(kWood + ((((px + py) / std::max(1, int(u * 2))) % 2) ? 5 : 4)); });
     Fill(layer, BoxAround(bc.x, bc.y - 6 * u, 11 * u, 10 * u),
-         [&](V2 p) { return std::max(std::fabs(SdEllipse(p, bc, 9 * u, 10 * u)) - 1.2f * u, p.y - bc.y); },
+         [&](V2 p) { return std::max(std::fabs(SdEllipse(p, bc, 8.5f * u, 10 * u)) - 1.1f * u, p.y - bc.y); },
          [&](int, int) { return int(kWood + 3); });
-    // Something green and a bread peeking out.
-    Ellipse(layer, bc.x - 4 * u * dirx, bc.y - 2 * u, 3 * u, 2.5f * u, kLeaf + 5);
-    Ellipse(layer, bc.x + 3 * u * dirx, bc.y - 2.5f * u, 4 * u, 2 * u, kSand + 5);
+    Ellipse(layer, bc.x - 4 * u * dirx, bc.y - 1.5f * u, 3.5f * u, 2.5f * u, kLeaf + 5);
+    Ellipse(layer, bc.x + 3.5f * u * dirx, bc.y - 2 * u, 4 * u, 2.2f * u, kSand + 6);
   }
-  // Head.
-  const V2 hc = P(front ? 0 : 1, -70 + bob);
-  const float hr = 21 * u;
-  const Ramp hair = look.hair;
-  if (child == 1) {
-    // Pigtails behind the head.
+
+  // Head: hair behind, the face, then cap or fringe.
+  const V2 hc = P(front ? 0.0f : 2.0f, -72 + bob);
+  const float hr = 23 * u;
+  if (girl) {
     for (int side = -1; side <= 1; side += 2) {
       if (!front && side == 1) continue;
-      const V2 pc = hc + V2{float(side) * (front ? 23 : 19) * u * (front ? 1 : dirx) * (front ? 1 : -1), 5 * u};
-      ShadedEllipse(layer, pc.x, pc.y, 8 * u, 11 * u, hair, 4.4f, 1.5f);
-      Disc(layer, (hc.x + pc.x) / 2, pc.y - 8 * u, 3.5f * u, kClothRed + 5);
+      const V2 pc = front ? hc + V2{float(side) * 25 * u, 6 * u} : hc + V2{-21 * u * dirx, 7 * u};
+      ShadedEllipse(layer, pc.x, pc.y, 7.5f * u, 11.5f * u, hair, 4.4f, 1.4f);
     }
   }
-  ShadedEllipse(layer, hc.x, hc.y, hr, hr * 0.95f, skin, 4.8f, 1.3f);
-  // Ear on the far side of the face.
-  if (!front) ShadedEllipse(layer, hc.x - 5 * u * dirx, hc.y + 1 * u, 4.5f * u, 5.5f * u, skin, 4.3f, 1.0f);
-  // Hair / cap.
-  if (child == 0) {
-    Shaded(layer, BoxAround(hc.x, hc.y - 8 * u, hr + 3, hr),
-           [&](V2 p) { return std::max(SdCircle(p, hc, hr + 1.5f * u), p.y - (hc.y - 4 * u)); }, look.accent, hc.x,
-           hc.y - 8 * u, hr, hr, 4.6f, 1.6f);
-    // Brim towards the facing side (or a front brim).
-    if (front)
-      ShadedEllipse(layer, hc.x, hc.y - 4 * u, hr * 0.9f, 4 * u, look.accent, 3.2f, 0.8f);
-    else
-      ShadedEllipse(layer, hc.x + 16 * u * dirx, hc.y - 4.5f * u, 13 * u, 3.5f * u, look.accent, 3.2f, 0.8f);
-    // A white badge on the cap.
-    Disc(layer, hc.x + (front ? 0 : 5 * u * dirx), hc.y - 12 * u, 3 * u, kWhite);
-    // Hair at the back of the neck.
-    if (!front) ShadedEllipse(layer, hc.x - 13 * u * dirx, hc.y + 2 * u, 7 * u, 9 * u, hair, 3.6f, 1.0f);
+  ShadedEllipse(layer, hc.x, hc.y, hr + 1, hr, hair, 3.8f, 1.2f);  // the back of the hair
+  const V2 fc = front ? hc + V2{0, 1.5f * u} : hc + V2{5 * u * dirx, 1.5f * u};
+  Fill(layer, BoxAround(fc.x, fc.y, hr, hr), [&](V2 p) { return SdEllipse(p, fc, (front ? 21.5f : 19.5f) * u, 21 * u); },
+       [&](int px, int py) {
+         const float nx = (float(px) - fc.x) / (20 * u), ny = (float(py) - fc.y) / (21 * u);
+         return int(skin[Lit(nx, ny, 5.2f, 1.1f)]);
+       });
+  if (!front) {
+    const V2 ear = hc + V2{-3 * u * dirx, 2 * u};
+    ShadedEllipse(layer, ear.x, ear.y, 4.2f * u, 5.2f * u, skin, 4.3f, 1.0f);
+    layer.set(int(ear.x), int(ear.y), skin[3]);
   } else {
-    Shaded(layer, BoxAround(hc.x, hc.y - 6 * u, hr + 3, hr),
+    for (int side = -1; side <= 1; side += 2)
+      ShadedEllipse(layer, hc.x + float(side) * 22 * u, hc.y + 3 * u, 3.8f * u, 5 * u, skin, 4.3f, 1.0f);
+  }
+  if (!girl) {
+    // The blue cap: dome and brim.
+    Shaded(layer, BoxAround(hc.x, hc.y - 10 * u, hr + 3, hr),
+           [&](V2 p) { return std::max(SdCircle(p, hc + V2{0, 1 * u}, hr + 1.5f * u), p.y - (hc.y - 6 * u)); }, cap, hc.x,
+           hc.y - 12 * u, hr, hr * 0.7f, 4.7f, 1.5f);
+    if (front)
+      ShadedEllipse(layer, hc.x, hc.y - 6 * u, hr * 0.95f, 3.6f * u, cap, 3.0f, 0.6f);
+    else
+      ShadedEllipse(layer, hc.x + 17 * u * dirx, hc.y - 6.5f * u, 13 * u, 3.3f * u, cap, 3.0f, 0.6f);
+    Disc(layer, hc.x + (front ? 0.0f : 4 * u * dirx), hc.y - 14 * u, 3.2f * u, kWhite);
+  } else {
+    Shaded(layer, BoxAround(hc.x, hc.y - 8 * u, hr + 3, hr),
            [&](V2 p) {
-             const float cap = std::max(SdCircle(p, hc, hr + 1.5f * u), p.y - (hc.y - 2 * u));
-             // Fringe: a wavy lower edge over the forehead.
-             const float fr = p.y - (hc.y - 7 * u + 2.5f * u * std::sin((p.x - hc.x) / (3.5f * u)));
-             return std::max(SdCircle(p, hc, hr + 1.5f * u), std::min(cap, fr));
+             const float fr = hc.y - 8 * u + 2.5f * u * std::fabs(std::sin((p.x - hc.x) / (4.0f * u)));
+             return std::max(SdCircle(p, hc, hr + 1.2f * u), p.y - fr);
            },
-           hair, hc.x, hc.y - 8 * u, hr, hr, 4.6f, 1.6f);
-    if (!front) ShadedEllipse(layer, hc.x - 12 * u * dirx, hc.y + 3 * u, 9 * u, 11 * u, hair, 3.8f, 1.0f);
+           hair, hc.x, hc.y - 12 * u, hr, hr * 0.7f, 4.6f, 1.5f);
+    // Red bows where the pigtails are tied.
+    for (int side = -1; side <= 1; side += 2) {
+      if (!front && side == 1) continue;
+      const V2 b = front ? hc + V2{float(side) * 20 * u, -6 * u} : hc + V2{-15 * u * dirx, -8 * u};
+      Poly(layer, {b, b + V2{-5 * u, -4.5f * u}, b + V2{-5 * u, 4.5f * u}}, kClothRed + 5);
+      Poly(layer, {b, b + V2{5 * u, -4.5f * u}, b + V2{5 * u, 4.5f * u}}, kClothRed + 4);
+      Disc(layer, b.x, b.y, 1.8f * u, kClothRed + 6);
+    }
   }
-  // Face: eyes, cheeks, mouth.
-  const float ex0 = front ? -7.0f : 5.5f, ex1 = front ? 7.0f : 15.0f;
-  for (float ex : {ex0, ex1}) {
-    const V2 e = hc + V2{ex * u * (front ? 1 : dirx), 2 * u};
-    Ellipse(layer, e.x, e.y, 2.4f * u, 3.6f * u, kOutline);
-    layer.set(int(e.x - 0.5f * u), int(e.y - 1.5f * u), kWhite);
+  // Eyes, cheeks and a smile.
+  const float eyes[2] = {front ? -7.5f : 9.0f, front ? 7.5f : 18.5f};
+  for (int k = 0; k < 2; ++k) {
+    const V2 e = hc + V2{eyes[k] * u * (front ? 1.0f : dirx), 3 * u};
+    const float ew = (!front && k == 0) ? 2.0f : 2.5f;
+    Ellipse(layer, e.x, e.y, ew * u, 3.8f * u, kOutline);
+    layer.set(int(e.x - 0.6f * u), int(e.y - 1.6f * u), kWhite);
   }
-  for (float cxu : front ? std::vector<float>{-12, 12} : std::vector<float>{17}) {
-    const V2 cc = hc + V2{cxu * u * (front ? 1 : dirx), 8 * u};
-    Ellipse(layer, cc.x, cc.y, 3.2f * u, 2 * u, kClothPink + 5);
+  for (float cxu : front ? std::vector<float>{-13, 13} : std::vector<float>{19.5f}) {
+    const V2 c = hc + V2{cxu * u * (front ? 1.0f : dirx), 10 * u};
+    Ellipse(layer, c.x, c.y, 3.2f * u, 1.9f * u, kClothPink + 5);
   }
   {
-    const V2 m = hc + V2{(front ? 0.0f : 11.0f) * u * (front ? 1 : dirx), 11 * u};
+    const V2 m = hc + V2{(front ? 0.0f : 14.5f) * u * (front ? 1.0f : dirx), 12.5f * u};
     Fill(layer, BoxAround(m.x, m.y, 5 * u, 4 * u),
-         [&](V2 p) { return std::max(std::fabs(SdCircle(p, m + V2{0, -3 * u}, 4 * u)) - 0.7f * u, m.y - 1.5f * u - p.y); },
+         [&](V2 p) { return std::max(std::fabs(SdCircle(p, m + V2{0, -3.2f * u}, 4.2f * u)) - 0.75f * u, m.y - 1.6f * u - p.y); },
          [&](int, int) { return int(kOutlineWarm); });
   }
   Outline(layer, kOutline);
-  img.blit(layer, int(x - ox), int(groundY - oy), true);
+  img.blit(layer, int(x - rig.ox), int(groundY - rig.oy), true);
 }
 
 void Father(Image8& img, float x, float groundY, float scale, const Pose& pose, bool sneak, bool sign) {
   const float u = scale / 100.0f;
-  Image8 layer(int(scale * 1.2f) + 30, int(scale * 1.15f) + 20, 0);
-  const float ox = float(layer.w) / 2, oy = float(layer.h) - 6;
-  const float dirx = pose.facing == 1 ? -1.0f : 1.0f;
-  auto P = [&](float ux, float uy) { return V2{ox + ux * u * dirx, oy + uy * u}; };
-  const Ramp coat = ramp::Green(), trousers = ramp::Asphalt(), skin = ramp::Skin(), hat = ramp::Wood();
+  Image8 layer(int(scale * 1.1f) + 30, int(scale * 1.1f) + 20, 0);
+  Rig rig{&layer, float(layer.w) / 2, float(layer.h) - 6, u, pose.facing == 1 ? -1.0f : 1.0f};
+  const float dirx = rig.dirx;
+  rig.pivot = {0, -46};
+  rig.lean = sneak ? 0.28f : 0.0f;
+  const float crouch = sneak ? 5.0f : 0.0f;
+  rig.pivot.y += crouch;
+  auto P = [&](float a, float b) { return rig.P(a, b); };
+  auto U = [&](float a, float b) { return rig.U(a, b + crouch); };
+  const Ramp coat = ramp::Sand(), trousers = R(kGrey + 3, 8), skin = ramp::Skin(), hat = ramp::HairBrown();
+  const Ramp shoes = ramp::HairBrown();
   const float swing[4] = {1.0f, 0.0f, -1.0f, 0.0f};
   const float s = pose.walking ? swing[pose.phase & 3] : 0.0f;
-  const float lean = sneak ? 10.0f : 0.0f;
-  const float crouch = sneak ? 6.0f : 0.0f;
-  const V2 hipB = P(-3, -42 + crouch), hipF = P(3, -42 + crouch);
-  auto leg = [&](V2 h, float sw, float shade) {
-    const V2 knee = h + V2{(6 + sw * 8) * u * dirx, (sneak ? 17 : 20) * u};
-    const V2 foot = P((sw * 14 + 2) + (sneak ? 2 : 0), -4);
-    ShadedLimb(layer, h, knee, 11 * u, trousers, 3.2f - shade);
-    ShadedLimb(layer, knee, foot, 10 * u, trousers, 3.2f - shade);
-    ShadedEllipse(layer, foot.x + 5 * u * dirx, foot.y + 1 * u, 9 * u, 4 * u, R(kHairBrown), 3.4f - shade, 1.2f);
+
+  auto leg = [&](float sw, float shade) {
+    const V2 hip = U(0, -46);
+    const V2 foot = P(sw * 13 + (sneak ? 4 : 0), -3 + (pose.walking && sw < -0.5f ? -3.0f : 0.0f));
+    const V2 knee = (hip + foot) * 0.5f + V2{(sneak ? 7.0f : 2.0f + std::fabs(sw) * 2) * u * dirx, 0};
+    ShadedLimb(layer, hip, knee, 10 * u, trousers, 4.0f - shade);
+    ShadedLimb(layer, knee, foot, 9 * u, trousers, 4.0f - shade);
+    Fill(layer, BoxAround(foot.x + 3 * u * dirx, foot.y - 1.5f * u, 9 * u, 5 * u),
+         [&](V2 p) { return SdEllipse(p, foot + V2{3.5f * u * dirx, -1.5f * u}, 8 * u, 3.6f * u); },
+         [&](int, int py) { return int(shoes[float(py) < foot.y - 2 * u ? 4 - int(shade) : 2]); });
   };
-  leg(hipB, -s, 1.0f);
-  const V2 sh = P(2 + lean, -76 + crouch);
-  // Back arm.
-  ShadedLimb(layer, sh + V2{-6 * u * dirx, 0}, sh + V2{(-6 + s * 8 - (sneak ? 4 : 0)) * u * dirx, 22 * u}, 9 * u, coat, 2.8f);
-  // Coat.
+  auto arm = [&](float sw, float shade, bool forward) {
+    const V2 sh = U(1, -78);
+    V2 hand = forward ? U(17, -60) : sh + V2{sw * 10 * u * dirx, 27 * u};
+    const V2 elbow = forward ? U(9, -62) : (sh + hand) * 0.5f + V2{-1.5f * u * dirx, 0};
+    ShadedLimb(layer, sh, elbow, 9 * u, coat, 4.2f - shade);
+    ShadedLimb(layer, elbow, hand, 8.5f * u, coat, 4.2f - shade);
+    ShadedEllipse(layer, hand.x, hand.y, 4 * u, 4 * u, skin, 5 - shade, 1.3f);
+    return hand;
+  };
+  arm(-s, 1.3f, false);
+  leg(-s, 1.0f);
+  leg(s, 0);
+  // The coat: shoulders to the knees, a little wider at the hem, belted.
   {
-    const V2 a = P(-10 + lean, -80 + crouch), b = P(13 + lean, -80 + crouch), c = P(17, -34 + crouch), d = P(-15, -34 + crouch);
-    std::vector<V2> body{a, b, c, d};
-    const V2 m = P(lean / 2, -58 + crouch);
-    Shaded(layer, BoxAround(m.x, m.y, 26 * u, 28 * u), [&](V2 p) { return SdPolygon(p, body) - 3 * u; }, coat, m.x, m.y,
-           18 * u, 24 * u, 4.4f, 1.5f);
-    // Buttons.
-    for (int k = 0; k < 3; ++k) {
-      const V2 bt = P(8 + lean * (1 - float(k) / 3) , -70 + float(k) * 10 + crouch);
-      Disc(layer, bt.x, bt.y, 1.4f * u, kSignYellow + 5);
-    }
+    const std::vector<V2> body{U(-9, -82), U(9, -82), U(13, -36), U(-13, -36)};
+    const V2 m = U(0, -60);
+    Shaded(layer, BoxAround(m.x, m.y, 30 * u, 30 * u), [&](V2 p) { return SdPolygon(p, body) - 3 * u; }, coat, m.x, m.y,
+           14 * u, 22 * u, 4.6f, 1.4f);
+    const V2 b0 = U(-12, -54), b1 = U(12, -54);
+    Stroke(layer, b0.x, b0.y, b1.x, b1.y, 3 * u, kSand + 2);
+    const V2 buckle = U(6, -54);
+    Rect(layer, int(buckle.x - 1.5f * u), int(buckle.y - 2 * u), std::max(2, int(3 * u)), std::max(2, int(4 * u)), kSignYellow + 4);
+    // Lapel.
+    const V2 l0 = U(2, -82), l1 = U(8, -66);
+    Stroke(layer, l0.x, l0.y, l1.x, l1.y, 1.6f * u, kSand + 2);
   }
-  leg(hipF, s, 0);
-  // Head with hat and moustache.
-  const V2 hc = P(8 + lean * 1.2f, -92 + crouch);
-  const float hr = 13 * u;
-  ShadedEllipse(layer, hc.x, hc.y, hr, hr * 1.05f, skin, 4.6f, 1.3f);
-  ShadedEllipse(layer, hc.x - 4 * u * dirx, hc.y + 1 * u, 3 * u, 4 * u, skin, 4.0f, 1.0f);
-  Shaded(layer, BoxAround(hc.x, hc.y - 10 * u, 14 * u, 10 * u),
-         [&](V2 p) { return SdRoundBox(p, hc + V2{0, -12 * u}, {11 * u, 7 * u}, 4 * u); }, hat, hc.x, hc.y - 12 * u, 11 * u,
-         7 * u, 3.6f, 1.3f);
-  ShadedEllipse(layer, hc.x + 1 * u * dirx, hc.y - 6 * u, 19 * u, 3.2f * u, hat, 2.8f, 0.8f);
-  Rect(layer, int(hc.x - 10 * u), int(hc.y - 9 * u), int(20 * u), std::max(1, int(2 * u)), kClothRed + 3);
-  Ellipse(layer, hc.x + 8 * u * dirx, hc.y + 0.5f * u, 1.6f * u, 2.4f * u, kOutline);
-  Ellipse(layer, hc.x + 9 * u * dirx, hc.y + 6 * u, 5 * u, 2.2f * u, R(kHairBrown)[2]);
-  Ellipse(layer, hc.x + 12 * u * dirx, hc.y + 3 * u, 2.2f * u, 2.6f * u, skin[5]);
-  // Front arm, maybe with a sign.
-  const V2 hand = sh + V2{(sneak ? 18.0f : 4 - s * 8) * u * dirx, (sneak ? 8.0f : 22.0f) * u};
+  // Head: neck, face, fedora, dark glasses.
+  const V2 neck = U(3, -84);
+  ShadedLimb(layer, neck, U(4, -89), 6 * u, skin, 4.0f);
+  const V2 hc = U(5, -93);
+  const float hr = 9.5f * u;
+  ShadedEllipse(layer, hc.x, hc.y, hr, hr * 1.1f, skin, 5.0f, 1.2f);
+  ShadedEllipse(layer, hc.x - 3 * u * dirx, hc.y + 1 * u, 2.5f * u, 3.5f * u, skin, 4.2f, 1.0f);
+  ShadedEllipse(layer, hc.x + 9 * u * dirx, hc.y + 1.5f * u, 2.2f * u, 2.6f * u, skin, 4.6f, 1.0f);  // nose
+  Shaded(layer, BoxAround(hc.x, hc.y - 9 * u, 11 * u, 8 * u),
+         [&](V2 p) { return SdRoundBox(p, hc + V2{0, -10.5f * u}, {8 * u, 6 * u}, 3 * u); }, hat, hc.x, hc.y - 11 * u, 8 * u,
+         6 * u, 4.0f, 1.3f);
+  ShadedEllipse(layer, hc.x + 1 * u * dirx, hc.y - 5 * u, 15 * u, 2.6f * u, hat, 3.0f, 0.7f);
+  Rect(layer, int(hc.x - 8 * u), int(hc.y - 8 * u), int(16 * u), std::max(1, int(1.6f * u)), kOutline);
+  RoundRect(layer, int(hc.x + 2 * u * dirx - (dirx < 0 ? 7 * u : 0)), int(hc.y - 1.5f * u), int(7 * u), std::max(2, int(3.4f * u)),
+            1, kOutline);
+  layer.set(int(hc.x + 4 * u * dirx), int(hc.y - 0.5f * u), kGrey + 9);
+  // Mouth.
+  Stroke(layer, hc.x + 4 * u * dirx, hc.y + 5 * u, hc.x + 6.5f * u * dirx, hc.y + 5 * u, 1.2f * u, kOutlineWarm);
+  // The near arm: forward while he sneaks, holding a sign if he has one.
+  const V2 hand = arm(s, 0, sneak);
   if (sign) {
-    const V2 top = hand + V2{4 * u * dirx, -40 * u};
-    Stroke(layer, hand.x, hand.y + 10 * u, top.x, top.y, 4 * u, kGrey + 8);
-    SignFace(layer, top.x, top.y - 6 * u, 11 * u, 0, pose.facing == 1 ? 1 : 0);
+    const V2 top = hand + V2{12 * u * dirx, -24 * u};
+    Stroke(layer, hand.x, hand.y + 8 * u, top.x, top.y, 2.8f * u, kGrey + 9);
+    SignFace(layer, top.x, top.y - 6 * u, 9 * u, 0, dirx < 0 ? 1 : 0);
+    ShadedEllipse(layer, hand.x, hand.y, 4 * u, 4 * u, skin, 5, 1.3f);
   }
-  ShadedLimb(layer, sh + V2{4 * u * dirx, 0}, hand, 9 * u, coat, 4.2f);
-  ShadedEllipse(layer, hand.x, hand.y, 4.5f * u, 4.5f * u, skin, 5, 1.4f);
   Outline(layer, kOutline);
-  img.blit(layer, int(x - ox), int(groundY - oy), true);
+  img.blit(layer, int(x - rig.ox), int(groundY - rig.oy), true);
 }
 
 }  // namespace scr

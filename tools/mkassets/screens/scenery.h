@@ -28,6 +28,9 @@ struct HouseStyle {
   int doorSide = 0;   // 0 left third, 1 middle, 2 right third
   bool chimney = true;
   int awning = -1;    // -1 none, else a shop awning in this ramp first index
+  int doorW = 0, doorH = 0;  // 0: from the wall's size
+  int doorX = -1;            // door's left edge from the wall's left edge; -1: from doorSide
+  int winW = 22, winH = 26;
   Light light = Light::Day;
 };
 // Draws a house standing on groundY with its wall's left edge at x. Returns the door's

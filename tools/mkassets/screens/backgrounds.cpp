@@ -1,0 +1,504 @@
+// The full-screen backgrounds of the front-end scenes (Wnd0, Wnd5 .. Wnd9). Each keeps the
+// band where its scene writes texts calm and dark, so the white glyphs with their dark
+// outline read well, and puts its story at the edges.
+#include "palette/palette.h"
+#include "screens/lettering.h"
+#include "screens/scenery.h"
+#include "screens/screens.h"
+
+namespace scr {
+
+using namespace mk::pal;
+
+namespace {
+
+// A wooden picture or window frame around the inside (x, y, w, h), `t` thick.
+void WoodFrame(Image8& img, int x, int y, int w, int h, int t, const Ramp& r = ramp::Wood()) {
+  Rect(img, x - t - 1, y - t - 1, w + 2 * t + 2, h + 2 * t + 2, kOutline);
+  for (int j = -t; j < h + t; ++j)
+    for (int i = -t; i < w + t; ++i) {
+      if (i >= 0 && i < w && j >= 0 && j < h) continue;
+      const bool top = j < 0 && i - j >= 0 && (w - 1 - i) - j >= 0;
+      const bool bottom = j >= h && i + (j - h) < w + t && i - (j - h) >= -t && (w - 1 - i) + (j - h + 1) >= 0 && i + (j - h + 1) >= 0;
+      const bool left = i < 0;
+      int tone = left ? 5 : top ? 6 : bottom ? 3 : 4;
+      if (!left && !top && !bottom) tone = 3;
+      if (j == -t || i == -t) tone = 7;
+      img.set(x + i, y + j, r[tone]);
+    }
+  Frame(img, x - 1, y - 1, w + 2, h + 2, kOutline);
+}
+
+// A vase of flowers, base on (x, y).
+void Vase(Image8& img, int x, int y) {
+  for (int k = 0; k < 7; ++k) {
+    const float a = -1.1f + float(k) * 0.37f;
+    const float ex = float(x) + std::sin(a) * 26, ey = float(y) - 46 - std::cos(a) * 16;
+    Stroke(img, float(x), float(y) - 26, ex, ey, 2, kLeaf + 3);
+    const Ramp petal = k % 3 == 0 ? ramp::Pink() : k % 3 == 1 ? ramp::Yellow() : ramp::Violet();
+    Disc(img, ex, ey, 5.5f, kOutline);
+    Disc(img, ex, ey, 4.5f, petal[petal.len - 2]);
+    Disc(img, ex - 1, ey - 1, 2, petal[petal.len - 1]);
+    img.set(int(ex), int(ey), kSignYellow + 3);
+  }
+  Image8 v(36, 34, 0);
+  Fill(v, Box{0, 0, 36, 34}, [](V2 p) { return std::min(SdEllipse(p, {18, 22}, 14, 11), SdBox(p, {18, 6}, {7, 7})); },
+       [](int i, int) { return int(kTeal + (i < 14 ? 5 : i < 22 ? 4 : 3)); });
+  Outline(v, kOutline);
+  img.blit(v, x - 18, y - 34, true);
+}
+
+void Confetti(Image8& img, int count, int seed, Box avoid) {
+  const uint8_t colours[] = {kSignRed + 5, kSignYellow + 6, kSignBlue + 5, kClothGreen + 5, kClothPink + 5, kViolet + 3};
+  for (int i = 0; i < count; ++i) {
+    const int x = int(Hash(i, 1, seed) * 640), y = int(Hash(i, 2, seed) * 480);
+    if (x > avoid.x0 - 6 && x < avoid.x1 + 6 && y > avoid.y0 - 6 && y < avoid.y1 + 6) continue;
+    const uint8_t c = colours[int(Hash(i, 3, seed) * 6) % 6];
+    const int kind = int(Hash(i, 4, seed) * 3);
+    if (kind == 0) {
+      Rect(img, x, y, 3, 2, c);
+    } else if (kind == 1) {
+      Rect(img, x, y, 2, 3, c);
+    } else {
+      img.set(x, y, c);
+      img.set(x + 1, y + 1, c);
+      img.set(x + 2, y + 2, c);
+    }
+  }
+}
+
+// A string of pennants hanging between two points, sagging in the middle.
+void Bunting(Image8& img, float x0, float y0, float x1, float y1, float sag, int seed) {
+  const int n = int((x1 - x0) / 26);
+  auto at = [&](float t) { return V2{x0 + (x1 - x0) * t, y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)}; };
+  for (int k = 0; k < 200; ++k) {
+    const V2 a = at(float(k) / 200), b = at(float(k + 1) / 200);
+    Stroke(img, a.x, a.y, b.x, b.y, 1.5f, kOutline);
+  }
+  const Ramp colours[] = {ramp::SignRed(), ramp::Gold(), ramp::SignBlue(), ramp::Green(), ramp::Pink()};
+  for (int k = 0; k < n; ++k) {
+    const float t = (float(k) + 0.5f) / float(n);
+    const V2 a = at(t - 0.35f / float(n)), b = at(t + 0.35f / float(n));
+    const V2 tip{(a.x + b.x) / 2, (a.y + b.y) / 2 + 22};
+    const Ramp r = colours[(k + seed) % 5];
+    Poly(img, {{a.x - 1, a.y - 1}, {b.x + 1, b.y - 1}, {tip.x, tip.y + 2}}, kOutline);
+    Poly(img, {a, b, tip}, r[5]);
+    Poly(img, {a, {(a.x + b.x) / 2, (a.y + b.y) / 2}, tip}, r[6]);
+  }
+}
+
+void Balloon(Image8& img, float x, float y, const Ramp& r, float len) {
+  for (int k = 0; k < 30; ++k) {
+    const float t0 = float(k) / 30, t1 = float(k + 1) / 30;
+    Stroke(img, x + std::sin(t0 * 9) * 3, y + 24 + t0 * len, x + std::sin(t1 * 9) * 3, y + 24 + t1 * len, 1, kGrey + 9);
+  }
+  Image8 b(44, 56, 0);
+  Fill(b, Box{0, 0, 44, 56}, [](V2 p) { return std::min(SdEllipse(p, {22, 24}, 17, 21), SdPolygon(p, {{19, 44}, {25, 44}, {22, 49}})); },
+       [&](int i, int j) {
+         const float nx = (float(i) - 22) / 17, ny = (float(j) - 24) / 21;
+         const float l = -(nx * 0.6f + ny * 0.8f);
+         int t = int(std::lround(4.2f + 2.0f * l));
+         if (nx > -0.55f && nx < -0.3f && ny > -0.65f && ny < -0.25f) t = 8;
+         return int(t >= 8 ? kWhite : r[t]);
+       });
+  Outline(b, kOutline);
+  img.blit(b, int(x) - 22, int(y) - 24, true);
+}
+
+void MusicNote(Image8& img, float x, float y, float s, uint8_t c) {
+  Ellipse(img, x, y, 5.5f * s, 4 * s, kOutline);
+  Ellipse(img, x, y, 4.5f * s, 3 * s, c);
+  Rect(img, int(x + 3.5f * s), int(y - 22 * s), std::max(2, int(2 * s)), int(22 * s), kOutline);
+  Stroke(img, x + 4.5f * s, y - 21 * s, x + 11 * s, y - 13 * s, 3 * s, kOutline);
+}
+
+}  // namespace
+
+// ---- Wnd0: the stage-clear tally, a chalkboard outside the shop the errand led to ----
+
+Image8 TallyBackground() {
+  Image8 img(640, 480, 0);
+  // The shop front: warm plaster wall, a striped awning on top, crates of fruit at the foot.
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const float n = Noise(float(x), float(y), 6, 31);
+      img.at(x, y) = Dith(ramp::Plaster(), 4.4f + (n - 0.5f) * 0.8f - 0.8f * float(y) / 480, x, y);
+    }
+  for (int y = 0; y < 52; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool stripe = (x / 32) % 2 == 0;
+      int t = y < 44 ? 5 : 3;
+      if (y < 3) t = 6;
+      img.at(x, y) = stripe ? ramp::SignRed()[t] : ramp::Plaster()[t + 2];
+    }
+  for (int x = 0; x < 640; x += 32) Disc(img, float(x) + 16, 50, 16, (x / 32) % 2 == 0 ? uint8_t(kSignRed + 4) : uint8_t(kPlaster + 6));
+  HLine(img, 0, 640, 0, kOutline);
+  for (int x = 0; x < 640; ++x)
+    for (int y = 52; y < 70; ++y) {
+      const float cx = float((x / 32) * 32 + 16);
+      if (std::fabs(float(x) + 0.5f - cx) < 16.5f && Len(V2{float(x) + 0.5f - cx, float(y) - 50}) > 16 &&
+          Len(V2{float(x) + 0.5f - cx, float(y) - 50}) < 17.3f)
+        img.at(x, y) = kOutline;
+    }
+  // Shop windows left and right, with shelves of goods.
+  for (int side = 0; side < 2; ++side) {
+    const int wx = side == 0 ? 22 : 496, wy = 96, ww = 122, wh = 190;
+    WoodFrame(img, wx, wy, ww, wh, 6, ramp::SignBlue());
+    VGradient(img, wx, wy, ww, wh, ramp::Teal(), 5.5f, 2.5f);
+    for (int s = 0; s < 3; ++s) {
+      const int sy = wy + 56 + s * 62;
+      Rect(img, wx, sy, ww, 4, kWood + 4);
+      HLine(img, wx, wx + ww, sy + 4, kOutline);
+      for (int k = 0; k < 5; ++k) {
+        const float gx = float(wx + 14 + k * 24);
+        const int kind = (k + s + side) % 4;
+        if (kind == 0) {  // bread
+          Ellipse(img, gx, float(sy) - 9, 11, 8, kOutline);
+          Ellipse(img, gx, float(sy) - 9, 10, 7, kSand + 5);
+          Stroke(img, gx - 5, float(sy) - 12, gx - 2, float(sy) - 6, 1.5f, kSand + 3);
+          Stroke(img, gx + 1, float(sy) - 12, gx + 4, float(sy) - 6, 1.5f, kSand + 3);
+        } else if (kind == 1) {  // jar
+          RoundRect(img, int(gx) - 8, sy - 24, 16, 24, 3, kOutline);
+          RoundRect(img, int(gx) - 7, sy - 23, 14, 22, 3, kOrange + 4);
+          Rect(img, int(gx) - 7, sy - 26, 14, 5, kSignRed + 4);
+          Rect(img, int(gx) - 4, sy - 16, 8, 7, kCream);
+        } else if (kind == 2) {  // apples
+          for (int a = 0; a < 3; ++a) {
+            Disc(img, gx - 6 + float(a) * 6, float(sy) - 6 - float(a % 2) * 5, 5.5f, kOutline);
+            Disc(img, gx - 6 + float(a) * 6, float(sy) - 6 - float(a % 2) * 5, 4.5f, kSignRed + 5);
+            img.set(int(gx) - 7 + a * 6, sy - 9 - (a % 2) * 5, kWhite);
+          }
+        } else {  // milk bottle
+          RoundRect(img, int(gx) - 6, sy - 28, 12, 28, 4, kOutline);
+          RoundRect(img, int(gx) - 5, sy - 27, 10, 26, 4, kWhite);
+          Rect(img, int(gx) - 5, sy - 12, 10, 7, kSignBlue + 5);
+        }
+      }
+    }
+    // Reflection.
+    for (int j = 0; j < wh; ++j)
+      for (int i = 0; i < ww; ++i)
+        if ((i + j) % 60 < 6 && (i + j) % 60 > 1) {
+          const uint8_t v = img.at(wx + i, wy + j);
+          if (v >= kTeal && v < kTeal + 7) img.at(wx + i, wy + j) = uint8_t(v + 1);
+        }
+  }
+  // Crates of fruit along the bottom.
+  for (int k = 0; k < 8; ++k) {
+    const int cx = 4 + k * 80, cy = 396;
+    if (k == 3 || k == 4) continue;
+    Rect(img, cx - 1, cy - 1, 74, 86, kOutline);
+    for (int j = 0; j < 84; ++j)
+      for (int i = 0; i < 72; ++i) img.set(cx + i, cy + j, ramp::Wood()[(j / 14) % 2 ? 4 : 5] - (i < 3 || i > 68 ? 1 : 0));
+    for (int j = 14; j < 84; j += 14) HLine(img, cx, cx + 72, cy + j, kWood + 2);
+    const Ramp fruit = k % 3 == 0 ? ramp::SignRed() : k % 3 == 1 ? ramp::Orange() : ramp::Green();
+    for (int a = 0; a < 6; ++a) {
+      const float fx = float(cx + 8 + a * 11), fy = float(cy) - 4 - float((a * 7) % 5);
+      Disc(img, fx, fy, 7, kOutline);
+      Disc(img, fx, fy, 6, fruit[5]);
+      Disc(img, fx - 2, fy - 2, 2, fruit[7]);
+    }
+  }
+  // The chalkboard where the tally is written, on an easel between the crates.
+  const int bx = 178, by = 74, bw = 294, bh = 276;
+  Stroke(img, float(bx + 40), float(by + bh), float(bx + 20), 478, 8, kOutline);
+  Stroke(img, float(bx + bw - 40), float(by + bh), float(bx + bw - 20), 478, 8, kOutline);
+  Stroke(img, float(bx + 40), float(by + bh), float(bx + 20), 478, 5, kWood + 4);
+  Stroke(img, float(bx + bw - 40), float(by + bh), float(bx + bw - 20), 478, 5, kWood + 4);
+  WoodFrame(img, bx, by, bw, bh, 8);
+  for (int j = 0; j < bh; ++j)
+    for (int i = 0; i < bw; ++i) {
+      const float n = Noise(float(i), float(j), 14, 41);
+      img.at(bx + i, by + j) = Dith(ramp::Panel(), 0.9f + (n - 0.5f) * 1.1f, bx + i, by + j);
+    }
+  // Chalk: faint ruling under the number lines, a doodle of the child in a corner.
+  for (int y : {115, 155, 205, 245, 295}) {
+    for (int x = bx + 16; x < bx + bw - 16; ++x)
+      if (Hash(x, y, 3) > 0.35f) img.set(x, y, kPanel + 3);
+  }
+  for (int k = 0; k < 14; ++k) {
+    const float a = float(k) / 14 * 6.283f;
+    img.set(int(float(bx + 26) + std::cos(a) * 7), int(float(by + 248) + std::sin(a) * 7), kGrey + 12);
+  }
+  Stroke(img, float(bx + 26), float(by + 255), float(bx + 26), float(by + 266), 1, kGrey + 12);
+  // A little sack of change and a receipt on the board's ledge.
+  Rect(img, bx - 4, by + bh + 8, bw + 8, 6, kWood + 5);
+  HLine(img, bx - 4, bx + bw + 4, by + bh + 14, kOutline);
+  return img;
+}
+
+// ---- Wnd5: the setup, the hall at home before setting off ----
+
+Image8 SetupBackground() {
+  Image8 img(640, 480, 0);
+  // Wallpaper: dark blue with a lighter stripe and a small flower print.
+  for (int y = 0; y < 392; ++y)
+    for (int x = 0; x < 640; ++x) {
+      float pos = 2.0f - 0.6f * float(y) / 392;
+      if ((x % 40) >= 30) pos += 0.5f;
+      const int px = x % 40, py = (y + (x / 40 % 2) * 20) % 40;
+      if ((px == 14 && py >= 17 && py <= 21) || (py == 19 && px >= 12 && px <= 16)) pos = 3.6f;
+      // A soft pool of lamp light round the top centre.
+      const float d = Len(V2{float(x) - 320, float(y) - 40}) / 300;
+      if (d < 1) pos += 0.9f * (1 - d);
+      img.at(x, y) = Dith(ramp::Panel(), pos, x, y);
+    }
+  // Picture rail and wainscot.
+  Rect(img, 0, 112, 640, 6, kWood + 5);
+  HLine(img, 0, 640, 111, kOutline);
+  HLine(img, 0, 640, 118, kOutline);
+  HLine(img, 0, 640, 113, kWood + 6);
+  for (int y = 392; y < 448; ++y)
+    for (int x = 0; x < 640; ++x) {
+      int t = 4;
+      const int px = x % 80;
+      if (px < 3 || px > 76 || y < 398 || y > 441) t = 3;
+      if (px == 3 || y == 398) t = 2;
+      if (px == 76 || y == 441) t = 5;
+      img.at(x, y) = ramp::Wood()[t];
+    }
+  Rect(img, 0, 390, 640, 4, kWood + 6);
+  HLine(img, 0, 640, 389, kOutline);
+  HLine(img, 0, 640, 394, kOutline);
+  // Floor boards.
+  for (int y = 448; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int row = (y - 448) / 8;
+      const bool seam = (y - 448) % 8 == 0 || (x + row * 53) % 120 == 0;
+      img.at(x, y) = seam ? uint8_t(kWood + 1) : Dith(ramp::Wood(), 2.7f + Noise(float(x), float(y), 20, 7) * 0.8f, x, y);
+    }
+  HLine(img, 0, 640, 448, kOutline);
+  // The hanging lamp at the top centre.
+  VLine(img, 320, 0, 40, kOutline);
+  Poly(img, {{296, 64}, {344, 64}, {332, 38}, {308, 38}}, kOutline);
+  Poly(img, {{298, 62}, {342, 62}, {331, 40}, {309, 40}}, kOrange + 5);
+  Poly(img, {{298, 62}, {320, 62}, {316, 40}, {309, 40}}, kOrange + 6);
+  Ellipse(img, 320, 64, 10, 4, kLampGlow);
+  Rect(img, 312, 34, 16, 5, kWood + 3);
+  // Two windows where the faces appear; a garden behind them.
+  for (int side = 0; side < 2; ++side) {
+    const int wx = side == 0 ? 50 : 370, wy = 200;
+    WoodFrame(img, wx, wy, 150, 150, 7, ramp::Plaster());
+    VGradient(img, wx, wy, 150, 150, ramp::Sky(), 7, 5.5f);
+    Cloud(img, float(wx + 50 + side * 40), float(wy + 40), 60, 11 + side);
+    Hills(img, 0, 0, 1, 0, ramp::Grass(), 0, 0);
+    for (int j = 110; j < 150; ++j)
+      for (int i = 0; i < 150; ++i) img.at(wx + i, wy + j) = Dith(ramp::Grass(), 4.5f - float(j - 110) / 40 * 1.5f, wx + i, wy + j);
+    Image8 view(150, 150, 0);
+    Tree(view, side == 0 ? 110 : 36, 122, 50, 3 + side);
+    Fence(view, 0, 150, 136);
+    img.blit(view, wx, wy, true);
+    // Window bars and a sill.
+    Rect(img, wx + 73, wy, 4, 150, kPlaster + 6);
+    Rect(img, wx, wy + 73, 150, 4, kPlaster + 6);
+    VLine(img, wx + 72, wy, wy + 150, kOutline);
+    VLine(img, wx + 77, wy, wy + 150, kOutline);
+    HLine(img, wx, wx + 150, wy + 72, kOutline);
+    HLine(img, wx, wx + 150, wy + 77, kOutline);
+    Rect(img, wx - 14, wy + 157, 178, 8, kPlaster + 6);
+    Frame(img, wx - 15, wy + 156, 180, 10, kOutline);
+    HLine(img, wx - 14, wx + 164, wy + 163, kPlaster + 4);
+  }
+  // By the door: the children's shoes on a mat, and a vase of flowers.
+  RoundRect(img, 220, 452, 200, 20, 6, kOutline);
+  RoundRect(img, 221, 453, 198, 18, 6, kSignRed + 3);
+  for (int x = 228; x < 412; x += 8) VLine(img, x, 456, 468, kSignRed + 2);
+  for (int k = 0; k < 2; ++k) {
+    const float sx = 262 + float(k) * 90;
+    const Ramp r = k == 0 ? ramp::Red() : ramp::Pink();
+    for (int s = 0; s < 2; ++s) {
+      Ellipse(img, sx + float(s) * 22, 458, 11, 6, kOutline);
+      Ellipse(img, sx + float(s) * 22, 458, 10, 5, r[4]);
+      Ellipse(img, sx + float(s) * 22 - 3, 456, 4, 2, r[6]);
+      HLine(img, int(sx) + s * 22 - 9, int(sx) + s * 22 + 10, 462, kWhite);
+    }
+  }
+  Rect(img, 560, 360, 70, 30, kWood + 4);
+  Vase(img, 596, 360);
+  // Coat hooks with the father's hat and the basket.
+  for (int k = 0; k < 3; ++k) {
+    Rect(img, 232 + k * 78, 130, 4, 10, kOutline);
+    Disc(img, 234 + float(k) * 78, 140, 3, kSignYellow + 4);
+  }
+  return img;
+}
+
+// ---- Wnd6: the options, a music corner at night ----
+
+Image8 OptionsBackground() {
+  Image8 img(640, 480, 0);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const float d = Len(V2{(float(x) - 320) / 1.4f, float(y) - 240}) / 330;
+      img.at(x, y) = Dith(ramp::Panel(), 2.4f - 1.6f * d, x, y);
+    }
+  // Staff lines with notes across the top and the bottom corners.
+  for (int l = 0; l < 5; ++l)
+    for (int x = 0; x < 640; ++x) {
+      const float y = 70 + float(l) * 9 + 18 * std::sin(float(x) / 110);
+      img.set(x, int(y), kPanel + 4);
+    }
+  const uint8_t noteCol[] = {kSignYellow + 6, kClothPink + 6, kTeal + 6, kClothGreen + 6};
+  for (int k = 0; k < 9; ++k) {
+    const float x = 40 + float(k) * 70;
+    const float y = 70 + float((k * 3) % 5) * 9 + 18 * std::sin(x / 110) + 4;
+    MusicNote(img, x, y, 1.0f, noteCol[k % 4]);
+  }
+  // A gramophone bottom left, a loudspeaker bottom right, on a wooden shelf.
+  Rect(img, 0, 378, 640, 8, kWood + 5);
+  HLine(img, 0, 640, 377, kOutline);
+  HLine(img, 0, 640, 386, kOutline);
+  for (int y = 387; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) img.at(x, y) = Dith(ramp::Wood(), 2.2f - float(y - 387) / 93, x, y);
+  {
+    Image8 g(150, 130, 0);
+    RoundRect(g, 20, 88, 90, 36, 4, kWood + 3);
+    Rect(g, 20, 88, 90, 8, kWood + 5);
+    Ellipse(g, 65, 88, 42, 6, kOutline);
+    Ellipse(g, 65, 87, 40, 5, kGrey + 3);
+    Stroke(g, 88, 86, 100, 40, 4, kSignYellow + 3);
+    Fill(g, Box{60, 0, 150, 70}, [](V2 p) { return SdPolygon(p, {{96, 46}, {104, 38}, {146, 6}, {140, 60}}); },
+         [](int i, int j) { return int(kSignYellow + ((i + j) % 14 < 7 ? 5 : 4)); });
+    Ellipse(g, 143, 33, 5, 28, kSignYellow + 2);
+    Outline(g, kOutline);
+    img.blit(g, 14, 258, true);
+  }
+  {
+    Image8 s(110, 140, 0);
+    RoundRect(s, 6, 6, 96, 128, 8, kWood + 3);
+    RoundRect(s, 12, 12, 84, 116, 6, kWood + 2);
+    for (int k = 0; k < 2; ++k) {
+      const float cy = k == 0 ? 44 : 96, r = k == 0 ? 20 : 26;
+      Disc(s, 54, cy, r + 2, kOutline);
+      Disc(s, 54, cy, r, kGrey + 4);
+      Disc(s, 54, cy, r * 0.55f, kGrey + 2);
+      Disc(s, 50, cy - 4, r * 0.2f, kGrey + 7);
+    }
+    Outline(s, kOutline);
+    img.blit(s, 516, 240, true);
+  }
+  // Notes drifting up from the gramophone.
+  MusicNote(img, 170, 320, 0.8f, kSignYellow + 6);
+  MusicNote(img, 120, 296, 0.6f, kClothPink + 6);
+  MusicNote(img, 496, 330, 0.7f, kTeal + 6);
+  TextPanel(img, 150, 184, 362, 112, 10);
+  // The help line's strip.
+  RoundRect(img, 90, 393, 476, 33, 8, kOutline);
+  RoundRect(img, 91, 394, 474, 31, 7, kNavy);
+  HLine(img, 98, 558, 395, kPanel + 3);
+  return img;
+}
+
+// ---- Wnd7: continue, the street at dusk, the basket left on the pavement ----
+
+Image8 ContinueBackground() {
+  Image8 img(640, 480, 0);
+  for (int y = 0; y < 330; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const float t = float(y) / 330;
+      if (t < 0.6f)
+        img.at(x, y) = Dith(ramp::Sky(), 0.6f + t * 3.0f, x, y);
+      else
+        img.at(x, y) = Dith(ramp::Violet(), 1.2f + (t - 0.6f) * 5.5f, x, y);
+    }
+  for (int y = 270; y < 330; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (Bayer(x, y) < float(y - 270) / 60) img.at(x, y) = Dith(ramp::Orange(), 3.5f + float(y - 270) / 30, x, y);
+  Stars(img, 0, 150, 40, 4);
+  Cloud(img, 560, 80, 110, 5, Light::Dusk);
+  Cloud(img, 80, 150, 80, 6, Light::Dusk);
+  const int ground = 372;
+  HouseStyle a;
+  a.light = Light::Dusk, a.w = 130, a.h = 90, a.roofH = 50, a.doorSide = 2;
+  House(img, -20, ground, a);
+  HouseStyle b = a;
+  b.roof = ramp::RoofBlue(), b.wall = ramp::Pave(), b.w = 100, b.doorSide = 0, b.chimney = false;
+  House(img, 520, ground, b);
+  Street(img, ground, 412, 480, Light::Dusk);
+  Lamp(img, 150, ground + 10, true);
+  // The basket on the pavement, an apple rolled out of it.
+  Image8 bk(60, 40, 0);
+  Fill(bk, Box{0, 0, 60, 40}, [](V2 p) { return std::max(SdEllipse(p, {30, 22}, 22, 14), 18 - p.y); },
+       [](int x, int y) { return int(kWood + (((x + y) / 3) % 2 ? 4 : 3)); });
+  Fill(bk, Box{0, 0, 60, 40}, [](V2 p) { return std::max(std::fabs(SdEllipse(p, {30, 20}, 17, 17)) - 1.5f, p.y - 19); },
+       [](int, int) { return int(kWood + 2); });
+  Ellipse(bk, 24, 16, 6, 4, kLeaf + 4);
+  Outline(bk, kOutline);
+  img.blit(bk, 510, 360, true);
+  Disc(img, 584, 396, 7, kOutline);
+  Disc(img, 584, 396, 6, kSignRed + 3);
+  img.set(582, 393, kSignRed + 6);
+  TextPanel(img, 190, 88, 260, 246, 10);
+  return img;
+}
+
+// ---- Wnd8: name entry and ranking, the town square on a festival day ----
+
+Image8 RecordsBackground() {
+  Image8 img(640, 480, 0);
+  SkyGradient(img, 0, 420, 3.8f, 6.8f);
+  Cloud(img, 90, 120, 100, 21);
+  Cloud(img, 570, 190, 90, 22);
+  Hills(img, 400, 8, 50, 420, ramp::Leaf(), 3.5f, 3);
+  // Cobbles of the square.
+  for (int y = 420; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int row = (y - 420) / 10;
+      const int cx = (x + row * 7) % 18, cy = (y - 420) % 10;
+      int t = 4;
+      if (cx == 0 || cy == 0) t = 2;
+      else if (cx == 1 || cy == 1) t = 6;
+      img.at(x, y) = ramp::Pave()[t];
+    }
+  HLine(img, 0, 640, 420, kOutline);
+  Bunting(img, -10, 6, 650, 10, 40, 0);
+  Bunting(img, -10, 40, 650, 30, 26, 2);
+  Balloon(img, 60, 240, ramp::SignRed(), 130);
+  Balloon(img, 98, 290, ramp::Gold(), 100);
+  Balloon(img, 570, 250, ramp::SignBlue(), 120);
+  Balloon(img, 606, 300, ramp::Green(), 90);
+  Bush(img, 40, 422, 80, 4);
+  Bush(img, 600, 422, 80, 5);
+  Confetti(img, 420, 9, Box{136, 86, 504, 408});
+  // A rosette with a ribbon above the panel.
+  TextPanel(img, 136, 86, 368, 322, 10);
+  return img;
+}
+
+// ---- Wnd9: the staff roll, the town asleep under the stars ----
+
+Image8 StaffBackground() {
+  Image8 img(640, 480, 0);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) img.at(x, y) = Dith(ramp::Sky(), 0.2f + 1.4f * float(y) / 480, x, y);
+  Stars(img, 0, 400, 160, 12);
+  // The moon, top right.
+  Disc(img, 548, 78, 30, kOutline);
+  Fill(img, Box{510, 40, 590, 120}, [](V2 p) { return SdCircle(p, {548, 78}, 29); }, [](int x, int y) {
+    const float n = Noise(float(x), float(y), 7, 3);
+    return int(n > 0.72f ? kGrey + 12 : (Len(V2{float(x) - 536, float(y) - 66}) < 20 ? kCream : kLampGlow));
+  });
+  Disc(img, 560, 92, 5, kGrey + 12);
+  Disc(img, 538, 70, 3, kGrey + 13);
+  // The sleeping town along the bottom: dark houses, a few lit windows.
+  const int ground = 468;
+  int x = -20, k = 0;
+  while (x < 660) {
+    HouseStyle s;
+    s.light = Light::Night;
+    s.w = 80 + int(Hash(k, 1, 5) * 40);
+    s.h = 44 + int(Hash(k, 2, 5) * 14);
+    s.roofH = 26 + int(Hash(k, 3, 5) * 12);
+    s.roof = k % 2 ? ramp::RoofBlue() : ramp::RoofRed();
+    s.windows = 1, s.upstairs = false, s.door = true, s.doorSide = k % 3, s.chimney = k % 2 == 0;
+    House(img, x, ground, s);
+    x += s.w + 14 + int(Hash(k, 4, 5) * 20);
+    ++k;
+  }
+  for (int y = ground; y < 480; ++y)
+    for (int i = 0; i < 640; ++i) img.at(i, y) = ramp::Asphalt()[1];
+  HLine(img, 0, 640, ground, kOutline);
+  return img;
+}
+
+}  // namespace scr
