@@ -1,0 +1,71 @@
+#include "scenes/common.h"
+
+#include "game/person.h"
+#include "graphics/surface.h"
+#include "shell/catalogue.h"
+
+int32_t WrapIndex(int32_t value, int32_t count) {
+  if (count <= 0) return 0;
+  int32_t r = value % count;  // truncating: the sign of value
+  if (value < 0) r += count;
+  return r;
+}
+
+namespace {
+// The figure shown by the menus: standing, facing down, of animation set 2.
+constexpr int32_t kFigureAnimSet = 2;
+constexpr int32_t kFigureAnimEntry = 2;
+constexpr int32_t kFigureCell = 32;
+constexpr int32_t kPointerWidth = 45;
+constexpr int32_t kPointerHeight = 35;
+}  // namespace
+
+void AdvanceFigureCursor(uint32_t& frame, uint32_t& timer, uint32_t frameCount) {
+  if (timer > 3) {
+    timer = 0;
+    frame = static_cast<uint32_t>(WrapIndex(static_cast<int32_t>(frame) + 1, static_cast<int32_t>(frameCount)));
+  } else {
+    ++timer;
+  }
+}
+
+void DrawFigureCursor(int32_t x, int32_t y, uint32_t frame) {
+  const AnimEntry* entry = FindAnimEntry(kFigureAnimSet, kFigureAnimEntry);
+  if (entry == nullptr || Tiles1 == nullptr || Canvas == nullptr) return;
+  const int32_t column = entry->firstColumn + static_cast<int32_t>(frame);
+  const int32_t row = entry->row;
+  const DDRect source{column * kFigureCell, row * kFigureCell, column * kFigureCell + kFigureCell,
+                      row * kFigureCell + kFigureCell};
+  Tiles1->DrawPart(x, y, source, Canvas->Handle(), 1);
+}
+
+void FigureCursor(int32_t x, int32_t y, uint32_t& frame, uint32_t& timer, uint32_t frameCount) {
+  AdvanceFigureCursor(frame, timer, frameCount);
+  DrawFigureCursor(x, y, frame);
+}
+
+void AdvancePointerCursor(uint32_t& frame, uint32_t& timer) {
+  if (timer >= 6) {
+    timer = 0;
+    frame = static_cast<uint32_t>(WrapIndex(static_cast<int32_t>(frame) + 1, 3));
+  } else {
+    ++timer;
+  }
+}
+
+void PointerCursor(int32_t x, int32_t y, uint32_t frame) {
+  if (Misc1 == nullptr || Canvas == nullptr) return;
+  const int32_t top = static_cast<int32_t>(frame) * kPointerHeight;
+  const DDRect source{0, top, kPointerWidth, top + kPointerHeight};
+  Misc1->DrawPart(x, y, source, Canvas->Handle(), 1);
+}
+
+void DrawBackground(Surface* picture) {
+  if (picture == nullptr || Canvas == nullptr) return;
+  const DDRect whole{0, 0, 640, 480};
+  picture->DrawPart(0, 0, whole, Canvas->Handle(), 0);
+}
+
+void PresentCanvas() {
+  if (Canvas != nullptr) Canvas->DrawToBack(0, 0, 0);
+}
