@@ -107,8 +107,11 @@ void Person::SetAnimState(int32_t state) {
 
 void Person::StartAccel() { accelStart_ = PlatformTicks(); }
 void Person::StartDrug() { drugStart_ = PlatformTicks(); }
-bool Person::AccelActive() const { return uint32_t(accelStart_ + kEffectMs) > PlatformTicks(); }
-bool Person::DrugActive() const { return uint32_t(drugStart_ + kEffectMs) > PlatformTicks(); }
+// Measured as the time since the start, so that an effect taken shortly before the 32-bit
+// clock wraps still lasts its 15 seconds (start + 15000 > now would end it at once there).
+// Never taken (0), an effect counts as active only while the clock is below 15000.
+bool Person::AccelActive() const { return uint32_t(PlatformTicks() - accelStart_) < kEffectMs; }
+bool Person::DrugActive() const { return uint32_t(PlatformTicks() - drugStart_) < kEffectMs; }
 
 int32_t Person::Step() const {
   switch (kind_) {
