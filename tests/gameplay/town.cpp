@@ -147,6 +147,7 @@ void TownTest::Map(const std::vector<std::string>& rows) {
       Stage.tiles[x][y] = t;
       Stage.cells[x][y] = new CellObject;
       Stage.cells[x][y]->Init(CellNothing, uint8_t(x), uint8_t(y), 0);
+      Stage.cells[x][y]->shown = 1;  // as after the first frame: condition 0 shows at once
     }
   }
 }
