@@ -55,7 +55,7 @@ int ReadSourceBitmap(const char* path, SourceBitmap* out) {
   out->pixels.assign(size_t(need), 0);
   if (!file.ReadExact(pixelPos, out->pixels.data(), out->pixels.size())) return RZP_ERR_BMP_PIXELS;
 
-  if (height < 0) {  // store bottom-up like every other bitmap
+  if (height < 0 && stride > 0) {  // store bottom-up like every other bitmap
     std::vector<uint8_t> row(stride);
     for (int32_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
       uint8_t* a = out->pixels.data() + size_t(top) * stride;

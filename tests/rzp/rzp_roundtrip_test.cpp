@@ -156,6 +156,22 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SourceBitmaps,
                                            SourceCase{"top-down rows", {8, 0, -1, 256, true}}),
                          [](const ::testing::TestParamInfo<SourceCase>& i) { return "case" + std::to_string(i.index); });
 
+TEST(SourceBitmapsEmpty, TopDownWithoutColumnsIsAnEmptyImage) {
+  TempDir dir;
+  Picture empty;
+  empty.height = 2;  // no columns, so no pixel bytes
+  BmpOptions o;
+  o.topDown = true;
+  WriteFile(dir.Path("e.bmp"), MakeBmp(empty, TestPalette(1), o));
+  ASSERT_EQ(CompressBmpFile(dir.Path("e.rzp").c_str(), dir.Path("e.bmp").c_str(), 1), RZP_OK);
+  const Parsed c = ParseContainer(ReadFile(dir.Path("e.rzp")));
+  ASSERT_EQ(c.entries.size(), 1u);
+  EXPECT_EQ(c.entries[0].width, 0);
+  EXPECT_EQ(c.entries[0].height, 2);
+  EXPECT_EQ(c.entries[0].control, Bytes{0});
+  EXPECT_EQ(c.entries[0].data, Bytes{0});
+}
+
 TEST(BmpInfoHeader, DescribesTheImage) {
   TempDir dir;
   WriteFile(dir.Path("a.bmp"), MakeBmp(TestPicture(13, 6, 1), TestPalette(1)));
