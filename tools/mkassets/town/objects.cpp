@@ -236,16 +236,19 @@ void Banana(Image8& f, bool spent) {
     for (int x = 7; x < 26; x += 5) f.set(x, 22, Sh(kWood, 1));
     return;
   }
-  // Three flaps spread around a stem.
-  Polygon(f, {{15, 18}, {3, 11}, {2, 14}, {13, 22}}, Sh(kSignYellow, 5));
-  Polygon(f, {{17, 18}, {29, 10}, {30, 14}, {19, 22}}, Sh(kSignYellow, 4));
-  Polygon(f, {{14, 20}, {10, 30}, {14, 30}, {18, 21}}, Sh(kSignYellow, 4));
-  Polygon(f, {{14, 16}, {18, 16}, {19, 22}, {13, 22}}, Sh(kSignYellow, 6));
-  Rect(f, 15, 11, 2, 6, Sh(kWood, 3));
-  f.set(15, 10, Sh(kWood, 1)), f.set(16, 10, Sh(kWood, 1));
-  f.set(3, 12, Sh(kWood, 2)), f.set(29, 11, Sh(kWood, 2)), f.set(11, 29, Sh(kWood, 2));
-  Line(f, 5, 13, 12, 18, Sh(kSignYellow, 6));
-  Line(f, 27, 12, 20, 17, Sh(kSignYellow, 2));
+  // Three wide flaps spread around the stem, brown at their tips.
+  Polygon(f, {{13, 17}, {4, 9}, {1, 12}, {3, 17}, {12, 23}}, Sh(kSignYellow, 5));
+  Polygon(f, {{19, 17}, {28, 8}, {31, 11}, {29, 16}, {20, 23}}, Sh(kSignYellow, 4));
+  Polygon(f, {{13, 21}, {8, 28}, {11, 31}, {16, 31}, {19, 22}}, Sh(kSignYellow, 4));
+  Ellipse(f, 16, 19.5, 5.5, 5, Sh(kSignYellow, 6));
+  Ellipse(f, 15, 18.5, 2.5, 2, kCream);
+  Rect(f, 15, 10, 3, 6, Sh(kWood, 3));
+  HLine(f, 15, 17, 10, Sh(kWood, 1));
+  f.set(2, 12, Sh(kWood, 2)), f.set(3, 11, Sh(kWood, 2)), f.set(30, 11, Sh(kWood, 2)), f.set(29, 10, Sh(kWood, 2));
+  f.set(9, 30, Sh(kWood, 2)), f.set(10, 30, Sh(kWood, 2));
+  Line(f, 5, 12, 11, 18, Sh(kSignYellow, 6));
+  Line(f, 27, 11, 21, 17, Sh(kSignYellow, 2));
+  Line(f, 12, 28, 15, 23, Sh(kSignYellow, 2));
 }
 
 // The purge marker: a burst of light.

@@ -87,10 +87,12 @@ void ChildHead(Image8& f, const Look& lk, Facing face, int oy, bool shock) {
         if (lk.style == Look::kGirl) h = h || (x <= 13 && y <= 16);
       }
       if (!h) continue;
+      // Lit from the upper left, with a band of shine across the crown.
       int s = 4;
-      if (x <= 11 && y <= 9) s = 6;
-      else if (x >= 19 || y >= 14) s = 3;
-      if ((x + y) % 5 == 0) s -= 1;
+      if (x >= 19 || y >= 14) s = 3;
+      if (y == 7 && x >= 10 && x <= 15) s = 6;
+      else if (y <= 8 && x <= 12) s = 5;
+      if (x >= 21 && y >= 12) s = 2;
       hair(x, y, s);
     }
   if (face == kFaceRight) {
@@ -118,7 +120,6 @@ void ChildHead(Image8& f, const Look& lk, Facing face, int oy, bool shock) {
     f.set(19, ey, Grey(15));
     f.set(20, ey + 2, Sh(kClothPink, 5));
     f.set(21, ey + 3, shock ? kOutline : Sh(kSkin, 1));
-    f.set(23, ey + 1, Sh(lk.skin, 4));  // nose
   }
   // Headwear.
   if (lk.style == Look::kBoy) {
@@ -173,8 +174,7 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy) {
     // Shorts or skirt.
     if (girl) {
       Polygon(f, {{11, 21.0 + oy}, {21, 21.0 + oy}, {23, 26.0 + oy}, {9, 26.0 + oy}}, Sh(top, 4));
-      for (int x = 9; x <= 22; ++x) f.set(x, 25 + oy, Sh(top, x % 3 == 0 ? 2 : 3));
-      for (int x = 9; x <= 22; x += 2) f.set(x, 26 + oy, Sh(kPlaster, 7));
+      for (int x = 9; x <= 22; ++x) f.set(x, 25 + oy, Sh(top, 3)), f.set(x, 26 + oy, Sh(kPlaster, x % 2 ? 7 : 6));
     } else {
       Rect(f, 11, 22 + oy, 10, 4, Sh(bottom, 3));
       Rect(f, 11, 22 + oy, 4, 4, Sh(bottom, 4));
@@ -241,8 +241,7 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy) {
   }
   if (girl) {
     Polygon(f, {{12, 21.0 + oy}, {19, 21.0 + oy}, {21, 26.0 + oy}, {10, 26.0 + oy}}, Sh(top, 4));
-    for (int x = 10; x <= 20; ++x) f.set(x, 25 + oy, Sh(top, x % 3 == 0 ? 2 : 3));
-    for (int x = 10; x <= 20; x += 2) f.set(x, 26 + oy, Sh(kPlaster, 7));
+    for (int x = 10; x <= 20; ++x) f.set(x, 25 + oy, Sh(top, 3)), f.set(x, 26 + oy, Sh(kPlaster, x % 2 ? 7 : 6));
   } else {
     Rect(f, 12, 22 + oy, 8, 4, Sh(bottom, 3));
     Rect(f, 12, 22 + oy, 3, 4, Sh(bottom, 4));
@@ -380,7 +379,6 @@ void AdultFrame(Image8& f, const Look& lk, Facing face, const Pose& p) {
         if (f.inside(x, y) && f.at(x, y) >= lk.skin && f.at(x, y) < lk.skin + 8 && (x <= 14 || y <= 5 + oy))
           f.set(x, y, Sh(lk.hair, 3));
     f.set(15, 9 + oy, Sh(lk.skin, 2)), f.set(15, 10 + oy, Sh(lk.skin, 2));
-    f.set(22, 9 + oy, Sh(lk.skin, 4));  // nose
   }
   if (father) {
     // Fedora and dark glasses: the father does not want to be recognised.

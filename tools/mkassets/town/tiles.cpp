@@ -414,8 +414,9 @@ void GardenWall(Image8& im, int mask) {
   b.face = 12;
   b.shadow = 3;
   b.top = [](int x, int y, bool edge) {
-    if (edge) return Grey(9);
-    return ((x + 1) % 8 == 0 || y % 8 == 0) ? Grey(10) : Grey(12);
+    if (edge) return Sh(kPave, 3);
+    if ((x + 1) % 8 == 0) return Sh(kPave, 3);
+    return Sh(kPave, (y % 8 == 6 || x % 8 == 0) ? 6 : 4);
   };
   b.front = [](int x, int, int d) {
     if (d == 0) return Grey(7);
@@ -572,13 +573,15 @@ void Roof(Image8& im, int mask, uint8_t ramp, bool slate) {
     for (int x = 0; x < 32; ++x) {
       int s;
       if (slate) {
-        // Slates in staggered courses; the lower edge of each catches the light.
-        const int course = y / 5, cy = y % 5, cx = (x + (course % 2) * 4) % 8;
-        const int slab = (x + (course % 2) * 4) / 8 * 3 + course * 7;
+        // Fish-scale slates: rounded lower edges, each row half a slate to the side.
+        const int course = y / 5, cy = y % 5, cx = (x + (course % 2) * 3) % 6;
+        const int slab = (x + (course % 2) * 3) / 6 * 3 + course * 7;
         s = 3 + int(Hash(slab, 0, 402) % 2);
-        if (cy == 3) s += 1;
-        if (cy == 4) s = 1;
-        else if (cx == 7) s = 2;
+        if (cy == 0 && cx == 1) s += 2;
+        else if (cy <= 1 && cx <= 2) s += 1;
+        if (cy == 4) s = (cx == 0 || cx == 5) ? 1 : 2;
+        else if (cy == 3 && (cx == 0 || cx == 5)) s = 1;
+        else if (cx == 5) s = 2;
       } else {
         // Rounded clay tiles in columns, each course overlapping the one below.
         const int cy = y % 6, cx = x % 4;
@@ -978,12 +981,10 @@ struct Def {
 
 std::string MaskName(int m) {
   if (m == 0) return "alone";
-  std::string s;
-  if (m & U) s += "up ";
-  if (m & R) s += "right ";
-  if (m & D) s += "down ";
-  if (m & L) s += "left ";
-  s.pop_back();
+  std::string s = "joining";
+  const char* sep = " ";
+  for (auto [bit, name] : {std::pair{U, "up"}, {R, "right"}, {D, "down"}, {L, "left"}})
+    if (m & bit) s += sep, s += name, sep = ", ";
   return s;
 }
 
@@ -1015,7 +1016,7 @@ const std::vector<Def>& Defs() {
     // 5-20 roads, one cell wide, by mask
     for (int m = 0; m < 16; ++m) {
       const bool straight = m == (L | R) || m == (U | D);
-      set(5 + m, "road joining " + MaskName(m), 0, [m, straight](Image8& im) { Road(im, m, NubsFor(m), straight); });
+      set(5 + m, "road, " + MaskName(m), 0, [m, straight](Image8& im) { Road(im, m, NubsFor(m), straight); });
     }
     set(21, "zebra crossing on a road running left-right", 0, [](Image8& im) { Zebra(im, true); });
     set(22, "zebra crossing on a road running up-down", 0, [](Image8& im) { Zebra(im, false); });
@@ -1086,7 +1087,7 @@ const std::vector<Def>& Defs() {
     set(63, "water, inner bank corner at the bottom-right", 3, [](Image8& im) { Water(im, false), Banks(im, 0, 8); });
     // 64-79 narrow river by mask
     for (int m = 0; m < 16; ++m)
-      set(64 + m, "river joining " + MaskName(m), 3, [m](Image8& im) {
+      set(64 + m, "river, " + MaskName(m), 3, [m](Image8& im) {
         Water(im, false);
         Banks(im, (~m) & 15, NubsFor(m));
       });
@@ -1137,8 +1138,8 @@ const std::vector<Def>& Defs() {
       }, Sh(kLeaf, 0));
     });
     // 85-100 fences, 101-116 hedges
-    for (int m = 0; m < 16; ++m) set(85 + m, "white fence joining " + MaskName(m), 2, [m](Image8& im) { Fence(im, m); });
-    for (int m = 0; m < 16; ++m) set(101 + m, "hedge joining " + MaskName(m), 2, [m](Image8& im) { Hedge(im, m); });
+    for (int m = 0; m < 16; ++m) set(85 + m, "white fence, " + MaskName(m), 2, [m](Image8& im) { Fence(im, m); });
+    for (int m = 0; m < 16; ++m) set(101 + m, "hedge, " + MaskName(m), 2, [m](Image8& im) { Hedge(im, m); });
     // 117-121 trees
     set(117, "round tree", 2, [](Image8& im) { Tree(im, 0); });
     set(118, "pine tree", 2, [](Image8& im) { Tree(im, 1); });
@@ -1146,8 +1147,8 @@ const std::vector<Def>& Defs() {
     set(120, "blossoming tree", 2, [](Image8& im) { Tree(im, 3); });
     set(121, "round bush", 2, [](Image8& im) { Tree(im, 4); });
     // 122-153 roofs
-    for (int m = 0; m < 16; ++m) set(122 + m, "red roof joining " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofRed, false); });
-    for (int m = 0; m < 16; ++m) set(138 + m, "slate roof joining " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofBlue, true); });
+    for (int m = 0; m < 16; ++m) set(122 + m, "red roof, " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofRed, false); });
+    for (int m = 0; m < 16; ++m) set(138 + m, "slate roof, " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofBlue, true); });
     // 154-169 walls of houses: +0..3 window, +4..7 door; low bits: 1 joins left, 2 joins right
     const char* joinName[4] = {"alone", "joining left", "joining right", "joining left and right"};
     for (int j = 0; j < 4; ++j) {
@@ -1157,7 +1158,7 @@ const std::vector<Def>& Defs() {
       set(166 + j, std::string("brick wall with door, ") + joinName[j], 1, [j](Image8& im) { BuildingWall(im, j, true, true); });
     }
     // 170-185 garden walls
-    for (int m = 0; m < 16; ++m) set(170 + m, "brick garden wall joining " + MaskName(m), 1, [m](Image8& im) { GardenWall(im, m); });
+    for (int m = 0; m < 16; ++m) set(170 + m, "garden wall, " + MaskName(m), 1, [m](Image8& im) { GardenWall(im, m); });
     // 186-195 the goal house
     const char* goalName[9] = {"roof, top-left (pennant)", "roof, top", "roof, top-right (chimney)",
                                "roof, lower left", "roof, lower middle (heart sign)", "roof, lower right",
