@@ -4,7 +4,12 @@
  * of 64-byte image entries and, per image, a run-length control stream followed by its data
  * stream. Every function opens and closes the container itself and keeps no state between
  * calls. All functions return 1 on success and a negative error code on failure, except
- * GetRZPInfo, which returns the number asked for (or a negative code).
+ * GetRZPInfo, which returns the number asked for (or a negative code), and CalcRZPSize,
+ * which returns the sum of the two stream lengths.
+ *
+ * Paths may use '/' or '\' between folders. Writing functions build every output in a
+ * temporary file beside it and rename it into place, so a failure never damages the old
+ * file. docs/rzp.md describes the format and the behaviour on damaged input.
  *
  * These twelve functions are the only symbols the library exports. On this platform they
  * use the ordinary C calling convention and undecorated names.
@@ -81,21 +86,40 @@ typedef struct RzpBitmapInfoHeader {
 } RzpBitmapInfoHeader;
 
 /* Reading */
+
+/* One number about image imageIndex or the container (RZP_INFO_*). */
 RZP2_API int32_t GetRZPInfo(const char* path, int32_t imageIndex, int32_t selector);
+/* Decodes the image into buffer (at least its byte size, RZP_INFO_BYTESIZE); rows of stride =
+ * (width + 3) & ~3 bytes; the alignment bytes at row ends are not written. */
 RZP2_API int32_t ExpandToMemory(const char* path, int32_t imageIndex, void* buffer);
+/* 768 bytes: red, green, blue per colour. */
 RZP2_API int32_t GetPaletteEntry(const char* path, int32_t paletteIndex, void* rgb768);
+/* 256 four-byte entries red, green, blue, flags; the flags bytes are left as they were. */
 RZP2_API int32_t GetPalEntryPE(const char* path, int32_t paletteIndex, void* entries256x4);
+/* The 8-bit bitmap information header describing the image. */
 RZP2_API int32_t GetBmpInfoHeader(const char* path, int32_t imageIndex, RzpBitmapInfoHeader* header);
+/* The image's source name, zero-terminated, into a buffer of at least 21 bytes. */
 RZP2_API int32_t GetOrgName(const char* path, int32_t imageIndex, char* name21);
 
-/* Writing */
+/* Writing. mode is recorded in each new entry (callers pass 1). */
+
+/* A new container (replacing any) with the 8-bit uncompressed bitmap as image 0, palette 0. */
 RZP2_API int32_t CompressBmpFile(const char* containerPath, const char* bitmapPath, int32_t mode);
+/* Appends the bitmap as the last image. paletteIndex below the palette count shares that
+ * palette; equal to it appends the bitmap's colours as a new palette. */
 RZP2_API int32_t AddBmpToRZP(const char* containerPath, const char* bitmapPath, int32_t paletteIndex,
                              int32_t mode);
+/* Writes the image as an 8-bit bitmap; a null bitmapPath uses its source name in the current
+ * folder. */
 RZP2_API int32_t CreateBmpFile(const char* containerPath, int32_t imageIndex, const char* bitmapPath);
+/* The stream lengths compressing the pixels (rows of stride bytes, biWidth and biSizeImage
+ * of header) would give: mode 1 as the compressors write, mode 0 a plain run count, other
+ * modes 1 and 1. Stores them when the pointers are not null; returns their sum. */
 RZP2_API int32_t CalcRZPSize(const void* pixels, int32_t mode, const RzpBitmapInfoHeader* header,
                              uint32_t* controlSize, uint32_t* dataSize);
+/* Replaces existing palette paletteIndex with 768 bytes of red, green, blue. */
 RZP2_API int32_t SetPaletteEntry(const char* containerPath, int32_t paletteIndex, const void* rgb768);
+/* Replaces the source name of existing image imageIndex (at most 20 bytes are kept). */
 RZP2_API int32_t SetOrgName(const char* containerPath, int32_t imageIndex, const char* name);
 
 #ifdef __cplusplus
