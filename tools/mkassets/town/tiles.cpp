@@ -410,13 +410,15 @@ void Hedge(Image8& im, int mask) {
 void GardenWall(Image8& im, int mask) {
   Grass(im);
   Block b;
-  b.foot = Arms(mask, 9, 5, 22, 12);
+  b.foot = Arms(mask, 10, 5, 21, 12);
   b.face = 12;
   b.shadow = 3;
+  // The top: the upper course of bricks seen from above, lit from the upper left.
   b.top = [](int x, int y, bool edge) {
-    if (edge) return Sh(kPave, 3);
-    if ((x + 1) % 8 == 0) return Sh(kPave, 3);
-    return Sh(kPave, (y % 8 == 6 || x % 8 == 0) ? 6 : 4);
+    if (edge) return Sh(kBrick, 2);
+    const int row = y / 4, bx = (x + (row % 2) * 3) % 6;
+    if (y % 4 == 3 || bx == 5) return Sh(kBrick, 3);
+    return Sh(kBrick, (y % 4 == 0 || bx == 0) ? 7 : 6);
   };
   b.front = [](int x, int, int d) {
     if (d == 0) return Grey(7);
