@@ -105,6 +105,30 @@ void Balloon(Image8& img, float x, float y, const Ramp& r, float len) {
   img.blit(b, int(x) - 22, int(y) - 24, true);
 }
 
+// Distant houses and trees as one dark shape along baseY, with a few lit windows.
+void Skyline(Image8& img, int baseY, const Ramp& r, int tone, int seed, bool lit, float height = 1.0f) {
+  int x = -10, k = 0;
+  while (x < 650) {
+    const int w = 34 + int(Hash(k, 1, seed) * 40), h = int((18 + Hash(k, 2, seed) * 30) * height);
+    const bool tree = Hash(k, 3, seed) > 0.7f;
+    if (tree) {
+      Disc(img, float(x + w / 2), float(baseY - h), std::min(float(w) * 0.45f, float(h) + 6), r[tone]);
+      Rect(img, x + w / 2 - 3, baseY - h, 6, h, r[tone]);
+    } else {
+      Rect(img, x, baseY - h, w, h, r[tone]);
+      Poly(img, {{float(x) - 3, float(baseY - h)}, {float(x + w / 2), float(baseY - h) - float(w) * 0.4f * height}, {float(x + w) + 3, float(baseY - h)}},
+           r[tone]);
+      if (lit)
+        for (int wy = baseY - h + 6; wy < baseY - 6; wy += 12)
+          for (int wx = x + 6; wx < x + w - 8; wx += 14)
+            if (Hash(wx, wy, seed) > 0.5f) Rect(img, wx, wy, 4, 5, kSignYellow + 5);
+    }
+    x += w + int(Hash(k, 4, seed) * 6);
+    ++k;
+  }
+  Rect(img, 0, baseY, 640, 1, r[tone]);
+}
+
 void MusicNote(Image8& img, float x, float y, float s, uint8_t c) {
   Ellipse(img, x, y, 5.5f * s, 4 * s, kOutline);
   Ellipse(img, x, y, 4.5f * s, 3 * s, c);
@@ -183,22 +207,13 @@ Image8 TallyBackground() {
           if (v >= kTeal && v < kTeal + 7) img.at(wx + i, wy + j) = uint8_t(v + 1);
         }
   }
-  // Crates of fruit along the bottom.
-  for (int k = 0; k < 8; ++k) {
-    const int cx = 4 + k * 80, cy = 396;
-    if (k == 3 || k == 4) continue;
-    Rect(img, cx - 1, cy - 1, 74, 86, kOutline);
-    for (int j = 0; j < 84; ++j)
-      for (int i = 0; i < 72; ++i) img.set(cx + i, cy + j, ramp::Wood()[(j / 14) % 2 ? 4 : 5] - (i < 3 || i > 68 ? 1 : 0));
-    for (int j = 14; j < 84; j += 14) HLine(img, cx, cx + 72, cy + j, kWood + 2);
-    const Ramp fruit = k % 3 == 0 ? ramp::SignRed() : k % 3 == 1 ? ramp::Orange() : ramp::Green();
-    for (int a = 0; a < 6; ++a) {
-      const float fx = float(cx + 8 + a * 11), fy = float(cy) - 4 - float((a * 7) % 5);
-      Disc(img, fx, fy, 7, kOutline);
-      Disc(img, fx, fy, 6, fruit[5]);
-      Disc(img, fx - 2, fy - 2, 2, fruit[7]);
+  // The pavement in front of the shop.
+  for (int y = 436; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int sx = (x + ((y - 436) / 22) * 16) % 32, sy = (y - 436) % 22;
+      img.at(x, y) = ramp::Pave()[sx == 0 || sy == 0 ? 3 : sx == 1 || sy == 1 ? 6 : 5];
     }
-  }
+  HLine(img, 0, 640, 436, kOutline);
   // The chalkboard where the tally is written, on an easel between the crates.
   const int bx = 178, by = 74, bw = 294, bh = 276;
   Stroke(img, float(bx + 40), float(by + bh), float(bx + 20), 478, 8, kOutline);
@@ -216,14 +231,36 @@ Image8 TallyBackground() {
     for (int x = bx + 16; x < bx + bw - 16; ++x)
       if (Hash(x, y, 3) > 0.35f) img.set(x, y, kPanel + 3);
   }
-  for (int k = 0; k < 14; ++k) {
-    const float a = float(k) / 14 * 6.283f;
-    img.set(int(float(bx + 26) + std::cos(a) * 7), int(float(by + 248) + std::sin(a) * 7), kGrey + 12);
+  // Both children in front of the board, glad the errand is done.
+  {
+    Pose boy;
+    boy.facing = 2, boy.wave = true, boy.basket = false;
+    Child(img, 0, 290, 474, 98, boy);
+    Pose girl;
+    girl.facing = 2, girl.basket = true;
+    Child(img, 1, 352, 474, 98, girl);
   }
-  Stroke(img, float(bx + 26), float(by + 255), float(bx + 26), float(by + 266), 1, kGrey + 12);
-  // A little sack of change and a receipt on the board's ledge.
+  // The board's ledge with a stick of chalk.
   Rect(img, bx - 4, by + bh + 8, bw + 8, 6, kWood + 5);
   HLine(img, bx - 4, bx + bw + 4, by + bh + 14, kOutline);
+  Rect(img, bx + bw - 60, by + bh + 5, 16, 4, kOutline);
+  Rect(img, bx + bw - 59, by + bh + 6, 14, 2, kWhite);
+  // Crates of fruit along the bottom.
+  for (int k = 0; k < 8; ++k) {
+    const int cx = 4 + k * 80, cy = 396;
+    if (k == 3 || k == 4) continue;
+    Rect(img, cx - 1, cy - 1, 74, 86, kOutline);
+    for (int j = 0; j < 84; ++j)
+      for (int i = 0; i < 72; ++i) img.set(cx + i, cy + j, ramp::Wood()[(j / 14) % 2 ? 4 : 5] - (i < 3 || i > 68 ? 1 : 0));
+    for (int j = 14; j < 84; j += 14) HLine(img, cx, cx + 72, cy + j, kWood + 2);
+    const Ramp fruit = k % 3 == 0 ? ramp::SignRed() : k % 3 == 1 ? ramp::Orange() : ramp::Green();
+    for (int a = 0; a < 6; ++a) {
+      const float fx = float(cx + 8 + a * 11), fy = float(cy) - 4 - float((a * 7) % 5);
+      Disc(img, fx, fy, 7, kOutline);
+      Disc(img, fx, fy, 6, fruit[5]);
+      Disc(img, fx - 2, fy - 2, 2, fruit[7]);
+    }
+  }
   return img;
 }
 
@@ -313,74 +350,143 @@ Image8 SetupBackground() {
       HLine(img, int(sx) + s * 22 - 9, int(sx) + s * 22 + 10, 462, kWhite);
     }
   }
-  Rect(img, 560, 360, 70, 30, kWood + 4);
-  Vase(img, 596, 360);
-  // Coat hooks with the father's hat and the basket.
-  for (int k = 0; k < 3; ++k) {
-    Rect(img, 232 + k * 78, 130, 4, 10, kOutline);
-    Disc(img, 234 + float(k) * 78, 140, 3, kSignYellow + 4);
+  // A little table with a vase of flowers.
+  Rect(img, 556, 352, 78, 8, kOutline);
+  Rect(img, 557, 353, 76, 6, kWood + 5);
+  for (int lx : {564, 622}) {
+    Rect(img, lx - 1, 359, 6, 84, kOutline);
+    Rect(img, lx, 359, 4, 83, kWood + 3);
   }
+  Vase(img, 596, 352);
   return img;
 }
 
-// ---- Wnd6: the options, a music corner at night ----
+// ---- Wnd6: the options, the music corner of the living room at night ----
+
+namespace {
+
+void Gramophone(Image8& img, int x, int y) {
+  Image8 g(170, 150, 0);
+  // Cabinet with a record on it.
+  RoundRect(g, 14, 104, 110, 40, 4, kWood + 3);
+  Rect(g, 14, 104, 110, 7, kWood + 5);
+  Rect(g, 20, 116, 98, 22, kWood + 2);
+  Rect(g, 24, 120, 90, 14, kWood + 4);
+  Ellipse(g, 66, 104, 48, 7, kOutline);
+  Ellipse(g, 66, 103, 45, 6, kGrey + 2);
+  Ellipse(g, 66, 103, 32, 4, kGrey + 4);
+  Ellipse(g, 66, 103, 10, 2, kSignRed + 4);
+  // Arm and horn: a neck widening into a bell that faces up and right.
+  Stroke(g, 92, 100, 104, 70, 5, kSignYellow + 3);
+  Fill(g, Box{90, 0, 170, 90}, [](V2 p) {
+    const std::vector<V2> horn{{98, 74}, {108, 66}, {164, 8}, {134, 2}};
+    return SdPolygon(p, horn) - 1;
+  }, [](int i, int j) { return int(kSignYellow + (((i - j) / 6) % 2 ? 5 : 4)); });
+  Fill(g, Box{120, 0, 170, 20}, [](V2 p) {
+    const V2 q{(p.x - 149) * 0.82f + (p.y - 5) * 0.57f, -(p.x - 149) * 0.57f + (p.y - 5) * 0.82f};
+    return SdEllipse(q, {0, 0}, 19, 6);
+  }, [](int, int) { return int(kSignYellow + 1); });
+  Outline(g, kOutline);
+  img.blit(g, x, y, true);
+}
+
+void Curtain(Image8& img, int x0, int x1, bool left) {
+  for (int y = 0; y < 182; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const float fold = std::sin(float(x - x0) / 7.0f);
+      int t = int(std::lround(3.2f + 1.3f * fold));
+      // Tied back half way down.
+      const float tie = 210 + 30 * std::fabs(float(left ? x - x0 : x1 - x) / float(x1 - x0));
+      if (std::fabs(float(y) - tie) < 4) t = 2;
+      img.set(x, y, ramp::SignRed()[t]);
+    }
+  VLine(img, left ? x1 : x0 - 1, 0, 182, kOutline);
+  HLine(img, x0, x1, 182, kOutline);
+}
+
+}  // namespace
 
 Image8 OptionsBackground() {
   Image8 img(640, 480, 0);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       const float d = Len(V2{(float(x) - 320) / 1.4f, float(y) - 240}) / 330;
-      img.at(x, y) = Dith(ramp::Panel(), 2.4f - 1.6f * d, x, y);
+      img.at(x, y) = Dith(ramp::Panel(), 2.3f - 1.5f * d, x, y);
     }
-  // Staff lines with notes across the top and the bottom corners.
+  // A window with the night outside and curtains either side, top left.
+  {
+    const int wx = 40, wy = 24, ww = 120, wh = 130;
+    WoodFrame(img, wx, wy, ww, wh, 6, ramp::Wood());
+    VGradient(img, wx, wy, ww, wh, ramp::Sky(), 0.4f, 2.2f);
+    Image8 night(ww, wh, 0);
+    Stars(night, 0, wh, 14, 31);
+    Disc(night, 84, 34, 14, kLampGlow);
+    Disc(night, 90, 29, 12, 0);
+    img.blit(night, wx, wy, true);
+    for (int k = 0; k < ww; ++k) img.set(wx + k, wy + wh / 2, kWood + 5);
+    VLine(img, wx + ww / 2, wy, wy + wh, kWood + 5);
+    Curtain(img, 16, 44, true);
+    Curtain(img, 156, 184, false);
+    Rect(img, 8, 16, 186, 6, kWood + 3);
+    Frame(img, 7, 15, 188, 8, kOutline);
+  }
+  // A shelf of records top right.
+  Rect(img, 470, 132, 150, 6, kWood + 5);
+  Frame(img, 469, 131, 152, 8, kOutline);
+  const uint8_t sleeves[] = {kSignRed + 4, kSignBlue + 4, kClothGreen + 4, kSignYellow + 4, kClothPurple + 4, kOrange + 4};
+  for (int k = 0; k < 13; ++k) {
+    const int sx = 476 + k * 11, h = 34 + (k * 7) % 10;
+    Rect(img, sx, 131 - h, 9, h, kOutline);
+    Rect(img, sx + 1, 132 - h, 7, h - 1, sleeves[k % 6]);
+    VLine(img, sx + 2, 133 - h, 130, uint8_t(sleeves[k % 6] + 2));
+  }
+  // Notes floating across the top on a staff.
   for (int l = 0; l < 5; ++l)
-    for (int x = 0; x < 640; ++x) {
-      const float y = 70 + float(l) * 9 + 18 * std::sin(float(x) / 110);
-      img.set(x, int(y), kPanel + 4);
+    for (int x = 200; x < 460; ++x) {
+      const float yy = 66 + float(l) * 8 + 14 * std::sin(float(x) / 60);
+      img.set(x, int(yy), kPanel + 4);
     }
   const uint8_t noteCol[] = {kSignYellow + 6, kClothPink + 6, kTeal + 6, kClothGreen + 6};
-  for (int k = 0; k < 9; ++k) {
-    const float x = 40 + float(k) * 70;
-    const float y = 70 + float((k * 3) % 5) * 9 + 18 * std::sin(x / 110) + 4;
-    MusicNote(img, x, y, 1.0f, noteCol[k % 4]);
+  for (int k = 0; k < 5; ++k) {
+    const float x = 220 + float(k) * 52;
+    const float yy = 66 + float((k * 3) % 5) * 8 + 14 * std::sin(x / 60) + 4;
+    MusicNote(img, x, yy, 1.4f, noteCol[k % 4]);
   }
-  // A gramophone bottom left, a loudspeaker bottom right, on a wooden shelf.
-  Rect(img, 0, 378, 640, 8, kWood + 5);
-  HLine(img, 0, 640, 377, kOutline);
-  HLine(img, 0, 640, 386, kOutline);
-  for (int y = 387; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) img.at(x, y) = Dith(ramp::Wood(), 2.2f - float(y - 387) / 93, x, y);
-  {
-    Image8 g(150, 130, 0);
-    RoundRect(g, 20, 88, 90, 36, 4, kWood + 3);
-    Rect(g, 20, 88, 90, 8, kWood + 5);
-    Ellipse(g, 65, 88, 42, 6, kOutline);
-    Ellipse(g, 65, 87, 40, 5, kGrey + 3);
-    Stroke(g, 88, 86, 100, 40, 4, kSignYellow + 3);
-    Fill(g, Box{60, 0, 150, 70}, [](V2 p) { return SdPolygon(p, {{96, 46}, {104, 38}, {146, 6}, {140, 60}}); },
-         [](int i, int j) { return int(kSignYellow + ((i + j) % 14 < 7 ? 5 : 4)); });
-    Ellipse(g, 143, 33, 5, 28, kSignYellow + 2);
-    Outline(g, kOutline);
-    img.blit(g, 14, 258, true);
-  }
-  {
-    Image8 s(110, 140, 0);
-    RoundRect(s, 6, 6, 96, 128, 8, kWood + 3);
-    RoundRect(s, 12, 12, 84, 116, 6, kWood + 2);
-    for (int k = 0; k < 2; ++k) {
-      const float cy = k == 0 ? 44 : 96, r = k == 0 ? 20 : 26;
-      Disc(s, 54, cy, r + 2, kOutline);
-      Disc(s, 54, cy, r, kGrey + 4);
-      Disc(s, 54, cy, r * 0.55f, kGrey + 2);
-      Disc(s, 50, cy - 4, r * 0.2f, kGrey + 7);
+  // Floor and skirting.
+  Rect(img, 0, 372, 640, 8, kWood + 5);
+  HLine(img, 0, 640, 371, kOutline);
+  HLine(img, 0, 640, 380, kOutline);
+  for (int y = 381; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int row = (y - 381) / 11;
+      const bool seam = (y - 381) % 11 == 0 || (x + row * 61) % 140 == 0;
+      img.at(x, y) = seam ? uint8_t(kWood + 1) : Dith(ramp::Wood(), 2.6f - float(y - 381) / 120, x, y);
     }
-    Outline(s, kOutline);
-    img.blit(s, 516, 240, true);
+  // A round rug in front.
+  Fill(img, Box{140, 430, 500, 480}, [](V2 p) { return SdEllipse(p, {320, 462}, 170, 26); }, [](int x, int y) {
+    const float r = Len(V2{(float(x) - 320) / 170, (float(y) - 462) / 26});
+    return int(r > 0.86f ? kClothPurple + 5 : r > 0.7f ? kClothPurple + 3 : kClothPurple + 4);
+  });
+  Gramophone(img, 6, 238);
+  {
+    Image8 sp(110, 150, 0);
+    RoundRect(sp, 6, 6, 96, 138, 8, kWood + 3);
+    RoundRect(sp, 12, 12, 84, 126, 6, kWood + 2);
+    for (int k = 0; k < 2; ++k) {
+      const float cy = k == 0 ? 46 : 102, r = k == 0 ? 20 : 27;
+      Disc(sp, 54, cy, r + 2, kOutline);
+      Disc(sp, 54, cy, r, kGrey + 4);
+      Disc(sp, 54, cy, r * 0.55f, kGrey + 2);
+      Disc(sp, 50, cy - 4, r * 0.2f, kGrey + 7);
+    }
+    Outline(sp, kOutline);
+    img.blit(sp, 516, 226, true);
   }
-  // Notes drifting up from the gramophone.
-  MusicNote(img, 170, 320, 0.8f, kSignYellow + 6);
-  MusicNote(img, 120, 296, 0.6f, kClothPink + 6);
-  MusicNote(img, 496, 330, 0.7f, kTeal + 6);
+  // Notes drifting up out of the horn and the speaker.
+  MusicNote(img, 184, 318, 1.2f, kSignYellow + 6);
+  MusicNote(img, 118, 236, 1.0f, kClothPink + 6);
+  MusicNote(img, 498, 338, 1.0f, kTeal + 6);
+  MusicNote(img, 536, 208, 0.9f, kClothGreen + 6);
   TextPanel(img, 150, 184, 362, 112, 10);
   // The help line's strip.
   RoundRect(img, 90, 393, 476, 33, 8, kOutline);
@@ -393,7 +499,7 @@ Image8 OptionsBackground() {
 
 Image8 ContinueBackground() {
   Image8 img(640, 480, 0);
-  for (int y = 0; y < 330; ++y)
+  for (int y = 0; y < 372; ++y)
     for (int x = 0; x < 640; ++x) {
       const float t = float(y) / 330;
       if (t < 0.6f)
@@ -401,9 +507,10 @@ Image8 ContinueBackground() {
       else
         img.at(x, y) = Dith(ramp::Violet(), 1.2f + (t - 0.6f) * 5.5f, x, y);
     }
-  for (int y = 270; y < 330; ++y)
+  for (int y = 270; y < 372; ++y)
     for (int x = 0; x < 640; ++x)
-      if (Bayer(x, y) < float(y - 270) / 60) img.at(x, y) = Dith(ramp::Orange(), 3.5f + float(y - 270) / 30, x, y);
+      if (Bayer(x, y) < float(y - 270) / 60) img.at(x, y) = Dith(ramp::Orange(), 3.5f + float(std::min(y, 330) - 270) / 30, x, y);
+  Skyline(img, 372, ramp::Violet(), 0, 8, true);
   Stars(img, 0, 150, 40, 4);
   Cloud(img, 560, 80, 110, 5, Light::Dusk);
   Cloud(img, 80, 150, 80, 6, Light::Dusk);
@@ -474,30 +581,24 @@ Image8 StaffBackground() {
   Stars(img, 0, 400, 160, 12);
   // The moon, top right.
   Disc(img, 548, 78, 30, kOutline);
-  Fill(img, Box{510, 40, 590, 120}, [](V2 p) { return SdCircle(p, {548, 78}, 29); }, [](int x, int y) {
-    const float n = Noise(float(x), float(y), 7, 3);
-    return int(n > 0.72f ? kGrey + 12 : (Len(V2{float(x) - 536, float(y) - 66}) < 20 ? kCream : kLampGlow));
-  });
-  Disc(img, 560, 92, 5, kGrey + 12);
-  Disc(img, 538, 70, 3, kGrey + 13);
-  // The sleeping town along the bottom: dark houses, a few lit windows.
-  const int ground = 468;
-  int x = -20, k = 0;
-  while (x < 660) {
-    HouseStyle s;
-    s.light = Light::Night;
-    s.w = 80 + int(Hash(k, 1, 5) * 40);
-    s.h = 44 + int(Hash(k, 2, 5) * 14);
-    s.roofH = 26 + int(Hash(k, 3, 5) * 12);
-    s.roof = k % 2 ? ramp::RoofBlue() : ramp::RoofRed();
-    s.windows = 1, s.upstairs = false, s.door = true, s.doorSide = k % 3, s.chimney = k % 2 == 0;
-    House(img, x, ground, s);
-    x += s.w + 14 + int(Hash(k, 4, 5) * 20);
-    ++k;
-  }
-  for (int y = ground; y < 480; ++y)
-    for (int i = 0; i < 640; ++i) img.at(i, y) = ramp::Asphalt()[1];
-  HLine(img, 0, 640, ground, kOutline);
+  Disc(img, 548, 78, 29, kLampGlow);
+  Disc(img, 542, 72, 20, kCream);
+  Disc(img, 558, 90, 6, kSignYellow + 6);
+  Disc(img, 536, 88, 4, kSignYellow + 6);
+  Disc(img, 560, 66, 3.5f, kSignYellow + 6);
+  // The sleeping town along the bottom, below the names: two rows of roofs, a few lit
+  // windows, a church tower at the left and a tall tree at the right.
+  Skyline(img, 468, ramp::Sky(), 1, 21, true, 0.75f);
+  Skyline(img, 482, R(kNightBlue, 1), 0, 22, true, 0.9f);
+  Rect(img, 40, 330, 34, 150, kNightBlue);
+  Poly(img, {{36, 330}, {57, 282}, {78, 330}}, kNightBlue);
+  Disc(img, 57, 350, 8, kSignYellow + 5);
+  Disc(img, 57, 350, 6, kLampGlow);
+  Stroke(img, 57, 350, 57, 345, 1, kOutline);
+  Stroke(img, 57, 350, 60, 350, 1, kOutline);
+  Disc(img, 590, 370, 44, kNightBlue);
+  Disc(img, 560, 392, 30, kNightBlue);
+  Rect(img, 586, 400, 8, 80, kNightBlue);
   return img;
 }
 

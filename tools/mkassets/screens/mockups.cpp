@@ -57,8 +57,8 @@ bool WritePng(const std::string& path, const Image8& img, const mk::Palette& pal
 }
 
 struct Pieces {
-  Image8 wnd[10], misc[3], face[3], font0, font1;
-  bool hasFont = false;
+  Image8 wnd[10], misc[3], face[3], font0, font1, child;
+  bool hasFont = false, hasChild = false;
 };
 
 void Part(Image8& dst, const Image8& src, int sx, int sy, int w, int h, int dx, int dy, bool keyed) {
@@ -115,8 +115,13 @@ void AddPart(Image8& dst, const Image8& src, int sx, int sy, int w, int h, int d
     }
 }
 
-// A stand-in for the 32 x 32 cursor figure.
+// The 32 x 32 cursor figure: the first child's standing cell, or a stand-in.
+const Pieces* gPieces = nullptr;
 void Figure(Image8& dst, int x, int y) {
+  if (gPieces && gPieces->hasChild) {
+    Part(dst, gPieces->child, 0, 0, 32, 32, x, y, true);
+    return;
+  }
   Disc(dst, float(x) + 16, float(y) + 11, 8, kOutline);
   Disc(dst, float(x) + 16, float(y) + 11, 7, kSkin + 5);
   RoundRect(dst, x + 9, y + 18, 14, 13, 3, kOutline);
@@ -135,6 +140,8 @@ void WriteMockups(const std::string& gameDir, const std::string& outDir) {
   for (int i = 0; i < 3; ++i) LoadImage(bmp + "Misc.rzp", i, p.misc[i]);
   for (int i = 0; i < 3; ++i) LoadImage(bmp + "Face.rzp", i, p.face[i]);
   p.hasFont = LoadImage(bmp + "Font.rzp", 0, p.font0) && LoadImage(bmp + "Font.rzp", 1, p.font1);
+  p.hasChild = LoadImage(bmp + "Tiles.rzp", 2, p.child);
+  gPieces = &p;
   auto save = [&](const std::string& name, const Image8& img) { WritePng((fs::path(outDir) / name).string(), img, pal); };
   auto bg = [&](int wnd) {
     Image8 img(640, 480, 0);
@@ -261,6 +268,7 @@ void WriteMockups(const std::string& gameDir, const std::string& outDir) {
     Part(img, p.misc[2], 0, 0, p.misc[2].w, p.misc[2].h, (640 - p.misc[2].w) / 2, (480 - p.misc[2].h) / 2, false);
     save("logo.png", img);
   }
+  gPieces = nullptr;
   std::printf("mkassets: screen mock-ups in %s%s\n", outDir.c_str(), p.hasFont ? "" : " (no font yet: boxes for texts)");
 }
 

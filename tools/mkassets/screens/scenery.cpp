@@ -9,7 +9,7 @@ using namespace mk::pal;
 namespace {
 
 uint8_t Tone(const Ramp& r, int i, Light light) {
-  const int shift = light == Light::Day ? 0 : light == Light::Dusk ? -1 : -3;
+  const int shift = light == Light::Day ? 0 : light == Light::Dusk ? -2 : -3;
   return r[i + shift];
 }
 
@@ -112,8 +112,8 @@ static void Window(Image8& img, int x, int y, int w, int h, Light light, bool sh
   Rect(img, x - 1, y - 1, w + 2, h + 2, kOutline);
   Rect(img, x, y, w, h, Tone(wood, 6, light));
   const int gx = x + 2, gy = y + 2, gw = w - 4, gh = h - 4;
-  if (light == Light::Night) {
-    VGradient(img, gx, gy, gw, gh, ramp::Gold(), 7, 4.5f);
+  if (light != Light::Day) {
+    VGradient(img, gx, gy, gw, gh, ramp::Gold(), light == Light::Night ? 7.0f : 6.5f, 4.5f);
     for (int j = 0; j < gh; ++j)
       for (int i = 0; i < gw; ++i)
         if (Hash(gx + i, gy + j, 77) > 0.985f) img.set(gx + i, gy + j, kLampGlow);
