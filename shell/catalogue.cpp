@@ -8,6 +8,8 @@
 #include "shell/app.h"
 #include "platform/platform.h"
 #include "shell/random.h"
+#include "text/captions.h"
+#include "text/glyphs.h"
 
 Surface* Canvas = nullptr;
 Surface* VideoCanvas = nullptr;
@@ -66,7 +68,8 @@ void Release(Surface*& s) {
 }  // namespace
 
 void StartupLoad() {
-  // 1: the caption motion tables (text/).
+  // 1: the caption motion tables.
+  BuildMotionTables();
   // 2: the random generator, seeded from the millisecond clock.
   SeedRandom(PlatformTicks());
   // 3-4: the palette and the colour tables.
@@ -101,7 +104,10 @@ void StartupLoad() {
   Font1 = Image("Bmp\\Font.rzp", 1, kSystem, kKeyed);
   Font2 = Image("Bmp\\Font.rzp", 2, kSystem, kKeyed);
   Font3 = Image("Bmp\\Font.rzp", 3, kSystem, kKeyed);
-  // 6: glyph tables (text/). 7: the caption set (text/). 8: high scores (scenes/).
+  // 6: glyph tables. 7: the caption set (needs the glyph tables).
+  LoadGlyphTables();
+  CreateCaptions();
+  // 8: high scores (scenes/).
   // 9: the sound options.
   LoadSettings();
   // 10: person animations, 11: item animations, 12: tile

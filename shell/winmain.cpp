@@ -12,6 +12,7 @@
 #include "shell/app.h"
 #include "shell/catalogue.h"
 #include "shell/scenes.h"
+#include "text/captions.h"
 #include "text/sjis.h"
 
 AppState App;
@@ -101,7 +102,8 @@ void Shutdown() {
   ReleaseTileAttributes();
   // 2: the catalogue except the fonts.
   ReleaseCatalogue();
-  // 3: the caption set (text/).
+  // 3: the caption set.
+  ReleaseCaptions();
   // 4: the fonts.
   ReleaseFonts();
   // 5-6: the sound effects, then the sound device.
