@@ -154,10 +154,11 @@ void ChildHead(Image8& f, const Look& lk, Facing face, int oy, bool shock) {
   }
 }
 
-void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy) {
+// armsOnly: draws just the arms thrown up in a slide, which come over the head and hair.
+void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy, bool armsOnly = false) {
   const bool girl = lk.style == Look::kGirl;
   const uint8_t top = lk.top, bottom = girl ? lk.top : lk.bottom;
-  if (face != kFaceRight) {
+  if (face != kFaceRight && !armsOnly) {
     // Legs.
     auto leg = [&](int x, int d) {
       const int foot = 29 + (d > 0 ? 1 : 0) - (d < 0 ? 1 : 0);
@@ -198,19 +199,7 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy) {
     auto arm = [&](int x, int swing, bool leftSide) {
       int y0 = 17 + oy, y1 = 22 + oy + swing;
       int hx = x;
-      if (p.slide) {
-        // Arms thrown up.
-        y0 = 9 + oy + (leftSide == (p.flail == 0) ? 0 : 2);
-        y1 = 18 + oy;
-        hx = leftSide ? x - 2 : x + 2;
-        for (int y = y0; y <= y1; ++y) {
-          const int xx = hx + (leftSide ? 1 : -1) * (y - y0) / 4;
-          f.set(xx, y, Sh(top, 4)), f.set(xx + 1, y, Sh(top, 3));
-        }
-        f.set(hx, y0 - 1, Sh(lk.skin, 5)), f.set(hx + 1, y0 - 1, Sh(lk.skin, 4));
-        f.set(hx, y0 - 2, Sh(lk.skin, 5)), f.set(hx + 1, y0 - 2, Sh(lk.skin, 4));
-        return;
-      }
+      if (p.slide) return;  // drawn over the head, see armsOnly
       for (int y = y0; y <= y1; ++y) {
         uint8_t c = y <= y0 + 2 ? Sh(top, leftSide ? 5 : 3) : Sh(lk.skin, leftSide ? 5 : 4);
         f.set(hx, y, c), f.set(hx + 1, y, y <= y0 + 2 ? Sh(top, leftSide ? 4 : 2) : Sh(lk.skin, 3));
@@ -218,6 +207,20 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy) {
     };
     arm(9, face == kFaceDown ? p.armA : p.armB, true);
     arm(21, face == kFaceDown ? p.armB : p.armA, false);
+    return;
+  }
+  if (armsOnly) {
+    if (face == kFaceRight || !p.slide) return;
+    // Both arms up, one higher than the other by turns.
+    for (int side = 0; side < 2; ++side) {
+      const int x = side ? 23 : 7, y0 = 8 + oy + ((side == 0) == (p.flail == 0) ? 0 : 2);
+      for (int y = y0; y <= 18 + oy; ++y) {
+        const int xx = x + (side ? -1 : 1) * (y - y0) / 4;
+        f.set(xx, y, Sh(top, side ? 3 : 4)), f.set(xx + 1, y, Sh(top, side ? 2 : 3));
+      }
+      f.set(x, y0 - 1, Sh(lk.skin, 5)), f.set(x + 1, y0 - 1, Sh(lk.skin, 4));
+      f.set(x, y0 - 2, Sh(lk.skin, 5)), f.set(x + 1, y0 - 2, Sh(lk.skin, 4));
+    }
     return;
   }
   // Facing right.
@@ -249,12 +252,7 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy) {
   for (int y = 17 + oy; y <= 22 + oy; ++y)
     for (int x = 12; x <= 19; ++x) f.set(x, y, Sh(top, x <= 13 ? 5 : (x >= 18 ? 3 : 4)));
   // The near arm, swinging forward and back.
-  if (p.slide) {
-    const int y0 = 9 + oy + p.flail * 2;
-    for (int y = y0; y <= 18 + oy; ++y) f.set(13 + (18 - y) / 3, y, Sh(top, 3)), f.set(14 + (18 - y) / 3, y, Sh(top, 2));
-    f.set(13 + (18 - y0 + 1) / 3, y0 - 1, Sh(lk.skin, 5)), f.set(14 + (18 - y0 + 1) / 3, y0 - 1, Sh(lk.skin, 4));
-    return;
-  }
+  if (p.slide) return;  // the arm is drawn over the head (ChildSlideArm)
   const int swing = p.armA * 2;
   for (int y = 17 + oy; y <= 22 + oy; ++y) {
     const int t = y - (17 + oy);
@@ -264,12 +262,25 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy) {
   }
 }
 
+// Sliding sideways the near arm is flung forward and up, in front of the face.
+void ChildSlideArm(Image8& f, const Look& lk, const Pose& p) {
+  const int hx = p.flail ? 24 : 22, hy = p.flail ? 12 : 8;
+  for (int i = 0; i <= 8; ++i) {
+    const int x = 15 + (hx - 15) * i / 8, y = 18 + (hy - 18) * i / 8;
+    const uint8_t c = i <= 3 ? Sh(lk.top, 4) : Sh(lk.skin, 5);
+    f.set(x, y, c), f.set(x, y + 1, i <= 3 ? Sh(lk.top, 2) : Sh(lk.skin, 3));
+  }
+  f.set(hx, hy - 1, Sh(lk.skin, 5)), f.set(hx + 1, hy, Sh(lk.skin, 4));
+}
+
 Image8 ChildFrame(const Look& lk, Facing face, int poseNo) {
   const Pose p = PoseOf(poseNo);
   Image8 f(kCell, kCell);
   const int oy = p.bob;
   ChildBody(f, lk, face, p, oy);
   ChildHead(f, lk, face, oy, p.slide);
+  if (p.slide && face == kFaceRight) ChildSlideArm(f, lk, p);
+  ChildBody(f, lk, face, p, oy, true);
   Outline(f, kOutline);
   return f;
 }

@@ -186,11 +186,13 @@ void Banks(Image8& im, int land, int nubs) {
   const int kBand = 6;
   Image8 grass(32, 32);
   Grass(grass);
+  // The bank line wanders a pixel in and out, the same way on every tile, so neighbours meet.
+  auto wob = [](int along) { return int(std::lround(std::sin(along * M_PI / 8) * 0.8 + std::sin(along * M_PI / 16 + 1) * 0.7)); };
   auto landAt = [&](int x, int y) {
-    if ((land & U) && y < kBand) return true;
-    if ((land & D) && y >= 32 - kBand) return true;
-    if ((land & L) && x < kBand) return true;
-    if ((land & R) && x >= 32 - kBand) return true;
+    if ((land & U) && y < kBand + wob(x)) return true;
+    if ((land & D) && y >= 32 - kBand - wob(x + 5)) return true;
+    if ((land & L) && x < kBand + wob(y + 3)) return true;
+    if ((land & R) && x >= 32 - kBand - wob(y + 9)) return true;
     auto nub = [&](int cx, int cy) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= kBand * kBand; };
     if ((nubs & 1) && nub(-1, -1)) return true;
     if ((nubs & 2) && nub(32, -1)) return true;
