@@ -128,8 +128,13 @@ int Check(const std::vector<std::string>& args) {
   }
   if (files.empty()) return Usage();
   if (!gameGiven) gameDir = DefaultGameDir();
-  if (attrPath.empty() && !gameDir.empty()) attrPath = gameDir + "/Dat/MapDat.dat";
-  if (glyphPath.empty() && !gameDir.empty()) glyphPath = gameDir + "/Dat/KanaTbl.dat";
+  // Tables named one by one must exist; those of the game folder are used when it has them.
+  std::string probe;
+  const bool attrNamed = !attrPath.empty(), glyphNamed = !glyphPath.empty();
+  if (!attrNamed && !gameDir.empty() && tmq::ReadTextFile(gameDir + "/Dat/MapDat.dat", &probe))
+    attrPath = gameDir + "/Dat/MapDat.dat";
+  if (!glyphNamed && !gameDir.empty() && tmq::ReadTextFile(gameDir + "/Dat/KanaTbl.dat", &probe))
+    glyphPath = gameDir + "/Dat/KanaTbl.dat";
 
   uint8_t attr[256];
   uint16_t glyphs[264];

@@ -22,12 +22,12 @@ const char* const kTriggerNames[TriggerKindCount] = {"goal",      "miss",     "c
 const char* const kPersonNames[4] = {"child", "father", "truck", "abductor"};
 const char* const kDirectionNames[4] = {"right", "left", "down", "up"};
 
-// Characters the text writer gives to tile indices, in this order (a map legend holds at
-// most this many characters; a stage with more distinct tiles is written as numbers).
+// Characters the text writer gives to tile indices, in this order; a stage with more
+// distinct tiles is written as numbers. 'e' is left out so no written row can read "end".
 const char kLegendChars[] =
     ".=+~:-|/*%&@$!?^_,;'\"<>()[]{}`\\"
     "0123456789"
-    "abcdefghijklmnopqrstuvwxyz"
+    "abcdfghijklmnopqrstuvwxyz"
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 bool IsTileChar(char c) { return c > 0x20 && c < 0x7F && c != '#'; }
