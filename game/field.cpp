@@ -51,7 +51,7 @@ void DrawField(int32_t update) {
   const int32_t firstColumn = View.scrollX / 32, firstRow = View.scrollY / 32;
   const int32_t ox = View.scrollX % 32, oy = View.scrollY % 32;
   const int32_t columns = (ViewWidth() + 31) / 32 + 1;
-  const int32_t rows = ViewHeight() / 32;
+  const int32_t rows = (ViewHeight() + 31) / 32 + 1;
 
   if (Canvas) ClearSurface(Canvas->Handle(), 0);
 

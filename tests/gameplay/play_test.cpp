@@ -1,0 +1,104 @@
+// The two reports every rule ends an attempt through: the play scene's step and music, the
+// ending, the stage's own goal sound, and the trace of the cause.
+#include <string>
+
+#include "audio/options.h"
+#include "audio/sound.h"
+#include "game/person.h"
+#include "game/play.h"
+#include "game/stage.h"
+#include "platform/platform.h"
+#include "shell/app.h"
+#include "tests/gameplay/town.h"
+
+namespace {
+
+using ReportTest = TownTest;
+
+TEST_F(ReportTest, InThePlaySceneTheLastReportDecides) {
+  struct Case {
+    const char* name;
+    bool goalFirst;
+    uint32_t step;
+    Lines events;
+  } cases[] = {
+      {"goal, then miss", true, PlayStepMiss, {"goal", "music 9", "miss time", "music 10"}},
+      {"miss, then goal", false, PlayStepGoal, {"miss time", "music 10", "goal", "music 9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(3, 3);
+    PlayState.step = PlayStepRunning;
+    if (c.goalFirst) StageGoal(), StageMiss("time");
+    else StageMiss("time"), StageGoal();
+    EXPECT_EQ(PlayState.step, c.step);
+    EXPECT_EQ(Events(), c.events);
+  }
+}
+
+TEST_F(ReportTest, OutsideThePlaySceneTheStepAndMusicStay) {
+  for (int16_t scene : {SceneEnding, SceneTitle}) {
+    SCOPED_TRACE(scene);
+    App.scene = scene;
+    Open(3, 3);
+    PlayState.step = PlayStepRunning;
+    StageGoal();
+    StageMiss("abductor");
+    EXPECT_EQ(PlayState.step, PlayStepRunning);
+    EXPECT_EQ(Events(), (Lines{"goal", "miss abductor"}));
+  }
+}
+
+TEST_F(ReportTest, GoalSoundOnlyWithTheOption) {
+  static const uint8_t pcm[200] = {};
+  struct Case {
+    const char* name;
+    uint32_t option;
+    bool sound;
+    Lines events;
+  } cases[] = {
+      {"option on", 1, true, {"goal", "music 9", "sound 0"}},
+      {"option off", 0, true, {"goal", "music 9"}},
+      {"no goal sound", 1, false, {"goal", "music 9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(3, 3);
+    if (c.sound) {
+      Stage.goalSound = new SoundEffect;
+      Stage.goalSound->path = "Wav\\Goal.wav";
+      Stage.goalSound->buffer = PlatformSoundCreate(PlatformPcmFormat{1, 22050, 16}, pcm, sizeof pcm);
+    }
+    Options.goalSoundOn = c.option;
+    StageGoal();
+    EXPECT_EQ(Events(), c.events);
+  }
+}
+
+// One frame, end to end: the child reaches the goal trigger and a truck runs it over in the
+// same frame; triggers run first, the truck later, so the miss wins.
+TEST_F(ReportTest, GoalAndMissInOneFrame) {
+  Map({"...."});
+  AddTrigger(TriggerGoal, 2, 0);
+  Person* child = Add(PersonChild, 0, 0, DirRight);
+  Frames(64);
+  ASSERT_EQ(child->X(), 64);
+  ASSERT_EQ(PlayState.step, PlayStepRunning);
+  Add(PersonTruck, 2, 0, DirUp);
+  Events();
+  Frame();
+  EXPECT_EQ(Events(), (Lines{"goal", "music 9", Sound(SndTruck), "miss truck", "music 10"}));
+  EXPECT_EQ(PlayState.step, PlayStepMiss);
+}
+
+TEST_F(ReportTest, TheChildWalksToTheGoal) {
+  Map({"......", ".####.", "......"});
+  AddTrigger(TriggerGoal, 5, 2);
+  Put(5, 0, 7);  // down at the end of the top street
+  Add(PersonChild, 0, 0, DirRight);
+  const int frames = FramesUntil([] { return PlayState.step != PlayStepRunning; }, 500);
+  EXPECT_EQ(frames, 5 * 32 + 2 * 32 + 1);
+  EXPECT_EQ(Events(), (Lines{"goal", "music 9"}));
+}
+
+}  // namespace
