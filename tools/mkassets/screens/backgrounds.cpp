@@ -379,12 +379,12 @@ void Gramophone(Image8& img, int x, int y) {
   // Arm and horn: a neck widening into a bell that faces up and right.
   Stroke(g, 92, 100, 104, 70, 5, kSignYellow + 3);
   Fill(g, Box{90, 0, 170, 90}, [](V2 p) {
-    const std::vector<V2> horn{{98, 74}, {108, 66}, {164, 8}, {134, 2}};
+    const std::vector<V2> horn{{98, 74}, {108, 68}, {148, 22}, {120, 6}};
     return SdPolygon(p, horn) - 1;
   }, [](int i, int j) { return int(kSignYellow + (((i - j) / 6) % 2 ? 5 : 4)); });
-  Fill(g, Box{120, 0, 170, 20}, [](V2 p) {
-    const V2 q{(p.x - 149) * 0.82f + (p.y - 5) * 0.57f, -(p.x - 149) * 0.57f + (p.y - 5) * 0.82f};
-    return SdEllipse(q, {0, 0}, 19, 6);
+  Fill(g, Box{110, 0, 160, 30}, [](V2 p) {
+    const V2 q{(p.x - 134) * 0.76f + (p.y - 14) * 0.65f, -(p.x - 134) * 0.65f + (p.y - 14) * 0.76f};
+    return SdEllipse(q, {0, 0}, 20, 6);
   }, [](int, int) { return int(kSignYellow + 1); });
   Outline(g, kOutline);
   img.blit(g, x, y, true);
@@ -467,7 +467,7 @@ Image8 OptionsBackground() {
     const float r = Len(V2{(float(x) - 320) / 170, (float(y) - 462) / 26});
     return int(r > 0.86f ? kClothPurple + 5 : r > 0.7f ? kClothPurple + 3 : kClothPurple + 4);
   });
-  Gramophone(img, 6, 238);
+  Gramophone(img, -4, 240);
   {
     Image8 sp(110, 150, 0);
     RoundRect(sp, 6, 6, 96, 138, 8, kWood + 3);
@@ -484,7 +484,7 @@ Image8 OptionsBackground() {
   }
   // Notes drifting up out of the horn and the speaker.
   MusicNote(img, 184, 318, 1.2f, kSignYellow + 6);
-  MusicNote(img, 118, 236, 1.0f, kClothPink + 6);
+  MusicNote(img, 100, 226, 1.0f, kClothPink + 6);
   MusicNote(img, 498, 338, 1.0f, kTeal + 6);
   MusicNote(img, 536, 208, 0.9f, kClothGreen + 6);
   TextPanel(img, 150, 184, 362, 112, 10);

@@ -47,7 +47,7 @@ Image8 Pointer() {
 }
 
 Image8 MakerLogo() {
-  // The studio's mark: a direction sign wearing the boy's red cap, and the studio's name.
+  // The studio's mark: a direction sign wearing a red cap, and the studio's name.
   // Drawn on index 254, the colour the opening clears the screen to, up to every edge.
   LetterStyle st;
   st.fill = ramp::SignBlue();

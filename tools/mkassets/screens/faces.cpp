@@ -88,7 +88,7 @@ Image8 Face(int child) {
   Image8 layer(150, 150, 0);
   const float cy = 82;
   if (child == 0) {
-    // The boy: yellow shirt with a blue collar, red cap with the arrow badge.
+    // The boy: yellow shirt with a blue collar, blue cap with the arrow badge (as in town).
     Neck(layer);
     ShadedEllipse(layer, 75, 168, 62, 40, ramp::Yellow(), 4.8f, 1.4f);
     Fill(layer, Box{40, 120, 112, 150}, [](V2 p) { return std::fabs(SdEllipse(p, {75, 128}, 17, 9)) - 2.5f; },
@@ -109,10 +109,10 @@ Image8 Face(int child) {
            const float nx = (float(x) - 75) / 49, ny = (float(y) - 40) / 30;
            int t = Lit(nx, ny, 4.6f, 1.5f);
            if (std::fabs(float(x) - 75) < 1.2f && y < 50) t -= 1;  // seam
-           return int(ramp::Red()[t]);
+           return int(ramp::Blue()[t]);
          });
     Fill(layer, Box{16, 46, 134, 74}, [](V2 p) { return SdEllipse(p, {75, 60}, 56, 9); }, [](int x, int y) {
-      return int(ramp::Red()[y < 59 ? (x < 75 ? 5 : 4) : 2]);
+      return int(ramp::Blue()[y < 59 ? (x < 75 ? 5 : 4) : 2]);
     });
     Disc(layer, 75, 32, 11, kOutline);
     Disc(layer, 75, 32, 10, kWhite);

@@ -735,7 +735,7 @@ void Father(Image8& img, float x, float groundY, float scale, const Pose& pose, 
   // The near arm: forward while he sneaks, holding a sign if he has one.
   const V2 hand = arm(s, 0, sneak);
   if (sign) {
-    const V2 top = hand + V2{12 * u * dirx, -24 * u};
+    const V2 top = hand + V2{(sneak ? 17.0f : 4.0f) * u * dirx, (sneak ? -14.0f : -30.0f) * u};
     Stroke(layer, hand.x, hand.y + 8 * u, top.x, top.y, 2.8f * u, kGrey + 9);
     SignFace(layer, top.x, top.y - 6 * u, 9 * u, 0, dirx < 0 ? 1 : 0);
     ShadedEllipse(layer, hand.x, hand.y, 4 * u, 4 * u, skin, 5, 1.3f);
