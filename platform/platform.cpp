@@ -223,6 +223,16 @@ void PlatformTrace(const char* fmt, ...) {
   if (g_backend && g_backend->traceEvent) g_backend->traceEvent(text);
 }
 
+void PlatformEvent(const char* fmt, ...) {
+  if (!g_backend || !g_backend->traceEvent) return;
+  char text[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  g_backend->traceEvent(text);
+}
+
 int PlatformSoundInit() { return g_backend ? g_backend->soundInit() : 0; }
 void PlatformSoundShutdown() {
   if (g_backend) g_backend->soundShutdown();

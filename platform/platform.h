@@ -87,6 +87,9 @@ int PlatformVideoReset();
 // One trace line for --trace (printed on stdout as "frame N <text>"); scripts can also wait
 // for such events. Does nothing unless tracing or a script listens.
 void PlatformTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// An event only scripts see (never printed): fine-grained happenings such as the child
+// reaching a cell ("child X Y"), which a script can `wait` for.
+void PlatformEvent(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Sound -------------------------------------------------------------------------------
 

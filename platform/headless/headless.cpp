@@ -13,17 +13,12 @@
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/headless/script.h"
 #include "platform/vk.h"
 
 void HeadlessMusicPoll();  // music.cpp
 
 namespace {
-
-struct ScriptEvent {
-  uint32_t frame;
-  enum Kind { Down, Up, Press } kind;
-  int vkey;
-};
 
 struct State {
   PlatformConfig config;
@@ -31,8 +26,7 @@ struct State {
   bool window = false;
   bool closeSent = false;
   uint8_t held[256] = {};
-  std::vector<ScriptEvent> script;  // sorted by frame
-  size_t next = 0;
+  HeadlessScript script;
   std::vector<int> releaseAfterFrame;  // keys pressed for one frame
   uint32_t releaseFrame = 0;
   HeadlessFrame last;
@@ -40,60 +34,6 @@ struct State {
 };
 
 State g;
-
-int KeyFromName(const std::string& name) {
-  static const std::map<std::string, int> names = {
-      {"enter", vk::Return}, {"return", vk::Return}, {"escape", vk::Escape}, {"esc", vk::Escape},
-      {"left", vk::Left},    {"right", vk::Right},   {"up", vk::Up},         {"down", vk::Down},
-      {"shift", vk::Shift},  {"space", vk::Space},   {"pause", vk::Pause},   {"backspace", vk::Back},
-  };
-  std::string lower;
-  for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
-  if (auto it = names.find(lower); it != names.end()) return it->second;
-  if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
-    return std::toupper(static_cast<unsigned char>(name[0]));
-  if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    long v = std::strtol(name.c_str(), nullptr, 10);
-    if (v > 0 && v < 256) return int(v);
-  }
-  return -1;
-}
-
-bool ParseScript(const std::string& text, std::vector<ScriptEvent>* out, uint32_t* clock, std::string* error) {
-  std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream ls(line);
-    std::string first, verb, key, extra;
-    if (!(ls >> first)) continue;
-    auto fail = [&](const std::string& why) {
-      if (error) *error = "script line " + std::to_string(lineNo) + ": " + why;
-      return false;
-    };
-    if (first == "clock") {
-      unsigned long v;
-      if (!(ls >> v) || (ls >> extra)) return fail("expected: clock MILLISECONDS");
-      *clock = uint32_t(v);
-      continue;
-    }
-    char* end = nullptr;
-    unsigned long frame = std::strtoul(first.c_str(), &end, 10);
-    if (*end || first.empty()) return fail("expected a frame number, got '" + first + "'");
-    if (!(ls >> verb >> key) || (ls >> extra)) return fail("expected: FRAME down|up|press KEY");
-    ScriptEvent ev{uint32_t(frame), ScriptEvent::Down, KeyFromName(key)};
-    if (ev.vkey < 0) return fail("unknown key '" + key + "'");
-    if (verb == "down") ev.kind = ScriptEvent::Down;
-    else if (verb == "up") ev.kind = ScriptEvent::Up;
-    else if (verb == "press") ev.kind = ScriptEvent::Press;
-    else return fail("unknown action '" + verb + "' (down, up or press)");
-    out->push_back(ev);
-  }
-  std::stable_sort(out->begin(), out->end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
-  return true;
-}
 
 void KeyDown(int vkey, bool repeat) {
   PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u});
@@ -111,7 +51,7 @@ int Start(const PlatformConfig& config) {
     std::stringstream s;
     s << f.rdbuf();
     std::string error;
-    if (!ParseScript(s.str(), &g.script, &g.clock, &error)) {
+    if (!g.script.Parse(s.str(), &g.clock, &error)) {
       std::fprintf(stderr, "%s: %s\n", config.script.c_str(), error.c_str());
       return 0;
     }
@@ -138,26 +78,29 @@ void Pump() {
     for (int k : g.releaseAfterFrame) g.held[k] = 0;
     g.releaseAfterFrame.clear();
   }
-  while (g.next < g.script.size() && g.script[g.next].frame <= done + 1) {
-    const ScriptEvent& ev = g.script[g.next++];
+  for (const HeadlessScript::Item& ev : g.script.Due(done)) {
     switch (ev.kind) {
-      case ScriptEvent::Down:
+      case HeadlessScript::Item::Down:
         KeyDown(ev.vkey, g.held[ev.vkey] != 0);
         g.held[ev.vkey] = 1;
         break;
-      case ScriptEvent::Up:
+      case HeadlessScript::Item::Up:
         g.held[ev.vkey] = 0;
         break;
-      case ScriptEvent::Press:
+      case HeadlessScript::Item::Press:
         KeyDown(ev.vkey, false);
         g.held[ev.vkey] = 1;
         g.releaseAfterFrame.push_back(ev.vkey);
         g.releaseFrame = done + 1;
         break;
+      default:
+        break;
     }
   }
   if (g.window && !g.closeSent && g.config.frames >= 0 && done >= uint32_t(g.config.frames)) {
     g.closeSent = true;
+    if (const HeadlessScript::Item* w = g.script.Waiting())
+      std::fprintf(stderr, "script line %d: still waiting for '%s' after %u frames\n", w->line, w->text.c_str(), done);
     PlatformQueuePush({PM_CLOSE, 0, 0});
   }
 }
@@ -198,7 +141,7 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
 
 int VideoReset() { return 0; }
 
-void TraceEvent(const char*) {}
+void TraceEvent(const char* text) { g.script.OnEvent(text, PlatformFrameNumber()); }
 
 }  // namespace
 
@@ -233,11 +176,7 @@ void HeadlessPressKey(int vkey) {
 void HeadlessHoldKey(int vkey, bool down) {
   if (vkey > 0 && vkey < 256) g.held[vkey] = down ? 1 : 0;
 }
-bool HeadlessLoadScript(const std::string& text, std::string* error) {
-  g.script.clear();
-  g.next = 0;
-  return ParseScript(text, &g.script, &g.clock, error);
-}
+bool HeadlessLoadScript(const std::string& text, std::string* error) { return g.script.Parse(text, &g.clock, error); }
 
 uint32_t HeadlessClockNow() { return g.clock; }
 
