@@ -1012,7 +1012,9 @@ bool Compile(const std::string& text, const std::string& name, Song& song, std::
       } else if (len != sectionLen) {
         const uint32_t bar = song.BarTicks();
         auto show = [&](uint32_t l) {
-          return std::to_string(l / bar) + " bars" + (l % bar ? " + " + std::to_string(l % bar) + " ticks" : "");
+          const std::string bars = std::to_string(l / bar) + (l / bar == 1 ? " bar" : " bars");
+          const std::string ticks = std::to_string(l % bar) + " ticks";
+          return l % bar == 0 ? bars : l < bar ? ticks : bars + " + " + ticks;
         };
         error = name + ":" + std::to_string(sec.line) + ": section " + item.section + ": part " + pn + " lasts " +
                 show(len) + " but part " + firstPart + " lasts " + show(sectionLen);
