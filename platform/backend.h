@@ -45,6 +45,9 @@ struct PlatformBackend {
   void (*soundRewind)(PlatformSound* sound);
   int (*soundIsPlaying)(PlatformSound* sound);
   uint32_t (*musicCommand)(const char* command);
+  // Headless only (null elsewhere): sets the virtual clock, so that a replay's clock readings
+  // also drive the silent sounds and music.
+  void (*setClock)(uint32_t ms);
 };
 
 // Backend tables (platform/sdl2, platform/headless).

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/record.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ const PlatformBackend* g_backend = nullptr;
 PlatformConfig g_config;
 std::deque<PlatformMessage> g_queue;
 uint32_t g_frame = 0;
+uint32_t g_lastFrameClock = 0;   // recording: the frame clock reading that let a frame run
+uint8_t g_heldSnapshot[256] = {};  // recording: the keys held in the current frame
+bool g_replayEndSent = false;
 
 void Usage(const char* program) {
   std::fprintf(stderr,
@@ -101,12 +105,24 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     Usage(program);
     return 0;
   }
-  if (wantHeadless && !g_config.record.empty()) {
-    std::fprintf(stderr, "%s: --record needs the window (drop --headless)\n", program);
+  if (!g_config.replay.empty() && !g_config.record.empty()) {
+    std::fprintf(stderr, "%s: --record and --replay cannot be combined\n", program);
     Usage(program);
     return 0;
   }
   g_config.headless = wantHeadless;
+  g_replayEndSent = false;
+  if (!g_config.record.empty() && !RecordOpen(g_config.record)) {
+    std::fprintf(stderr, "%s: cannot write %s\n", program, g_config.record.c_str());
+    return 0;
+  }
+  if (!g_config.replay.empty()) {
+    std::string error;
+    if (!ReplayOpen(g_config.replay, &error)) {
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+      return 0;
+    }
+  }
   g_backend = wantHeadless ? headless : windowed;
   if (!g_backend || !g_backend->start(g_config)) {
     std::fprintf(stderr, "%s: the %s platform could not start\n", program, g_backend ? g_backend->name : "chosen");
@@ -117,6 +133,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
 }
 
 void PlatformStop() {
+  RecordClose();
   if (g_backend) g_backend->stop();
   g_backend = nullptr;
   g_queue.clear();
@@ -140,16 +157,34 @@ void PlatformDestroyWindow() {
 void PlatformQueuePush(const PlatformMessage& msg) { g_queue.push_back(msg); }
 void PlatformPostMessage(const PlatformMessage& msg) { g_queue.push_back(msg); }
 
+namespace {
+// A replay delivers the recorded messages before the frames they came before.
+void FeedReplay() {
+  if (!Replaying()) return;
+  PlatformMessage m;
+  while (ReplayNextMessage(g_frame, &m)) g_queue.push_back(m);
+  uint32_t unused;
+  if (!g_replayEndSent && !ReplayFrameClock(g_frame + 1, &unused) && g_queue.empty()) {
+    g_replayEndSent = true;  // the recording is over: close the window as the session did
+    g_queue.push_back({PM_CLOSE, 0, 0});
+  }
+}
+}  // namespace
+
 int PlatformPeekMessage() {
+  FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->pump();
   return g_queue.empty() ? 0 : 1;
 }
 
+
 int PlatformGetMessage(PlatformMessage* msg) {
+  FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->pump();
   if (g_queue.empty()) return 0;
   *msg = g_queue.front();
   g_queue.pop_front();
+  if (Recording() && msg->type != PM_QUIT) RecordMessage(g_frame, *msg);
   return 1;
 }
 
@@ -160,6 +195,8 @@ void PlatformWaitMessage(uint32_t timeoutMs) {
 
 int PlatformKeyHeld(int vkey) {
   if (vkey < 0 || vkey >= 256 || !g_backend) return 0;
+  if (Replaying()) return ReplayHeld(g_frame)[vkey];
+  if (Recording()) return g_heldSnapshot[vkey];
   return g_backend->keyHeld(vkey);
 }
 
@@ -195,10 +232,37 @@ void PlatformMessageBox(const char* sjisText) {
   if (g_backend && g_backend->messageBox) g_backend->messageBox(text.c_str());
 }
 
-uint32_t PlatformTicks() { return g_backend ? g_backend->ticks() : 0; }
+uint32_t PlatformTicks() {
+  if (!g_backend) return 0;
+  uint32_t v;
+  if (Replaying() && ReplayTicks(&v)) {
+    if (g_backend->setClock) g_backend->setClock(v);
+    return v;
+  }
+  v = g_backend->ticks();
+  if (Recording()) RecordTicks(v);
+  return v;
+}
+
+uint32_t PlatformFrameClock() {
+  if (!g_backend) return 0;
+  uint32_t v;
+  if (Replaying() && ReplayFrameClock(g_frame + 1, &v)) {
+    if (g_backend->setClock) g_backend->setClock(v);
+    return v;
+  }
+  v = g_backend->ticks();
+  g_lastFrameClock = v;
+  return v;
+}
 
 void PlatformFrameBegin() {
   ++g_frame;
+  if (Recording()) {
+    RecordFrame(g_frame, g_lastFrameClock);
+    for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = g_backend && g_backend->keyHeld(k) ? 1 : 0;
+    RecordHeld(g_frame, g_heldSnapshot);
+  }
   if (g_backend) g_backend->frameBegin(g_frame);
 }
 

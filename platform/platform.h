@@ -66,6 +66,10 @@ void PlatformMessageBox(const char* sjisText);
 // Milliseconds, 32-bit, wrapping: like the system's millisecond timer. The SDL2 build counts
 // from the machine's boot; headless runs start well above 15000 (settable by a script).
 uint32_t PlatformTicks();
+// The same clock as read by the frame loop to decide when the next frame is due. (Kept apart
+// from PlatformTicks so that a replay can reproduce exactly when frames ran, however often
+// the loop looked at the clock while it waited.)
+uint32_t PlatformFrameClock();
 
 // ---- Frames ------------------------------------------------------------------------------
 

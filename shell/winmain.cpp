@@ -78,7 +78,7 @@ void DispatchKey(uint32_t key, uint32_t keyData) {
 }
 
 int FrameTick() {
-  const uint32_t now = PlatformTicks();
+  const uint32_t now = PlatformFrameClock();
   const uint32_t elapsed = now - App.lastTick;
   if (elapsed < App.frameInterval) return 0;
   App.lastTick = now;
@@ -168,7 +168,7 @@ int WinMain(const std::string& commandLine) {
     } else if (App.active) {
       if (!FrameTick()) {
         // Nothing to do until the next frame is due or a message arrives.
-        const uint32_t elapsed = PlatformTicks() - App.lastTick;
+        const uint32_t elapsed = PlatformFrameClock() - App.lastTick;
         if (elapsed < App.frameInterval) PlatformWaitMessage(App.frameInterval - elapsed);
       }
     } else {

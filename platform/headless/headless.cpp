@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -42,6 +43,14 @@ void KeyDown(int vkey, bool repeat) {
 int Start(const PlatformConfig& config) {
   g = State{};
   g.config = config;
+  if (!config.shotDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(config.shotDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "cannot create %s: %s\n", config.shotDir.c_str(), ec.message().c_str());
+      return 0;
+    }
+  }
   if (!config.script.empty()) {
     std::ifstream f(config.script, std::ios::binary);
     if (!f) {
@@ -63,8 +72,10 @@ void Stop() { g.window = false; }
 
 int CreateWindow(const char*) {
   g.window = true;
-  PlatformQueuePush({PM_CREATE, 0, 0});
-  PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+  if (g.config.replay.empty()) {  // a replay delivers the recorded messages instead
+    PlatformQueuePush({PM_CREATE, 0, 0});
+    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+  }
   return 1;
 }
 
@@ -72,7 +83,7 @@ void DestroyWindow() { g.window = false; }
 
 // Feeds the script's events for the frame that runs next, and ends the run after --frames.
 void Pump() {
-  HeadlessMusicPoll();
+  if (g.config.replay.empty()) HeadlessMusicPoll();  // a replay has the recorded notices
   const uint32_t done = PlatformFrameNumber();
   if (!g.releaseAfterFrame.empty() && done >= g.releaseFrame) {
     for (int k : g.releaseAfterFrame) g.held[k] = 0;
@@ -161,7 +172,7 @@ const PlatformBackend* HeadlessBackend() {
       "headless", Start, Stop, CreateWindow, DestroyWindow, Pump, Wait, KeyHeld, MessageBox, Ticks, FrameBegin,
       Present, VideoReset, TraceEvent, HeadlessSoundInit, HeadlessSoundShutdown, HeadlessSoundCreate,
       HeadlessSoundRelease, HeadlessSoundPlay, HeadlessSoundStop, HeadlessSoundRewind, HeadlessSoundIsPlaying,
-      HeadlessMusicCommand,
+      HeadlessMusicCommand, HeadlessSetClock,
   };
   return &backend;
 }

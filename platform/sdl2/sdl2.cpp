@@ -252,7 +252,7 @@ const PlatformBackend* SdlBackend() {
   static const PlatformBackend backend = {
       "SDL2", Start, Stop, CreateWindow, DestroyWindow, Pump, Wait, KeyHeld, MessageBox, Ticks, FrameBegin,
       Present, VideoReset, TraceEvent, SdlSoundInit, SdlSoundShutdown, SdlSoundCreate, SdlSoundRelease,
-      SdlSoundPlay, SdlSoundStop, SdlSoundRewind, SdlSoundIsPlaying, SdlMusicCommand,
+      SdlSoundPlay, SdlSoundStop, SdlSoundRewind, SdlSoundIsPlaying, SdlMusicCommand, nullptr,
   };
   return &backend;
 }

@@ -1,0 +1,36 @@
+// Recording and replaying a session at the seam between the game and the platform: the
+// clock readings the game makes, the messages it receives and the keys held in each frame.
+// A recording replayed headless gives the same frames, scenes and outcome.
+//
+// File (text, one record a line):
+//   olv2-record 1
+//   F N CLOCK          frame N ran when the frame clock read CLOCK
+//   T VALUE            the game read the clock (in order)
+//   M N TYPE W L       a message delivered before frame N+1
+//   K N VK...          the keys held during frame N (written when it changes)
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+// Recording (the windowed backend).
+bool RecordOpen(const std::string& path);
+void RecordClose();
+bool Recording();
+void RecordTicks(uint32_t value);
+void RecordFrame(uint32_t frame, uint32_t frameClock);
+void RecordMessage(uint32_t frame, const PlatformMessage& m);
+void RecordHeld(uint32_t frame, const uint8_t held[256]);
+
+// Replaying (the headless backend).
+bool ReplayOpen(const std::string& path, std::string* error);
+bool Replaying();
+// The next clock reading of the recording; false when none is left.
+bool ReplayTicks(uint32_t* value);
+// The frame clock that makes frame `frame` run; false when the recording has no such frame.
+bool ReplayFrameClock(uint32_t frame, uint32_t* value);
+// Messages recorded before frame `done + 1`, in order.
+bool ReplayNextMessage(uint32_t done, PlatformMessage* m);
+const uint8_t* ReplayHeld(uint32_t frame);
