@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 
 #include "game/cellobject.h"
 #include "tests/stage/stage_fixture.h"
@@ -203,6 +204,41 @@ TEST(StageText, CommentsBlanksAndUsedLegendFiles) {
   ASSERT_FALSE(diags.empty());
   EXPECT_EQ(diags[0].file, "stages/../common/town.legend");
   EXPECT_EQ(diags[0].line, 4);
+}
+
+TEST(StageText, DamagedTextsNeverGiveABadStage) {
+  std::mt19937 rng(7);
+  const std::string base = EveryKindStage();
+  const char alphabet[] = " \n#.W0123456789-xabcdefghijklmnopqrstuvwyz\xE3\x81\x82";
+  int accepted = 0;
+  for (int round = 0; round < 1000; ++round) {
+    std::string t = base;
+    for (int n = 1 + int(rng() % 2); n > 0; --n) {
+      const size_t at = rng() % t.size();
+      switch (rng() % 3) {
+        case 0: t[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+        case 1: t.erase(at, 1 + rng() % 8); break;
+        default: t.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+      }
+      if (t.empty()) t = "x";
+    }
+    StageData s;
+    std::vector<tmq::Diag> diags;
+    if (!tmq::ReadStageText(t, "t.txt", &s, nullptr, &diags, nullptr)) {
+      ASSERT_FALSE(diags.empty());
+      continue;
+    }
+    ++accepted;
+    const std::vector<uint8_t> bytes = WriteStage(s);
+    ASSERT_EQ(ParseStage(bytes.data(), bytes.size(), nullptr, nullptr), 1) << t;
+    ASSERT_EQ(BytesOf(tmq::WriteStageText(s)), bytes);
+  }
+  EXPECT_GT(accepted, 5) << "some damage leaves a stage that reads";
+}
+
+TEST(StageText, NumbersAreDecimalOrHex) {
+  EXPECT_EQ(FromText("time 010\nlegend\n  . 0\nend\nmap\n  .\nend\nchild 0 0 up\nfather 0 0 up\n").timeLimit, 10);
+  EXPECT_EQ(FromText("time 0x10\nlegend\n  . 0x9A\nend\nmap\n  .\nend\nchild 0 0 up\nfather 0 0 up\n").Tile(0, 0), 0x9A);
 }
 
 // The tool's checks, on stages with one fault each; attributes: tile 1 wall, 3 water.

@@ -49,9 +49,11 @@ std::vector<std::string> Split(const std::string& s) {
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long* v) {
   if (s.empty()) return false;
+  // Decimal, or hexadecimal after "0x" (a leading zero does not make octal).
+  const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
   errno = 0;
   char* end = nullptr;
-  const long long x = std::strtoll(s.c_str(), &end, 0);
+  const long long x = std::strtoll(s.c_str(), &end, hex ? 16 : 10);
   if (errno || !end || *end || x < lo || x > hi) return false;
   *v = x;
   return true;
