@@ -6,4 +6,4 @@ file(GLOB TEST_STAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/stage
 olv2_test(test_stage ${TEST_STAGE_SOURCES})
 target_link_libraries(test_stage PRIVATE tmq_text)
 target_compile_definitions(test_stage PRIVATE TMQTOOL_PATH="$<TARGET_FILE:tmqtool>")
-add_dependencies(test_stage tmqtool)
+add_dependencies(test_stage tmqtool assets)
