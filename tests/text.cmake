@@ -1,0 +1,6 @@
+# The text subsystem: glyph tables and lookup, captions and their motion, glyph strings and
+# numbers, the caption set, every drawn text against the built glyph tables, and captions
+# shown through the headless display.
+file(GLOB _text_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/text/*.cpp)
+olv2_test(test_text ${_text_sources})
+add_dependencies(test_text assets)
