@@ -1,5 +1,6 @@
 // tmqtool: the stage tool. Turns text stages into stage files (build), stage files back into
 // text (dump), and checks stages (check). Exit status 0 ok, 1 fault, 2 usage.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -51,7 +52,11 @@ bool IsStageFile(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 8 && std::memcmp(bytes.data() + 4, kStageMagic, 4) == 0;
 }
 
-void Print(const std::vector<tmq::Diag>& diags) {
+// Messages in line order; those about the stage as a whole come last.
+void Print(std::vector<tmq::Diag> diags) {
+  std::stable_sort(diags.begin(), diags.end(), [](const tmq::Diag& a, const tmq::Diag& b) {
+    return (a.line == 0) != (b.line == 0) ? b.line == 0 : a.line < b.line;
+  });
   for (const tmq::Diag& d : diags) std::fprintf(stderr, "%s\n", tmq::FormatDiag(d).c_str());
 }
 
