@@ -194,6 +194,7 @@ TEST_F(FramesTest, SmallTownPlayedHeadless) {
   EXPECT_TRUE(sawAbductor);
   EXPECT_EQ(truck->X(), 13 * 32);  // waits before the open manhole
   EXPECT_EQ(Stage.cells[4][6]->Kind(), CellNothing);
+  FreeStage();
 }
 
 }  // namespace
