@@ -20,15 +20,17 @@ struct Role {
 
 // Lengths by what the music accompanies: the logo waits for the logo jingle; the start
 // jingle, the title, setup, high-score and play themes loop; goal, miss and continue are
-// short jingles; the ending walk and the staff roll (ten pages of about seven seconds and
-// the maker's name) need music that does not run out early.
+// short jingles; the ending walk needs music that does not run out early; the staff roll
+// (ten pages standing seven seconds each while their headings fly in and out, then the
+// maker's name for nine seconds: about a hundred seconds) should neither run out before
+// it nor be cut off long before its last chord by the title's music.
 const Role kRoles[] = {
     {"Logo.mid", 2.0, 4.0, false},      {"opening.mid", 30.0, 120.0, true},
     {"m_select.mid", 20.0, 90.0, true}, {"Config.mid", 15.0, 90.0, false},
     {"Hi_Score.mid", 20.0, 90.0, true}, {"bStart.mid", 4.0, 20.0, true},
     {"Main.mid", 60.0, 180.0, true},    {"sclear.mid", 2.5, 8.0, false},
     {"Miss.mid", 1.5, 5.0, false},      {"continue.mid", 3.0, 12.0, false},
-    {"Ending.mid", 100.0, 240.0, false}, {"Staff.mid", 100.0, 240.0, false},
+    {"Ending.mid", 100.0, 240.0, false}, {"Staff.mid", 100.0, 110.0, false},
 };
 
 std::vector<uint8_t> Load(const std::string& path) {
