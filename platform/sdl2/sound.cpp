@@ -7,11 +7,15 @@
 
 #include "platform/platform.h"
 
-struct PlatformSound {
+namespace {
+// The SDL backend's buffer behind the opaque PlatformSound.
+struct MixerSound {
   Mix_Chunk* chunk = nullptr;
   std::vector<uint8_t> pcm;  // converted to the device format
   int channel = -1;
 };
+MixerSound* Of(PlatformSound* p) { return reinterpret_cast<MixerSound*>(p); }
+}  // namespace
 
 void SdlMusicOpen(int frequency);
 void SdlMusicClose();
@@ -47,28 +51,30 @@ void SdlSoundShutdown() {
 PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint32_t bytes) {
   if ((f.channels != 1 && f.channels != 2) || (f.bitsPerSample != 8 && f.bitsPerSample != 16) || f.samplesPerSec <= 0)
     return nullptr;
-  auto* s = new PlatformSound;
-  if (!g_open) return s;  // silent: the sound exists but never plays
+  auto* s = new MixerSound;
+  auto* handle = reinterpret_cast<PlatformSound*>(s);
+  if (!g_open) return handle;  // silent: the sound exists but never plays
   int freq = 0, chans = 0;
   Uint16 fmt = 0;
   Mix_QuerySpec(&freq, &fmt, &chans);
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels), f.samplesPerSec, fmt,
                         Uint8(chans), freq) < 0)
-    return s;
+    return handle;
   s->pcm.resize(size_t(bytes) * size_t(cvt.len_mult) + 16);
   std::memcpy(s->pcm.data(), pcm, bytes);
   cvt.buf = s->pcm.data();
   cvt.len = int(bytes);
-  if (SDL_ConvertAudio(&cvt) != 0) return s;
+  if (SDL_ConvertAudio(&cvt) != 0) return handle;
   s->pcm.resize(size_t(cvt.len_cvt));
   s->chunk = Mix_QuickLoad_RAW(s->pcm.data(), Uint32(s->pcm.size()));
   s->channel = g_channels++;
   Mix_AllocateChannels(g_channels);
-  return s;
+  return handle;
 }
 
-void SdlSoundRelease(PlatformSound* s) {
+void SdlSoundRelease(PlatformSound* p) {
+  MixerSound* s = Of(p);
   if (s->chunk) {
     Mix_HaltChannel(s->channel);
     Mix_FreeChunk(s->chunk);
@@ -76,16 +82,22 @@ void SdlSoundRelease(PlatformSound* s) {
   delete s;
 }
 
-void SdlSoundPlay(PlatformSound* s) {
+void SdlSoundPlay(PlatformSound* p) {
+  MixerSound* s = Of(p);
   if (s->chunk && !Mix_Playing(s->channel)) Mix_PlayChannel(s->channel, s->chunk, 0);
 }
 
-void SdlSoundStop(PlatformSound* s) {
+void SdlSoundStop(PlatformSound* p) {
+  MixerSound* s = Of(p);
   if (s->chunk) Mix_HaltChannel(s->channel);
 }
 
-void SdlSoundRewind(PlatformSound* s) {
+void SdlSoundRewind(PlatformSound* p) {
+  MixerSound* s = Of(p);
   if (s->chunk && Mix_Playing(s->channel)) Mix_PlayChannel(s->channel, s->chunk, 0);
 }
 
-int SdlSoundIsPlaying(PlatformSound* s) { return s->chunk && Mix_Playing(s->channel) ? 1 : 0; }
+int SdlSoundIsPlaying(PlatformSound* p) {
+  MixerSound* s = Of(p);
+  return s->chunk && Mix_Playing(s->channel) ? 1 : 0;
+}
