@@ -3,11 +3,13 @@
 #include "game/person.h"
 #include "graphics/surface.h"
 #include "shell/catalogue.h"
+#include "text/glyph_draw.h"
+#include "text/glyphs.h"
 
 int32_t WrapIndex(int32_t value, int32_t count) {
   if (count <= 0) return 0;
   int32_t r = value % count;  // truncating: the sign of value
-  if (value < 0) r += count;
+  if (r < 0) r += count;
   return r;
 }
 
@@ -58,6 +60,18 @@ void PointerCursor(int32_t x, int32_t y, uint32_t frame) {
   const int32_t top = static_cast<int32_t>(frame) * kPointerHeight;
   const DDRect source{0, top, kPointerWidth, top + kPointerHeight};
   Misc1->DrawPart(x, y, source, Canvas->Handle(), 1);
+}
+
+bool SmallGlyphDrawable(int32_t glyph) {
+  if (glyph < 0 || Font0 == nullptr) return false;
+  const DDRect cell = GlyphSource(GlyphCells(kGlyphSmall), glyph);
+  return cell.right <= Font0->Width() && cell.bottom <= Font0->Height();
+}
+
+void DrawNameGlyphs(const int16_t name[4], int32_t x, int32_t y) {
+  const int32_t cell = GlyphCells(kGlyphSmall).width;
+  for (int32_t i = 0; i < 4; ++i, x += cell)
+    if (SmallGlyphDrawable(name[i])) DrawGlyphCodes(&name[i], 1, kGlyphSmall, x, y);
 }
 
 void DrawBackground(Surface* picture) {

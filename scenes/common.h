@@ -6,9 +6,10 @@
 
 class Surface;
 
-// The remainder of value by count with the sign of value, plus count when value is negative:
+// The remainder of value by count with the sign of value, plus count when it is negative:
 // WrapIndex(-1, 4) = 3, WrapIndex(4, 4) = 0. Meant for a cursor just moved by one
-// (-1 <= value <= count); count must be positive (a count of 0 or less gives 0).
+// (-1 <= value <= count). The result always lies in 0 .. count - 1 (so WrapIndex(-1, 1) is 0);
+// a count of 0 or less gives 0.
 int32_t WrapIndex(int32_t value, int32_t count);
 
 // The figure cursor of the title, options and continue scenes: a 32x32 standing figure
@@ -34,6 +35,13 @@ void FigureCursor(int32_t x, int32_t y, uint32_t& frame, uint32_t& timer, uint32
 // until the next advance wraps it.
 void AdvancePointerCursor(uint32_t& frame, uint32_t& timer);
 void PointerCursor(int32_t x, int32_t y, uint32_t frame);
+
+// Draws a four-glyph player name (glyph numbers of the small font, as the high-score table
+// holds them) into Canvas from (x, y), one 19-pixel cell each. A glyph number with no cell
+// in the small font image (a damaged "Score.dat") draws nothing; its place stays empty.
+void DrawNameGlyphs(const int16_t name[4], int32_t x, int32_t y);
+// Whether a glyph number has a cell in the small font image.
+bool SmallGlyphDrawable(int32_t glyph);
 
 // Draws a scene background (the whole 640x480 picture from (0,0)) into Canvas without colour
 // key. A missing picture draws nothing.

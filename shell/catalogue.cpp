@@ -8,6 +8,7 @@
 #include "shell/app.h"
 #include "platform/platform.h"
 #include "shell/random.h"
+#include "scenes/highscores.h"
 #include "text/captions.h"
 #include "text/glyphs.h"
 
@@ -108,6 +109,7 @@ void StartupLoad() {
   LoadGlyphTables();
   CreateCaptions();
   // 8: high scores (scenes/).
+  LoadHighScores();
   // 9: the sound options.
   LoadSettings();
   // 10: person animations, 11: item animations, 12: tile

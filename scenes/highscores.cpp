@@ -1,0 +1,129 @@
+#include "scenes/highscores.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/app.h"
+#include "shell/datafile.h"
+
+HighScoreEntry HighScores[kHighScoreLevels][kHighScorePlaces];
+
+const char* const kScoreFile = "Score.dat";
+const char* const kPasswordFile = "Password.txt";
+
+namespace {
+
+// Written first, then renamed over "Score.dat".
+const char* const kScoreTempFile = "Score.dat.tmp";
+
+int32_t ReadI32(const uint8_t* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+int16_t ReadI16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
+void WriteI32(uint8_t* p, int32_t v) {
+  const uint32_t u = uint32_t(v);
+  p[0] = uint8_t(u), p[1] = uint8_t(u >> 8), p[2] = uint8_t(u >> 16), p[3] = uint8_t(u >> 24);
+}
+void WriteI16(uint8_t* p, int16_t v) {
+  const uint16_t u = uint16_t(v);
+  p[0] = uint8_t(u), p[1] = uint8_t(u >> 8);
+}
+
+}  // namespace
+
+int LoadHighScores() {
+  DataFile f;
+  if (!f.Open(kScoreFile, OPEN_EXISTING, 1)) return 0;
+  // The whole table at once into a zeroed buffer: whatever a short file lacks reads as 0.
+  uint8_t bytes[kScoreFileBytes] = {};
+  uint32_t got = 0;
+  const int ok = f.ReadCounted(bytes, kScoreFileBytes, &got);
+  f.Close();
+  if (!ok) got = 0;
+  if (got < kScoreFileBytes) std::memset(bytes + got, 0, kScoreFileBytes - got);
+  const uint8_t* p = bytes;
+  for (auto& level : HighScores)
+    for (HighScoreEntry& e : level) {
+      e.score = ReadI32(p);
+      for (int32_t i = 0; i < kNameLength; ++i) e.name[i] = ReadI16(p + 4 + 2 * i);
+      p += kScoreEntryBytes;
+    }
+  return got == kScoreFileBytes ? 1 : 0;
+}
+
+int SaveHighScores() {
+  uint8_t bytes[kScoreFileBytes];
+  uint8_t* p = bytes;
+  for (const auto& level : HighScores)
+    for (const HighScoreEntry& e : level) {
+      WriteI32(p, e.score);
+      for (int32_t i = 0; i < kNameLength; ++i) WriteI16(p + 4 + 2 * i, e.name[i]);
+      p += kScoreEntryBytes;
+    }
+  DataFile f;
+  if (!f.Open(kScoreTempFile, CREATE_ALWAYS, 0)) return 0;
+  int ok = f.Write(bytes, kScoreFileBytes);
+  ok = f.Close() && ok;
+  if (!ok || std::rename(kScoreTempFile, kScoreFile) != 0) {
+    std::remove(kScoreTempFile);
+    return 0;
+  }
+  return 1;
+}
+
+int32_t InsertHighScore() {
+  if (Run.level < 0 || Run.level >= kHighScoreLevels) return kNotRanked;
+  HighScoreEntry* table = HighScores[Run.level];
+  if (Run.score < table[kHighScorePlaces - 1].score) return kNotRanked;
+  // A work list of seven: the six places and the new score. The seventh name is whatever
+  // that work place held last; the name entry writes the real one.
+  static HighScoreEntry work[kHighScorePlaces + 1];
+  for (int32_t i = 0; i < kHighScorePlaces; ++i) work[i] = table[i];
+  work[kHighScorePlaces].score = Run.score;
+  // Highest first; equal scores are never swapped, so the new one stays behind them.
+  for (int32_t i = 0; i < kHighScorePlaces; ++i)
+    for (int32_t j = i; j <= kHighScorePlaces; ++j)
+      if (work[i].score < work[j].score) {
+        const HighScoreEntry t = work[i];
+        work[i] = work[j];
+        work[j] = t;
+      }
+  int32_t index = kNotRanked;
+  for (int32_t i = 0; i < kHighScorePlaces; ++i) {
+    table[i] = work[i];
+    if (table[i].score == Run.score) index = i;
+  }
+  return index;
+}
+
+// The password proves a result: from the name and score a player sends in, the number is
+// worked out again and compared, so a score changed by hand (or another name) shows. The
+// four glyphs make one number in base kPasswordGlyphBase (larger than any glyph number, so
+// each name has its own), moved by kPasswordNameOffset; from it kPasswordScoreFactor x score
+// + kPasswordScoreOffset is taken. Everything in 32-bit arithmetic that wraps, read back as
+// a signed number: the one written as "%d".
+namespace {
+constexpr uint32_t kPasswordGlyphBase = 331;
+constexpr uint32_t kPasswordNameOffset = 40177;
+constexpr uint32_t kPasswordScoreFactor = 73;
+constexpr uint32_t kPasswordScoreOffset = 9041;
+}  // namespace
+
+int32_t PasswordNumber(const int16_t name[kNameLength], int32_t score) {
+  uint32_t combined = 0;
+  for (int32_t i = 0; i < kNameLength; ++i) combined = combined * kPasswordGlyphBase + uint32_t(name[i]);
+  combined += kPasswordNameOffset;
+  const uint32_t scorePart = uint32_t(score) * kPasswordScoreFactor + kPasswordScoreOffset;
+  return int32_t(combined - scorePart);
+}
+
+int WritePasswordLine(const int16_t name[kNameLength], int32_t score) {
+  // The line ends with CR LF, as a text-mode write puts it on disk.
+  char line[48];
+  const int n = std::snprintf(line, sizeof line, "PASSWORD = %d\r\n", int(PasswordNumber(name, score)));
+  if (n <= 0 || size_t(n) >= sizeof line) return 0;
+  FILE* f = std::fopen(kPasswordFile, "wb");
+  if (!f) return 0;
+  const bool written = std::fwrite(line, 1, size_t(n), f) == size_t(n);
+  return std::fclose(f) == 0 && written ? 1 : 0;
+}

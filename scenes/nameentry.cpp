@@ -1,0 +1,120 @@
+#include "scenes/nameentry.h"
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "graphics/palette.h"
+#include "graphics/surface.h"
+#include "platform/platform.h"
+#include "platform/vk.h"
+#include "scenes/common.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+#include "text/glyph_draw.h"
+#include "text/texts.h"
+
+NameEntryState NameEntry;
+
+namespace {
+
+constexpr int32_t kNameEntryFadeSpeed = 8;
+constexpr int32_t kNameX = 282, kNameY = 200, kLineY = 213;
+constexpr int32_t kMarkerSize = 19;
+
+const char* const kCongratulations = TX("ランクインおめでとう！！");
+const char* const kNameLine = TX("－－－－");
+
+// The run is over without a name: back to the title, or on to the ending after the last stage.
+void LeaveWithoutName() {
+  Run.score = 0;
+  App.scene = Run.stage >= kCompleteRunStage ? SceneEnding : SceneTitle;
+}
+
+void Draw() {
+  DrawBackground(Wnd8);
+  if (NameEntry.step == 1) return;
+  DrawGlyphString(kCongratulations, 0, 206, 100);
+  DrawNameGlyphs(NameEntry.name, kNameX, kNameY);
+  DrawGlyphString(kNameLine, 0, kNameX, kLineY);
+  if (Misc0)
+    Misc0->BlendPart(0, 0, Canvas->Handle(), kNameX + kMarkerSize * int32_t(NameEntry.position), kNameY, kMarkerSize,
+                     kMarkerSize);
+}
+
+}  // namespace
+
+int WritePasswordFile() { return WritePasswordLine(NameEntry.name, Run.score); }
+
+void NameEntryFrame() {
+  switch (NameEntry.step) {
+    case 0:
+      // Runs that do not enter the table hand over at once, without drawing.
+      if (Run.rankEligible == 0) {  // the run used a continue
+        LeaveWithoutName();
+        return;
+      }
+      if (App.testPlay == 1) {  // test play never enters the table
+        Run.score = 0;
+        App.scene = SceneTitle;
+        return;
+      }
+      NameEntry.rankIndex = int16_t(InsertHighScore());
+      if (NameEntry.rankIndex >= kHighScorePlaces) {
+        LeaveWithoutName();
+        return;
+      }
+      PlatformTrace("rank %d", NameEntry.rankIndex);  // the index 0..5 of the new entry
+      for (int16_t& g : NameEntry.name) g = kNameEmptyGlyph;
+      NameEntry.position = 0;
+      SetFadeSpeed(kNameEntryFadeSpeed);
+      BeginFadeIn();
+      PlayMusic(5);
+      NameEntry.step = 1;
+      break;
+    case 1:
+      if (FadeInStep()) NameEntry.step = 2;
+      Draw();
+      break;
+    case 2:
+      Draw();
+      break;
+    case 3:
+      BeginFadeOut();
+      NameEntry.step = 4;
+      break;
+    case 4:
+      if (FadeOutStep()) NameEntry.step = 5;
+      Draw();
+      break;
+    case 5:
+    default: {
+      HighScoreEntry& entry = HighScores[Run.level][NameEntry.rankIndex];
+      for (int32_t i = 0; i < kNameLength; ++i) entry.name[i] = NameEntry.name[i];
+      SaveHighScores();     // a table that cannot be saved is kept in memory; no message
+      WritePasswordFile();  // likewise the password line
+      App.scene = Run.stage >= kCompleteRunStage ? SceneEnding : SceneRanking;
+      Run.score = 0;
+      NameEntry.step = 0;
+      break;
+    }
+  }
+  PresentCanvas();
+}
+
+void NameEntryKey(uint32_t key, uint32_t) {
+  if (NameEntry.step != 2) return;
+  if (key >= 'A' && key <= 'Z') {
+    PlaySound(SndDecide);
+    if (NameEntry.position < uint32_t(kNameLength))
+      NameEntry.name[NameEntry.position] = int16_t(int32_t(key) + kNameLetterOffset);
+    ++NameEntry.position;
+    if (NameEntry.position >= uint32_t(kNameLength)) NameEntry.step = 3;
+  } else if (key == uint32_t(vk::Back)) {
+    if (NameEntry.position > 0) {
+      --NameEntry.position;
+      NameEntry.name[NameEntry.position] = kNameEmptyGlyph;
+    }
+  } else if (key == uint32_t(vk::Return)) {
+    PlaySound(SndDecide);
+    NameEntry.step = 3;
+  }
+}

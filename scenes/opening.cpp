@@ -1,0 +1,163 @@
+#include "scenes/opening.h"
+
+#include "audio/music.h"
+#include "audio/options.h"
+#include "audio/sound.h"
+#include "graphics/display.h"
+#include "graphics/palette.h"
+#include "graphics/surface.h"
+#include "platform/platform.h"
+#include "platform/vk.h"
+#include "rzp2.h"
+#include "scenes/common.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+
+OpeningState Opening;
+
+namespace {
+
+const char* const kFilmFile = "Bmp\\Opening.mov";
+constexpr int32_t kOpeningFadeSpeed = 4;
+constexpr uint8_t kLogoBackground = 254;
+
+// Whether the logo voice can come at all: the tune's end plays it only with music on, and
+// it sounds only with effects on and a loaded voice.
+bool LogoVoiceCanCome() {
+  const SoundEffect* voice = Sounds[SndLogo];
+  return Options.bgmOn && Options.seOn && voice && voice->buffer;
+}
+
+bool LogoVoicePlaying() {
+  const SoundEffect* voice = Sounds[SndLogo];
+  return voice && voice->IsPlaying();
+}
+
+void LoadFrames() {
+  ReleaseOpeningFrames();
+  const int32_t count = GetRZPInfo(kFilmFile, 0, RZP_INFO_IMAGECOUNT);
+  Opening.frameCount = count > 0 ? uint32_t(count) : 0;
+  if (Opening.frameCount > kOpeningMaxFrames) Opening.frameCount = kOpeningMaxFrames;
+  Opening.frames.reserve(Opening.frameCount);
+  for (uint32_t i = 0; i < Opening.frameCount; ++i) Opening.frames.push_back(new Surface(kFilmFile, int32_t(i), 0));
+}
+
+// The film can be shown when it has a first frame with a picture.
+bool HasFilm() { return Opening.frameCount >= 1 && Opening.frames[0]->Width() > 0; }
+
+void DrawLogo() {
+  ClearSurface(Canvas->Handle(), kLogoBackground);
+  if (!Misc2) return;
+  const int32_t w = Misc2->Width(), h = Misc2->Height();
+  Misc2->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
+}
+
+void DrawFilm() {
+  if (Opening.frameTimer >= Opening.framePeriod) {
+    Opening.frameTimer = 0;
+    if (Opening.currentFrame + 1 < Opening.frameCount) ++Opening.currentFrame;
+  } else {
+    ++Opening.frameTimer;
+  }
+  ClearSurface(Canvas->Handle(), kLogoBackground);
+  if (!HasFilm()) return;
+  const int32_t w = Opening.frames[0]->Width(), h = Opening.frames[0]->Height();
+  Opening.frames[Opening.currentFrame]->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h},
+                                                 Canvas->Handle(), 0);
+}
+
+}  // namespace
+
+void ReleaseOpeningFrames() {
+  for (Surface* s : Opening.frames) delete s;
+  Opening.frames.clear();
+}
+
+// Choices of this scene where the sound options or the film leave the design open:
+// - Music or effects off (or no logo voice loaded): the voice never comes, so the logo
+//   stays kLogoQuietCalls calls from its start (as long as tune and voice would take) and
+//   then fades out. With both on, a tune that never ends (missing or damaged file) still
+//   lets the logo go after kLogoVoiceTimeoutCalls calls.
+// - A film that is missing, unreadable, or whose first frame has no picture: after the logo
+//   the scene goes straight on to the title (game palette back, no opening tune).
+// - A film of one frame: that frame comes up, and fades out as soon as it has faded in (the
+//   fade-out starts at frame count - 2, taken as frame 0 here).
+void OpeningFrame() {
+  switch (Opening.step) {
+    case 0:
+      SetFadeSpeed(kOpeningFadeSpeed);
+      BeginFadeIn();
+      LoadFrames();
+      Opening.currentFrame = 0;
+      Opening.frameTimer = 0;
+      Opening.framePeriod = 4;
+      Opening.logoTimer = 0;
+      PlayMusic(1);
+      Opening.step = 1;
+      break;
+    case 1:
+      ++Opening.logoTimer;
+      if (FadeInStep()) Opening.step = 2;
+      DrawLogo();
+      break;
+    case 2:
+      ++Opening.logoTimer;
+      if (LogoVoicePlaying()) {
+        Opening.step = 3;
+      } else if (LogoVoiceCanCome() ? Opening.logoTimer >= kLogoVoiceTimeoutCalls
+                                    : Opening.logoTimer >= kLogoQuietCalls) {
+        Opening.step = 4;
+      }
+      DrawLogo();
+      break;
+    case 3:
+      if (!LogoVoicePlaying()) Opening.step = 4;
+      DrawLogo();
+      break;
+    case 4:
+      BeginFadeOut();
+      Opening.step = 5;
+      break;
+    case 5:
+      if (FadeOutStep()) {
+        if (!HasFilm()) {
+          Opening.step = 9;
+          break;
+        }
+        ReloadPalette(kFilmFile, 0);
+        BeginFadeIn();
+        PlayMusic(2);
+        DrawFilm();
+        Opening.step = 6;
+      } else {
+        DrawLogo();
+      }
+      break;
+    case 6:
+      if (FadeInStep()) Opening.step = 7;
+      break;
+    case 7: {
+      const uint32_t lastShown = Opening.frameCount >= 2 ? Opening.frameCount - 2 : 0;
+      if (Opening.currentFrame >= lastShown) {
+        BeginFadeOut();
+        Opening.step = 8;
+      }
+      DrawFilm();
+      break;
+    }
+    case 8:
+      if (FadeOutStep()) Opening.step = 9;
+      break;
+    case 9:
+    default:
+      ClearSurface(Canvas->Handle(), 0);
+      ReloadPalette("Bmp\\Pal.rzp", 0);
+      ReleaseOpeningFrames();
+      App.scene = SceneTitle;
+      Opening.step = 0;
+      break;
+  }
+  PresentCanvas();
+  // Enter held: the title comes on the next call, from wherever the scene stands.
+  if (App.scene == SceneOpening && PlatformKeyHeld(vk::Return)) Opening.step = 9;
+}

@@ -1,0 +1,34 @@
+// The opening: the maker's logo while the logo tune and the logo voice play, then the
+// opening film (the frames of "Bmp\Opening.mov") to the opening tune, then the title.
+// Holding Enter skips to the title at any moment.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Surface;
+
+struct OpeningState {
+  uint32_t step = 0;
+  uint32_t frameCount = 0;         // images in "Bmp\Opening.mov" (0 when it cannot be read)
+  std::vector<Surface*> frames;    // one Surface per image, system memory, owned
+  uint32_t currentFrame = 0;
+  uint32_t framePeriod = 0;        // 4: a new frame every framePeriod + 1 calls
+  uint32_t frameTimer = 0;
+  uint32_t logoTimer = 0;          // calls since the logo came up (steps 1 to 3)
+};
+extern OpeningState Opening;
+
+// Upper bound on the frames read from the film: a damaged count cannot make the opening
+// load without end.
+constexpr uint32_t kOpeningMaxFrames = 1024;
+// When the logo voice cannot come (music or effects off, or the voice has no sound), the
+// logo stays this many calls from its start: the logo tune (3 s) and the voice (about 2 s).
+constexpr uint32_t kLogoQuietCalls = 240;
+// With music and effects on, the logo waits for the voice at most this long (a missing or
+// damaged logo tune never ends, so its voice would never come).
+constexpr uint32_t kLogoVoiceTimeoutCalls = 500;
+
+void OpeningFrame();
+// Releases the film's frames (also done by the scene itself before the title).
+void ReleaseOpeningFrames();

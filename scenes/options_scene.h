@@ -1,0 +1,19 @@
+// The options scene: the three sound options slide in, a figure cursor picks one, Enter or
+// Left/Right toggles it, Escape slides them out; leaving saves them to "Olv2Cfg.ini".
+#pragma once
+
+#include <cstdint>
+
+// (OptionsState is the name of the sound options record itself, audio/options.h.)
+struct OptionsSceneState {
+  uint32_t step = 0;
+  uint32_t cursor = 0;       // 0 music, 1 effects, 2 goal sound
+  uint32_t figureFrame = 0;  // not reset at step 0
+  uint32_t figureTimer = 0;  // not reset at step 0
+  int32_t labelX = 0;        // x of the labels, fixed point (pixels * 256)
+  int32_t valueX = 0;        // x of the values, fixed point
+};
+extern OptionsSceneState OptionsScene;
+
+void OptionsFrame();
+void OptionsKey(uint32_t key, uint32_t keyData);

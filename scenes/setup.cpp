@@ -1,0 +1,186 @@
+#include "scenes/setup.h"
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "graphics/palette.h"
+#include "graphics/surface.h"
+#include "platform/vk.h"
+#include "scenes/common.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+#include "shell/random.h"
+#include "text/caption.h"
+#include "text/captions.h"
+
+SetupState Setup;
+
+namespace {
+
+constexpr int32_t kSetupFadeSpeed = 8;
+constexpr int32_t kFaceSize = 150;
+constexpr int32_t kFaceY = 200;
+constexpr int32_t kFaceLeftX = 50, kFaceRightX = 370;
+constexpr int32_t kPointerX = 218, kPointerY = 192, kPointerRow = 40;
+
+// A caption that has gone (or never came) is not driven any more: vanishing it again would
+// draw its never-started glyphs at the screen's top-left corner.
+void VanishIfShown(Caption* c, int32_t effect, int32_t mode) {
+  if (c && c->Phase() != Caption::kGone) c->Vanish(effect, mode);
+}
+void Appear(Caption* c, int32_t effect, int32_t mode) {
+  if (c) c->Appear(effect, mode);
+}
+bool Gone(const Caption* c) { return !c || c->Phase() == Caption::kGone; }
+
+void DrawChildQuestion() {
+  if (Setup.animTimer > 5) {
+    Setup.animFrame = uint32_t(WrapIndex(int32_t(Setup.animFrame) + 1, 4));
+    Setup.animTimer = 0;
+  } else {
+    ++Setup.animTimer;
+  }
+  const bool asking = Setup.step == 2;
+  if (asking)
+    Appear(CapAskChild, 2, 2);
+  else
+    VanishIfShown(CapAskChild, 2, 4);
+  const DDRect face{0, 0, kFaceSize, kFaceSize};
+  if (Face0) Face0->DrawPart(kFaceLeftX, kFaceY, face, Canvas->Handle(), 0);
+  if (Face1) Face1->DrawPart(kFaceRightX, kFaceY, face, Canvas->Handle(), 0);
+  if (Face2)
+    Face2->AddPart(0, kFaceSize * int32_t(Setup.animFrame), Canvas->Handle(), 320 * Run.child + kFaceLeftX, kFaceY,
+                   kFaceSize, kFaceSize);
+  for (Caption* c : {CapChildLeft, CapChildRight}) {
+    if (asking)
+      Appear(c, 8, 2);
+    else
+      VanishIfShown(c, 2, 4);
+  }
+}
+
+// A question with its answers and the pointer on the chosen one.
+void DrawChoice(bool asking, Caption* question, Caption* const* answers, int32_t answerCount, int32_t chosen) {
+  if (asking)
+    Appear(question, 2, 2);
+  else
+    VanishIfShown(question, 2, 4);
+  for (int32_t i = 0; i < answerCount; ++i) {
+    if (asking)
+      Appear(answers[i], 8, 2);
+    else
+      VanishIfShown(answers[i], 2, 4);
+  }
+  AdvancePointerCursor(Setup.animFrame, Setup.animTimer);
+  PointerCursor(kPointerX, kPointerRow * chosen + kPointerY, Setup.animFrame);
+}
+
+void Draw() {
+  DrawBackground(Wnd5);
+  switch (Setup.step) {
+    case 2:
+    case 3:
+      DrawChildQuestion();
+      break;
+    case 4:
+    case 5: {
+      Caption* const answers[3] = {CapLevelEasy, CapLevelNormal, CapLevelHard};
+      DrawChoice(Setup.step == 4, CapAskLevel, answers, 3, Run.level);
+      break;
+    }
+    case 6:
+    case 7: {
+      Caption* const answers[2] = {CapSpeedNormal, CapSpeedFast};
+      DrawChoice(Setup.step == 6, CapAskSpeed, answers, 2, Run.speed);
+      break;
+    }
+    default:
+      break;  // steps 1 and 8: the background only
+  }
+}
+
+}  // namespace
+
+void SetupFrame() {
+  switch (Setup.step) {
+    case 0:
+      Run.child = 0;
+      Run.level = 0;
+      Run.speed = 0;
+      Setup.animFrame = 0;
+      Setup.animTimer = 0;
+      SetFadeSpeed(kSetupFadeSpeed);
+      BeginFadeIn();
+      PlayMusic(3);
+      Setup.step = 1;
+      break;
+    case 1:
+      if (FadeInStep()) Setup.step = 2;
+      Draw();
+      break;
+    case 3:
+      Draw();
+      if (Gone(CapAskChild)) Setup.step = 4;
+      break;
+    case 5:
+      Draw();
+      if (Gone(CapAskLevel)) Setup.step = 6;
+      break;
+    case 7:
+      Draw();
+      if (Gone(CapAskSpeed)) {
+        BeginFadeOut();
+        Setup.step = 8;
+      }
+      break;
+    case 8:
+      Draw();
+      if (FadeOutStep()) {
+        Setup.step = 0;
+        Run.rankEligible = 1;
+        Run.stage = 1;
+        App.scene = ScenePlay;
+      }
+      break;
+    default:  // 2, 4, 6: waiting for an answer
+      Draw();
+      break;
+  }
+  PresentCanvas();
+}
+
+void SetupKey(uint32_t key, uint32_t) {
+  int32_t move = 0;
+  switch (key) {
+    case vk::Left:
+    case vk::Up:
+      move = -1;
+      break;
+    case vk::Right:
+    case vk::Down:
+      move = 1;
+      break;
+    case vk::Return: {
+      const int32_t r = Random() % 2;  // drawn on every Enter, whatever the step
+      if (Setup.step == 2) {
+        if (Run.child == 0)
+          PlaySound(r == 1 ? SndChild1Hai : SndChild1Itteki);
+        else
+          PlaySound(r == 1 ? SndChild2Hai : SndChild2Itteki);
+        Setup.step = App.testPlay == 1 ? 5 : 3;  // test play has no level question
+      } else if (Setup.step == 4 || Setup.step == 6) {
+        PlaySound(SndDecide);
+        ++Setup.step;
+      }
+      return;
+    }
+    default:
+      return;
+  }
+  PlaySound(SndSelect);  // in every step
+  switch (Setup.step) {
+    case 2: Run.child = WrapIndex(Run.child + move, 2); break;
+    case 4: Run.level = WrapIndex(Run.level + move, 3); break;
+    case 6: Run.speed = WrapIndex(Run.speed + move, 2); break;
+    default: break;
+  }
+}

@@ -1,0 +1,104 @@
+#include "scenes/title.h"
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "graphics/palette.h"
+#include "platform/vk.h"
+#include "scenes/common.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+#include "text/glyph_draw.h"
+#include "text/texts.h"
+
+TitleState Title;
+
+const MenuLine kTitleMenu[kTitleEntries] = {
+    {TX("ゲ－ムをはじめる"), 244, 320},
+    {TX("オプション"), 272, 345},
+    {TX("ランキング"), 272, 370},
+    {TX("ゲ－ムをやめる"), 253, 395},
+};
+
+namespace {
+
+constexpr int32_t kTitleFadeSpeed = 8;
+constexpr int32_t kCursorX = 202, kCursorY = 314, kCursorRow = 25;
+
+void DrawMenu() {
+  DrawBackground(Wnd4);
+  for (const MenuLine& line : kTitleMenu) DrawGlyphString(line.text, 0, line.x, line.y);
+  FigureCursor(kCursorX, kCursorY + kCursorRow * int32_t(Title.cursor), Title.figureFrame, Title.figureTimer,
+               Title.figureFrameCount);
+}
+
+}  // namespace
+
+void TitleFrame() {
+  switch (Title.step) {
+    case 0:
+      Title.cursor = 0;
+      Title.figureFrame = 0;
+      Title.figureFrameCount = 2;
+      SetFadeSpeed(kTitleFadeSpeed);
+      BeginFadeIn();
+      Title.keysEnabled = 0;
+      PlaySound(SndK9Open);  // the title voice; the music of the scene before goes on
+      Title.step = 1;
+      break;
+    case 1:
+      if (FadeInStep()) Title.step = 2;
+      DrawMenu();
+      Title.keysEnabled = 0;
+      break;
+    case 2:
+      Title.keysEnabled = 1;
+      DrawMenu();
+      break;
+    case 3:
+      Title.keysEnabled = 0;
+      BeginFadeOut();
+      Title.step = 4;
+      break;
+    case 4:
+      if (FadeOutStep()) Title.step = 5;
+      break;
+    case 5:
+    default:
+      switch (Title.cursor) {
+        case 0: App.scene = SceneSetup; break;
+        case 1: App.scene = SceneOptions; break;
+        case 2:
+          PlayMusic(5);  // the ranking starts no music of its own
+          App.scene = SceneRanking;
+          break;
+        default: App.scene = SceneQuit; break;
+      }
+      Title.step = 0;
+      break;
+  }
+  PresentCanvas();
+}
+
+void TitleKey(uint32_t key, uint32_t) {
+  if (Title.keysEnabled != 1) return;
+  switch (key) {
+    case vk::Return:
+      // From the waiting step to the fade-out; a second Enter before that frame runs does
+      // not skip the fade.
+      if (Title.step == 2) {
+        ++Title.step;
+        PlaySound(SndDecide);
+      }
+      break;
+    case vk::Up:
+      Title.cursor = uint32_t(WrapIndex(int32_t(Title.cursor) - 1, kTitleEntries));
+      PlaySound(SndSelect);
+      break;
+    case vk::Down:
+      Title.cursor = uint32_t(WrapIndex(int32_t(Title.cursor) + 1, kTitleEntries));
+      PlaySound(SndSelect);
+      break;
+    default:
+      break;
+  }
+}

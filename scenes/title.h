@@ -1,0 +1,25 @@
+// The title menu: the title picture, four entries and the figure cursor.
+#pragma once
+
+#include <cstdint>
+
+struct TitleState {
+  uint32_t step = 0;
+  uint32_t cursor = 0;            // 0 new game, 1 options, 2 ranking, 3 quit
+  uint32_t figureFrame = 0;
+  uint32_t figureFrameCount = 0;  // 2 from step 0 on
+  uint32_t figureTimer = 0;       // not reset at step 0
+  uint32_t keysEnabled = 0;       // 1 only while the menu waits for keys
+};
+extern TitleState Title;
+
+constexpr int32_t kTitleEntries = 4;
+// The menu lines: text, position.
+struct MenuLine {
+  const char* text;
+  int32_t x, y;
+};
+extern const MenuLine kTitleMenu[kTitleEntries];
+
+void TitleFrame();
+void TitleKey(uint32_t key, uint32_t keyData);

@@ -1,0 +1,8 @@
+# Front-end scenes (opening, title, setup, options, name entry), the high-score table and
+# the shared scene helpers, run on the headless game in folders of their own.
+olv2_test(test_scenes_a
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenes_a/fixture.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenes_a/common_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenes_a/highscores_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/scenes_a/scenes_test.cpp)
+add_dependencies(test_scenes_a assets)

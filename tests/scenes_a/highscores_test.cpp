@@ -1,0 +1,222 @@
+// The high-score table: where a score goes, the file "Score.dat" (its layout, damaged and
+// short files, a save that cannot finish) and the password line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scenes/highscores.h"
+#include "shell/app.h"
+#include "tests/scenes_a/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own as the current directory, a fresh table and run.
+class HighScoreFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSceneGlobals();
+    ::Run = RunState{};
+    char templ[] = "/tmp/olv2-scores-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+    ASSERT_TRUE(getcwd(old_, sizeof old_));
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    ResetSceneGlobals();
+    ::Run = RunState{};
+    if (chdir(old_) != 0) ADD_FAILURE();
+    fs::remove_all(dir_);
+  }
+  static std::string Read(const char* name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  static void Write(const char* name, const std::string& bytes) {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f << bytes;
+  }
+  std::string dir_;
+  char old_[4096] = {};
+};
+
+using Scores = std::array<int32_t, kHighScorePlaces>;
+
+TEST(InsertHighScore, PlacesByTheTableRules) {
+  struct Case {
+    const char* name;
+    Scores before;
+    int32_t score;
+    int32_t index;  // the result
+    Scores after;
+    Scores from;    // the old place each entry came from (-1: the new score)
+  };
+  const Case cases[] = {
+      {"fresh table takes a run of 0 points at the last place", {0, 0, 0, 0, 0, 0}, 0, 5, {0, 0, 0, 0, 0, 0},
+       {0, 1, 2, 3, 4, 5}},
+      {"fresh table puts any points first", {0, 0, 0, 0, 0, 0}, 10, 0, {10, 0, 0, 0, 0, 0}, {-1, 1, 2, 3, 4, 5}},
+      {"between two scores", {600, 500, 400, 300, 200, 100}, 450, 2, {600, 500, 450, 400, 300, 200},
+       {0, 1, -1, 2, 3, 4}},
+      {"equal to a higher score goes behind it", {600, 500, 400, 300, 200, 100}, 500, 2,
+       {600, 500, 500, 400, 300, 200}, {0, 1, -1, 2, 3, 4}},
+      {"equal to several goes behind all", {600, 500, 500, 500, 200, 100}, 500, 4, {600, 500, 500, 500, 500, 200},
+       {0, 1, 2, 3, -1, 4}},
+      {"equal to the sixth takes the sixth entry", {600, 500, 400, 300, 200, 100}, 100, 5,
+       {600, 500, 400, 300, 200, 100}, {0, 1, 2, 3, 4, 5}},
+      {"below the sixth stays out", {600, 500, 400, 300, 200, 100}, 99, kNotRanked, {600, 500, 400, 300, 200, 100},
+       {0, 1, 2, 3, 4, 5}},
+      {"above all", {600, 500, 400, 300, 200, 100}, 601, 0, {601, 600, 500, 400, 300, 200}, {-1, 0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetSceneGlobals();
+    for (int i = 0; i < kHighScorePlaces; ++i) {
+      HighScores[1][i].score = c.before[size_t(i)];
+      HighScores[1][i].name[0] = int16_t(200 + i);  // each place's name marks where it went
+      HighScores[0][i].score = HighScores[2][i].score = 7;
+    }
+    ::Run.level = 1;
+    ::Run.score = c.score;
+    EXPECT_EQ(InsertHighScore(), c.index);
+    for (int i = 0; i < kHighScorePlaces; ++i) {
+      EXPECT_EQ(HighScores[1][i].score, c.after[size_t(i)]) << "place " << i;
+      if (c.from[size_t(i)] >= 0) {
+        EXPECT_EQ(HighScores[1][i].name[0], 200 + c.from[size_t(i)]) << "place " << i;
+      }
+      EXPECT_EQ(HighScores[0][i].score, 7) << "other levels untouched";
+      EXPECT_EQ(HighScores[2][i].score, 7) << "other levels untouched";
+    }
+  }
+  ResetSceneGlobals();
+  ::Run = RunState{};
+}
+
+TEST(InsertHighScore, ALevelOutsideTheTablesEntersNothing) {
+  ResetSceneGlobals();
+  for (int32_t level : {-1, 3, 1000}) {
+    ::Run.level = level;
+    ::Run.score = 5;
+    EXPECT_EQ(InsertHighScore(), kNotRanked);
+  }
+  ::Run = RunState{};
+}
+
+TEST_F(HighScoreFiles, SavedFileHasTheLayoutAndReadsBack) {
+  for (int l = 0; l < kHighScoreLevels; ++l)
+    for (int p = 0; p < kHighScorePlaces; ++p) {
+      HighScores[l][p].score = (l == 2 && p == 5) ? -2 : 100000 * l + 1000 * p + 7;
+      for (int i = 0; i < kNameLength; ++i) HighScores[l][p].name[i] = int16_t(198 + l * 8 + p + i);
+    }
+  ASSERT_EQ(SaveHighScores(), 1);
+  const std::string file = Read("Score.dat");
+  ASSERT_EQ(file.size(), 216u);
+  EXPECT_FALSE(fs::exists("Score.dat.tmp"));
+  // Level 1 place 3 (entry 8, offset 96): score 102007 = 0x00018E77 little-endian, then glyphs.
+  const unsigned char want[12] = {0x77, 0x8E, 0x01, 0x00, 208, 0, 209, 0, 210, 0, 211, 0};
+  EXPECT_EQ(file.substr(96, 12), std::string(reinterpret_cast<const char*>(want), 12));
+  EXPECT_EQ(file.substr(204, 4), std::string("\xFE\xFF\xFF\xFF", 4));  // -2
+  const auto saved = HighScores[1][2];
+  ResetSceneGlobals();
+  EXPECT_EQ(LoadHighScores(), 1);
+  EXPECT_EQ(HighScores[1][2].score, saved.score);
+  EXPECT_EQ(HighScores[1][2].name[3], saved.name[3]);
+  EXPECT_EQ(HighScores[2][5].score, -2);
+}
+
+TEST_F(HighScoreFiles, ShortOrLongFilesGiveZerosForWhatIsMissing) {
+  struct Case {
+    const char* name;
+    size_t size;
+    int whole;  // LoadHighScores result
+  };
+  const Case cases[] = {{"empty", 0, 0}, {"cut inside an entry", 17, 0}, {"one level", 72, 0},
+                        {"one byte short", 215, 0}, {"longer", 300, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes(c.size, '\x11');
+    Write("Score.dat", bytes);
+    for (auto& level : HighScores)
+      for (HighScoreEntry& e : level) e.score = 99, e.name[0] = 99;  // from an earlier read
+    EXPECT_EQ(LoadHighScores(), c.whole);
+    for (int k = 0; k < 18; ++k) {
+      const HighScoreEntry& e = HighScores[k / 6][k % 6];
+      const size_t at = size_t(k) * 12;
+      // Each byte that arrived counts; every other byte is zero.
+      uint32_t score = 0;
+      for (size_t b = 0; b < 4; ++b)
+        if (at + b < c.size) score |= 0x11u << (8 * b);
+      EXPECT_EQ(uint32_t(e.score), score) << "entry " << k;
+      const int16_t glyph0 = at + 5 < c.size ? 0x1111 : (at + 4 < c.size ? 0x11 : 0);
+      EXPECT_EQ(e.name[0], glyph0) << "entry " << k;
+    }
+  }
+}
+
+TEST_F(HighScoreFiles, MissingFileLeavesTheTable) {
+  HighScores[0][0].score = 42;
+  EXPECT_EQ(LoadHighScores(), 0);
+  EXPECT_EQ(HighScores[0][0].score, 42);
+}
+
+TEST_F(HighScoreFiles, ASaveThatCannotFinishKeepsTheOldFile) {
+  HighScores[0][0].score = 1;
+  ASSERT_EQ(SaveHighScores(), 1);
+  const std::string old = Read("Score.dat");
+  HighScores[0][0].score = 2;
+  // The temporary cannot be made: nothing of the old file is lost.
+  fs::create_directory("Score.dat.tmp");
+  EXPECT_EQ(SaveHighScores(), 0);
+  EXPECT_EQ(Read("Score.dat"), old);
+  fs::remove("Score.dat.tmp");
+  // A full disk: the write fails part-way (/dev/full as the temporary).
+  if (fs::exists("/dev/full")) {
+    fs::create_symlink("/dev/full", "Score.dat.tmp");
+    EXPECT_EQ(SaveHighScores(), 0);
+    EXPECT_EQ(Read("Score.dat"), old);
+    EXPECT_TRUE(fs::exists("/dev/full"));
+  }
+  std::error_code ec;
+  fs::remove("Score.dat.tmp", ec);
+  EXPECT_EQ(SaveHighScores(), 1);
+  EXPECT_NE(Read("Score.dat"), old);
+}
+
+TEST_F(HighScoreFiles, PasswordLineIsOneNumberOfNameAndScore) {
+  const int16_t name[4] = {198, 199, 5, 5};
+  ASSERT_EQ(WritePasswordLine(name, 12345), 1);
+  const std::string line = Read("Password.txt");
+  int number = 0;
+  char end[3] = {};
+  ASSERT_EQ(std::sscanf(line.c_str(), "PASSWORD = %d%2c", &number, end), 2) << line;
+  EXPECT_STREQ(end, "\r\n");
+  EXPECT_EQ(line, "PASSWORD = " + std::to_string(number) + "\r\n");
+  EXPECT_EQ(number, PasswordNumber(name, 12345));
+  // Any other score or name gives another number; overwriting replaces the line.
+  const int16_t other[4] = {198, 199, 5, 6};
+  const int16_t swapped[4] = {199, 198, 5, 5};
+  EXPECT_NE(PasswordNumber(name, 12346), number);
+  EXPECT_NE(PasswordNumber(other, 12345), number);
+  EXPECT_NE(PasswordNumber(swapped, 12345), number);
+  EXPECT_EQ(PasswordNumber(name, 12346) - PasswordNumber(name, 12345), PasswordNumber(name, 1) - PasswordNumber(name, 0))
+      << "a linear function of the score is taken off";
+  ASSERT_EQ(WritePasswordLine(other, 0), 1);
+  EXPECT_EQ(Read("Password.txt"), "PASSWORD = " + std::to_string(PasswordNumber(other, 0)) + "\r\n");
+}
+
+TEST_F(HighScoreFiles, PasswordFileThatCannotBeWrittenIsReportedOnlyByTheResult) {
+  fs::create_directory("Password.txt");
+  const int16_t name[4] = {198, 5, 5, 5};
+  EXPECT_EQ(WritePasswordLine(name, 10), 0);
+}
+
+}  // namespace
