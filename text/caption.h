@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "text/glyphs.h"  // kCentred, glyph sizes
+
 // Fixed point: value = pixels << FixedShift (8, set by BuildMotionTables).
 extern int32_t FixedShift;
 extern int32_t CosTable[360];
