@@ -115,6 +115,8 @@ TEST(ScoreErrors, NameTheFaultAndTheLine) {
       {"out of MIDI range", Score("g#9/4 r/2. |"), "out of the MIDI range"},
       {"volume above the top at the score's level", Replace(Score("c4/1 |", "level 6\n"), "gate=100", "vol=120"),
        "above 127"},
+      {"runaway repeat of nothing", Score("((((gate=50)*999)*999)*999) r/1 |"), "far too long"},
+      {"runaway repeat of music", Score("(((r/64)*999)*999)*999 |"), "far too long"},
       {"song names a missing section", "tempo 120\npart a ch=1\nsong: x\n", "section \"x\", which is not defined"},
   };
   for (const Case& c : cases) {

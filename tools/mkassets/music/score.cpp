@@ -482,6 +482,10 @@ bool LeveledVolume(int v, double level, int& out) {
   return out <= 127;
 }
 
+// About nine hours at 120 beats a minute: far beyond any track, well inside the file format.
+constexpr uint32_t kMaxTicks = 1u << 26;
+constexpr uint64_t kMaxWork = 20'000'000;
+
 // Running state of one part while its music is laid out.
 struct Voice {
   const PartDef* def = nullptr;
@@ -518,6 +522,10 @@ class Layout {
   bool Run(Voice& v, const std::vector<Node>& nodes, Cursor& c, int depth) {
     if (depth > 32) return Error(nodes.empty() ? 0 : nodes[0].line, "phrases nest too deep (a phrase that uses itself?)");
     for (const Node& n : nodes) {
+      // Every node and every ramp step costs work; a score that nests repeats of nothing or
+      // of ramps without end is stopped instead of running for ever.
+      work_ += 1 + ((n.kind == Node::kRamp || n.kind == Node::kTempoRamp) ? n.dur / 120 : 0);
+      if (work_ > kMaxWork) return Error(n.line, "the music is far too long (a runaway repeat?)");
       switch (n.kind) {
         case Node::kNote:
         case Node::kRest:
@@ -612,6 +620,7 @@ class Layout {
   const Score& sc_;
   Song& song_;
   std::string name_;
+  uint64_t work_ = 0;
 
   static std::string Fraction(uint32_t ticks) {
     // Ticks as a note value, e.g. 240 -> "1/8", 720 -> "3/8".
@@ -640,6 +649,7 @@ class Layout {
     const uint64_t scaled = uint64_t(written) * uint64_t(c.scaleNum);
     if (scaled % uint64_t(c.scaleDen)) return Error(n.line, "this note value cannot be played as a triplet");
     const uint32_t len = uint32_t(scaled / uint64_t(c.scaleDen));
+    if (uint64_t(c.tick) + len > kMaxTicks) return Error(n.line, "the music is far too long (a runaway repeat?)");
 
     // Keys of this note or chord.
     std::vector<int> keys;
