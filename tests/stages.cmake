@@ -1,0 +1,29 @@
+# The stages: every stage text passes `tmqtool check` (form, glyphs, goal sound, a way from the
+# child to a goal), and every stage with a solution script (assets/stages/<Level>/StageNN.solution)
+# is won by it: played headless from the setup scene at normal speed, the trace shows the goal
+# and no miss before it. A change to the game or a stage that breaks a stage fails here.
+set(_stage_src ${CMAKE_SOURCE_DIR}/assets/stages)
+set(_stage_texts)
+foreach(_level Easy Normal Hard)
+  file(GLOB _t CONFIGURE_DEPENDS ${_stage_src}/${_level}/Stage[0-9][0-9].txt)
+  list(APPEND _stage_texts ${_t})
+  file(GLOB _solutions CONFIGURE_DEPENDS ${_stage_src}/${_level}/Stage[0-9][0-9].solution)
+  foreach(_s ${_solutions})
+    get_filename_component(_name ${_s} NAME_WE)
+    add_test(NAME stage_${_level}_${_name}
+      COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2>
+        -DSTAGE=${OLV2_GAME_DIR}/Maps/${_level}/${_name}.tmq -DSCRIPT=${_s}
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/stages/run_solution.cmake
+      WORKING_DIRECTORY ${OLV2_GAME_DIR})
+    set_tests_properties(stage_${_level}_${_name} PROPERTIES LABELS stages TIMEOUT 180)
+  endforeach()
+endforeach()
+if(EXISTS ${_stage_src}/Ending.txt)
+  list(APPEND _stage_texts ${_stage_src}/Ending.txt)
+endif()
+if(_stage_texts)
+  add_test(NAME stages_check
+    COMMAND tmqtool check --game ${OLV2_GAME_DIR} ${_stage_texts}
+    WORKING_DIRECTORY ${OLV2_GAME_DIR})
+  set_tests_properties(stages_check PROPERTIES LABELS stages)
+endif()

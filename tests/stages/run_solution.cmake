@@ -1,0 +1,36 @@
+# Plays one stage headless with its solution script and passes when the trace shows the goal
+# with no miss before it.
+#   cmake -DOLV2=... -DSTAGE=<game>/Maps/Easy/Stage01.tmq -DSCRIPT=...Stage01.solution -P run_solution.cmake
+# The solution's comment line `# frames N` sets how many frames the run may take (default 6000).
+foreach(_v OLV2 STAGE SCRIPT)
+  if(NOT DEFINED ${_v})
+    message(FATAL_ERROR "run_solution: ${_v} not given")
+  endif()
+endforeach()
+if(NOT EXISTS ${STAGE})
+  message(FATAL_ERROR "no stage file ${STAGE}")
+endif()
+set(_frames 6000)
+file(STRINGS ${SCRIPT} _budget REGEX "^#[ \t]*frames[ \t]+[0-9]+")
+if(_budget)
+  list(GET _budget 0 _line)
+  string(REGEX REPLACE "^#[ \t]*frames[ \t]+([0-9]+).*" "\\1" _frames "${_line}")
+endif()
+execute_process(
+  COMMAND ${OLV2} --headless --frames ${_frames} --trace --script ${SCRIPT} ${STAGE}
+  OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc TIMEOUT 120)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "olv2 ended with ${_rc}\n${_err}\n${_out}")
+endif()
+string(REGEX MATCH "frame [0-9]+ goal" _goal "${_out}")
+if(NOT _goal)
+  string(REGEX MATCHALL "frame [0-9]+ (miss [a-z]+|stage [0-9]+)" _seen "${_out}")
+  message(FATAL_ERROR "no goal within ${_frames} frames (${_seen})\n${_err}")
+endif()
+string(FIND "${_out}" "${_goal}" _at)
+string(SUBSTRING "${_out}" 0 ${_at} _before)
+string(REGEX MATCH "frame [0-9]+ miss [a-z]+" _miss "${_before}")
+if(_miss)
+  message(FATAL_ERROR "a miss before the goal: ${_miss}")
+endif()
+message(STATUS "${_goal} (budget ${_frames})")
