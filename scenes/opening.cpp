@@ -80,6 +80,7 @@ void ReleaseOpeningFrames() {
 //   lets the logo go after kLogoVoiceTimeoutCalls calls.
 // - A film that is missing, unreadable, or whose first frame has no picture: after the logo
 //   the scene goes straight on to the title (game palette back, no opening tune).
+// - The film fades in from black from its very first frame (see step 5).
 // - A film of one frame: that frame comes up, and fades out as soon as it has faded in (the
 //   fade-out starts at frame count - 2, taken as frame 0 here).
 void OpeningFrame() {
@@ -126,6 +127,10 @@ void OpeningFrame() {
         }
         ReloadPalette(kFilmFile, 0);
         BeginFadeIn();
+        // The film's palette takes effect at once at full strength; its first fade step
+        // (level 0) is written straight away, or the first frame would flash up for one
+        // frame before fading in from black.
+        FadeInStep();
         PlayMusic(2);
         DrawFilm();
         Opening.step = 6;

@@ -62,6 +62,20 @@ TEST_F(SceneTest, OpeningFilmStopsOnTheSecondToLastFrame) {
   EXPECT_EQ(Opening.currentFrame, shown);
 }
 
+TEST_F(SceneTest, FilmComesUpFromBlackWithoutAFlash) {
+  Start();
+  RunUntil([] { return Opening.step == 6; }, 3000);
+  ASSERT_EQ(Opening.step, 6u);
+  // The frame in which the film's palette was loaded and its first frame drawn.
+  const HeadlessFrame& f = game_->Frame();
+  int lit = 0;
+  for (int i = 0; i < 256; ++i) lit += f.palette[4 * i] + f.palette[4 * i + 1] + f.palette[4 * i + 2];
+  EXPECT_EQ(lit, 0) << "the first film frame showed before its fade-in";
+  bool drawn = false;  // and the picture is there, to come up with the fade
+  for (uint8_t v : f.indices) drawn |= v != 254;
+  EXPECT_TRUE(drawn);
+}
+
 TEST_F(SceneTest, EnterHeldSkipsToTheTitleFromLogoOrFilm) {
   struct Case {
     const char* name;
