@@ -57,6 +57,8 @@ class GlyphTableLoad : public TextFixture, public ::testing::WithParamInterface<
   fs::path dir_;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kKana = SJW("ゴ～ル！！あいうえお");  // 10 characters
 
 const LoadCase kLoadCases[] = {
