@@ -1,9 +1,13 @@
 #include "shell/scenes.h"
 
+#include "scenes/continue.h"
+#include "scenes/ending.h"
 #include "scenes/nameentry.h"
 #include "scenes/opening.h"
 #include "scenes/options_scene.h"
+#include "scenes/ranking.h"
 #include "scenes/setup.h"
+#include "scenes/stageclear.h"
 #include "scenes/title.h"
 
 // Scenes are entered here as they are built.
@@ -13,10 +17,10 @@ const SceneEntry kSceneTable[11] = {
     /* SceneSetup      */ {SetupFrame, SetupKey},
     /* SceneOptions    */ {OptionsFrame, OptionsKey},
     /* ScenePlay       */ {nullptr, nullptr},
-    /* SceneStageClear */ {nullptr, nullptr},
-    /* SceneContinue   */ {nullptr, nullptr},
+    /* SceneStageClear */ {StageClearFrame, nullptr},
+    /* SceneContinue   */ {ContinueFrame, ContinueKey},
     /* SceneNameEntry  */ {NameEntryFrame, NameEntryKey},
-    /* SceneRanking    */ {nullptr, nullptr},
-    /* SceneEnding     */ {nullptr, nullptr},
+    /* SceneRanking    */ {RankingFrame, RankingKey},
+    /* SceneEnding     */ {EndingFrame, nullptr},
     /* SceneQuit       */ {nullptr, nullptr},
 };

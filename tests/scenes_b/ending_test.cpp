@@ -1,0 +1,170 @@
+// The ending: the ending town in the evening palette with its own tune until the child's
+// goal (or a miss) reported from the town, "おめでとう！", the staff roll of ten pages timed by
+// the millisecond clock, the maker's name, and the title with the opening music.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "game/person.h"
+#include "game/play.h"
+#include "game/stage.h"
+#include "graphics/display.h"
+#include "platform/platform.h"
+#include "platform/vk.h"
+#include "scenes/ending.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+#include "tests/scenes_b/fixture.h"
+#include "text/captions.h"
+
+namespace {
+
+bool AllBlack(const HeadlessFrame& f) {
+  return std::all_of(f.indices.begin(), f.indices.end(), [](uint8_t i) { return i == 0; });
+}
+
+bool IsGamePalette() {
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c)
+      if (Display.basePalette[i][c] != Display.gdiPalette[i][c]) return false;
+  return true;
+}
+
+const Person* Father() { return Stage.persons[Stage.playerIndex]; }
+
+struct PagePutUp {
+  uint32_t ms;
+  bool namesGoneBefore;  // every name of the page had vanished when it was put up
+  bool namesPlaced;      // each at (centred, 240 + 35 * slot)
+  bool previousHeadingGone;
+};
+
+// Runs one whole ending from step 0 to the title and checks it on the way.
+void RunWholeEnding(ScenesBTest& t, const char* shotPrefix, const char* report) {
+  const auto frame = [&t] { return t.RunUntil([] { return false; }, 1) == 1; };
+  App.scene = SceneEnding;
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(EndingState.step, 1u);
+  EXPECT_EQ(Stage.width, 24) << "the ending town is loaded";
+  EXPECT_FALSE(IsGamePalette()) << "the evening palette";
+  EXPECT_EQ(Display.basePalette[0][0] | Display.basePalette[0][1] | Display.basePalette[0][2], 0);
+  EXPECT_TRUE(AllBlack(t.Shown())) << "the palette changes while the screen is black";
+  for (uint16_t s : PlayState.slots) EXPECT_EQ(s, kSlotEmpty);
+  const int32_t fatherStart = Father()->X();
+
+  // The town plays until the child reaches the trigger; keys do nothing.
+  int townFrames = 0;
+  while (EndingState.step <= 2 && townFrames < 3000) {
+    if (townFrames == 100) {
+      t.Press(vk::Return);
+      t.Press(vk::Escape);
+      t.Shot(std::string(shotPrefix) + "-town");
+    }
+    ASSERT_TRUE(frame());
+    ++townFrames;
+  }
+  ASSERT_EQ(EndingState.step, 3u) << "raised by the town's report";
+  EXPECT_GT(Father()->X(), fatherStart) << "the father walks on by himself";
+  auto trace = t.TakeTrace();
+  EXPECT_EQ(ScenesBTest::Count(trace, "music 12"), 1);
+  EXPECT_EQ(ScenesBTest::Count(trace, report), 1);
+
+  // "おめでとう！" and the fade-out.
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(EndingState.step, 4u) << "the staggered caption counts as shown at once";
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(EndingState.step, 5u);
+  const int32_t fatherStop = Father()->X();
+  int fadeFrames = 0;
+  while (EndingState.step == 5 && fadeFrames < 400) {
+    if (fadeFrames == 40) t.Shot(std::string(shotPrefix) + "-congratulations");
+    ASSERT_TRUE(frame());
+    ++fadeFrames;
+  }
+  EXPECT_EQ(Father()->X(), fatherStop) << "the town stands still after the goal";
+  EXPECT_GE(fadeFrames, 128) << "fade speed 2";
+  ASSERT_EQ(EndingState.step, 6u);
+
+  // The staff roll in the game palette.
+  ASSERT_TRUE(frame());
+  EXPECT_EQ(EndingState.step, 7u);
+  EXPECT_TRUE(IsGamePalette());
+  EXPECT_TRUE(AllBlack(t.Shown()));
+  trace = t.TakeTrace();
+  EXPECT_EQ(ScenesBTest::Count(trace, "music 13"), 1);
+
+  std::vector<PagePutUp> putUps;
+  std::map<uint32_t, bool> shotOfPage;
+  for (int n = 0; n < 20000 && EndingState.step < 11; ++n) {
+    const uint32_t before = EndingState.step, page = EndingState.page;
+    bool gone = true;
+    if (before == 8)
+      for (uint8_t name : kStaffPageNames[page])
+        if (name) gone = gone && CapStaffName[name - 1]->Phase() == Caption::kGone;
+    ASSERT_TRUE(frame());
+    if (before == 8) {
+      PagePutUp p{PlatformTicks(), gone, true, page == 0 || CapStaffHeading[page - 1]->Phase() == Caption::kGone};
+      for (int slot = 0; slot < kStaffSlots; ++slot) {
+        const uint8_t name = kStaffPageNames[page][slot];
+        if (!name) continue;
+        const Caption* c = CapStaffName[name - 1];
+        p.namesPlaced = p.namesPlaced && c->Y() == 240 + 35 * slot && c->X() == (640 - c->Width()) / 2;
+      }
+      putUps.push_back(p);
+    }
+    if (before == 9 && !shotOfPage[page] && PlatformTicks() - putUps.back().ms > 3000) {
+      shotOfPage[page] = true;
+      if (page == 0 || page == 7 || page == 9) t.Shot(std::string(shotPrefix) + "-staff-page" + std::to_string(page));
+    }
+  }
+  ASSERT_EQ(EndingState.step, 11u);
+  ASSERT_EQ(putUps.size(), 10u);
+  for (size_t i = 0; i < putUps.size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(i));
+    EXPECT_TRUE(putUps[i].namesGoneBefore) << "a name of the page before vanished with it";
+    EXPECT_TRUE(putUps[i].namesPlaced);
+    EXPECT_TRUE(putUps[i].previousHeadingGone);
+    if (i > 0) {
+      const uint32_t stood = putUps[i].ms - putUps[i - 1].ms;
+      EXPECT_GT(stood, kStaffPageMs) << "a page stands 7 s on the clock before it vanishes";
+      EXPECT_LT(stood, kStaffPageMs + 5000) << "and then goes";
+    }
+  }
+
+  // The maker's name, 9 s, the fade-out and the title.
+  ASSERT_TRUE(frame());
+  const uint32_t makerStart = PlatformTicks();
+  int makerFrames = 0;
+  while (App.scene == SceneEnding && makerFrames < 2000) {
+    if (makerFrames == 200) t.Shot(std::string(shotPrefix) + "-maker");
+    ASSERT_TRUE(frame());
+    ++makerFrames;
+    if (EndingState.step == 13) {
+      EXPECT_GT(PlatformTicks() - makerStart, kMakerNameMs);
+    }
+  }
+  EXPECT_EQ(App.scene, SceneTitle);
+  EXPECT_EQ(EndingState.step, 0u);
+  trace = t.TakeTrace();
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(ScenesBTest::Count(trace, "music 2"), 1) << "the title after the ending plays the opening music";
+}
+
+}  // namespace
+
+// Two completed runs in one program: the second plays the whole ending again.
+TEST_F(ScenesBTest, EndingTownStaffRollAndTitleTwice) {
+  Start();
+  ::Run.child = 0;
+  RunWholeEnding(*this, "ending", "goal");
+  ::Run.child = 1;
+  RunWholeEnding(*this, "ending2", "goal");
+}
+
+// A miss reported from the ending town moves the ending on just as the goal does.
+TEST_F(ScenesBTest, EndingTownMissAlsoEndsTheTownScene) {
+  Start(EndingTownText("miss"));
+  ::Run.child = 0;
+  RunWholeEnding(*this, "ending-miss", "miss trigger");
+}
