@@ -9,8 +9,8 @@
 
 Draw a stage with any character of a family (the typing characters: `-` road, `~` river,
 `h` hedge, `5` red roof, `S` slate roof, `w` house wall with window, `D` house door) and let
-the tool pick the pieces. Roads and rivers run on past the map's edge; hedges, roofs and
-walls end there. Bridges (`=` left-right, `H` up-down) join roads along the crossing and
+the tool pick the pieces. A road or river that runs into the map's edge goes on past it;
+hedges, roofs and walls end there. Bridges (`=` left-right, `H` up-down) join roads along the crossing and
 rivers across it; zebra crossings (`z`, `Z`) and the goal doorstep (`m`) stay as drawn
 and join roads.
 """
@@ -162,6 +162,10 @@ def solve(grid):
                         b = grid[y + dy][x + dx]
                         along = (b == '=') == (dy == 0)  # '=' carries the road left-right
                         ok = along if fam == 'road' else not along
+                    elif nb == 'edge':
+                        # runs on past the edge only when it comes from the other side
+                        ok = fam in ('road', 'river') and \
+                            fam_at(grid, x - dx, y - dy) in (fam, 'zebra', 'bridge')
                     else:
                         ok = joins(fam, nb, dy == 0)
                     if ok:
