@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "game/cellobject.h"
 #include "game/field.h"
+#include "game/panel.h"
 #include "game/person.h"
 #include "graphics/display.h"
 #include "shell/app.h"
@@ -126,7 +127,7 @@ void LoadStage(const char* path) {
   View.scrollY = 0;
   if (VideoCanvas) ClearSurface(VideoCanvas->Handle(), 0);
   if (MiniMap) ClearSurface(MiniMap->Handle(), 0);
-  // The mini-map picture of the new tiles is painted by the status panel's BuildMiniMap.
+  BuildMiniMap();
 }
 
 void LoadTileAttributes() {

@@ -1,5 +1,6 @@
 #include "shell/scenes.h"
 
+#include "game/playscene.h"
 #include "scenes/continue.h"
 #include "scenes/ending.h"
 #include "scenes/nameentry.h"
@@ -16,7 +17,7 @@ const SceneEntry kSceneTable[11] = {
     /* SceneTitle      */ {TitleFrame, TitleKey},
     /* SceneSetup      */ {SetupFrame, SetupKey},
     /* SceneOptions    */ {OptionsFrame, OptionsKey},
-    /* ScenePlay       */ {nullptr, nullptr},
+    /* ScenePlay       */ {PlayFrame, PlayKey},
     /* SceneStageClear */ {StageClearFrame, nullptr},
     /* SceneContinue   */ {ContinueFrame, ContinueKey},
     /* SceneNameEntry  */ {NameEntryFrame, NameEntryKey},

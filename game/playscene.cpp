@@ -1,0 +1,231 @@
+#include "game/playscene.h"
+
+#include <climits>
+
+#include "audio/music.h"
+#include "audio/sound.h"
+#include "game/cheat.h"
+#include "game/control.h"
+#include "game/field.h"
+#include "game/panel.h"
+#include "game/person.h"
+#include "game/play.h"
+#include "game/rules.h"
+#include "game/stage.h"
+#include "graphics/palette.h"
+#include "graphics/surface.h"
+#include "platform/platform.h"
+#include "platform/vk.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+#include "text/captions.h"
+
+namespace {
+
+constexpr int32_t kFadeSpeed = 6;
+constexpr int32_t kScrollStep = 5;
+constexpr size_t kPathBuffer = 200;
+
+// What was last reported to the trace and to scripts.
+struct Reported {
+  int32_t lives = INT_MIN;
+  int32_t score = INT_MIN;
+  uint32_t step = 0;
+  int32_t childX = -1, childY = -1;
+  int32_t fatherX = -1, fatherY = -1;
+};
+Reported g_reported;
+
+void Appear(Caption* c, int32_t effect, int32_t mode) {
+  if (c) c->Appear(effect, mode);
+}
+void Vanish(Caption* c, int32_t effect, int32_t mode) {
+  if (c) c->Vanish(effect, mode);
+}
+int32_t Phase(const Caption* c) { return c ? c->Phase() : Caption::kGone; }
+
+// Every drawing step begins with this picture; only the running step plays (update 1).
+void FieldPicture(int32_t update) {
+  DrawField(update);
+  PresentField();
+  DrawStatusPanel();
+}
+
+void ReportChanges() {
+  if (Run.lives != g_reported.lives) {
+    g_reported.lives = Run.lives;
+    PlatformTrace("lives %d", Run.lives);
+  }
+  if (Run.score != g_reported.score) {
+    g_reported.score = Run.score;
+    PlatformTrace("score %d", Run.score);
+  }
+  if (PlayState.step != g_reported.step) {
+    g_reported.step = PlayState.step;
+    PlatformEvent("step %u", PlayState.step);
+  }
+}
+
+// A person who has come to rest on a new cell is reported once.
+void ReportArrival(const Person* p, const char* name, int32_t& lastX, int32_t& lastY) {
+  if (!p || !p->IsAligned() || (p->CellX() == lastX && p->CellY() == lastY)) return;
+  lastX = p->CellX();
+  lastY = p->CellY();
+  PlatformEvent("%s %d %d", name, int(lastX), int(lastY));
+}
+
+void StartAttempt() {
+  char path[kPathBuffer] = {};
+  BuildStagePath(path);
+  LoadStage(path);
+  PlatformTrace("stage %d", Run.stage);
+  // The chosen child's figures replace the first block of the person sheet.
+  Surface* sheet = Run.child ? Tiles3 : Tiles2;
+  if (sheet && Tiles1) sheet->DrawPart(0, 0, DDRect{0, 0, 256, 256}, Tiles1->Handle(), 0);
+  for (uint16_t& slot : PlayState.slots) slot = kSlotEmpty;
+  PlayState.selectedSlot = 0;
+  CenterViewOnPlayer();
+  PlayState.paused = 0;
+  SetFadeSpeed(kFadeSpeed);
+  BeginFadeIn();
+  PlayMusic(7);
+  const Person* child = TheChild();
+  const Person* father = TheFather();
+  g_reported.childX = child ? child->CellX() : -1;
+  g_reported.childY = child ? child->CellY() : -1;
+  g_reported.fatherX = father ? father->CellX() : -1;
+  g_reported.fatherY = father ? father->CellY() : -1;
+  // Every attempt reports the lives and the score it starts with.
+  g_reported.lives = INT_MIN;
+  g_reported.score = INT_MIN;
+}
+
+void LookAround() {
+  if (PlatformKeyHeld(vk::Left)) ScrollView(-kScrollStep, 0);
+  if (PlatformKeyHeld(vk::Right)) ScrollView(kScrollStep, 0);
+  if (PlatformKeyHeld(vk::Up)) ScrollView(0, -kScrollStep);
+  if (PlatformKeyHeld(vk::Down)) ScrollView(0, kScrollStep);
+}
+
+void ClockTick() {
+  if (Stage.tickFrames >= kTimeUnitFrames - 1) {
+    if (Stage.elapsed >= Stage.timeLimit) StageMiss("time");
+    else Stage.elapsed = int16_t(Stage.elapsed + 1);
+    Stage.tickFrames = 0;
+  } else {
+    Stage.tickFrames = int16_t(Stage.tickFrames + 1);
+  }
+}
+
+void Running() {
+  CenterViewOnPlayer();
+  if (PlayState.paused) {
+    PlayState.step = PlayStepPaused;
+    FieldPicture(0);
+    return;
+  }
+  FieldPicture(1);
+  ReportArrival(TheChild(), "child", g_reported.childX, g_reported.childY);
+  ReportArrival(TheFather(), "father", g_reported.fatherX, g_reported.fatherY);
+  // "どん！" finishes coming in, then goes away over the running town.
+  if (Phase(CapGo) == Caption::kAppearing) Appear(CapGo, 2, 2);
+  else Vanish(CapGo, 2, 4);
+  if (Phase(CapPause) != Caption::kGone) Vanish(CapPause, 2, 4);
+  if (PurgeActive) RunPurge();
+  ClockTick();
+}
+
+}  // namespace
+
+void ResetPlayStep() {
+  Vanish(CapGoal, 1, 1);
+  Vanish(CapPlayPrompt, 1, 1);
+  PlayState.step = 0;
+}
+
+void PlayFrame() {
+  bool present = true;
+  switch (PlayState.step) {
+    case 0:
+      StartAttempt();
+      PlayState.step = 1;
+      break;
+    case 1:
+      FieldPicture(0);
+      Appear(CapReady, 2, 2);
+      LookAround();
+      if (PlatformKeyHeld(vk::Return)) {
+        PlayMusic(8);
+        PlaySound(SndBegin);
+        PlayState.step = 2;
+      }
+      FadeInStep();
+      break;
+    case 2:
+      FieldPicture(0);
+      Vanish(CapReady, 2, 4);
+      Appear(CapGo, 2, 2);
+      if (Phase(CapReady) == Caption::kGone) PlayState.step = PlayStepRunning;
+      FadeInStep();
+      break;
+    case PlayStepRunning:
+      Running();
+      break;
+    case PlayStepGoal:
+      FieldPicture(0);
+      Appear(CapGoal, 2, 2);
+      if (Phase(CapGoal) == Caption::kShown) PlayState.step = 5;
+      break;
+    case 5:
+      FieldPicture(0);
+      Appear(CapGoal, 2, 2);
+      Appear(CapPlayPrompt, 2, 2);
+      if (PlatformKeyHeld(vk::Return)) PlayState.step = 6;
+      break;
+    case 6:
+      App.scene = SceneStageClear;
+      ResetPlayStep();
+      break;
+    case PlayStepMiss:
+      FieldPicture(0);
+      if (Run.lives <= 0) {
+        ResetPlayStep();
+        App.scene = SceneContinue;
+        present = false;
+      } else {
+        Appear(CapMiss, 3, 2);
+        Run.lives -= 1;
+        PlayState.step = 8;
+      }
+      break;
+    case 8:
+      FieldPicture(0);
+      Appear(CapMiss, 8, 2);
+      if (Phase(CapMiss) == Caption::kShown) {
+        SetFadeSpeed(kFadeSpeed);
+        BeginFadeOut();
+        PlayState.step = 9;
+      }
+      break;
+    case 9:
+      FieldPicture(0);
+      Vanish(CapMiss, 2, 4);
+      if (FadeOutStep()) ResetPlayStep();
+      break;
+    case PlayStepPaused:
+      FieldPicture(0);
+      Appear(CapPause, 2, 2);
+      if (!PlayState.paused) PlayState.step = PlayStepRunning;
+      break;
+    default:
+      break;
+  }
+  ReportChanges();
+  if (present && Canvas) Canvas->DrawToBack(0, 0, 0);
+}
+
+void PlayKey(uint32_t key, uint32_t keyData) {
+  PlayerInput(key, keyData, 1);
+  CheatKey(key);
+  ReportChanges();
+}

@@ -1,0 +1,183 @@
+#include "tests/play/play_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "audio/options.h"
+#include "audio/sound.h"
+#include "game/cheat.h"
+#include "game/field.h"
+#include "game/play.h"
+#include "graphics/display.h"
+#include "graphics/surface.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/vk.h"
+#include "shell/app.h"
+#include "shell/catalogue.h"
+#include "shell/random.h"
+#include "tests/support/game_harness.h"
+#include "text/captions.h"
+
+GameHarness* PlayTest::harness_ = nullptr;
+
+uint8_t PixelAt(const VidSurface* s, int x, int y) { return s->pixels[size_t(y) * size_t(s->pitch) + size_t(x)]; }
+
+void PlayTest::SetUpTestSuite() {
+  harness_ = new GameHarness({"--trace"});
+  harness_->Boot(true);
+  InitSound();  // the effects, so that their plays reach the trace
+}
+
+void PlayTest::TearDownTestSuite() {
+  FreeStage();
+  ReleaseSound();
+  delete harness_;
+  harness_ = nullptr;
+}
+
+void PlayTest::SetUp() {
+  ASSERT_NE(Tiles0, nullptr);
+  ASSERT_GT(Tiles0->Width(), 0) << "the data set is missing in " << GameDir();
+  ASSERT_NE(CapReady, nullptr);
+  path_ = "/tmp/olv2_test_play_" + std::to_string(getpid()) + ".tmq";
+  App.scene = ScenePlay;
+  App.testPlay = 1;
+  if (!App.testMapPath) App.testMapPath = new char[256]();
+  std::snprintf(App.testMapPath, 256, "%s", path_.c_str());
+  ::Run = RunState{};
+  ::Run.lives = 3;
+  ::Run.stage = 1;
+  PlayState = PlayStateRecord{};
+  for (int16_t& p : CheatProgress) p = 0;
+  PurgeActive = PurgeStart = PurgeLast = 0;
+  PurgeX = PurgeY = 0;
+  Options.goalSoundOn = 0;
+  Options.seOn = 1;
+  Options.bgmOn = 1;
+  ResetCaptions();
+  SeedRandom(1);
+  std::fflush(stdout);
+  testing::internal::CaptureStdout();
+  capturing_ = true;
+}
+
+void PlayTest::TearDown() {
+  for (int k : held_) HeadlessHoldKey(k, false);
+  held_.clear();
+  PumpKeys();  // keys a test left queued go to no later test
+  Flush();
+  if (capturing_) {
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    capturing_ = false;
+  }
+  FreeStage();
+  std::remove(path_.c_str());
+}
+
+void PlayTest::ResetCaptions() {
+  for (int32_t i = 0; i < kCaptionCount; ++i) {
+    const CaptionDef& d = CaptionDefs()[i];
+    if (*d.slot) (*d.slot)->SetText(d.text, d.size, d.x, d.y);
+  }
+}
+
+StageData PlayTest::Town(const std::vector<std::string>& rows) {
+  StageData s;
+  s.timeLimit = 100;
+  s.abductorTime = 0;
+  s.height = uint8_t(rows.size());
+  s.width = uint8_t(rows.empty() ? 0 : rows[0].size());
+  // "テスト" in Shift-JIS.
+  s.title = {0x83, 0x65, 0x83, 0x58, 0x83, 0x67};
+  s.cells.assign(size_t(s.width) * s.height, StageCellRecord{});
+  s.tiles.assign(size_t(s.width) * s.height, kTileGrass);
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      uint8_t t = kTileGrass;
+      switch (rows[size_t(y)][size_t(x)]) {
+        case '#': t = kTileWall; break;
+        case '~': t = kTileWater; break;
+        case '*': t = kTileFlowers; break;
+        default: break;
+      }
+      s.Tile(x, y) = t;
+    }
+  return s;
+}
+
+StageData PlayTest::Box(int w, int h) {
+  std::vector<std::string> rows(size_t(h) + 2, std::string(size_t(w) + 2, '#'));
+  for (int y = 1; y <= h; ++y)
+    for (int x = 1; x <= w; ++x) rows[size_t(y)][size_t(x)] = '.';
+  return Town(rows);
+}
+
+void PlayTest::Use(const StageData& s) {
+  const std::vector<uint8_t> bytes = WriteStage(s);
+  FILE* f = std::fopen(path_.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  std::fclose(f);
+}
+
+void PlayTest::Frames(int n) { harness_->RunFrames(n); }
+
+int PlayTest::FramesUntil(const std::function<bool()>& done, int limit) {
+  int n = 0;
+  while (n < limit && !done()) Frames(1), ++n;
+  return done() ? n : limit + 1;
+}
+
+void PlayTest::Press(int vkey) { harness_->Press(vkey); }
+
+void PlayTest::Type(const char* letters) {
+  for (const char* p = letters; *p; ++p) {
+    Press(*p);
+    PumpKeys();
+  }
+}
+
+void PlayTest::PumpKeys() { harness_->PumpMessages(); }
+
+void PlayTest::Hold(int vkey, bool down) {
+  harness_->Hold(vkey, down);
+  if (down) held_.push_back(vkey);
+}
+
+void PlayTest::StartRunning() {
+  Hold(vk::Return);
+  const int n = FramesUntil([] { return PlayState.step == PlayStepRunning; }, 400);
+  Hold(vk::Return, false);
+  ASSERT_LE(n, 400) << "the running step never came";
+}
+
+void PlayTest::Flush() {
+  if (!capturing_) return;
+  std::fflush(stdout);
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("frame ", 0) != 0) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+      continue;
+    }
+    const size_t space = line.find(' ', 6);
+    if (space != std::string::npos) pending_.push_back(line.substr(space + 1));
+  }
+  testing::internal::CaptureStdout();
+}
+
+Lines PlayTest::Events(const std::string& prefix) {
+  Flush();
+  Lines out;
+  for (const std::string& e : pending_)
+    if (e.rfind(prefix, 0) == 0) out.push_back(e);
+  pending_.clear();
+  return out;
+}
