@@ -3,6 +3,7 @@
 // the millisecond clock, the maker's name, and the title with the opening music.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -41,12 +42,15 @@ struct PagePutUp {
 };
 
 // Runs one whole ending from step 0 to the title and checks it on the way.
-void RunWholeEnding(ScenesBTest& t, const char* shotPrefix, const char* report) {
+// `townWidth` is the ending town's width (0: not checked); `report` the town's trace line.
+void RunWholeEnding(ScenesBTest& t, const char* shotPrefix, const char* report, int townWidth = 24) {
   const auto frame = [&t] { return t.RunUntil([] { return false; }, 1) == 1; };
   App.scene = SceneEnding;
   ASSERT_TRUE(frame());
   EXPECT_EQ(EndingState.step, 1u);
-  EXPECT_EQ(Stage.width, 24) << "the ending town is loaded";
+  if (townWidth) {
+    EXPECT_EQ(Stage.width, townWidth) << "the ending town is loaded";
+  }
   EXPECT_FALSE(IsGamePalette()) << "the evening palette";
   EXPECT_EQ(Display.basePalette[0][0] | Display.basePalette[0][1] | Display.basePalette[0][2], 0);
   EXPECT_TRUE(AllBlack(t.Shown())) << "the palette changes while the screen is black";
@@ -55,11 +59,11 @@ void RunWholeEnding(ScenesBTest& t, const char* shotPrefix, const char* report) 
 
   // The town plays until the child reaches the trigger; keys do nothing.
   int townFrames = 0;
-  while (EndingState.step <= 2 && townFrames < 3000) {
-    if (townFrames == 100) {
+  while (EndingState.step <= 2 && townFrames < 30000) {
+    if (townFrames == 100 || townFrames == 400) {
       t.Press(vk::Return);
       t.Press(vk::Escape);
-      t.Shot(std::string(shotPrefix) + "-town");
+      t.Shot(std::string(shotPrefix) + "-town" + std::to_string(townFrames));
     }
     ASSERT_TRUE(frame());
     ++townFrames;
@@ -167,4 +171,13 @@ TEST_F(ScenesBTest, EndingTownMissAlsoEndsTheTownScene) {
   Start(EndingTownText("miss"));
   ::Run.child = 0;
   RunWholeEnding(*this, "ending-miss", "miss trigger");
+}
+
+// The data set's own ending town, once the stage build makes it: the father's walk reaches
+// the goal by itself.
+TEST_F(ScenesBTest, EndingInTheDataSetsOwnTown) {
+  if (!std::filesystem::exists(GameDir() + "/Dat/Ending.dat")) GTEST_SKIP() << "no Dat/Ending.dat in the data set yet";
+  Start(kBuiltEndingTown);
+  ::Run.child = 0;
+  RunWholeEnding(*this, "ending-built", "goal", 0);
 }

@@ -61,13 +61,13 @@ void ScenesBTest::Start(const std::string& endingTown) {
   for (const char* sub : {"Bmp", "Wav", "Midi"}) fs::create_directory_symlink(game / sub, fs::path(dir_) / sub);
   fs::create_directory(fs::path(dir_) / "Dat");
   for (const auto& entry : fs::directory_iterator(game / "Dat"))
-    if (entry.path().filename() != "Ending.dat")
+    if (entry.path().filename() != "Ending.dat" || endingTown == kBuiltEndingTown)
       fs::create_symlink(entry.path(), fs::path(dir_) / "Dat" / entry.path().filename());
   {
     std::ofstream ini(fs::path(dir_) / "Olv2Cfg.ini", std::ios::binary);
     ini << "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n";
   }
-  if (!endingTown.empty()) {
+  if (!endingTown.empty() && endingTown != kBuiltEndingTown) {
     StageData town;
     std::vector<tmq::Diag> diags;
     ASSERT_TRUE(tmq::ReadStageText(endingTown, dir_ + "/ending.txt", &town, nullptr, &diags))

@@ -24,8 +24,10 @@ class ScenesBTest : public ::testing::Test {
   void TearDown() override;
 
  public:
-  // Boots the game in its own folder; `endingTown` is written as Dat/Ending.dat ("" : none).
+  // Boots the game in its own folder; `endingTown` is written as Dat/Ending.dat ("" : none,
+  // kBuiltEndingTown: the data set's own file).
   void Start(const std::string& endingTown = EndingTownText());
+  static constexpr const char* kBuiltEndingTown = "built";
 
   // Enters a scene from outside, as the scene before it would hand over.
   void Enter(int16_t scene);

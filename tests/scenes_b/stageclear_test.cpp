@@ -6,6 +6,7 @@
 
 #include "game/stage.h"
 #include "graphics/display.h"
+#include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/stageclear.h"
 #include "shell/app.h"
@@ -24,8 +25,10 @@ int DigitSum(int v) {
   return s;
 }
 
-// The last play picture as the play scene leaves it: on Canvas and on both display buffers.
+// The last play picture as the play scene leaves it: on Canvas and on both display buffers,
+// with the game palette at full brightness.
 void LeaveOldPicture() {
+  ReloadPalette("Bmp\\Pal.rzp", 0);
   ClearSurface(Canvas->Handle(), kOldPicture);
   for (int i = 0; i < 2; ++i) {
     Canvas->DrawToBack(0, 0, 0);
@@ -110,11 +113,11 @@ TEST_F(ScenesBTest, TallyCountsBonusesWipesAfreshAndHandsOver) {
         // The wipe is complete: the whole tally is on the screen.
         EXPECT_EQ(Shown().indices.size(), size_t(640 * 480));
         ExpectWipeFrame(Shown(), 1000);
-        Shot(std::string("stageclear-wiped-") + std::to_string(c.stage));
+        Shot("stageclear-wiped-" + std::to_string(&c - kTallyCases));
       }
-      if (before == 1 && wipeFrame == 20 && c.stage == 1) Shot("stageclear-wipe-frame20");
+      if (before == 1 && wipeFrame == 20) Shot("stageclear-wipe-frame20-" + std::to_string(&c - kTallyCases));
       if (before == 5 && framesInStep[5] == 10) {
-        Shot(std::string("stageclear-tally-") + std::to_string(c.stage));
+        Shot("stageclear-tally-" + std::to_string(&c - kTallyCases));
         Hold(vk::Return, true);
       }
     }
@@ -167,4 +170,25 @@ TEST_F(ScenesBTest, TallyCaptionsAreSentAwayAtTheHandOver) {
     for (Caption* cap : {CapTallyTime, CapTallyCredit, CapTallyTotal})
       EXPECT_EQ(cap->Phase(), Caption::kVanishing) << "visit " << visit;
   }
+}
+
+// The display's memory lost in the middle of the wipe (a device reset): that frame's copy is
+// missed, the lines go on moving, and the wipe ends on time with the whole tally shown.
+TEST_F(ScenesBTest, WipeGoesOnWhenTheDisplayIsLostHalfway) {
+  Start();
+  Stage.timeLimit = 1;
+  Stage.elapsed = 1;
+  ::Run.lives = 0;
+  ::Run.score = 0;
+  ::Run.stage = 2;
+  LeaveOldPicture();
+  Enter(SceneStageClear);
+  int wipeFrames = 0;
+  while (App.scene == SceneStageClear && StageClearState.step <= 1 && wipeFrames < 100) {
+    if (StageClearState.step == 1 && ++wipeFrames == 10) VidMakeLost(Display.primary);
+    ASSERT_TRUE(Frame());
+  }
+  EXPECT_EQ(wipeFrames, 55);
+  ASSERT_EQ(StageClearState.step, 2u);
+  ExpectWipeFrame(Shown(), 1000);
 }
