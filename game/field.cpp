@@ -1,6 +1,7 @@
 #include "game/field.h"
 
 #include "game/cellobject.h"
+#include "game/cheat.h"
 #include "game/person.h"
 #include "game/rules.h"
 #include "game/stage.h"
@@ -8,12 +9,6 @@
 #include "graphics/surface.h"
 #include "shell/app.h"
 #include "shell/catalogue.h"
-
-// The purge (a cheat word) draws its marker over the field while it runs.
-#if __has_include("game/cheat.h")
-#include "game/cheat.h"
-#define OLV2_HAVE_PURGE 1
-#endif
 
 ViewState View;
 
@@ -86,9 +81,8 @@ void DrawField(int32_t update) {
     p->Draw();
   }
 
-#ifdef OLV2_HAVE_PURGE
+  // The purge (a cheat word) draws its marker over the field while it runs.
   if (PurgeActive) DrawPurgeMarker();
-#endif
 }
 
 void PresentField() {

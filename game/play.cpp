@@ -5,24 +5,16 @@
 #include "audio/sound.h"
 #include "game/stage.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-
-// The ending's own step machine advances on both reports; its record lives with the
-// ending scene.
-#if __has_include("scenes/ending.h")
 #include "scenes/ending.h"
-#define OLV2_HAVE_ENDING 1
-#endif
+#include "shell/app.h"
 
 PlayStateRecord PlayState;
 
 namespace {
 
-void AdvanceEnding() {
-#ifdef OLV2_HAVE_ENDING
-  EndingState.step += 1;
-#endif
-}
+// The ending's own step machine advances on both reports; its record lives with the
+// ending scene.
+void AdvanceEnding() { EndingState.step += 1; }
 
 }  // namespace
 
