@@ -316,5 +316,12 @@ void PlatformSoundStop(PlatformSound* s) {
 void PlatformSoundRewind(PlatformSound* s) {
   if (g_backend && s) g_backend->soundRewind(s);
 }
-int PlatformSoundIsPlaying(PlatformSound* s) { return g_backend && s ? g_backend->soundIsPlaying(s) : 0; }
+int PlatformSoundIsPlaying(PlatformSound* s) {
+  if (!g_backend || !s) return 0;
+  int v;
+  if (Replaying() && ReplaySoundPlaying(&v)) return v;
+  v = g_backend->soundIsPlaying(s);
+  if (Recording()) RecordSoundPlaying(v);
+  return v;
+}
 uint32_t PlatformMusicCommand(const char* command) { return g_backend ? g_backend->musicCommand(command) : 1; }

@@ -17,6 +17,8 @@ struct Replay {
   std::map<uint32_t, uint32_t> frameClock;
   std::vector<uint32_t> ticks;
   size_t nextTick = 0;
+  std::vector<uint8_t> playing;
+  size_t nextPlaying = 0;
   std::vector<std::pair<uint32_t, PlatformMessage>> messages;
   size_t nextMessage = 0;
   std::map<uint32_t, std::vector<uint8_t>> held;  // frame -> 256 flags, from that frame on
@@ -41,6 +43,10 @@ bool Recording() { return g_out != nullptr; }
 
 void RecordTicks(uint32_t value) {
   if (g_out) std::fprintf(g_out, "T %u\n", value);
+}
+
+void RecordSoundPlaying(int value) {
+  if (g_out) std::fprintf(g_out, "P %d\n", value ? 1 : 0);
 }
 
 void RecordFrame(uint32_t frame, uint32_t frameClock) {
@@ -83,6 +89,10 @@ bool ReplayOpen(const std::string& path, std::string* error) {
       uint32_t v;
       ok = bool(ls >> v);
       if (ok) g_replay.ticks.push_back(v);
+    } else if (tag == "P") {
+      int v;
+      ok = bool(ls >> v);
+      if (ok) g_replay.playing.push_back(v ? 1 : 0);
     } else if (tag == "M") {
       uint32_t n;
       PlatformMessage m;
@@ -114,6 +124,12 @@ bool Replaying() { return g_replay.on; }
 bool ReplayTicks(uint32_t* value) {
   if (g_replay.nextTick >= g_replay.ticks.size()) return false;
   *value = g_replay.ticks[g_replay.nextTick++];
+  return true;
+}
+
+bool ReplaySoundPlaying(int* value) {
+  if (g_replay.nextPlaying >= g_replay.playing.size()) return false;
+  *value = g_replay.playing[g_replay.nextPlaying++];
   return true;
 }
 

@@ -6,6 +6,7 @@
 //   olv2-record 1
 //   F N CLOCK          frame N ran when the frame clock read CLOCK
 //   T VALUE            the game read the clock (in order)
+//   P VALUE            the game asked whether a sound is playing (in order)
 //   M N TYPE W L       a message delivered before frame N+1
 //   K N VK...          the keys held during frame N (written when it changes)
 #pragma once
@@ -20,6 +21,7 @@ bool RecordOpen(const std::string& path);
 void RecordClose();
 bool Recording();
 void RecordTicks(uint32_t value);
+void RecordSoundPlaying(int value);
 void RecordFrame(uint32_t frame, uint32_t frameClock);
 void RecordMessage(uint32_t frame, const PlatformMessage& m);
 void RecordHeld(uint32_t frame, const uint8_t held[256]);
@@ -29,6 +31,8 @@ bool ReplayOpen(const std::string& path, std::string* error);
 bool Replaying();
 // The next clock reading of the recording; false when none is left.
 bool ReplayTicks(uint32_t* value);
+// The next recorded answer to "is this sound playing"; false when none is left.
+bool ReplaySoundPlaying(int* value);
 // The frame clock that makes frame `frame` run; false when the recording has no such frame.
 bool ReplayFrameClock(uint32_t frame, uint32_t* value);
 // Messages recorded before frame `done + 1`, in order.

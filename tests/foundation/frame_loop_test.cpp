@@ -10,11 +10,14 @@
 
 namespace {
 
+// A scene number outside the table: FrameTick runs no handler for it and still flips.
+constexpr int16_t kNoScene = 42;
+
 class FrameLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Boot(false);
-    App.scene = SceneOpening;
+    App.scene = kNoScene;  // frames run and flip, but no scene handler draws
     HeadlessSetClock(100000);
     App.lastTick = 100000;
     App.frameInterval = 20;
@@ -79,7 +82,6 @@ TEST_F(FrameLoop, QuitSceneDestroysTheWindowWithoutFlipping) {
 }
 
 TEST_F(FrameLoop, SceneOutsideTheTableRunsNothingButStillFlips) {
-  App.scene = 42;
   const uint32_t before = HeadlessPresentCount();
   ASSERT_TRUE(TickAt(100020));
   EXPECT_EQ(HeadlessPresentCount(), before + 1);
