@@ -51,6 +51,13 @@ void FieldPicture(int32_t update) {
   DrawStatusPanel();
 }
 
+void ReportStep() {
+  if (PlayState.step != g_reported.step) {
+    g_reported.step = PlayState.step;
+    PlatformEvent("step %u", PlayState.step);
+  }
+}
+
 void ReportChanges() {
   if (Run.lives != g_reported.lives) {
     g_reported.lives = Run.lives;
@@ -60,10 +67,7 @@ void ReportChanges() {
     g_reported.score = Run.score;
     PlatformTrace("score %d", Run.score);
   }
-  if (PlayState.step != g_reported.step) {
-    g_reported.step = PlayState.step;
-    PlatformEvent("step %u", PlayState.step);
-  }
+  ReportStep();
 }
 
 // A person who has come to rest on a new cell is reported once.
@@ -144,6 +148,8 @@ void ResetPlayStep() {
 }
 
 void PlayFrame() {
+  // A step set from outside the scene since its last frame (a new visit) counts as well.
+  ReportStep();
   bool present = true;
   switch (PlayState.step) {
     case 0:

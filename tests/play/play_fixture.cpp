@@ -66,7 +66,8 @@ void PlayTest::SetUp() {
 }
 
 void PlayTest::TearDown() {
-  for (int k : held_) HeadlessHoldKey(k, false);
+  // Every key up, also those a script held.
+  for (int k = 1; k < 256; ++k) HeadlessHoldKey(k, false);
   held_.clear();
   PumpKeys();  // keys a test left queued go to no later test
   Flush();
