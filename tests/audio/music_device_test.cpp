@@ -1,5 +1,6 @@
 // The real music device (FluidSynth into SDL2_mixer) on SDL's "disk" audio driver, which
-// writes the mixed output to a file as fast as it can be computed.
+// writes the mixed output to a file. It sleeps 2 ms after each 23 ms buffer, so the music
+// runs about ten times faster than real time while the file stays small (a few MB a test).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,7 +48,7 @@ class MusicDevice : public ::testing::Test {
     std::filesystem::create_directories(dir);
     out = (dir / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     unsetenv("DISPLAY");
     char arg0[] = "olv2";
@@ -88,11 +89,16 @@ class MusicDevice : public ::testing::Test {
     }
     return n;
   }
-  // Peak sample magnitude written to the output file from byte `from` on.
+  // Peak sample magnitude in the output file between byte `from` and its size now (the
+  // audio thread goes on writing while the test reads).
   int Peak(size_t from) const {
+    const size_t to = Written();
+    if (to <= from) return 0;
     std::ifstream f(out, std::ios::binary);
     f.seekg(std::streamoff(from));
-    std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<char> b(to - from);
+    f.read(b.data(), std::streamsize(b.size()));
+    b.resize(size_t(f.gcount()));
     int peak = 0;
     for (size_t i = 0; i + 1 < b.size(); i += 2) {
       const int v = int16_t(uint16_t(uint8_t(b[i])) | uint16_t(uint8_t(b[i + 1])) << 8);
