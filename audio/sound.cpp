@@ -81,6 +81,7 @@ void SoundEffect::Play() {
 int SoundEffect::IsPlaying() const { return buffer && PlatformSoundIsPlaying(buffer) ? 1 : 0; }
 
 void InitSound() {
+  ReleaseSound();  // a second set-up replaces the first
   // A machine without a sound device runs silently instead of ending the program.
   SoundDeviceOpen = PlatformSoundInit();
   for (int32_t i = 0; i < SoundCount; ++i) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/sound.h"
 #include "graphics/display.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -28,7 +29,7 @@ GameHarness::GameHarness(const std::vector<std::string>& extraArgs) {
 }
 
 GameHarness::~GameHarness() {
-  if (App.hwnd) DestroyMainWindow();
+  if (App.hwnd) DestroyMainWindow();  // shutdown releases the sounds as well
   PlatformMessage m;
   while (PlatformGetMessage(&m)) {
   }
@@ -40,8 +41,13 @@ GameHarness::~GameHarness() {
 void GameHarness::Boot(bool load) {
   if (!CreateMainWindow()) std::abort();
   if (!InitDisplay(App.hwnd, 640, 480)) std::abort();
-  if (load) StartupLoad();
-  else App.frameInterval = 20, App.lastTick = PlatformTicks();
+  if (load) {
+    InitSound();
+    StartupLoad();
+  } else {
+    App.frameInterval = 20;
+    App.lastTick = PlatformTicks();
+  }
   PumpMessages();
 }
 
