@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "audio/options.h"
-#include "audio/sound.h"
 #include "game/cheat.h"
 #include "game/field.h"
 #include "game/play.h"
@@ -29,12 +28,10 @@ uint8_t PixelAt(const VidSurface* s, int x, int y) { return s->pixels[size_t(y) 
 void PlayTest::SetUpTestSuite() {
   harness_ = new GameHarness({"--trace"});
   harness_->Boot(true);
-  InitSound();  // the effects, so that their plays reach the trace
 }
 
 void PlayTest::TearDownTestSuite() {
   FreeStage();
-  ReleaseSound();
   delete harness_;
   harness_ = nullptr;
 }
