@@ -10,9 +10,11 @@
 //
 // Trace lines: "stage N" after every stage load, then "lives N" and "score N" with the values
 // the attempt starts with, and again whenever either changes during the scene. Script
-// events: "step N" whenever the step changes, "child X Y" / "father X Y" when the child /
-// the father comes to rest exactly on a cell other than the one last reported (their
-// start cells are not reported; each stage load starts over).
+// events: "step N" whenever the step changes (sent at the end of the frame or key press that
+// changed it, so a script's "+0" key reaches the first frame of the new step), "child X Y" /
+// "father X Y" in the running frame in which the child / the father stands exactly on a
+// cell other than the one last reported, walking on or not (their start cells are not
+// reported; each stage load starts over).
 #pragma once
 
 #include <cstdint>
