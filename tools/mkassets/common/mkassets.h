@@ -33,6 +33,13 @@ struct Palette {
 // palette as its colour table. Returns false when the file cannot be written.
 bool WriteBmp8(const std::string& path, const Image8& img, const Palette& pal);
 
+// PNG files for looking at pictures (contact sheets, previews, plots); png.cpp.
+// WritePngRgb: `rgb` holds width * height pixels of red, green, blue, rows top-down.
+// WritePng8: the picture with the palette applied, each pixel drawn scale x scale
+// (a scale below 1 counts as 1). Both return false when the file cannot be written.
+bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+bool WritePng8(const std::string& path, const Image8& img, const Palette& pal, int scale = 1);
+
 // Builds a container with librzp2's own writing functions: images[0] through CompressBmpFile,
 // the rest appended with AddBmpToRZP. paletteOf[i] is the palette index recorded for image i;
 // palettes[] are the container's palettes in order (palette p is appended with the first image

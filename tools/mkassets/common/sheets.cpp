@@ -1,12 +1,11 @@
 // Contact sheets: every image of every container of the game folder as a PNG, palette
 // applied, with the cell grid drawn over the font and tile sheets, so the art can be looked at.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/mkassets.h"
 #include "rzp2.h"
 
 namespace {
@@ -23,26 +22,6 @@ const Grid kGrids[] = {
     {"Tiles.rzp", 3, 32, 32}, {"Tiles.rzp", 4, 32, 32}, {"Font.rzp", 0, 19, 19},
     {"Font.rzp", 1, 11, 20},  {"Font.rzp", 2, 88, 88},  {"Font.rzp", 3, 6, 11},
 };
-
-bool WritePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, rgb.data() + size_t(y) * size_t(w) * 3);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
 
 }  // namespace
 
@@ -90,7 +69,7 @@ int MkassetsSheets(const std::string& gameDir, const std::string& outDir) {
             }
       }
       const std::string out = (fs::path(outDir) / (base + "-" + std::to_string(i) + ".png")).string();
-      if (WritePng(out, w, h, rgb)) ++written;
+      if (mk::WritePngRgb(out, w, h, rgb)) ++written;
     }
   }
   std::printf("mkassets: %d contact sheets in %s\n", written, outDir.c_str());

@@ -1,8 +1,6 @@
 // Composed pictures of every scene for checking the layout by eye: the scene's background,
 // its cut-out pieces where the scene draws them, and glyphs and digits at the places where
 // the scene writes its texts (from Bmp/Font.rzp when it exists, else plain boxes).
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -29,31 +27,6 @@ bool LoadImage(const std::string& path, int index, Image8& out) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) out.at(x, y) = px[size_t(h - 1 - y) * size_t(stride) + size_t(x)];
   return true;
-}
-
-bool WritePng(const std::string& path, const Image8& img, const mk::Palette& pal) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, uint32_t(img.w), uint32_t(img.h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(size_t(img.w) * 3);
-  for (int y = 0; y < img.h; ++y) {
-    for (int x = 0; x < img.w; ++x)
-      for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = pal.rgb[img.at(x, y)][c];
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
 }
 
 struct Pieces {
@@ -142,7 +115,7 @@ void WriteMockups(const std::string& gameDir, const std::string& outDir) {
   p.hasFont = LoadImage(bmp + "Font.rzp", 0, p.font0) && LoadImage(bmp + "Font.rzp", 1, p.font1);
   p.hasChild = LoadImage(bmp + "Tiles.rzp", 2, p.child);
   gPieces = &p;
-  auto save = [&](const std::string& name, const Image8& img) { WritePng((fs::path(outDir) / name).string(), img, pal); };
+  auto save = [&](const std::string& name, const Image8& img) { mk::WritePng8((fs::path(outDir) / name).string(), img, pal); };
   auto bg = [&](int wnd) {
     Image8 img(640, 480, 0);
     Part(img, p.wnd[wnd], 0, 0, 640, 480, 0, 0, false);

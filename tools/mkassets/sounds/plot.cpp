@@ -3,8 +3,6 @@
 // 0 .. 11 kHz; loudness in dB) and writes OUT_DIR/summary.txt with the figures that matter
 // for clicks and levels: length, peak, end samples, largest step near the ends, and for
 // voiced sounds the median pitch.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -42,26 +40,6 @@ struct Canvas {
     for (int y = ya; y <= yb; ++y) Set(x, y, r, g, b);
   }
 };
-
-bool WritePng(const std::string& path, const Canvas& c) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, uint32_t(c.w), uint32_t(c.h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < c.h; ++y) png_write_row(png, c.rgb.data() + size_t(y) * size_t(c.w) * 3);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
 
 void Fft(std::vector<std::complex<double>>& a) {
   const size_t n = a.size();
@@ -252,7 +230,7 @@ void PlotSounds(const std::string& gameDir, const std::string& outDir) {
     std::string flat = name;
     std::replace(flat.begin(), flat.end(), '/', '_');
     const std::string png = (fs::path(outDir) / fs::path(flat).replace_extension(".png")).string();
-    if (!WritePng(png, Plot(wav, 1000, 1.0))) Fail("cannot write " + png);
+    if (const Canvas c = Plot(wav, 1000, 1.0); !WritePngRgb(png, c.w, c.h, c.rgb)) Fail("cannot write " + png);
     const Canvas small = Plot(wav, cellW - 6, 0.3);
     const int ox = int(index % cols) * cellW + 6, oy = int(index / cols) * cellH + 6;
     sheet.Fill(ox - 2, oy - 2, small.w + 4, small.h + 4, 230, 230, 230);
@@ -280,7 +258,7 @@ void PlotSounds(const std::string& gameDir, const std::string& outDir) {
     summary += line;
   }
   const std::string sheetPath = (fs::path(outDir) / "all.png").string();
-  if (!WritePng(sheetPath, sheet)) Fail("cannot write " + sheetPath);
+  if (!WritePngRgb(sheetPath, sheet.w, sheet.h, sheet.rgb)) Fail("cannot write " + sheetPath);
   WriteFile((fs::path(outDir) / "summary.txt").string(), summary.data(), summary.size());
   std::fputs(summary.c_str(), stdout);
 }

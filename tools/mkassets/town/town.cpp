@@ -133,10 +133,10 @@ void WritePreviews(const std::string& assetsDir, const std::string& outDir) {
   mk::MakeDirs(outDir);
   const Sheets s = BuildAll(assetsDir);
   const mk::Palette day = mk::GamePalette(), dusk = mk::EveningPalette();
-  for (int i = 1; i < 5; ++i) WritePng(outDir + "/Tiles" + std::to_string(i) + ".png", s.tiles[i], day, 3);
+  for (int i = 1; i < 5; ++i) mk::WritePng8(outDir + "/Tiles" + std::to_string(i) + ".png", s.tiles[i], day, 3);
   // The tile sheet in parts of 50 tiles, large enough to see every pixel.
   for (int part = 0; part * 10 * kCell < s.tiles[0].h; ++part)
-    WritePng(outDir + "/Tiles0-" + std::to_string(part) + ".png", Crop(s.tiles[0], 0, part * 10 * kCell, s.tiles[0].w, 10 * kCell), day, 3);
+    mk::WritePng8(outDir + "/Tiles0-" + std::to_string(part) + ".png", Crop(s.tiles[0], 0, part * 10 * kCell, s.tiles[0].w, 10 * kCell), day, 3);
   // Close-ups of the figures: four frames of each row, every figure.
   {
     mk::Image8 close(16 * kCell, 9 * kCell);
@@ -145,15 +145,15 @@ void WritePreviews(const std::string& assetsDir, const std::string& outDir) {
       close.blit(Crop(s.tiles[3], 0, r * kCell, 4 * kCell, kCell), 4 * kCell, r * kCell);
     }
     for (int r = 0; r < 9; ++r) close.blit(Crop(s.tiles[1], 8 * kCell, r * kCell, 8 * kCell, kCell), 8 * kCell, r * kCell);
-    WritePng(outDir + "/figures.png", close, day, 4);
+    mk::WritePng8(outDir + "/figures.png", close, day, 4);
     for (int part = 0; part < 8; ++part)
-      WritePng(outDir + "/close-" + std::to_string(part) + ".png",
+      mk::WritePng8(outDir + "/close-" + std::to_string(part) + ".png",
                Crop(close, (part % 4) * 4 * kCell, (part / 4) * 4 * kCell, 4 * kCell, 4 * kCell + (part >= 4 ? kCell : 0)),
                day, 6);
   }
   const mk::Image8 scene = MockScene(s);
-  WritePng(outDir + "/scene.png", scene, day, 2);
-  WritePng(outDir + "/scene-dusk.png", scene, dusk, 2);
+  mk::WritePng8(outDir + "/scene.png", scene, day, 2);
+  mk::WritePng8(outDir + "/scene-dusk.png", scene, dusk, 2);
 }
 
 MKASSETS_GROUP(town, Build);

@@ -40,10 +40,7 @@ std::vector<std::vector<AnimEntry>> PersonAnimationTable();
 mk::Image8 BuildChildSheet(int child, const std::string& assetsDir);
 mk::Image8 BuildPersonSheet(const std::string& assetsDir);
 
-// A PNG of a picture with a palette, each pixel scale × scale (for looking at the art).
 // Sheets and a mock street scene as PNGs in outDir.
 void WritePreviews(const std::string& assetsDir, const std::string& outDir);
-
-bool WritePng(const std::string& path, const mk::Image8& img, const mk::Palette& pal, int scale);
 
 }  // namespace town
