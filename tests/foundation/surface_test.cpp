@@ -5,40 +5,16 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <vector>
 
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/video.h"
 #include "rzp2.h"
 #include "shell/app.h"
+#include "tests/support/bitmap.h"
 #include "tests/support/game_harness.h"
 
 namespace {
-
-// Writes an 8-bit bottom-up bitmap whose pixel (x, y) (y from the top) is f(x, y).
-template <class F>
-void WriteBmp(const std::string& path, int w, int h, F f) {
-  const int stride = (w + 3) & ~3;
-  std::vector<uint8_t> b(54 + 1024 + size_t(stride) * size_t(h), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put32(2, uint32_t(b.size()));
-  put32(10, 54 + 1024);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  b[26] = 1, b[28] = 8;
-  put32(34, uint32_t(stride * h));
-  put32(46, 256);
-  for (int i = 0; i < 256; ++i) b[54 + size_t(i) * 4] = uint8_t(i);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b[54 + 1024 + size_t(h - 1 - y) * size_t(stride) + size_t(x)] = f(x, y);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
 
 class SurfaceTest : public ::testing::Test {
  protected:
@@ -52,7 +28,11 @@ class SurfaceTest : public ::testing::Test {
   template <class F>
   std::string Container(int w, int h, F f) {
     const std::string bmp = (dir / "pic.bmp").string(), rzp = (dir / "pic.rzp").string();
-    WriteBmp(bmp, w, h, f);
+    testbmp::Bitmap8 pic(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pic.at(x, y) = f(x, y);
+    for (int i = 0; i < 256; ++i) pic.palette[i][2] = uint8_t(i);
+    testbmp::WriteBmp8(bmp, pic);
     EXPECT_EQ(CompressBmpFile(rzp.c_str(), bmp.c_str(), 0), 1);
     return rzp;
   }

@@ -5,13 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <vector>
 
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "platform/video.h"
 #include "rzp2.h"
+#include "tests/support/bitmap.h"
 #include "tests/support/game_harness.h"
 
 namespace {
@@ -84,26 +83,12 @@ class PaletteFiles : public ::testing::Test {
     return rzp;
   }
   static void WriteBmp(const std::string& path, bool inverse) {
-    std::vector<uint8_t> b(54 + 1024 + 16, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-      for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, uint32_t(b.size()));
-    put32(10, 54 + 1024);
-    put32(14, 40);
-    put32(18, 4);
-    put32(22, 4);
-    b[26] = 1, b[28] = 8;
-    put32(34, 16);
-    put32(46, 256);
+    testbmp::Bitmap8 pic(4, 4);
     for (int i = 0; i < 256; ++i) {
       const uint8_t v = inverse ? uint8_t(255 - i) : uint8_t(i);
-      b[54 + size_t(i) * 4 + 0] = v;  // blue
-      b[54 + size_t(i) * 4 + 1] = v;  // green
-      b[54 + size_t(i) * 4 + 2] = v;  // red
+      pic.palette[i][0] = pic.palette[i][1] = pic.palette[i][2] = v;
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    testbmp::WriteBmp8(path, pic);
   }
   GameHarness game;
   std::filesystem::path dir;
