@@ -8,6 +8,7 @@
 #include "audio/sound.h"
 #include "game/stage.h"
 #include "graphics/display.h"
+#include "scenes/opening.h"
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/catalogue.h"
@@ -100,8 +101,10 @@ int FrameTick() {
 void Shutdown() {
   // 1: the tile attribute table.
   ReleaseTileAttributes();
-  // 2: the catalogue except the fonts.
+  // 2: the catalogue except the fonts, and the opening film's frames when the program
+  // ends during the opening.
   ReleaseCatalogue();
+  ReleaseOpeningFrames();
   // 3: the caption set.
   ReleaseCaptions();
   // 4: the fonts.
