@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "game/stage.h"
+#include "game/stage.h"
 #include "graphics/display.h"
 #include "scenes/opening.h"
 #include "platform/platform.h"
@@ -99,6 +100,9 @@ int FrameTick() {
 }
 
 void Shutdown() {
+  // The current stage, when the program ends during play (its goal sound needs the sound
+  // device, released below).
+  FreeStage();
   // 1: the tile attribute table.
   ReleaseTileAttributes();
   // 2: the catalogue except the fonts, and the opening film's frames when the program
