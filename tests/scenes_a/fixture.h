@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/game_folder.h"
 #include "tests/support/game_harness.h"
 
 struct SceneDirOptions {
@@ -44,15 +45,12 @@ class SceneTest : public ::testing::Test {
   // Sends a key press (dispatched before the next frame).
   void Press(int vkey) { game_->Press(vkey); }
   void Hold(int vkey, bool down) { game_->Hold(vkey, down); }
-  // Writes the last frame as a PNG under the shots folder (OLV2_SHOT_DIR or /tmp).
-  void Shot(const std::string& name);
-
-  void TakeCaptured();
+  // Writes the last frame as a PNG into OLV2_SHOT_DIR (nothing when it is not set).
+  void Shot(const std::string& name) { ShotIfAsked(*game_, name); }
 
   std::string dir_;
   std::unique_ptr<GameHarness> game_;
-  std::string captured_;
-  bool capturing_ = false;
+  TraceCapture trace_;
 };
 
 // Resets every scene record, the run and the tables to their program-start values.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/game_folder.h"
 #include "tests/support/game_harness.h"
 
 // A small ending town: a street along row 7 on which the child walks right from (4, 7) to
@@ -52,15 +53,13 @@ class ScenesBTest : public ::testing::Test {
   // The picture last shown, one palette index per pixel.
   const HeadlessFrame& Shown() const { return game_->Frame(); }
   // Writes the last frame as a PNG into OLV2_SHOT_DIR (nothing when it is not set).
-  void Shot(const std::string& name);
+  void Shot(const std::string& name) { ShotIfAsked(*game_, name); }
 
   std::string dir_;
   std::unique_ptr<GameHarness> game_;
 
  private:
-  void TakeCaptured();
-  std::string captured_;
-  bool capturing_ = false;
+  TraceCapture trace_;
 };
 
 // Every scene record, the run and the tables back at their program-start values.

@@ -1,0 +1,104 @@
+#include "tests/support/game_folder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+void MakeGameFolder(const std::string& pattern, const std::string& filed,
+                    const std::function<bool(const std::string& name)>& keep, std::string* dir) {
+  std::vector<char> templ(pattern.begin(), pattern.end());
+  templ.push_back('\0');
+  ASSERT_NE(mkdtemp(templ.data()), nullptr);
+  *dir = templ.data();
+  const fs::path game = GameDir(), own = *dir;
+  for (const char* sub : {"Bmp", "Dat", "Wav", "Midi"}) {
+    if (sub != filed) {
+      fs::create_directory_symlink(game / sub, own / sub);
+      continue;
+    }
+    fs::create_directory(own / sub);
+    for (const auto& entry : fs::directory_iterator(game / sub)) {
+      const std::string name = entry.path().filename();
+      if (!keep || keep(name)) fs::create_symlink(entry.path(), own / sub / name);
+    }
+  }
+}
+
+void WriteSoundSettings(const std::string& dir, int bgm, int se, int goalSound) {
+  std::ofstream ini(fs::path(dir) / "Olv2Cfg.ini", std::ios::binary | std::ios::trunc);
+  ini << "BGM     = " << bgm << "\r\nSE      = " << se << "\r\nGoalSnd = " << goalSound << "\r\n";
+}
+
+void TraceCapture::Start() {
+  kept_.clear();
+  testing::internal::CaptureStdout();
+  capturing_ = true;
+}
+
+void TraceCapture::Stop() {
+  if (!capturing_) return;
+  const std::string chunk = testing::internal::GetCapturedStdout();
+  capturing_ = false;
+  std::istringstream in(chunk);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("frame ", 0) == 0)
+      kept_ += line + "\n";
+    else
+      std::printf("%s\n", line.c_str());
+  }
+  std::fflush(stdout);
+}
+
+std::vector<std::pair<int, std::string>> TraceCapture::Lines() {
+  if (capturing_) {  // take what was printed so far and go on capturing
+    Stop();
+    testing::internal::CaptureStdout();
+    capturing_ = true;
+  }
+  std::vector<std::pair<int, std::string>> lines;
+  std::istringstream in(kept_);
+  std::string line;
+  while (std::getline(in, line)) {
+    int frame = 0, used = 0;
+    if (std::sscanf(line.c_str(), "frame %d %n", &frame, &used) >= 1 && used > 0)
+      lines.emplace_back(frame, line.substr(size_t(used)));
+  }
+  return lines;
+}
+
+std::vector<std::pair<int, std::string>> TraceCapture::Take() {
+  std::vector<std::pair<int, std::string>> lines = Lines();
+  kept_.clear();
+  return lines;
+}
+
+void BootTracedIn(const std::string& dir, TraceCapture& trace, std::unique_ptr<GameHarness>& game) {
+  trace.Start();
+  game = std::make_unique<GameHarness>(std::vector<std::string>{"--trace"});
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  game->Boot();
+}
+
+void ShotIfAsked(const GameHarness& game, const std::string& name) {
+  const char* env = std::getenv("OLV2_SHOT_DIR");
+  if (!env) return;  // frames are written only when asked for
+  fs::create_directories(env);
+  EXPECT_TRUE(game.Shot((fs::path(env) / (name + ".png")).string()));
+}
+
+void LeaveGameFolder(std::string& dir) {
+  if (chdir(GameDir().c_str()) != 0) ADD_FAILURE() << "cannot return to the game folder";
+  if (!dir.empty()) {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    dir.clear();
+  }
+}
