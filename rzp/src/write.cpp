@@ -46,13 +46,15 @@ int EncodeBitmap(const char* bitmapPath, Encoded* e) {
   return RZP_OK;
 }
 
-// Reads a whole container for a patch-and-replace, after the common checks.
-int LoadContainer(const char* path, InFile* file, uint8_t* header, std::vector<uint8_t>* bytes) {
-  if (!path || !file->Open(MapPath(path))) return RZP_ERR_OPEN;
-  if (!file->ReadExact(0, header, size_t(kHeaderSize))) return RZP_ERR_HEADER;
+// Reads a whole container for a patch-and-replace, after the common checks; the file is
+// closed again before the replacement is written.
+int LoadContainer(const char* path, uint8_t* header, std::vector<uint8_t>* bytes) {
+  InFile file;
+  if (!path || !file.Open(MapPath(path))) return RZP_ERR_OPEN;
+  if (!file.ReadExact(0, header, size_t(kHeaderSize))) return RZP_ERR_HEADER;
   if (std::memcmp(header, "RZP", 3) != 0) return RZP_ERR_NOT_CONTAINER;
-  bytes->assign(size_t(file->Size()), 0);
-  if (!file->ReadExact(0, bytes->data(), bytes->size())) return RZP_ERR_HEADER;
+  bytes->assign(size_t(file.Size()), 0);
+  if (!file.ReadExact(0, bytes->data(), bytes->size())) return RZP_ERR_HEADER;
   return RZP_OK;
 }
 
@@ -277,12 +279,10 @@ int32_t CalcRZPSize(const void* pixels, int32_t mode, const RzpBitmapInfoHeader*
 }
 
 int32_t SetPaletteEntry(const char* containerPath, int32_t paletteIndex, const void* rgb768) {
-  InFile in;
   uint8_t header[kHeaderSize] = {};
   std::vector<uint8_t> bytes;
-  int rc = LoadContainer(containerPath, &in, header, &bytes);
+  const int rc = LoadContainer(containerPath, header, &bytes);
   if (rc != RZP_OK) return rc;
-  in.Close();
   // Only an existing palette is replaced: a position past the palette table would overwrite
   // the directory.
   const int64_t pos = kHeaderSize + kPaletteSize * int64_t(paletteIndex);
@@ -294,12 +294,10 @@ int32_t SetPaletteEntry(const char* containerPath, int32_t paletteIndex, const v
 }
 
 int32_t SetOrgName(const char* containerPath, int32_t imageIndex, const char* name) {
-  InFile in;
   uint8_t header[kHeaderSize] = {};
   std::vector<uint8_t> bytes;
-  int rc = LoadContainer(containerPath, &in, header, &bytes);
+  const int rc = LoadContainer(containerPath, header, &bytes);
   if (rc != RZP_OK) return rc;
-  in.Close();
   if (header[3] != '2') return RZP_ERR_VERSION;
   // Only an existing entry is changed: a position past the directory is stream data.
   const int64_t pos = EntryPosition(header, imageIndex);
