@@ -61,6 +61,26 @@ void FatherFrame() {
   }
 }
 
+// What the item keys work on: the object on the cell in front of the father, that cell,
+// whether he goes as a ghost, and the selected slot (the first one when out of range).
+// Returns 0 when there is no object in front of him.
+struct ItemTarget {
+  int32_t cx = 0, cy = 0;
+  CellObject* front = nullptr;
+  bool ghost = false;
+  int16_t slot = 0;
+};
+
+int32_t FindItemTarget(ItemTarget* t) {
+  if (!FrontCell(&t->cx, &t->cy)) return 0;
+  t->front = CellAt(t->cx, t->cy);
+  if (!t->front) return 0;
+  const Person* father = TheFather();
+  t->ghost = father && father->Ghost();
+  t->slot = PlayState.selectedSlot >= 0 && PlayState.selectedSlot < 3 ? PlayState.selectedSlot : 0;
+  return 1;
+}
+
 void SlotKey(int16_t slot) {
   PlayState.selectedSlot = slot;
   if (PlayState.slots[slot] == kSlotEmpty) PickUpItem();
@@ -107,18 +127,14 @@ void PlayerInput(uint32_t key, uint32_t keyData, int32_t fromKeyboard) {
 }
 
 void UseItem() {
-  int32_t cx = 0, cy = 0;
-  if (!FrontCell(&cx, &cy)) return;
-  CellObject* front = CellAt(cx, cy);
-  if (!front) return;
-  const Person* father = TheFather();
-  const bool ghost = father && father->Ghost();
-  const int16_t slot = PlayState.selectedSlot >= 0 && PlayState.selectedSlot < 3 ? PlayState.selectedSlot : 0;
-  uint16_t& held = PlayState.slots[slot];
+  ItemTarget t;
+  if (!FindItemTarget(&t)) return;
+  CellObject* front = t.front;
+  uint16_t& held = PlayState.slots[t.slot];
   const uint16_t kind = front->Kind();
 
   if (kind == CellNothing) {
-    if (held != kSlotEmpty && CellAttr(cx, cy) == 0) {
+    if (held != kSlotEmpty && CellAttr(t.cx, t.cy) == 0) {
       front->SetKind(held);
       held = kSlotEmpty;
     }
@@ -129,24 +145,19 @@ void UseItem() {
     held = kSlotEmpty;
   }
   const CellKindInfo& info = KindInfo(kind);
-  const uint16_t to = ghost ? info.ghostTurnTo : info.turnTo;
+  const uint16_t to = t.ghost ? info.ghostTurnTo : info.turnTo;
   if (to == kNoKind) return;
   front->SetKind(to);
   if (info.turnSound) PlaySound(SndSign);
 }
 
 void PickUpItem() {
-  int32_t cx = 0, cy = 0;
-  if (!FrontCell(&cx, &cy)) return;
-  CellObject* front = CellAt(cx, cy);
-  if (!front) return;
-  const Person* father = TheFather();
-  const bool ghost = father && father->Ghost();
-  const int16_t slot = PlayState.selectedSlot >= 0 && PlayState.selectedSlot < 3 ? PlayState.selectedSlot : 0;
-  const CellKindInfo& info = KindInfo(front->Kind());
-  const uint16_t as = ghost ? info.ghostTakeAs : info.takeAs;
+  ItemTarget t;
+  if (!FindItemTarget(&t)) return;
+  const CellKindInfo& info = KindInfo(t.front->Kind());
+  const uint16_t as = t.ghost ? info.ghostTakeAs : info.takeAs;
   if (as == kNoKind) return;
-  PlayState.slots[slot] = as;
-  front->SetKind(ghost ? info.ghostTakeLeaves : info.takeLeaves);
+  PlayState.slots[t.slot] = as;
+  t.front->SetKind(t.ghost ? info.ghostTakeLeaves : info.takeLeaves);
   PlaySound(SndItem);
 }
