@@ -16,15 +16,6 @@ namespace {
 
 using FieldTest = TownTest;
 
-uint8_t Pixel(Surface* s, int x, int y) {
-  uint8_t* bits = nullptr;
-  int32_t pitch = 0;
-  if (VidLock(s->Handle(), &bits, &pitch) != VID_OK) return 0;
-  const uint8_t v = bits[y * pitch + x];
-  VidUnlock(s->Handle());
-  return v;
-}
-
 void Fill(Surface* s, uint8_t colour) {
   const VidRect all{0, 0, s->Width(), s->Height()};
   VidFill(s->Handle(), &all, colour);

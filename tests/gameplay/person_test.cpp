@@ -390,15 +390,6 @@ TEST_F(PersonTest, MissingAnimationDrawsNothing) {
   PersonAnimations.setCount = 4;
 }
 
-uint8_t PixelOf(Surface* s, int x, int y) {
-  uint8_t* bits = nullptr;
-  int32_t pitch = 0;
-  if (VidLock(s->Handle(), &bits, &pitch) != VID_OK) return 0;
-  const uint8_t v = bits[y * pitch + x];
-  VidUnlock(s->Handle());
-  return v;
-}
-
 // Drawn at the map position minus the scroll; a ghost or a father under the drug translucent.
 TEST_F(PersonTest, DrawsKeyedOrTranslucentAtTheViewPosition) {
   struct Case {
@@ -423,10 +414,10 @@ TEST_F(PersonTest, DrawsKeyedOrTranslucentAtTheViewPosition) {
     BlendTable[ground * 256 + src] = saved;
     const int x = 5 * 32 - 100, y = 4 * 32 - 50;
     const uint8_t expected = (c.ghost || c.drug) ? 77 : src;
-    EXPECT_EQ(PixelOf(VideoCanvas, x, y), expected);
-    EXPECT_EQ(PixelOf(VideoCanvas, x + 31, y + 31), expected);
-    EXPECT_EQ(PixelOf(VideoCanvas, x - 1, y), ground);
-    EXPECT_EQ(PixelOf(VideoCanvas, x + 32, y + 32), ground);
+    EXPECT_EQ(Pixel(VideoCanvas, x, y), expected);
+    EXPECT_EQ(Pixel(VideoCanvas, x + 31, y + 31), expected);
+    EXPECT_EQ(Pixel(VideoCanvas, x - 1, y), ground);
+    EXPECT_EQ(Pixel(VideoCanvas, x + 32, y + 32), ground);
   }
 }
 
@@ -446,8 +437,8 @@ TEST_F(PersonTest, RemovedOrHiddenPersonsNeitherActNorDraw) {
   }
   EXPECT_EQ(truck->X(), 0);
   EXPECT_EQ(abductor->X(), 96);
-  EXPECT_EQ(PixelOf(VideoCanvas, 0, 0), 9);
-  EXPECT_EQ(PixelOf(VideoCanvas, 96, 0), 9);
+  EXPECT_EQ(Pixel(VideoCanvas, 0, 0), 9);
+  EXPECT_EQ(Pixel(VideoCanvas, 96, 0), 9);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "tests/gameplay/town.h"
 
-#include <cstdio>
-#include <sstream>
-
 #include "audio/options.h"
 #include "audio/sound.h"
 #include "game/field.h"
@@ -20,6 +17,15 @@ GameHarness* TownTest::harness_ = nullptr;
 
 uint8_t SheetColour(int column, int row) { return uint8_t(1 + (row * 12 + column) % 250); }
 uint8_t TileColour(int tile) { return uint8_t(1 + tile % 250); }
+
+uint8_t Pixel(Surface* s, int x, int y) {
+  uint8_t* bits = nullptr;
+  int32_t pitch = 0;
+  if (VidLock(s->Handle(), &bits, &pitch) != VID_OK) return 0;
+  const uint8_t v = bits[y * pitch + x];
+  VidUnlock(s->Handle());
+  return v;
+}
 
 namespace {
 
@@ -109,20 +115,13 @@ void TownTest::SetUp() {
   TileAttr[kTileClosed] = 4;
   HeadlessSetClock(kHeadlessClockStart);
   SeedRandom(1);
-  std::fflush(stdout);
-  testing::internal::CaptureStdout();
-  capturing_ = true;
+  trace_.Start();
 }
 
 void TownTest::TearDown() {
   for (int k : held_) HeadlessHoldKey(k, false);
   held_.clear();
-  Flush();
-  if (capturing_) {
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
-    capturing_ = false;
-  }
+  trace_.Stop();
   FreeStage();
 }
 
@@ -205,29 +204,9 @@ void TownTest::Hold(int vkey, bool down) {
   if (down) held_.push_back(vkey);
 }
 
-void TownTest::Flush() {
-  if (!capturing_) return;
-  std::fflush(stdout);
-  const std::string out = testing::internal::GetCapturedStdout();
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    // "frame N text"; anything else (a failure report printed meanwhile) goes to stderr.
-    if (line.rfind("frame ", 0) != 0) {
-      std::fprintf(stderr, "%s\n", line.c_str());
-      continue;
-    }
-    const size_t space = line.find(' ', 6);
-    if (space == std::string::npos) continue;
-    pending_.push_back(line.substr(space + 1));
-  }
-  testing::internal::CaptureStdout();
-}
-
 std::vector<std::string> TownTest::Events() {
-  Flush();
   std::vector<std::string> out;
-  out.swap(pending_);
+  for (auto& [frame, text] : trace_.Take()) out.push_back(text);
   return out;
 }
 

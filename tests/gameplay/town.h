@@ -18,8 +18,10 @@
 
 #include "game/cellobject.h"
 #include "game/person.h"
+#include "tests/support/trace_capture.h"
 
 class GameHarness;
+class Surface;
 
 // Tile numbers the test towns use, one per attribute.
 constexpr uint8_t kTileGround = 23;
@@ -69,10 +71,8 @@ class TownTest : public ::testing::Test {
   static GameHarness* harness_;
 
  private:
-  void Flush();
-  std::vector<std::string> pending_;
+  TraceCapture trace_;
   std::vector<int> held_;
-  bool capturing_ = false;
 };
 
 using Lines = std::vector<std::string>;
@@ -85,3 +85,5 @@ void InstallTestAnimations(int slideFrames = 4, int slideHold = 1);
 uint8_t SheetColour(int column, int row);
 // Colour of test tile t in Tiles0.
 uint8_t TileColour(int tile);
+// The palette index at (x, y) of a surface; 0 when it cannot be locked.
+uint8_t Pixel(Surface* s, int x, int y);

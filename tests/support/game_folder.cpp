@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -34,50 +33,6 @@ void MakeGameFolder(const std::string& pattern, const std::string& filed,
 void WriteSoundSettings(const std::string& dir, int bgm, int se, int goalSound) {
   std::ofstream ini(fs::path(dir) / "Olv2Cfg.ini", std::ios::binary | std::ios::trunc);
   ini << "BGM     = " << bgm << "\r\nSE      = " << se << "\r\nGoalSnd = " << goalSound << "\r\n";
-}
-
-void TraceCapture::Start() {
-  kept_.clear();
-  testing::internal::CaptureStdout();
-  capturing_ = true;
-}
-
-void TraceCapture::Stop() {
-  if (!capturing_) return;
-  const std::string chunk = testing::internal::GetCapturedStdout();
-  capturing_ = false;
-  std::istringstream in(chunk);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("frame ", 0) == 0)
-      kept_ += line + "\n";
-    else
-      std::printf("%s\n", line.c_str());
-  }
-  std::fflush(stdout);
-}
-
-std::vector<std::pair<int, std::string>> TraceCapture::Lines() {
-  if (capturing_) {  // take what was printed so far and go on capturing
-    Stop();
-    testing::internal::CaptureStdout();
-    capturing_ = true;
-  }
-  std::vector<std::pair<int, std::string>> lines;
-  std::istringstream in(kept_);
-  std::string line;
-  while (std::getline(in, line)) {
-    int frame = 0, used = 0;
-    if (std::sscanf(line.c_str(), "frame %d %n", &frame, &used) >= 1 && used > 0)
-      lines.emplace_back(frame, line.substr(size_t(used)));
-  }
-  return lines;
-}
-
-std::vector<std::pair<int, std::string>> TraceCapture::Take() {
-  std::vector<std::pair<int, std::string>> lines = Lines();
-  kept_.clear();
-  return lines;
 }
 
 void BootTracedIn(const std::string& dir, TraceCapture& trace, std::unique_ptr<GameHarness>& game) {

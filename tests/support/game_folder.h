@@ -10,10 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "tests/support/game_harness.h"
+#include "tests/support/trace_capture.h"
 
 // Makes a fresh folder from `pattern` (mkdtemp, ending in XXXXXX) into *dir with links to the
 // build's Bmp, Dat, Wav and Midi. The folder named `filed` is made as a real folder of links
@@ -24,29 +23,6 @@ void MakeGameFolder(const std::string& pattern, const std::string& filed,
 
 // Writes dir/Olv2Cfg.ini with these sound options (1 on, 0 off).
 void WriteSoundSettings(const std::string& dir, int bgm, int se, int goalSound);
-
-// Standard output captured while the game runs with --trace: lines "frame N text" are kept,
-// anything else printed meanwhile (the test framework's own reports) goes on to the real output.
-class TraceCapture {
- public:
-  TraceCapture() = default;
-  TraceCapture(const TraceCapture&) = delete;
-  TraceCapture& operator=(const TraceCapture&) = delete;
-  ~TraceCapture() { Stop(); }
-
-  // Forgets the lines kept and begins capturing.
-  void Start();
-  // Ends capturing; the trace lines printed so far are kept.
-  void Stop();
-  // The lines kept so far, as (frame, text without the "frame N " part); capturing goes on.
-  std::vector<std::pair<int, std::string>> Lines();
-  // Lines(), and forgets them.
-  std::vector<std::pair<int, std::string>> Take();
-
- private:
-  std::string kept_;
-  bool capturing_ = false;
-};
 
 // Starts `trace`, then the game headless with --trace, and boots it (GameHarness::Boot) with
 // `dir` as the current folder.
