@@ -18,8 +18,19 @@ foreach(_level Easy Normal Hard)
     set_tests_properties(stage_${_level}_${_name} PROPERTIES LABELS stages TIMEOUT 180)
   endforeach()
 endforeach()
-if(EXISTS ${_stage_src}/Ending.txt)
-  list(APPEND _stage_texts ${_stage_src}/Ending.txt)
+file(GLOB _ending CONFIGURE_DEPENDS ${_stage_src}/Ending.txt)
+list(APPEND _stage_texts ${_ending})
+# The ending town, reached with the ending cheat word from a stage: the walk home must reach
+# its doorstep.
+file(GLOB _ending_script CONFIGURE_DEPENDS ${_stage_src}/Ending.solution)
+if(_ending AND _ending_script)
+  add_test(NAME stage_Ending
+    COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2>
+      -DSTAGE=${OLV2_GAME_DIR}/Maps/Easy/Stage01.tmq -DSCRIPT=${_ending_script}
+      -DEXPECT_SCENE=9
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/stages/run_solution.cmake
+    WORKING_DIRECTORY ${OLV2_GAME_DIR})
+  set_tests_properties(stage_Ending PROPERTIES LABELS stages TIMEOUT 180)
 endif()
 if(_stage_texts)
   add_test(NAME stages_check

@@ -45,7 +45,8 @@ foreach(_level ${STAGES_LEVELS})
   endforeach()
 endforeach()
 
-if(EXISTS ${STAGES_SOURCE_DIR}/Ending.txt)
+file(GLOB _ending CONFIGURE_DEPENDS ${STAGES_SOURCE_DIR}/Ending.txt)
+if(_ending)
   olv2_stage(${STAGES_SOURCE_DIR}/Ending.txt ${OLV2_GAME_DIR}/Dat/Ending.dat
     ${CMAKE_BINARY_DIR}/stamps/stages/Ending.check)
   list(APPEND _stages_outputs ${OLV2_GAME_DIR}/Dat/Ending.dat

@@ -1,6 +1,7 @@
 # Plays one stage headless with its solution script and passes when the trace shows the goal
 # with no miss before it.
-#   cmake -DOLV2=... -DSTAGE=<game>/Maps/Easy/Stage01.tmq -DSCRIPT=...Stage01.solution -P run_solution.cmake
+#   cmake -DOLV2=... -DSTAGE=<game>/Maps/Easy/Stage01.tmq -DSCRIPT=...Stage01.solution
+#         [-DEXPECT_SCENE=N] -P run_solution.cmake
 # The solution's comment line `# frames N` sets how many frames the run may take (default 6000).
 foreach(_v OLV2 STAGE SCRIPT)
   if(NOT DEFINED ${_v})
@@ -21,6 +22,15 @@ execute_process(
   OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc TIMEOUT 120)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "olv2 ended with ${_rc}\n${_err}\n${_out}")
+endif()
+# With EXPECT_SCENE the goal counts only after that scene has begun (the ending town).
+if(DEFINED EXPECT_SCENE)
+  string(REGEX MATCH "frame [0-9]+ scene ${EXPECT_SCENE}\n" _scene "${_out}")
+  if(NOT _scene)
+    message(FATAL_ERROR "scene ${EXPECT_SCENE} never began\n${_err}\n${_out}")
+  endif()
+  string(FIND "${_out}" "${_scene}" _at)
+  string(SUBSTRING "${_out}" ${_at} -1 _out)
 endif()
 string(REGEX MATCH "frame [0-9]+ goal" _goal "${_out}")
 if(NOT _goal)
