@@ -4,6 +4,7 @@
 # and no miss before it. A change to the game or a stage that breaks a stage fails here.
 set(_stage_src ${CMAKE_SOURCE_DIR}/assets/stages)
 set(_stage_texts)
+set(STAGES_GIRL_LEVELS Easy)
 foreach(_level Easy Normal Hard)
   file(GLOB _t CONFIGURE_DEPENDS ${_stage_src}/${_level}/Stage[0-9][0-9].txt)
   list(APPEND _stage_texts ${_t})
@@ -16,6 +17,16 @@ foreach(_level Easy Normal Hard)
         -P ${CMAKE_CURRENT_SOURCE_DIR}/stages/run_solution.cmake
       WORKING_DIRECTORY ${OLV2_GAME_DIR})
     set_tests_properties(stage_${_level}_${_name} PROPERTIES LABELS stages TIMEOUT 180)
+    # Levels whose solutions also win with the second child (the girl sees four cells ahead
+    # and two to each side).
+    if(_level IN_LIST STAGES_GIRL_LEVELS)
+      add_test(NAME stage_${_level}_${_name}_girl
+        COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2>
+          -DSTAGE=${OLV2_GAME_DIR}/Maps/${_level}/${_name}.tmq -DSCRIPT=${_s} -DCHILD=1
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/stages/run_solution.cmake
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(stage_${_level}_${_name}_girl PROPERTIES LABELS stages TIMEOUT 180)
+    endif()
   endforeach()
 endforeach()
 file(GLOB _ending CONFIGURE_DEPENDS ${_stage_src}/Ending.txt)

@@ -1,7 +1,7 @@
 # Plays one stage headless with its solution script and passes when the trace shows the goal
 # with no miss before it.
 #   cmake -DOLV2=... -DSTAGE=<game>/Maps/Easy/Stage01.tmq -DSCRIPT=...Stage01.solution
-#         [-DEXPECT_SCENE=N] -P run_solution.cmake
+#         [-DEXPECT_SCENE=N] [-DCHILD=1] -P run_solution.cmake
 # The solution's comment line `# frames N` sets how many frames the run may take (default 6000).
 foreach(_v OLV2 STAGE SCRIPT)
   if(NOT DEFINED ${_v})
@@ -17,8 +17,24 @@ if(_budget)
   list(GET _budget 0 _line)
   string(REGEX REPLACE "^#[ \t]*frames[ \t]+([0-9]+).*" "\\1" _frames "${_line}")
 endif()
+# With CHILD=1 the run plays the second child (the girl, who sees farther): the script is
+# copied with a Right press on the child question, 40 frames after "wait scene 2".
+set(_script ${SCRIPT})
+if(CHILD EQUAL 1)
+  file(READ ${SCRIPT} _text)
+  string(FIND "${_text}" "wait scene 2\n" _at)
+  if(_at LESS 0)
+    message(FATAL_ERROR "${SCRIPT}: no 'wait scene 2' line to choose the child after")
+  endif()
+  math(EXPR _at "${_at} + 13")
+  string(SUBSTRING "${_text}" 0 ${_at} _head)
+  string(SUBSTRING "${_text}" ${_at} -1 _tail)
+  get_filename_component(_name ${SCRIPT} NAME)
+  set(_script ${CMAKE_CURRENT_BINARY_DIR}/girl-${_name})
+  file(WRITE ${_script} "${_head}+40 press Right   # the girl\n${_tail}")
+endif()
 execute_process(
-  COMMAND ${OLV2} --headless --frames ${_frames} --trace --script ${SCRIPT} ${STAGE}
+  COMMAND ${OLV2} --headless --frames ${_frames} --trace --script ${_script} ${STAGE}
   OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc TIMEOUT 120)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "olv2 ended with ${_rc}\n${_err}\n${_out}")
