@@ -1,7 +1,9 @@
-# Sound effects and WAV reading (headless), and the real music device on SDL's disk driver.
+# Sound effects and WAV reading (headless), and the real music and sound devices on SDL's
+# disk driver.
 olv2_test(test_audio ${CMAKE_CURRENT_SOURCE_DIR}/audio/wav_sound_test.cpp)
 
-add_executable(test_music_device ${CMAKE_CURRENT_SOURCE_DIR}/audio/music_device_test.cpp)
+add_executable(test_music_device ${CMAKE_CURRENT_SOURCE_DIR}/audio/music_device_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/audio/sdl_sound_test.cpp)
 target_link_libraries(test_music_device PRIVATE olv2core platform_sdl2 platform_headless GTest::gtest_main)
 olv2_warnings(test_music_device)
 gtest_discover_tests(test_music_device DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=2")

@@ -13,6 +13,7 @@ struct MixerSound {
   Mix_Chunk* chunk = nullptr;
   std::vector<uint8_t> pcm;  // converted to the device format
   int channel = -1;
+  unsigned device = 0;  // the opening of the sound device the channel belongs to
 };
 MixerSound* Of(PlatformSound* p) { return reinterpret_cast<MixerSound*>(p); }
 }  // namespace
@@ -22,7 +23,21 @@ void SdlMusicClose();
 
 namespace {
 bool g_open = false;
-int g_channels = 0;
+unsigned g_device = 0;              // counts the openings of the sound device
+int g_channels = 0;                 // mixer channels allocated so far
+std::vector<int> g_freeChannels;    // channels of released sounds, taken again first
+
+// A channel of its own for a new sound. Every stage attempt loads a goal sound and releases
+// the last one, so released channels are used again instead of the mixer growing for good.
+int TakeChannel() {
+  if (!g_freeChannels.empty()) {
+    const int channel = g_freeChannels.back();
+    g_freeChannels.pop_back();
+    return channel;
+  }
+  Mix_AllocateChannels(g_channels + 1);
+  return g_channels++;
+}
 }  // namespace
 
 int SdlSoundInit() {
@@ -32,6 +47,7 @@ int SdlSoundInit() {
     return 0;
   }
   g_open = true;
+  ++g_device;
   int freq = 44100, chans = 2;
   Uint16 fmt = 0;
   Mix_QuerySpec(&freq, &fmt, &chans);
@@ -46,6 +62,7 @@ void SdlSoundShutdown() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
   g_channels = 0;
+  g_freeChannels.clear();
 }
 
 PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint32_t bytes) {
@@ -68,8 +85,9 @@ PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint3
   if (SDL_ConvertAudio(&cvt) != 0) return handle;
   s->pcm.resize(size_t(cvt.len_cvt));
   s->chunk = Mix_QuickLoad_RAW(s->pcm.data(), Uint32(s->pcm.size()));
-  s->channel = g_channels++;
-  Mix_AllocateChannels(g_channels);
+  if (!s->chunk) return handle;
+  s->channel = TakeChannel();
+  s->device = g_device;
   return handle;
 }
 
@@ -78,6 +96,7 @@ void SdlSoundRelease(PlatformSound* p) {
   if (s->chunk) {
     Mix_HaltChannel(s->channel);
     Mix_FreeChunk(s->chunk);
+    if (g_open && s->device == g_device) g_freeChannels.push_back(s->channel);
   }
   delete s;
 }

@@ -1,0 +1,72 @@
+// Sound buffers of the SDL2 backend on SDL's "disk" audio driver: each sound has a mixer
+// channel of its own, and a released sound gives its channel back. (The game loads and
+// releases a goal sound at every stage attempt, so the mixer must not grow with each one.)
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+class SdlSound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("olv2-sound-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
+    unsetenv("DISPLAY");
+    char arg0[] = "olv2";
+    char* argv[] = {arg0, nullptr};
+    ASSERT_EQ(PlatformStartWith(1, argv, nullptr, SdlBackend(), HeadlessBackend()), 1);
+    ASSERT_EQ(PlatformSoundInit(), 1) << "the disk audio driver did not open";
+  }
+  void TearDown() override {
+    for (PlatformSound* s : sounds) PlatformSoundRelease(s);
+    PlatformSoundShutdown();
+    PlatformStop();
+    std::filesystem::remove_all(dir);
+  }
+  // A second of 16-bit mono tone.
+  PlatformSound* Tone() {
+    std::vector<int16_t> pcm(22050);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t((i / 25) % 2 ? 8000 : -8000);
+    PlatformSound* s = PlatformSoundCreate(PlatformPcmFormat{}, pcm.data(), uint32_t(pcm.size() * 2));
+    if (s) sounds.push_back(s);
+    return s;
+  }
+  void Release(PlatformSound* s) {
+    PlatformSoundRelease(s);
+    std::erase(sounds, s);
+  }
+  std::filesystem::path dir;
+  std::vector<PlatformSound*> sounds;
+};
+
+TEST_F(SdlSound, ReleasedSoundsGiveTheirChannelBack) {
+  PlatformSound* kept = Tone();
+  ASSERT_NE(Tone(), nullptr);
+  const int channels = Mix_AllocateChannels(-1);
+  // A stage attempt after another: the last goal sound goes, a new one comes.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    Release(sounds.back());
+    ASSERT_NE(Tone(), nullptr);
+  }
+  EXPECT_EQ(Mix_AllocateChannels(-1), channels);
+  // The newest sound does not share its channel with the one that stayed: both sound at once.
+  PlatformSoundPlay(kept);
+  PlatformSoundPlay(sounds.back());
+  EXPECT_EQ(PlatformSoundIsPlaying(kept), 1);
+  EXPECT_EQ(PlatformSoundIsPlaying(sounds.back()), 1);
+}
+
+}  // namespace
