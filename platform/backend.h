@@ -1,10 +1,12 @@
 // What a backend provides behind platform.h. The shared parts (the message queue, the
 // option parsing, the frame counter and the trace) live in platform/platform.cpp; each
-// backend fills one of these tables. Nothing outside platform/ sees this header.
+// backend fills one of these tables. Outside platform/ only the program's entry
+// (shell/main.cpp) and the tests include this header, to start a backend.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -54,8 +56,11 @@ struct PlatformBackend {
 const PlatformBackend* SdlBackend();
 const PlatformBackend* HeadlessBackend();
 
-// Chooses the backend from the options: the windowed one unless --headless was given or no
-// windowed backend is linked (the tests). Parses argv as PlatformStart describes.
+// Parses the options that belong to the platform (--headless, --fullscreen, --frames,
+// --script, --shot, --shot-every, --trace, --record, --replay) out of argv and starts the
+// backend: the windowed one unless --headless or --replay was given or no windowed backend
+// is linked (the tests). The arguments that are not ours are returned in `rest` in their
+// order. Returns 1 on success; 0 after printing a message (the caller exits with status 2).
 int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, const PlatformBackend* windowed,
                       const PlatformBackend* headless);
 

@@ -1,20 +1,14 @@
 // The operating-system facilities the game calls on, as one small interface. No SDL type
 // appears here or above. Two backends implement it: SDL2 (a real window, sound and music)
-// and headless (virtual clock, scripted input, frames kept in memory). One is chosen once,
-// in PlatformStart, from the command line.
+// and headless (virtual clock, scripted input, frames kept in memory). One is chosen once at
+// start, from the command line (PlatformStartWith, platform/backend.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // ---- Start and end ----------------------------------------------------------------------
 
-// Parses the options that belong to the platform (--headless, --fullscreen, --frames,
-// --script, --shot, --shot-every, --trace, --record, --replay) out of argv and picks the
-// backend. The arguments that are not ours are returned in `rest` in their order. Returns
-// 1 on success; 0 after printing a usage message (the caller exits with status 2).
-int PlatformStart(int argc, char** argv, std::vector<std::string>* rest);
 // Releases the backend (window, audio device). Safe to call more than once.
 void PlatformStop();
 

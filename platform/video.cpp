@@ -11,7 +11,6 @@ namespace {
 int g_failStep = 0;
 bool g_device = false;
 bool g_modeSet = false;
-VidSurface* g_primary = nullptr;
 uint8_t g_palette[256 * 4] = {};
 std::set<VidSurface*> g_surfaces;  // every live surface, for the device reset
 
@@ -57,8 +56,6 @@ int32_t VidSetDisplayMode(int32_t width, int32_t height, int32_t bpp) {
   if (!g_device || width <= 0 || height <= 0 || bpp != 8) return VID_INVALIDPARAMS;
   if (int32_t r = Step(VID_STEP_MODE)) return r;
   g_modeSet = true;
-  (void)width;
-  (void)height;
   return VID_OK;
 }
 
@@ -81,7 +78,6 @@ int32_t VidCreatePrimary(VidSurface** primary) {
   VidSurface* p = NewSurface(640, 480, true);
   p->primary = true;
   p->back = NewSurface(640, 480, true);
-  g_primary = p;
   *primary = p;
   return VID_OK;
 }
@@ -112,7 +108,6 @@ VidSurface* VidCreateSurface(int32_t width, int32_t height, bool videoMemory) {
 void VidReleaseSurface(VidSurface* s) {
   if (!s) return;
   if (s->back) VidReleaseSurface(s->back);
-  if (s == g_primary) g_primary = nullptr;
   g_surfaces.erase(s);
   delete s;
 }
@@ -223,5 +218,3 @@ int32_t VidSetPalette(const uint8_t* entries) {
 }
 
 const uint8_t* VidGetPalette() { return g_palette; }
-
-const VidSurface* VidFront() { return g_primary; }

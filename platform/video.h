@@ -71,6 +71,3 @@ void VidLoseVideoMemory();
 // The screen palette: 256 entries of red, green, blue, flags; changed as a whole.
 int32_t VidSetPalette(const uint8_t* entries);
 const uint8_t* VidGetPalette();
-
-// What the screen shows now (the front buffer after the last flip), for tests and shots.
-const VidSurface* VidFront();

@@ -4,13 +4,10 @@
 
 #include <png.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "platform/backend.h"
@@ -121,10 +118,7 @@ void Wait(uint32_t timeoutMs) {
   g.clock += timeoutMs == 0xFFFFFFFFu ? 20u : timeoutMs;
 }
 
-int KeyHeld(int vkey) {
-  if (vkey == vk::Shift) return g.held[vk::Shift] ? 1 : 0;
-  return g.held[vkey & 0xFF] ? 1 : 0;
-}
+int KeyHeld(int vkey) { return g.held[vkey & 0xFF] ? 1 : 0; }
 
 void MessageBox(const char*) {}  // the text is already on stderr
 
