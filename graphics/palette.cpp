@@ -37,7 +37,6 @@ int LoadPalette(const char* containerPath) {
   // The nearest-colour lookup keeps the start-up palette for the whole run.
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c) Display.gdiPalette[i][c] = Display.workPalette[i][c];
-  Display.gdiPaletteValid = 1;
   return 1;
 }
 
