@@ -108,12 +108,11 @@ void StartupLoad() {
   // 6: glyph tables. 7: the caption set (needs the glyph tables).
   LoadGlyphTables();
   CreateCaptions();
-  // 8: high scores (scenes/).
+  // 8: the high-score table.
   LoadHighScores();
   // 9: the sound options.
   LoadSettings();
-  // 10: person animations, 11: item animations, 12: tile
-  // attributes (game/).
+  // 10-12: the person and item animation tables, the tile attributes.
   LoadPersonAnimations();
   LoadItemAnimations();
   LoadTileAttributes();

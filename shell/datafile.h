@@ -1,5 +1,6 @@
 // The binary file wrapper every data loader reads through (and the high-score file is
-// written through). Paths may use the design's backslashes; they are mapped to '/'.
+// written through). Data paths are written with backslashes ("Dat\\Blend.pal"); they are
+// mapped to '/'.
 #pragma once
 
 #include <cstdint>
@@ -30,5 +31,6 @@ class DataFile {
   int fd_ = -1;
 };
 
-// The design's "Dir\File" path as a path for this system.
+// A "Dir\File" data path as a path for this system ('\' becomes '/'), cut to outSize - 1
+// characters and terminated.
 void MapDataPath(const char* path, char* out, uint32_t outSize);

@@ -11,7 +11,7 @@
 #include "scenes/stageclear.h"
 #include "scenes/title.h"
 
-// Scenes are entered here as they are built.
+// One row per scene, in the order of the scene numbers.
 const SceneEntry kSceneTable[11] = {
     /* SceneOpening    */ {OpeningFrame, nullptr},
     /* SceneTitle      */ {TitleFrame, TitleKey},

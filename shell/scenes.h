@@ -1,5 +1,5 @@
 // The scene and key tables: which handler runs each frame for App.scene, and which key
-// handler a key press goes to. A scene's handler is entered here when the scene exists.
+// handler a key press goes to.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,6 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "game/stage.h"
-#include "game/stage.h"
 #include "graphics/display.h"
 #include "scenes/opening.h"
 #include "platform/platform.h"
