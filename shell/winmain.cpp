@@ -6,6 +6,8 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "game/cellobject.h"
+#include "game/person.h"
 #include "game/stage.h"
 #include "graphics/display.h"
 #include "scenes/opening.h"
@@ -102,8 +104,11 @@ void Shutdown() {
   // The current stage, when the program ends during play (its goal sound needs the sound
   // device, released below).
   FreeStage();
-  // 1: the tile attribute table.
+  // 1: the tile attribute table, and with it the person and item animation tables that
+  // start-up loaded beside it.
   ReleaseTileAttributes();
+  FreePersonAnimations();
+  FreeItemAnimations();
   // 2: the catalogue except the fonts, and the opening film's frames when the program
   // ends during the opening.
   ReleaseCatalogue();
