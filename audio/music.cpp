@@ -10,7 +10,7 @@
 
 namespace {
 
-int32_t g_track = 0;
+int32_t g_track = 0;  // the track last passed to PlayMusic
 
 const char* TrackFile(int32_t track) {
   static const char* const files[14] = {
@@ -22,8 +22,6 @@ const char* TrackFile(int32_t track) {
 }
 
 }  // namespace
-
-int32_t CurrentMusicTrack() { return g_track; }
 
 void PlayMusic(int32_t track) {
   g_track = track;

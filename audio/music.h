@@ -5,7 +5,6 @@
 
 // Stops the current track and, when music is on, opens and plays track `track` (1..13).
 void PlayMusic(int32_t track);
-// The current track reached its end (the device's notify message).
+// The current track (the one last passed to PlayMusic) reached its end (the device's
+// notify message): the looping tracks start again, the logo tune's end brings the logo voice.
 void OnMusicEnd();
-// The track last passed to PlayMusic.
-int32_t CurrentMusicTrack();

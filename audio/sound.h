@@ -43,7 +43,7 @@ void InitSound();
 // Deletes the 29 effects, then closes the sound device.
 void ReleaseSound();
 
-// The WAV file of effect `id` (the design's backslash path), or null.
+// The WAV file of effect `id` (a data path with backslashes, "Wav\\Score.wav"), or null.
 const char* SoundFilePath(int32_t id);
 
 // Plays effect `id` (a short form of Sounds[id]->Play()).
