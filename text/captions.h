@@ -38,8 +38,8 @@ extern Caption* CapPurgePlea;       // "おねがい。わたしをたおして�
 extern Caption* CapCongratulations; // "おめでとう！" large, centred
 extern Caption* CapMakerName;       // "ＶＥＭＯ"    large, centred
 // Staff roll: the ten role headings (small, centred x, y 180) and the eleven staff names
-// (small, centred x, y 0; the roll moves them into place). The design numbers the names
-// 1 to 11: name n is CapStaffName[n - 1].
+// (small, centred x, y 0; the roll moves them into place). The roll's page table
+// (kStaffPageNames, scenes/ending.h) numbers the names 1 to 11: name n is CapStaffName[n - 1].
 constexpr int32_t kStaffHeadings = 10;
 constexpr int32_t kStaffNames = 11;
 extern Caption* CapStaffHeading[kStaffHeadings];
