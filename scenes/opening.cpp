@@ -73,7 +73,8 @@ void ReleaseOpeningFrames() {
   Opening.frames.clear();
 }
 
-// Choices of this scene where the sound options or the film leave the design open:
+// What this scene does when a sound option is off, the logo tune never ends, or the film is
+// missing or short:
 // - Music or effects off (or no logo voice loaded): the voice never comes, so the logo
 //   stays kLogoQuietCalls calls from its start (as long as tune and voice would take) and
 //   then fades out. With both on, a tune that never ends (missing or damaged file) still
