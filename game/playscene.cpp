@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t kFadeSpeed = 6;
 constexpr int32_t kScrollStep = 5;
-constexpr size_t kPathBuffer = 200;
 
 // What was last reported to the trace and to scripts.
 struct Reported {
@@ -79,7 +78,7 @@ void ReportArrival(const Person* p, const char* name, int32_t& lastX, int32_t& l
 }
 
 void StartAttempt() {
-  char path[kPathBuffer] = {};
+  char path[kStagePathBuffer] = {};
   BuildStagePath(path);
   LoadStage(path);
   PlatformTrace("stage %d", Run.stage);

@@ -37,15 +37,14 @@ void DeleteAll(T**& array, int16_t& count) {
 }  // namespace
 
 void BuildStagePath(char* buffer) {
-  constexpr size_t kPathBuffer = 200;
   if (App.testPlay && App.testMapPath) {
     // The command line's path is kept whole up to 255 characters; the buffer holds 199.
-    std::snprintf(buffer, kPathBuffer, "%s", App.testMapPath);
+    std::snprintf(buffer, kStagePathBuffer, "%s", App.testMapPath);
     return;
   }
   static const char* const kFolders[3] = {"Easy", "Normal", "Hard"};
   const char* folder = kFolders[Run.level >= 0 && Run.level < 3 ? Run.level : 0];
-  std::snprintf(buffer, kPathBuffer, "Maps\\%s\\Stage%02d.tmq", folder, int(Run.stage));
+  std::snprintf(buffer, kStagePathBuffer, "Maps\\%s\\Stage%02d.tmq", folder, int(Run.stage));
 }
 
 void FreeStage() {

@@ -49,8 +49,11 @@ inline bool InMap(int32_t column, int32_t row) {
   return column >= 0 && row >= 0 && column < Stage.width && row < Stage.height;
 }
 
-// Writes the path of the stage to load (test play: the command line's path; otherwise
-// "Maps\<Easy|Normal|Hard>\StageNN.tmq" from Run.level and Run.stage) into a 200-byte buffer.
+// The size of the buffer BuildStagePath writes into.
+constexpr size_t kStagePathBuffer = 200;
+// Writes the path of the stage to load (test play: the command line's path, cut to
+// kStagePathBuffer - 1 characters; otherwise "Maps\<Easy|Normal|Hard>\StageNN.tmq" from
+// Run.level and Run.stage) into a buffer of kStagePathBuffer bytes.
 void BuildStagePath(char* buffer);
 // Replaces the current stage with the one in the file. A missing, unreadable or damaged file
 // ends the program with "マップが開けない" (FatalError) before anything of the new stage exists.
