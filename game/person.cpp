@@ -1,5 +1,6 @@
 #include "game/person.h"
 
+#include "game/cellobject.h"
 #include "game/control.h"
 #include "game/field.h"
 #include "game/rules.h"
@@ -20,9 +21,10 @@ PersonAnimationTable PersonAnimations;
 
 namespace {
 
-// No person uses more than 256 sets (the set number is a byte) or more than twelve entries
-// (three states of four directions); what a file declares beyond these limits is read past
-// and not kept, so a damaged count cannot make the table huge.
+// No person uses more than 256 sets (the set number is a byte), and a person looks at twelve
+// entries of its set (three states of four directions); a set keeps at most 64. What a file
+// declares beyond these limits is read past and not kept, so a damaged count cannot make the
+// table huge.
 constexpr uint32_t kMaxSets = 256;
 constexpr uint32_t kMaxEntries = 64;
 
@@ -188,8 +190,8 @@ void Person::MoveBy(int32_t dx, int32_t dy) {
   if (cy > h - 1) cy = h - 1;
   if (!ghost_) {
     const uint16_t there = KindAt(cx, cy);
-    if (there == 20 && kind_ != PersonChild) return;
-    if (there == 23 && kind_ == PersonTruck) return;
+    if (there == CellManholeOpen && kind_ != PersonChild) return;
+    if (there == CellSwitch3 && kind_ == PersonTruck) return;
   }
   const int32_t attr = ghost_ ? 0 : CellAttr(cx, cy);
   if (attr == 0 || (attr <= 3 && kind_ == PersonChild && animState_ == AnimSlide)) {
