@@ -2,6 +2,7 @@
 
 #include "game/cellobject.h"
 #include "game/cheat.h"
+#include "game/panel.h"
 #include "game/person.h"
 #include "game/rules.h"
 #include "game/stage.h"
@@ -13,9 +14,6 @@
 ViewState View;
 
 namespace {
-
-// Width of the status panel right of the field during play.
-constexpr int32_t kPanelWidth = 136;
 
 int32_t MapPixelWidth() { return MapWidth() * 32; }
 int32_t MapPixelHeight() { return MapHeight() * 32; }
@@ -30,7 +28,8 @@ int32_t Limit(int32_t v, int32_t viewSize, int32_t mapSize) {
 
 }  // namespace
 
-int32_t ViewWidth() { return App.scene == SceneEnding ? screenWidth : screenWidth - kPanelWidth; }
+// During play the field ends where the status panel begins.
+int32_t ViewWidth() { return App.scene == SceneEnding ? screenWidth : PanelLeft(); }
 int32_t ViewHeight() { return screenHeight; }
 int32_t ViewColumns() { return ViewWidth() / 32 + 1; }
 int32_t ViewRows() { return ViewHeight() / 32 + 1; }
