@@ -192,12 +192,16 @@ void PlayFrame() {
       ResetPlayStep();
       break;
     case PlayStepMiss:
-      FieldPicture(0);
       if (Run.lives <= 0) {
+        // The continue offer opens on what Canvas holds. Putting the goal captions back on
+        // their way out draws them (after an earlier goal they are still vanishing), so the
+        // field picture comes after that and covers them.
         ResetPlayStep();
+        FieldPicture(0);
         App.scene = SceneContinue;
         present = false;
       } else {
+        FieldPicture(0);
         Appear(CapMiss, 3, 2);
         Run.lives -= 1;
         PlayState.step = 8;

@@ -5,11 +5,13 @@
 #include "audio/sound.h"
 #include "game/cellobject.h"
 #include "game/field.h"
+#include "game/panel.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/playscene.h"
 #include "game/rules.h"
 #include "graphics/surface.h"
+#include "platform/headless/headless.h"
 #include "platform/vk.h"
 #include "shell/app.h"
 #include "shell/catalogue.h"
@@ -209,6 +211,40 @@ TEST_F(PlaySceneTest, AMissWithoutLivesGoesToTheContinueOffer) {
     EXPECT_EQ(::Run.lives, c.livesAfter);
     EXPECT_EQ(CapMiss->Phase() != Caption::kGone, c.caption);
   }
+}
+
+// The continue offer's first frame shows the picture play left in Canvas. After an earlier
+// goal its captions are still on their way out, and putting them back into that phase at the
+// hand-over draws them: they must not stand over the field in that frame.
+TEST_F(PlaySceneTest, TheContinueOfferOpensOnTheBareField) {
+  StageData won = TwoRooms();
+  won.triggers = {{TriggerGoal, 3, 1}};
+  Use(won);
+  StartRunning();
+  ASSERT_LE(FramesUntil([] { return PlayState.step == 5u; }, 400), 400);
+  Hold(vk::Return);
+  Frames(2);
+  Hold(vk::Return, false);
+  ASSERT_EQ(App.scene, SceneStageClear);
+  ASSERT_EQ(CapGoal->Phase(), Caption::kVanishing);
+
+  App.scene = ScenePlay;
+  ::Run.lives = 0;
+  Use(TwoRooms());
+  StartRunning();
+  Press('Q');
+  Frames(1);
+  ASSERT_EQ(App.scene, SceneContinue);
+  Frames(1);  // the offer's step 0: Canvas as play left it
+  const HeadlessFrame& shown = HeadlessLastFrame();
+  ASSERT_EQ(shown.width, 640);
+  DrawField(0);
+  PresentField();
+  DrawStatusPanel();
+  int differ = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differ += shown.indices[size_t(y) * 640 + size_t(x)] != PixelAt(Canvas->Handle(), x, y);
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(PlaySceneTest, TimeRunsOutOnTheTickAfterTheLimitIsReached) {
