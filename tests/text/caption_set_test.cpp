@@ -1,4 +1,4 @@
-// The caption set made at start-up from the real data set: every caption of the design with
+// The caption set made at start-up from the real data set: every caption the game shows, with
 // its text, size and place, the staff texts, separate objects for equal texts, release at
 // shutdown; and every text the game draws against the built glyph table of its size.
 #include <gtest/gtest.h>
@@ -20,11 +20,11 @@ constexpr int C = kCentred;
 
 struct Expected {
   const char* name;
-  const char* text;  // UTF-8, as the design writes it
+  const char* text;  // UTF-8
   int size, x, y;
 };
 
-// The design's table, in its order.
+// Every caption, in the order of the caption set.
 const Expected kDesign[] = {
     {"CapTallyTime", "のこりじかん＝", 0, 200, 90},
     {"CapTallyCredit", "くれじっと　＝", 0, 200, 180},
@@ -103,7 +103,7 @@ TEST_F(CaptionSet, EveryCaptionOfTheDesignInItsOrderTextSizeAndPlace) {
     EXPECT_EQ(c->Y(), e.y == C ? (480 - cell) / 2 : e.y) << e.name;
     for (int g = 0; g < c->Count(); ++g) EXPECT_EQ(c->GlyphAt(g).index, FindGlyph(e.size, GlyphCode(d.text, g)));
   }
-  // The cases the design names.
+  // The centring cases that matter on screen.
   EXPECT_EQ(CapGoal->X(), 100);
   EXPECT_EQ(CapGoal->Y(), 196);
   EXPECT_EQ(CapTallyPrompt->X(), 187);
