@@ -150,19 +150,14 @@ void EnterTestPlay(const std::string& commandLine) {
 
 int WinMain(const std::string& commandLine) {
   {
-    // Data paths are relative to the program's own directory.
-    char* path = static_cast<char*>(std::calloc(256, 1));
-    char* dir = static_cast<char*>(std::calloc(256, 1));
+    // Data paths are relative to the program's own directory. The buffers take the whole
+    // path, however long (a fixed 256 bytes would leave a deep folder's data unfound).
     const std::string exe = PlatformExePath();
-    if (path && dir && exe.size() < 256) {
-      std::memcpy(path, exe.data(), exe.size());
-      GetExeDirectory(path, dir);
-      if (dir[0] && chdir(dir) != 0) {
-        // Ignored: data files are then looked up in the current directory.
-      }
+    std::string dir(exe.size() + 1, '\0');
+    GetExeDirectory(exe.c_str(), dir.data());
+    if (dir[0] && chdir(dir.c_str()) != 0) {
+      // Ignored: data files are then looked up in the current directory.
     }
-    std::free(path);
-    std::free(dir);
   }
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
