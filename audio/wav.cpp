@@ -2,24 +2,19 @@
 
 #include <cstring>
 
-namespace {
-
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-}  // namespace
+#include "shell/bytes.h"
 
 int ParseWave(const uint8_t* file, size_t size, WaveData* out) {
   *out = WaveData{};
   if (!file || size < 12 || std::memcmp(file, "RIFF", 4) != 0 || std::memcmp(file + 8, "WAVE", 4) != 0) return 0;
   // The form ends where its header says, or at the end of the file if that comes first.
-  size_t end = size_t(Le32(file + 4)) + 8;
+  size_t end = size_t(LoadLe32(file + 4)) + 8;
   if (end > size || end < 12) end = size;
   bool haveFormat = false, haveData = false;
   size_t pos = 12;
   while (pos + 8 <= end) {
     const uint8_t* chunk = file + pos;
-    const size_t length = Le32(chunk + 4);
+    const size_t length = LoadLe32(chunk + 4);
     const size_t body = pos + 8;
     const size_t available = end - body < length ? end - body : length;
     if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
@@ -27,13 +22,13 @@ int ParseWave(const uint8_t* file, size_t size, WaveData* out) {
       uint8_t record[18] = {};
       std::memcpy(record, file + body, available < 18 ? available : 18);
       WaveFormat& f = out->format;
-      f.formatTag = Le16(record);
-      f.channels = Le16(record + 2);
-      f.samplesPerSec = Le32(record + 4);
-      f.avgBytesPerSec = Le32(record + 8);
-      f.blockAlign = Le16(record + 12);
-      f.bitsPerSample = Le16(record + 14);
-      f.extraSize = length >= 18 ? Le16(record + 16) : 0;
+      f.formatTag = LoadLe16(record);
+      f.channels = LoadLe16(record + 2);
+      f.samplesPerSec = LoadLe32(record + 4);
+      f.avgBytesPerSec = LoadLe32(record + 8);
+      f.blockAlign = LoadLe16(record + 12);
+      f.bitsPerSample = LoadLe16(record + 14);
+      f.extraSize = length >= 18 ? LoadLe16(record + 16) : 0;
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
       out->dataOffset = body;

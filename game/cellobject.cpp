@@ -7,6 +7,7 @@
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "shell/bytes.h"
 #include "shell/catalogue.h"
 #include "shell/datafile.h"
 
@@ -73,7 +74,7 @@ void LoadItemAnimations() {
   uint8_t head[4] = {};
   uint32_t got = 0;
   if (file.ReadCounted(head, 4, &got) && got == 4) {
-    uint32_t count = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
+    uint32_t count = LoadLe32(head);
     if (count > kItemAnimLimit) count = kItemAnimLimit;
     ItemAnimations.entries = new ItemAnimEntry[count ? count : 1];
     for (uint32_t i = 0; i < count; ++i) {

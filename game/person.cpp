@@ -7,6 +7,7 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "shell/app.h"
+#include "shell/bytes.h"
 #include "shell/catalogue.h"
 #include "shell/datafile.h"
 
@@ -35,7 +36,7 @@ uint32_t ReadU32(DataFile& f, int* ok) {
   uint8_t b[4] = {0, 0, 0, 0};
   uint32_t got = 0;
   if (!f.ReadCounted(b, 4, &got) || got != 4) *ok = 0;
-  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+  return LoadLe32(b);
 }
 
 // The cell sheet source of a person's animation frame: 32x32 at (column, row).

@@ -13,6 +13,7 @@
 #include "game/person.h"
 #include "graphics/display.h"
 #include "shell/app.h"
+#include "shell/bytes.h"
 #include "shell/catalogue.h"
 #include "shell/datafile.h"
 
@@ -20,9 +21,6 @@ StageState Stage;
 uint8_t TileAttr[256];
 
 namespace {
-
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 template <typename T>
 void DeleteAll(T**& array, int16_t& count) {
@@ -136,13 +134,13 @@ void LoadTileAttributes() {
   uint8_t head[8] = {};
   uint32_t got = 0;
   if (file.ReadCounted(head, 8, &got) && got == 8) {
-    const uint32_t tableSize = Get32(head);
-    const uint32_t records = Get32(head + 4);
+    const uint32_t tableSize = LoadLe32(head);
+    const uint32_t records = LoadLe32(head + 4);
     const uint32_t limit = tableSize < 256 ? tableSize : 256;
     uint8_t r[3];
     for (uint32_t i = 0; i < records; ++i) {
       if (!file.ReadCounted(r, 3, &got) || got != 3) break;
-      const int16_t index = int16_t(Get16(r));
+      const int16_t index = int16_t(LoadLe16(r));
       if (index >= 0 && uint32_t(index) < limit) TileAttr[index] = r[2];
     }
   }

@@ -5,19 +5,10 @@
 
 #include "game/person.h"
 #include "game/stage.h"
+#include "shell/bytes.h"
 #include "shell/datafile.h"
 
 namespace {
-
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-  out[at] = uint8_t(v);
-  out[at + 1] = uint8_t(v >> 8);
-}
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 
 // Header field offsets.
 enum : size_t {
@@ -67,8 +58,8 @@ int ParseStage(const uint8_t* data, size_t size, StageData* out, std::string* wh
   if (size > kStageFileLimit) return Refuse(why, "file: larger than any stage file can be");
 
   StageData s;
-  s.timeLimit = int16_t(Get16(data + kHdrTimeLimit));
-  s.abductorTime = int16_t(Get16(data + kHdrAbductorTime));
+  s.timeLimit = int16_t(LoadLe16(data + kHdrTimeLimit));
+  s.abductorTime = int16_t(LoadLe16(data + kHdrAbductorTime));
   s.width = data[kHdrWidth];
   s.height = data[kHdrHeight];
   if (s.width < 1 || s.width > kMapCapacity) return Refuse(why, "header: width " + std::to_string(s.width) + " is outside 1..30");
@@ -76,12 +67,12 @@ int ParseStage(const uint8_t* data, size_t size, StageData* out, std::string* wh
     return Refuse(why, "header: height " + std::to_string(s.height) + " is outside 1..30");
   const size_t cellCount = size_t(s.width) * s.height;
 
-  const uint32_t titleSize = Get32(data + kHdrTitleSize), titleOffset = Get32(data + kHdrTitleOffset);
-  const uint32_t soundSize = Get32(data + kHdrSoundSize), soundOffset = Get32(data + kHdrSoundOffset);
-  const uint32_t personOffset = Get32(data + kHdrPersonOffset), personCount = Get32(data + kHdrPersonCount);
-  const uint32_t cellOffset = Get32(data + kHdrCellOffset);
-  const uint32_t triggerOffset = Get32(data + kHdrTriggerOffset), triggerCount = Get32(data + kHdrTriggerCount);
-  const uint32_t tileOffset = Get32(data + kHdrTileOffset);
+  const uint32_t titleSize = LoadLe32(data + kHdrTitleSize), titleOffset = LoadLe32(data + kHdrTitleOffset);
+  const uint32_t soundSize = LoadLe32(data + kHdrSoundSize), soundOffset = LoadLe32(data + kHdrSoundOffset);
+  const uint32_t personOffset = LoadLe32(data + kHdrPersonOffset), personCount = LoadLe32(data + kHdrPersonCount);
+  const uint32_t cellOffset = LoadLe32(data + kHdrCellOffset);
+  const uint32_t triggerOffset = LoadLe32(data + kHdrTriggerOffset), triggerCount = LoadLe32(data + kHdrTriggerCount);
+  const uint32_t tileOffset = LoadLe32(data + kHdrTileOffset);
 
   if (!SectionFits(titleOffset, titleSize, 1, size)) return Refuse(why, "header: the title section lies outside the file");
   if (!SectionFits(soundOffset, soundSize, 1, size))
@@ -155,20 +146,20 @@ std::vector<uint8_t> WriteStage(const StageData& s) {
   std::vector<uint8_t> out(tileAt + cellCount, 0);
 
   std::memcpy(&out[kHdrMagic], kStageMagic, 4);
-  Put16(out, kHdrTimeLimit, uint16_t(s.timeLimit));
-  Put16(out, kHdrAbductorTime, uint16_t(s.abductorTime));
+  StoreLe16(out.data() + kHdrTimeLimit, uint16_t(s.timeLimit));
+  StoreLe16(out.data() + kHdrAbductorTime, uint16_t(s.abductorTime));
   out[kHdrWidth] = s.width;
   out[kHdrHeight] = s.height;
-  Put32(out, kHdrTileOffset, uint32_t(tileAt));
-  Put32(out, kHdrTitleSize, uint32_t(s.title.size()));
-  Put32(out, kHdrTitleOffset, uint32_t(titleAt));
-  Put32(out, kHdrSoundSize, uint32_t(s.goalSoundName.size()));
-  Put32(out, kHdrSoundOffset, uint32_t(soundAt));
-  Put32(out, kHdrPersonOffset, uint32_t(personAt));
-  Put32(out, kHdrPersonCount, uint32_t(s.persons.size()));
-  Put32(out, kHdrCellOffset, uint32_t(cellAt));
-  Put32(out, kHdrTriggerOffset, uint32_t(triggerAt));
-  Put32(out, kHdrTriggerCount, uint32_t(s.triggers.size()));
+  StoreLe32(out.data() + kHdrTileOffset, uint32_t(tileAt));
+  StoreLe32(out.data() + kHdrTitleSize, uint32_t(s.title.size()));
+  StoreLe32(out.data() + kHdrTitleOffset, uint32_t(titleAt));
+  StoreLe32(out.data() + kHdrSoundSize, uint32_t(s.goalSoundName.size()));
+  StoreLe32(out.data() + kHdrSoundOffset, uint32_t(soundAt));
+  StoreLe32(out.data() + kHdrPersonOffset, uint32_t(personAt));
+  StoreLe32(out.data() + kHdrPersonCount, uint32_t(s.persons.size()));
+  StoreLe32(out.data() + kHdrCellOffset, uint32_t(cellAt));
+  StoreLe32(out.data() + kHdrTriggerOffset, uint32_t(triggerAt));
+  StoreLe32(out.data() + kHdrTriggerCount, uint32_t(s.triggers.size()));
 
   if (!s.title.empty()) std::memcpy(&out[titleAt], s.title.data(), s.title.size());
   if (!s.goalSoundName.empty()) std::memcpy(&out[soundAt], s.goalSoundName.data(), s.goalSoundName.size());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "shell/app.h"
+#include "shell/bytes.h"
 #include "shell/datafile.h"
 
 HighScoreEntry HighScores[kHighScoreLevels][kHighScorePlaces];
@@ -15,19 +16,6 @@ namespace {
 
 // Written first, then renamed over "Score.dat".
 const char* const kScoreTempFile = "Score.dat.tmp";
-
-int32_t ReadI32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-int16_t ReadI16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
-void WriteI32(uint8_t* p, int32_t v) {
-  const uint32_t u = uint32_t(v);
-  p[0] = uint8_t(u), p[1] = uint8_t(u >> 8), p[2] = uint8_t(u >> 16), p[3] = uint8_t(u >> 24);
-}
-void WriteI16(uint8_t* p, int16_t v) {
-  const uint16_t u = uint16_t(v);
-  p[0] = uint8_t(u), p[1] = uint8_t(u >> 8);
-}
 
 }  // namespace
 
@@ -44,8 +32,8 @@ int LoadHighScores() {
   const uint8_t* p = bytes;
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) {
-      e.score = ReadI32(p);
-      for (int32_t i = 0; i < kNameLength; ++i) e.name[i] = ReadI16(p + 4 + 2 * i);
+      e.score = LoadLeI32(p);
+      for (int32_t i = 0; i < kNameLength; ++i) e.name[i] = LoadLeI16(p + 4 + 2 * i);
       p += kScoreEntryBytes;
     }
   return got == kScoreFileBytes ? 1 : 0;
@@ -56,8 +44,8 @@ int SaveHighScores() {
   uint8_t* p = bytes;
   for (const auto& level : HighScores)
     for (const HighScoreEntry& e : level) {
-      WriteI32(p, e.score);
-      for (int32_t i = 0; i < kNameLength; ++i) WriteI16(p + 4 + 2 * i, e.name[i]);
+      StoreLe32(p, uint32_t(e.score));
+      for (int32_t i = 0; i < kNameLength; ++i) StoreLe16(p + 4 + 2 * i, uint16_t(e.name[i]));
       p += kScoreEntryBytes;
     }
   DataFile f;
