@@ -4,7 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <utility>
 
 #include "audio/options.h"
 #include "game/cheat.h"
@@ -58,8 +58,7 @@ void PlayTest::SetUp() {
   ResetCaptions();
   SeedRandom(1);
   std::fflush(stdout);
-  testing::internal::CaptureStdout();
-  capturing_ = true;
+  trace_.Start();
 }
 
 void PlayTest::TearDown() {
@@ -67,12 +66,7 @@ void PlayTest::TearDown() {
   for (int k = 1; k < 256; ++k) HeadlessHoldKey(k, false);
   held_.clear();
   PumpKeys();  // keys a test left queued go to no later test
-  Flush();
-  if (capturing_) {
-    std::fflush(stdout);
-    testing::internal::GetCapturedStdout();
-    capturing_ = false;
-  }
+  trace_.Stop();
   FreeStage();
   std::remove(path_.c_str());
 }
@@ -154,28 +148,9 @@ void PlayTest::StartRunning() {
   ASSERT_LE(n, 400) << "the running step never came";
 }
 
-void PlayTest::Flush() {
-  if (!capturing_) return;
-  std::fflush(stdout);
-  const std::string out = testing::internal::GetCapturedStdout();
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("frame ", 0) != 0) {
-      std::fprintf(stderr, "%s\n", line.c_str());
-      continue;
-    }
-    const size_t space = line.find(' ', 6);
-    if (space != std::string::npos) pending_.push_back(line.substr(space + 1));
-  }
-  testing::internal::CaptureStdout();
-}
-
 Lines PlayTest::Events(const std::string& prefix) {
-  Flush();
   Lines out;
-  for (const std::string& e : pending_)
-    if (e.rfind(prefix, 0) == 0) out.push_back(e);
-  pending_.clear();
+  for (auto& [frame, text] : trace_.Take())
+    if (text.rfind(prefix, 0) == 0) out.push_back(std::move(text));
   return out;
 }

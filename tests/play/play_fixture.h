@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/stage.h"
+#include "tests/support/trace_capture.h"
 
 class GameHarness;
 
@@ -68,10 +69,8 @@ class PlayTest : public ::testing::Test {
   std::string path_;
 
  private:
-  void Flush();
-  Lines pending_;
+  TraceCapture trace_;
   std::vector<int> held_;
-  bool capturing_ = false;
 };
 
 // Pixel of a surface handle.
