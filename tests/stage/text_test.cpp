@@ -206,6 +206,35 @@ TEST(StageText, CommentsBlanksAndUsedLegendFiles) {
   EXPECT_EQ(diags[0].line, 4);
 }
 
+// A relative "use" path is joined onto the stage's folder, an absolute one is taken as it stands.
+TEST(StageText, UsePathsRelativeAndAbsolute) {
+  struct Case {
+    const char* file;
+    const char* use;
+    const char* asked;
+  } cases[] = {
+      {"stages/s01.txt", "../common/town.legend", "stages/../common/town.legend"},
+      {"s01.txt", "town.legend", "town.legend"},
+      {"stages/s01.txt", "/srv/common/town.legend", "/srv/common/town.legend"},
+      {"/home/a/stages/s01.txt", "/srv/town.legend  ", "/srv/town.legend"},
+      {"s01.txt", "/town.legend", "/town.legend"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.use);
+    std::vector<std::string> asked;
+    auto reader = [&](const std::string& path, std::string* out) {
+      asked.push_back(path);
+      *out = "legend\n  . 0\nend\n";
+      return true;
+    };
+    const std::string text = "use " + std::string(c.use) + "\ntime 5\nmap\n  ..\nend\nchild 0 0 up\nfather 1 0 up\n";
+    std::vector<tmq::Diag> diags;
+    EXPECT_TRUE(tmq::ReadStageText(text, c.file, nullptr, nullptr, &diags, reader));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], c.asked);
+  }
+}
+
 TEST(StageText, DamagedTextsNeverGiveABadStage) {
   std::mt19937 rng(7);
   const std::string base = EveryKindStage();
@@ -302,6 +331,55 @@ TEST(StageCheck, NamesTheFault) {
   }
 }
 
+// Objects and condition cells on closed tiles are warned of, not refused; attributes: tile 1 wall, 3 water.
+TEST(StageCheck, WarnsOfObjectsOnClosedTiles) {
+  uint8_t attr[256] = {};
+  attr[1] = 1;
+  attr[3] = 3;
+  const std::string head = "title ちず\ntime 40\ngoal-sound Wav\\Goal.wav\nlegend\n  . 0\n  W 1\n  ~ 3\nend\n";
+  const std::string map = "map\n  ..W...\n  ..~...\nend\n";  // lines 9-12
+  const std::string rest = "child 0 0 right\nfather 0 1 right\ntrigger goal 1 1\n";  // lines 13-15
+  struct Case {
+    const char* name;
+    const char* object;  // line 16
+    const char* says;    // empty: no closed-tile warning
+    int faults;
+  } cases[] = {
+      {"object on a wall", "object 2 0 life", "object at (2, 0): stands on tile 1 of attribute 1", 0},
+      {"object on water", "object 2 1 drug after 10", "object at (2, 1): stands on tile 3 of attribute 3", 0},
+      {"child's cell on a wall", "object 4 0 life when child at 2 0",
+       "object at (4, 0): the condition cell (2, 0) is on tile 1 of attribute 1", 0},
+      {"father's cell in water", "object 4 1 drug when father at 2 1", "the condition cell (2, 1) is on tile 3", 0},
+      {"open cells", "object 4 0 life when child at 3 1", "", 0},
+      {"no object on the wall", "object 2 0 nothing when child at 2 1", "", 0},
+      {"time bytes are no cell", "object 4 0 life after 512", "", 0},  // 512: bytes 2 and 0
+      {"condition cell outside", "object 4 0 life when child at 9 0", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StageData s;
+    tmq::StageSource src;
+    const std::vector<tmq::Diag> read = TextDiags(head + map + rest + c.object + "\n", &s, &src);
+    for (const tmq::Diag& d : read) ASSERT_TRUE(d.warning) << tmq::FormatDiag(d);
+    tmq::CheckContext ctx;
+    ctx.tileAttr = attr;
+    std::vector<tmq::Diag> diags;
+    const int faults = tmq::CheckStage(s, &src, ctx, &diags);
+    std::string all;
+    int closed = 0;
+    bool found = false;
+    for (const tmq::Diag& d : diags) {
+      all += tmq::FormatDiag(d) + "\n";
+      if (d.text.find("nobody may enter") == std::string::npos) continue;
+      ++closed;
+      found = found || (d.warning && d.line == 16 && d.text.find(c.says) != std::string::npos);
+    }
+    EXPECT_EQ(faults, c.faults) << all;
+    EXPECT_EQ(closed, *c.says ? 1 : 0) << all;
+    EXPECT_TRUE(found || !*c.says) << all;
+  }
+}
+
 TEST(StageCheck, TitleAgainstTheGlyphTableAndMissingAttributes) {
   const StageData s = FromText(kSmallStage);  // title ちいさなまち
   uint16_t glyphs[264] = {};
@@ -388,6 +466,13 @@ TEST(Tmqtool, ExitStatusesAndMessages) {
   std::vector<uint8_t> refusedBytes = BytesOf(kSmallStage);
   refusedBytes[12] = 40;
   const std::string refused = dir.Write("refused.tmq", refusedBytes);
+  std::string walledText = kSmallStage;
+  walledText += "object 0 0 life when child at 7 4\n";
+  const std::string walled = dir.Write("walled.txt", walledText);
+  const std::string legend = dir.Write("common/town.legend", "legend\n  . 0\nend\n");
+  const std::string absolute =
+      dir.Write("sub/abs.txt", "use " + legend + "\ntitle ちず\ntime 5\nmap\n  ..\nend\nchild 0 0 up\nfather 1 0 up\n"
+                               "trigger goal 1 0\n");
   const std::string out = dir.Path() + "/out.tmq";
   const std::string game = " --game " + dir.Path() + " ";
   struct Case {
@@ -407,6 +492,10 @@ TEST(Tmqtool, ExitStatusesAndMessages) {
       {"build " + dir.Path() + "/missing.txt " + out, 1, "cannot read"},
       {"check" + game + good, 0, "good.txt: ok"},
       {"check" + game + out, 0, "out.tmq: ok"},
+      {"check" + game + walled, 0, "walled.txt:30: warning: object at (0, 0): stands on tile 1"},
+      {"check" + game + walled, 0, "walled.txt:30: warning: object at (0, 0): the condition cell (7, 4) is on tile 1"},
+      {"check" + game + walled, 0, "walled.txt: ok"},
+      {"check" + game + absolute, 0, "abs.txt: ok"},
       {"check" + game + broken, 1, "no goal trigger"},
       {"check" + game + good + " " + broken, 1, "broken.txt: 1 fault"},
       {"check" + game + refused, 1, "refuses this file (\"マップが開けない\"): header: width 40"},

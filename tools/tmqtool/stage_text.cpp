@@ -230,7 +230,8 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
       continue;
     }
     if (t[0] == "use" && t.size() >= 2) {
-      const std::string path = Folder(file) + Trim(body.substr(3));
+      const std::string named = Trim(body.substr(3));
+      const std::string path = named[0] == '/' ? named : Folder(file) + named;
       std::string used;
       if (depth > 0) {
         Fault(file, line, "use: a used file cannot use another");
@@ -813,6 +814,21 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
                                      "): its tile has attribute " + std::to_string(attr(t.column, t.row)) +
                                      "; the child cannot stand there");
   }
+  // Objects and condition cells on closed tiles: allowed, but seldom meant.
+  for (int x = 0; x < s.width; ++x)
+    for (int y = 0; y < s.height; ++y) {
+      const StageCellRecord& c = s.Cell(x, y);
+      if (c.kind == CellNothing) continue;
+      const std::string name = "object at " + at(x, y);
+      if (attr(x, y) != 0)
+        add(cellLine(x, y), true, name + ": stands on tile " + std::to_string(s.Tile(x, y)) + " of attribute " +
+                                      std::to_string(attr(x, y)) + ", which nobody may enter");
+      const int cx = c.conditionColumn, cy = c.conditionRow;
+      if (c.condition == ShowOnPersonCell && cx < s.width && cy < s.height && attr(cx, cy) != 0)
+        add(cellLine(x, y), true, name + ": the condition cell " + at(cx, cy) + " is on tile " +
+                                      std::to_string(s.Tile(cx, cy)) + " of attribute " + std::to_string(attr(cx, cy)) +
+                                      ", which nobody may enter (it would never show)");
+    }
   if (child < 0 || !goal) return faults;
   // Open ground, four ways; a slippery object also carries the child two cells on.
   std::vector<uint8_t> seen(size_t(s.width) * s.height, 0);
