@@ -10,16 +10,9 @@ foreach(_v OLV2 GAME STAGES WORK)
   endif()
 endforeach()
 
-# The run keeps its high scores and settings in a folder of its own: the program and library
-# are copied (the program moves to its own folder), the data folders are linked.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-foreach(_f olv2 librzp2.so Olv2Cfg.ini)
-  file(COPY ${GAME}/${_f} DESTINATION ${WORK})
-endforeach()
-foreach(_d Bmp Dat Maps Midi Wav)
-  file(CREATE_LINK ${GAME}/${_d} ${WORK}/${_d} SYMBOLIC)
-endforeach()
+# The run keeps its high scores and settings in a folder of its own.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/private_game_folder.cmake)
+private_game_folder(${GAME} ${WORK})
 
 # The title's first entry, then the setup's three answers: the first child, the level the
 # cursor starts on (Easy), the normal speed.
