@@ -228,22 +228,27 @@ constexpr char32_t Decode(uint16_t code) {
   return 0xFFFD;
 }
 
+// The UTF-8 form of one character of the table (every one lies below U+10000).
+inline std::string EncodeUtf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+  return out;
+}
+
 // Shift-JIS back to UTF-8, for messages and tools. A byte pair with no character in the
 // table (or a lone lead byte at the end) becomes U+FFFD.
 inline std::string ToUtf8(std::string_view in) {
   std::string out;
-  auto put = [&out](char32_t cp) {
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  };
+  auto put = [&out](char32_t cp) { out += EncodeUtf8(cp); };
   const auto* s = reinterpret_cast<const unsigned char*>(in.data());
   for (size_t i = 0; i < in.size();) {
     const unsigned char b = s[i];

@@ -33,20 +33,7 @@ inline int WideCode(char32_t cp) {
   return code >= 0x100 ? code : -1;
 }
 
-inline std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | (cp >> 6));
-    s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xE0 | (cp >> 12));
-    s += char(0x80 | ((cp >> 6) & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
+inline std::string Utf8(char32_t cp) { return sjis::EncodeUtf8(cp); }
 
 }  // namespace detail
 
