@@ -5,7 +5,7 @@
 #include "audio/options.h"
 #include "audio/wav.h"
 #include "platform/platform.h"
-#include "shell/datafile.h"
+#include "base/datafile.h"
 
 SoundEffect* Sounds[SoundCount] = {};
 int SoundDeviceOpen = 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/bytes.h"
+#include "base/bytes.h"
 
 int ParseWave(const uint8_t* file, size_t size, WaveData* out) {
   *out = WaveData{};

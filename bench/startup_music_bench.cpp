@@ -14,8 +14,10 @@
 #include "graphics/surface.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "shell/startup.h"
+#include "shell/winmain.h"
+#include "graphics/catalogue.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
-#include "shell/bytes.h"
-#include "shell/catalogue.h"
-#include "shell/datafile.h"
+#include "base/bytes.h"
+#include "graphics/catalogue.h"
+#include "base/datafile.h"
 
 ItemAnimationTable ItemAnimations;
 

@@ -8,8 +8,8 @@
 #include "game/rules.h"
 #include "game/stage.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "text/captions.h"
 
 const char* const kCheatWords[kCheatWordCount] = {

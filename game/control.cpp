@@ -8,7 +8,7 @@
 #include "game/stage.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "shell/app.h"
+#include "base/app.h"
 
 namespace {
 

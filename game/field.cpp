@@ -8,8 +8,8 @@
 #include "game/stage.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 
 ViewState View;
 

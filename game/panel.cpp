@@ -8,8 +8,8 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 

@@ -6,10 +6,10 @@
 #include "game/rules.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-#include "shell/bytes.h"
-#include "shell/catalogue.h"
-#include "shell/datafile.h"
+#include "base/app.h"
+#include "base/bytes.h"
+#include "graphics/catalogue.h"
+#include "base/datafile.h"
 
 const int8_t kDirStepX[4] = {1, -1, 0, 0};
 const int8_t kDirStepY[4] = {0, 0, 1, -1};

@@ -5,16 +5,17 @@
 #include "audio/sound.h"
 #include "game/stage.h"
 #include "platform/platform.h"
-#include "scenes/ending.h"
-#include "shell/app.h"
+#include "base/app.h"
 
 PlayStateRecord PlayState;
 
+StageReportHook EndingReportHook = nullptr;
+
 namespace {
 
-// The ending's own step machine advances on both reports; its record lives with the
-// ending scene.
-void AdvanceEnding() { EndingState.step += 1; }
+void AdvanceEnding() {
+  if (EndingReportHook) EndingReportHook();
+}
 
 }  // namespace
 

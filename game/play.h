@@ -16,6 +16,11 @@ extern PlayStateRecord PlayState;
 // Steps of the play scene the rules look at.
 enum : uint32_t { PlayStepRunning = 3, PlayStepGoal = 4, PlayStepMiss = 7, PlayStepPaused = 10 };
 
+// The ending scene's step machine advances on both reports while its town plays; the scene
+// installs this when it starts (null: nobody listens).
+using StageReportHook = void (*)();
+extern StageReportHook EndingReportHook;
+
 // The child has reached the goal: in the play scene step 4 and the goal music, in the ending
 // its next step; then the stage's own goal sound when the option is on. Traced as "goal".
 void StageGoal();

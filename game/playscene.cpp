@@ -16,8 +16,8 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "text/captions.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
-#include "shell/app.h"
-#include "shell/random.h"
+#include "base/app.h"
+#include "base/random.h"
 
 // ---- Map queries ----------------------------------------------------------------------
 

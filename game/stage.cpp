@@ -12,10 +12,10 @@
 #include "game/panel.h"
 #include "game/person.h"
 #include "graphics/display.h"
-#include "shell/app.h"
-#include "shell/bytes.h"
-#include "shell/catalogue.h"
-#include "shell/datafile.h"
+#include "base/app.h"
+#include "base/bytes.h"
+#include "graphics/catalogue.h"
+#include "base/datafile.h"
 
 StageState Stage;
 uint8_t TileAttr[256];

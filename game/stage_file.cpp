@@ -5,8 +5,8 @@
 
 #include "game/person.h"
 #include "game/stage.h"
-#include "shell/bytes.h"
-#include "shell/datafile.h"
+#include "base/bytes.h"
+#include "base/datafile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "graphics/colour_match.h"
 #include "graphics/display.h"
 #include "rzp2.h"
-#include "shell/datafile.h"
+#include "base/datafile.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 // counter and the trace. Every call is forwarded to the backend chosen at start.
 #include "platform/platform.h"
 
-#include <iconv.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <deque>
 #include <unistd.h>
 
+#include "base/sjis.h"
 #include "platform/backend.h"
 #include "platform/record.h"
 
@@ -200,30 +199,7 @@ int PlatformKeyHeld(int vkey) {
   return g_backend->keyHeld(vkey);
 }
 
-std::string PlatformSjisToUtf8(const char* sjis) {
-  std::string out;
-  if (!sjis) return out;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == (iconv_t)-1) return sjis;
-  size_t inLeft = std::strlen(sjis);
-  std::string in(sjis, inLeft);
-  char* ip = in.data();
-  out.resize(inLeft * 4 + 4);
-  char* op = out.data();
-  size_t outLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd, &ip, &inLeft, &op, &outLeft) == (size_t)-1) {
-      if (outLeft == 0) break;
-      *op++ = '?';  // a byte that is not Shift-JIS
-      --outLeft;
-      ++ip;
-      --inLeft;
-    }
-  }
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
+std::string PlatformSjisToUtf8(const char* sjis) { return sjis ? sjis::ToUtf8(sjis) : std::string(); }
 
 void PlatformMessageBox(const char* sjisText) {
   const std::string text = PlatformSjisToUtf8(sjisText);

@@ -2,7 +2,7 @@
 
 #include "game/person.h"
 #include "graphics/surface.h"
-#include "shell/catalogue.h"
+#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/glyphs.h"
 

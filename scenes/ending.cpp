@@ -8,8 +8,8 @@
 #include "graphics/palette.h"
 #include "platform/platform.h"
 #include "scenes/common.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "text/captions.h"
 #include "text/glyphs.h"
 
@@ -91,6 +91,7 @@ void EndingFrame() {
   EndingRecord& e = EndingState;
   switch (e.step) {
     case 0:
+      EndingReportHook = [] { EndingState.step += 1; };
       LoadStage(kEndingTownPath);
       ReloadPalette(kPalettes, kEveningPalette);
       SetFadeSpeed(4);

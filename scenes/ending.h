@@ -13,7 +13,7 @@ struct EndingRecord {
   uint32_t pageStart = 0;  // millisecond clock when the page (or the maker's name) was put up
 };
 // The play scene's goal and miss reports raise EndingState.step by one while the ending
-// town plays (from step 2 to 3).
+// town plays (from step 2 to 3), through the hook the scene installs (game/play.h).
 extern EndingRecord EndingState;
 
 constexpr int32_t kStaffPages = 10;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/app.h"
-#include "shell/bytes.h"
-#include "shell/datafile.h"
+#include "base/app.h"
+#include "base/bytes.h"
+#include "base/datafile.h"
 
 HighScoreEntry HighScores[kHighScoreLevels][kHighScorePlaces];
 

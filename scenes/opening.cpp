@@ -10,8 +10,8 @@
 #include "platform/vk.h"
 #include "rzp2.h"
 #include "scenes/common.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 
 OpeningState Opening;
 

@@ -5,8 +5,8 @@
 #include "platform/vk.h"
 #include "scenes/common.h"
 #include "scenes/highscores.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 

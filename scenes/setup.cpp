@@ -6,9 +6,9 @@
 #include "graphics/surface.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
-#include "shell/random.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
+#include "base/random.h"
 #include "text/caption.h"
 #include "text/captions.h"
 

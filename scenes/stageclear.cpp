@@ -10,8 +10,8 @@
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "text/captions.h"
 #include "text/glyph_draw.h"
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "shell/app.h"
+#include "base/app.h"
+#include "shell/winmain.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> rest;

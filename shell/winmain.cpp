@@ -1,6 +1,7 @@
 // Program entry, the window's message handling, the frame loop, shutdown and fatal errors.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,22 +13,31 @@
 #include "graphics/display.h"
 #include "scenes/opening.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "graphics/catalogue.h"
+#include "shell/startup.h"
+#include "shell/winmain.h"
 #include "shell/scenes.h"
 #include "text/captions.h"
-#include "text/sjis.h"
-
-AppState App;
-RunState Run;
-
-const char* const kMsgNoWindow = SJ("ウィンドウすら作れねぇっす。");
-const char* const kMsgNoDisplay = SJ("何かDirectDrawがヤバイっす。");
-const char* const kMsgNoMap = SJ("マップが開けない");
 
 namespace {
+
 int16_t g_tracedScene = -1;  // the scene last reported to the trace
+
+// The fatal error of a running program: everything is released, the message shown, and the
+// program ends.
+[[noreturn]] void EndWithFatalMessage(const char* message) {
+  App.fatalMessage = message;
+  Shutdown();
+  if (App.hwnd) {
+    PlatformDestroyWindow();
+    App.hwnd = nullptr;
+  }
+  PlatformStop();
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
+
+}  // namespace
 
 void GetExeDirectory(const char* path, char* directory) {
   if (!path || !directory) return;
@@ -47,6 +57,7 @@ void DestroyMainWindow() {
 }
 
 int CreateMainWindow() {
+  SetFatalHandler(EndWithFatalMessage);
   App.instance = &App;
   if (!PlatformCreateWindow("Tarvelo2")) return 0;
   App.hwnd = &App;
@@ -125,18 +136,6 @@ void Shutdown() {
   if (App.fatalMessage) PlatformMessageBox(App.fatalMessage);
   delete[] App.testMapPath;
   App.testMapPath = nullptr;
-}
-
-void FatalError(const char* message) {
-  App.fatalMessage = message;
-  Shutdown();
-  if (App.hwnd) {
-    PlatformDestroyWindow();
-    App.hwnd = nullptr;
-  }
-  PlatformStop();
-  std::fflush(nullptr);
-  std::_Exit(0);
 }
 
 void EnterTestPlay(const std::string& commandLine) {

@@ -13,7 +13,7 @@
 
 #include "glyphs/glyph_lists.h"
 #include "rzp2.h"
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

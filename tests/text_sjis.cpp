@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

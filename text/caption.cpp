@@ -6,8 +6,8 @@
 
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "shell/catalogue.h"
-#include "shell/random.h"
+#include "graphics/catalogue.h"
+#include "base/random.h"
 #include "text/glyphs.h"
 
 int32_t FixedShift = 0;

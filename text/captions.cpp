@@ -1,7 +1,7 @@
 #include "text/captions.h"
 
 #include "text/glyphs.h"
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 Caption* CapTallyTime = nullptr;
 Caption* CapTallyCredit = nullptr;

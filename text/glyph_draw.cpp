@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/catalogue.h"
+#include "graphics/catalogue.h"
 #include "text/glyphs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/datafile.h"
+#include "base/datafile.h"
 
 int16_t GlyphTable[2][kGlyphCount] = {};
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 struct GameText {
   const char* text;  // Shift-JIS, double-byte characters

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "shell/datafile.h"
+#include "base/datafile.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/app.h"
+#include "base/app.h"
+#include "shell/winmain.h"
 #include "tests/support/game_harness.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include "graphics/surface.h"
 #include "platform/video.h"
 #include "rzp2.h"
-#include "shell/app.h"
+#include "base/app.h"
+#include "shell/winmain.h"
 #include "tests/support/bitmap.h"
 #include "tests/support/game_harness.h"
 

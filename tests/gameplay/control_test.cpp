@@ -9,7 +9,7 @@
 #include "game/play.h"
 #include "game/stage.h"
 #include "platform/vk.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tests/gameplay/town.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "game/play.h"
 #include "game/stage.h"
 #include "graphics/surface.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "tests/gameplay/town.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/play.h"
 #include "game/stage.h"
 #include "platform/platform.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tests/gameplay/town.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "game/rules.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
-#include "shell/random.h"
+#include "base/app.h"
+#include "base/random.h"
 #include "tests/gameplay/town.h"
 
 namespace {

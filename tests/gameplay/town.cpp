@@ -8,9 +8,9 @@
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
-#include "shell/random.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
+#include "base/random.h"
 #include "tests/support/game_harness.h"
 
 GameHarness* TownTest::harness_ = nullptr;

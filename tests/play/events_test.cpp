@@ -8,7 +8,7 @@
 #include "game/play.h"
 #include "game/rules.h"
 #include "platform/headless/headless.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tests/play/play_fixture.h"
 
 namespace {

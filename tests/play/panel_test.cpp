@@ -5,8 +5,8 @@
 #include "game/play.h"
 #include "game/rules.h"
 #include "graphics/surface.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "tests/play/play_fixture.h"
 
 namespace {

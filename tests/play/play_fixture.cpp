@@ -15,9 +15,9 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
-#include "shell/random.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
+#include "base/random.h"
 #include "tests/support/game_harness.h"
 #include "text/captions.h"
 

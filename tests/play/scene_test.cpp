@@ -13,8 +13,8 @@
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/vk.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "tests/play/play_fixture.h"
 #include "text/captions.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "scenes/common.h"
-#include "shell/catalogue.h"
+#include "graphics/catalogue.h"
 #include "tests/scenes_a/fixture.h"
 
 namespace {

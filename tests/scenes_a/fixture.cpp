@@ -11,7 +11,7 @@
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
-#include "shell/app.h"
+#include "base/app.h"
 
 namespace fs = std::filesystem;
 

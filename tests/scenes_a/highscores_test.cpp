@@ -11,7 +11,7 @@
 #include <string>
 
 #include "scenes/highscores.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tests/scenes_a/fixture.h"
 
 namespace fs = std::filesystem;

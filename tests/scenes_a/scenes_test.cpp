@@ -17,7 +17,7 @@
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tests/scenes_a/fixture.h"
 #include "text/captions.h"
 

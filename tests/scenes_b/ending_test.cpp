@@ -14,8 +14,8 @@
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "scenes/ending.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "tests/scenes_b/fixture.h"
 #include "text/captions.h"
 

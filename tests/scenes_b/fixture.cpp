@@ -14,7 +14,7 @@
 #include "scenes/ranking.h"
 #include "scenes/stageclear.h"
 #include "scenes/title.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tools/tmqtool/stage_text.h"
 
 namespace fs = std::filesystem;

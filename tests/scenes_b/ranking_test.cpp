@@ -5,7 +5,7 @@
 #include "platform/vk.h"
 #include "scenes/highscores.h"
 #include "scenes/ranking.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tests/scenes_b/fixture.h"
 
 namespace {

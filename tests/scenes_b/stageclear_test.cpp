@@ -9,8 +9,8 @@
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/stageclear.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "text/captions.h"
 #include "tests/scenes_b/fixture.h"
 

@@ -10,8 +10,8 @@
 #include "game/play.h"
 #include "game/stage.h"
 #include "platform/video.h"
-#include "shell/app.h"
-#include "shell/catalogue.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/game_harness.h"
 

@@ -12,7 +12,7 @@
 #include "game/field.h"
 #include "game/person.h"
 #include "game/stage.h"
-#include "shell/app.h"
+#include "base/app.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/game_harness.h"
 

@@ -11,7 +11,7 @@
 #include "text/caption.h"
 #include "text/captions.h"
 #include "text/glyphs.h"
-#include "text/sjis.h"
+#include "base/sjis.h"
 #include "text/texts.h"
 
 namespace {

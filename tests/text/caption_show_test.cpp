@@ -10,7 +10,7 @@
 
 #include "graphics/display.h"
 #include "graphics/palette.h"
-#include "shell/catalogue.h"
+#include "graphics/catalogue.h"
 #include "tests/support/game_harness.h"
 #include "text/captions.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "shell/random.h"
+#include "base/random.h"
 #include "tests/text/text_fixture.h"
 #include "text/caption.h"
 #include "text/glyphs.h"
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

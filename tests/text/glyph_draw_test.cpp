@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/catalogue.h"
+#include "graphics/catalogue.h"
 #include "tests/text/text_fixture.h"
 #include "text/glyph_draw.h"
 #include "text/glyphs.h"
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "tests/text/text_fixture.h"
 #include "text/caption.h"
 #include "text/glyphs.h"
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 namespace {
 

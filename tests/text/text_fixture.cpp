@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "graphics/surface.h"
-#include "shell/catalogue.h"
+#include "graphics/catalogue.h"
 #include "text/caption.h"
 #include "text/glyphs.h"
 

@@ -1,5 +1,5 @@
 // Texts SJ must not compile; each case is built alone and the compiler's message is checked.
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 #if defined(REFUSE_no_code)
 const char* t = SJ("スコア①");  // a circled digit is an NEC extension, not JIS X 0208

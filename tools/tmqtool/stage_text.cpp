@@ -11,7 +11,7 @@
 
 #include "game/cellobject.h"
 #include "game/person.h"  // kinds and directions (declarations only)
-#include "text/sjis.h"
+#include "base/sjis.h"
 
 namespace tmq {
 

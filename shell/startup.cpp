@@ -1,55 +1,18 @@
-#include "shell/catalogue.h"
+#include "shell/startup.h"
 
 #include "audio/options.h"
+#include "base/app.h"
+#include "base/random.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
+#include "graphics/display.h"
 #include "graphics/palette.h"
-#include "shell/app.h"
 #include "platform/platform.h"
-#include "shell/random.h"
 #include "scenes/highscores.h"
 #include "text/captions.h"
 #include "text/glyphs.h"
-
-Surface* Canvas = nullptr;
-Surface* VideoCanvas = nullptr;
-Surface* MiniMap = nullptr;
-Surface* Tiles0 = nullptr;
-Surface* Tiles1 = nullptr;
-Surface* Tiles2 = nullptr;
-Surface* Tiles3 = nullptr;
-Surface* Tiles4 = nullptr;
-Surface* Wnd0 = nullptr;
-Surface* Wnd1 = nullptr;
-Surface* Wnd2 = nullptr;
-Surface* Wnd3 = nullptr;
-Surface* Wnd4 = nullptr;
-Surface* Wnd5 = nullptr;
-Surface* Wnd6 = nullptr;
-Surface* Wnd7 = nullptr;
-Surface* Wnd8 = nullptr;
-Surface* Wnd9 = nullptr;
-Surface* Misc0 = nullptr;
-Surface* Misc1 = nullptr;
-Surface* Misc2 = nullptr;
-Surface* Face0 = nullptr;
-Surface* Face1 = nullptr;
-Surface* Face2 = nullptr;
-Surface* Font0 = nullptr;
-Surface* Font1 = nullptr;
-Surface* Font2 = nullptr;
-Surface* Font3 = nullptr;
-
-Surface* FontSurface(int font) {
-  switch (font) {
-    case 0: return Font0;
-    case 1: return Font1;
-    case 2: return Font2;
-    case 3: return Font3;
-    default: return nullptr;
-  }
-}
 
 namespace {
 
@@ -59,11 +22,6 @@ Surface* Image(const char* path, int index, int memory, int keyed) {
   Surface* s = new Surface(path, index, memory);
   if (keyed) s->SetColorKey(0);
   return s;
-}
-
-void Release(Surface*& s) {
-  delete s;
-  s = nullptr;
 }
 
 }  // namespace
@@ -124,38 +82,4 @@ void StartupLoad() {
   App.scene = SceneOpening;
   App.frameInterval = 20;
   App.lastTick = PlatformTicks();
-}
-
-void ReleaseCatalogue() {
-  Release(Canvas);
-  Release(Wnd3);
-  Release(Wnd1);
-  Release(VideoCanvas);
-  Release(MiniMap);
-  Release(Tiles0);
-  Release(Tiles1);
-  Release(Tiles2);
-  Release(Tiles3);
-  Release(Tiles4);
-  Release(Wnd0);
-  Release(Wnd2);
-  Release(Wnd4);
-  Release(Wnd5);
-  Release(Wnd6);
-  Release(Face0);
-  Release(Face1);
-  Release(Face2);
-  Release(Wnd7);
-  Release(Wnd8);
-  Release(Wnd9);
-  Release(Misc0);
-  Release(Misc1);
-  Release(Misc2);
-}
-
-void ReleaseFonts() {
-  Release(Font0);
-  Release(Font1);
-  Release(Font2);
-  Release(Font3);
 }

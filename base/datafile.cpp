@@ -1,4 +1,4 @@
-#include "shell/datafile.h"
+#include "base/datafile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

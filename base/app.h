@@ -1,4 +1,5 @@
-// Application-wide state: the App record, the scene numbers and the current run.
+// Application-wide state: the App record, the scene numbers, the current run and the fatal
+// error every layer may end the program with.
 #pragma once
 
 #include <cstdint>
@@ -44,24 +45,12 @@ struct RunState {
 };
 extern RunState Run;
 
-// Entry: the whole program after the platform has started. `commandLine` is the text the
-// program was started with (arguments that are not options, joined by single blanks, a
-// relative stage path already made absolute). Returns the exit code.
-int WinMain(const std::string& commandLine);
-
-// A non-empty command line starts test play at the setup scene with that stage file
-// (at most 255 characters kept, unchanged).
-void EnterTestPlay(const std::string& commandLine);
-int CreateMainWindow();
-void DestroyMainWindow();
-// Handles one window message; returns the message result.
-intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam);
-// Runs one frame if 20 ms have passed since the last one; returns 1 when a frame ran.
-int FrameTick();
-void DispatchKey(uint32_t key, uint32_t keyData);
+// Ends the program with a fatal message (Shift-JIS), shown once everything is released. The
+// program's entry installs the handler that does the release; without one the message goes
+// to stderr and the program ends at once.
+using FatalHandler = void (*)(const char* message);
+void SetFatalHandler(FatalHandler handler);
 [[noreturn]] void FatalError(const char* message);
-void Shutdown();
-void GetExeDirectory(const char* path, char* directory);
 
 // Fatal messages (Shift-JIS).
 extern const char* const kMsgNoWindow;

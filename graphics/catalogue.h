@@ -1,5 +1,5 @@
-// The surface catalogue: the 28 pictures the game keeps for its whole run, and start-up
-// loading.
+// The surface catalogue: the 28 pictures the game keeps for its whole run (start-up loading
+// fills it, shell/startup.h).
 #pragma once
 
 #include "graphics/surface.h"
@@ -36,7 +36,6 @@ extern Surface* Font3;
 // Font surfaces by font number (0..3).
 Surface* FontSurface(int font);
 
-void StartupLoad();
 // Destroys the catalogue's surfaces in the release order (the fonts last, separately).
 void ReleaseCatalogue();
 void ReleaseFonts();

@@ -1,3 +1,3 @@
-#include "shell/random.h"
+#include "base/random.h"
 
 uint32_t RandomSeed = 1;

@@ -11,7 +11,7 @@
 // SJW is for texts drawn with the glyph fonts, which take two bytes per character: an ASCII
 // letter or a half-width kana there would shift every later character by one byte.
 //
-// The table (text/sjis_table.h) holds ASCII, the half-width katakana and all of JIS X 0208
+// The table (base/sjis_table.h) holds ASCII, the half-width katakana and all of JIS X 0208
 // exactly as CP932 codes them, so "～" (U+FF5E) is 81 60, "－" (U+FF0D) is 81 7C and "ー"
 // (U+30FC) is 81 5B. The other spellings CP932 folds onto those codes are accepted as well:
 // "〜" (U+301C, wave dash) -> 81 60, "−" (U+2212, minus) -> 81 7C, "—" (U+2014) -> 81 5C,
@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/sjis_table.h"
+#include "base/sjis_table.h"
 
 namespace sjis {
 

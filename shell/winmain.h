@@ -1,0 +1,25 @@
+// The program entry, the window's message handling, the frame loop and shutdown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/app.h"
+
+// Entry: the whole program after the platform has started. `commandLine` is the text the
+// program was started with (arguments that are not options, joined by single blanks, a
+// relative stage path already made absolute). Returns the exit code.
+int WinMain(const std::string& commandLine);
+
+// A non-empty command line starts test play at the setup scene with that stage file
+// (at most 255 characters kept, unchanged).
+void EnterTestPlay(const std::string& commandLine);
+int CreateMainWindow();
+void DestroyMainWindow();
+// Handles one window message; returns the message result.
+intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam);
+// Runs one frame if 20 ms have passed since the last one; returns 1 when a frame ran.
+int FrameTick();
+void DispatchKey(uint32_t key, uint32_t keyData);
+void Shutdown();
+void GetExeDirectory(const char* path, char* directory);

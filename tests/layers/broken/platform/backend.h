@@ -1,0 +1,3 @@
+#include "base/app.h"
+
+#include "graphics/surface.h"
