@@ -14,9 +14,20 @@ int32_t g_track = 0;  // the track last passed to PlayMusic
 
 const char* TrackFile(int32_t track) {
   static const char* const files[14] = {
-      nullptr,          "Midi\\Logo.mid",   "Midi\\opening.mid", "Midi\\m_select.mid", "Midi\\Config.mid",
-      "Midi\\Hi_Score.mid", nullptr,        "Midi\\bStart.mid",  "Midi\\Main.mid",     "Midi\\sclear.mid",
-      "Midi\\Miss.mid", "Midi\\continue.mid", "Midi\\Ending.mid", "Midi\\Staff.mid",
+      nullptr,
+      "Midi\\Logo.mid",
+      "Midi\\opening.mid",
+      "Midi\\m_select.mid",
+      "Midi\\Config.mid",
+      "Midi\\Hi_Score.mid",
+      nullptr,
+      "Midi\\bStart.mid",
+      "Midi\\Main.mid",
+      "Midi\\sclear.mid",
+      "Midi\\Miss.mid",
+      "Midi\\continue.mid",
+      "Midi\\Ending.mid",
+      "Midi\\Staff.mid",
   };
   return track >= 1 && track <= 13 ? files[track] : nullptr;
 }
@@ -42,17 +53,12 @@ void PlayMusic(int32_t track) {
 
 void OnMusicEnd() {
   switch (g_track) {
-    case 1:
-      PlaySound(SndLogo);
-      break;
+    case 1: PlaySound(SndLogo); break;
     case 2:
     case 3:
     case 5:
     case 7:
-    case 8:
-      PlatformMusicCommand("play BGM from 0 notify");
-      break;
-    default:
-      break;
+    case 8: PlatformMusicCommand("play BGM from 0 notify"); break;
+    default: break;
   }
 }

@@ -4,8 +4,8 @@
 
 #include "audio/options.h"
 #include "audio/wav.h"
-#include "platform/platform.h"
 #include "base/datafile.h"
+#include "platform/platform.h"
 
 SoundEffect* Sounds[SoundCount] = {};
 int SoundDeviceOpen = 0;
@@ -13,14 +13,34 @@ int SoundDeviceOpen = 0;
 namespace {
 
 const char* const kSoundFiles[SoundCount] = {
-    "Wav\\Score.wav",         "Wav\\Item.wav",           "Wav\\Select.wav",         "Wav\\Decide.wav",
-    "Wav\\Pause.wav",         "Wav\\1up.wav",            "Wav\\River.wav",          "Wav\\Sign.wav",
-    "Wav\\Drug.wav",          "Wav\\Trick.wav",          "Wav\\Found.wav",          "Wav\\ManHole.wav",
-    "Wav\\Abductor.wav",      "Wav\\Truck.wav",          "Wav\\Accel.wav",          "Wav\\Begin.wav",
-    "Wav\\voice\\Vemo.wav",   "Wav\\voice\\Yoh.wav",     "Wav\\voice\\Child1\\hai.wav",
-    "Wav\\voice\\Child1\\itteki.wav", "Wav\\voice\\Child2\\hai.wav", "Wav\\voice\\Child2\\itteki.wav",
-    "Wav\\voice\\Child1\\otto.wav",   "Wav\\voice\\Child2\\otto.wav", "Wav\\voice\\Child1\\papa.wav",
-    "Wav\\voice\\Child2\\papa.wav",   "Wav\\voice\\Child1\\tada.wav", "Wav\\voice\\Child2\\tada.wav",
+    "Wav\\Score.wav",
+    "Wav\\Item.wav",
+    "Wav\\Select.wav",
+    "Wav\\Decide.wav",
+    "Wav\\Pause.wav",
+    "Wav\\1up.wav",
+    "Wav\\River.wav",
+    "Wav\\Sign.wav",
+    "Wav\\Drug.wav",
+    "Wav\\Trick.wav",
+    "Wav\\Found.wav",
+    "Wav\\ManHole.wav",
+    "Wav\\Abductor.wav",
+    "Wav\\Truck.wav",
+    "Wav\\Accel.wav",
+    "Wav\\Begin.wav",
+    "Wav\\voice\\Vemo.wav",
+    "Wav\\voice\\Yoh.wav",
+    "Wav\\voice\\Child1\\hai.wav",
+    "Wav\\voice\\Child1\\itteki.wav",
+    "Wav\\voice\\Child2\\hai.wav",
+    "Wav\\voice\\Child2\\itteki.wav",
+    "Wav\\voice\\Child1\\otto.wav",
+    "Wav\\voice\\Child2\\otto.wav",
+    "Wav\\voice\\Child1\\papa.wav",
+    "Wav\\voice\\Child2\\papa.wav",
+    "Wav\\voice\\Child1\\tada.wav",
+    "Wav\\voice\\Child2\\tada.wav",
     "Wav\\voice\\k_9open.wav",
 };
 

@@ -35,7 +35,7 @@ int ParseWave(const uint8_t* file, size_t size, WaveData* out) {
       out->dataSize = uint32_t(available);  // a cut-off file keeps what it holds
       haveData = true;
     }
-    if (length > end - body) break;  // the chunk runs past the end of the file
+    if (length > end - body) break;      // the chunk runs past the end of the file
     pos = body + length + (length & 1);  // chunks are padded to an even length
   }
   if (!haveFormat || !haveData) return 0;

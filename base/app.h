@@ -20,9 +20,9 @@ enum SceneId : int16_t {
 };
 
 struct AppState {
-  void* hwnd = nullptr;      // nonzero while the main window exists
+  void* hwnd = nullptr;  // nonzero while the main window exists
   void* instance = nullptr;
-  int32_t active = 0;        // nonzero while the application is the active one
+  int32_t active = 0;                  // nonzero while the application is the active one
   const char* fatalMessage = nullptr;  // Shift-JIS text of a pending fatal error
   int16_t scene = SceneOpening;
   int16_t testPlay = 0;
@@ -36,11 +36,11 @@ extern AppState App;
 struct RunState {
   int32_t score = 0;
   int32_t lives = 0;
-  int32_t stage = 0;        // 1-based
-  int32_t child = 0;        // 0 or 1
-  int32_t level = 0;        // 0 Easy, 1 Normal, 2 Hard
-  int32_t speed = 0;        // 0 normal, 1 fast
-  int32_t rankEligible = 0; // 1 while no continue was used
+  int32_t stage = 0;         // 1-based
+  int32_t child = 0;         // 0 or 1
+  int32_t level = 0;         // 0 Easy, 1 Normal, 2 Hard
+  int32_t speed = 0;         // 0 normal, 1 fast
+  int32_t rankEligible = 0;  // 1 while no continue was used
   int32_t hiScore = 0;
 };
 extern RunState Run;

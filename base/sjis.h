@@ -37,10 +37,8 @@ constexpr int Lookup(char32_t cp) {
   int lo = 0, hi = detail::kTableSize;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    if (detail::kTable[mid].cp < cp)
-      lo = mid + 1;
-    else
-      hi = mid;
+    if (detail::kTable[mid].cp < cp) lo = mid + 1;
+    else hi = mid;
   }
   if (lo < detail::kTableSize && detail::kTable[lo].cp == cp) return detail::kTable[lo].code;
   return -1;
@@ -82,8 +80,7 @@ constexpr bool DecodeUtf8(const unsigned char* s, size_t n, size_t i, char32_t& 
 }
 
 // Converts one character at s[i]: its code and UTF-8 length, or why it cannot be converted.
-constexpr Step ConvertOne(const unsigned char* s, size_t n, size_t i, bool wideOnly, int& code,
-                          size_t& len) {
+constexpr Step ConvertOne(const unsigned char* s, size_t n, size_t i, bool wideOnly, int& code, size_t& len) {
   char32_t cp = 0;
   if (!DecodeUtf8(s, n, i, cp, len)) return Step::kBadUtf8;
   code = Lookup(cp);
@@ -219,10 +216,8 @@ constexpr char32_t Decode(uint16_t code) {
   int lo = 0, hi = detail::kDecodeSize;
   while (lo < hi) {
     const int mid = (lo + hi) / 2;
-    if (detail::kDecode[mid].code < code)
-      lo = mid + 1;
-    else
-      hi = mid;
+    if (detail::kDecode[mid].code < code) lo = mid + 1;
+    else hi = mid;
   }
   if (lo < detail::kDecodeSize && detail::kDecode[lo].code == code) return detail::kDecode[lo].cp;
   return 0xFFFD;

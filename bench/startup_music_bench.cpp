@@ -2,7 +2,6 @@
 // real device (FluidSynth into SDL2_mixer; SDL's dummy audio driver where there is no sound
 // card), and the hot drawing paths.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,14 +9,14 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "base/app.h"
 #include "shell/startup.h"
 #include "shell/winmain.h"
-#include "graphics/catalogue.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "base/bytes.h"
+#include "base/datafile.h"
 #include "game/field.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
-#include "base/bytes.h"
 #include "graphics/catalogue.h"
-#include "base/datafile.h"
 
 ItemAnimationTable ItemAnimations;
 
@@ -41,9 +41,7 @@ void CellObject::Update() {
     return;
   }
   switch (condition) {
-    case ShowAtOnce:
-      shown = 1;
-      break;
+    case ShowAtOnce: shown = 1; break;
     case ShowAtTime:
       if (Stage.elapsed >= conditionTime) shown = 1;
       break;
@@ -112,25 +110,14 @@ void Trigger::Update() {
   if (p->X() != int32_t(column) * 32 || p->Y() != int32_t(row) * 32) return;
   const uint8_t d = p->Direction() & 3;
   switch (kind) {
-    case TriggerGoal:
-      StageGoal();
-      break;
-    case TriggerMiss:
-      StageMiss("trigger");
-      break;
+    case TriggerGoal: StageGoal(); break;
+    case TriggerMiss: StageMiss("trigger"); break;
     case TriggerChildClockwise:
-    case TriggerFatherClockwise:
-      p->Turn(kTurnClockwise[d]);
-      break;
+    case TriggerFatherClockwise: p->Turn(kTurnClockwise[d]); break;
     case TriggerChildCounterClockwise:
-    case TriggerFatherCounterClockwise:
-      p->Turn(kTurnCounterClockwise[d]);
-      break;
+    case TriggerFatherCounterClockwise: p->Turn(kTurnCounterClockwise[d]); break;
     case TriggerChildReverse:
-    case TriggerFatherReverse:
-      p->Turn(kTurnReverse[d]);
-      break;
-    default:
-      break;
+    case TriggerFatherReverse: p->Turn(kTurnReverse[d]); break;
+    default: break;
   }
 }

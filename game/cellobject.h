@@ -6,16 +6,16 @@
 
 // Cell-object kinds. Signs come in four groups of four, each group right, left, down, up.
 enum : uint16_t {
-  CellFixedSign = 0,        // 0..3: steers; only a ghost father turns or takes it
+  CellFixedSign = 0,  // 0..3: steers; only a ghost father turns or takes it
   CellExtraLife = 4,
-  CellPortableSign = 5,     // 5..8: taken, put down and turned by the father
+  CellPortableSign = 5,  // 5..8: taken, put down and turned by the father
   CellDrug = 9,
-  CellTurnableSign = 10,    // 10..13: turned, not taken (a ghost father takes it)
+  CellTurnableSign = 10,  // 10..13: turned, not taken (a ghost father takes it)
   CellSpeedUp = 14,
   CellPortableFixedSign = 15,  // 15..18: taken and put down, not turned (a ghost father turns it)
   CellExtraLife2 = 19,
   CellManholeOpen = 20,
-  CellSwitch1 = 21,         // 21 -> 22 -> 23 -> 21; trucks may not enter a cell holding 23
+  CellSwitch1 = 21,  // 21 -> 22 -> 23 -> 21; trucks may not enter a cell holding 23
   CellSwitch2 = 22,
   CellSwitch3 = 23,
   CellNone24 = 24,
@@ -23,7 +23,7 @@ enum : uint16_t {
   CellSlippery = 26,
   CellSlipperySpent = 27,
   CellNone28 = 28,
-  CellPurgeMarker = 29,     // no behaviour; its sprite cell is the purge marker
+  CellPurgeMarker = 29,  // no behaviour; its sprite cell is the purge marker
   CellManholeClosed = 30,
   CellKindCount = 31,
   CellNothing = 255,
@@ -39,9 +39,9 @@ struct CellKindInfo {
   uint16_t takeLeaves;    // kind the cell holds after taking
   uint16_t ghostTakeAs;   // as takeAs, for a ghost father
   uint16_t ghostTakeLeaves;
-  uint16_t turnTo;        // kind after turning/switching (UseItem), 0xFFFF: cannot be turned
-  uint16_t ghostTurnTo;   // as turnTo, for a ghost father
-  uint8_t turnSound;      // 1: turning it plays the sign sound
+  uint16_t turnTo;       // kind after turning/switching (UseItem), 0xFFFF: cannot be turned
+  uint16_t ghostTurnTo;  // as turnTo, for a ghost father
+  uint8_t turnSound;     // 1: turning it plays the sign sound
 };
 enum : uint8_t { CollectNone = 0, CollectLife = 1, CollectDrug = 2, CollectSpeed = 3 };
 constexpr uint16_t kNoKind = 0xFFFF;

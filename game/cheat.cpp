@@ -1,5 +1,6 @@
 #include "game/cheat.h"
 
+#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/field.h"
 #include "game/person.h"
@@ -7,9 +8,8 @@
 #include "game/playscene.h"
 #include "game/rules.h"
 #include "game/stage.h"
-#include "platform/platform.h"
-#include "base/app.h"
 #include "graphics/catalogue.h"
+#include "platform/platform.h"
 #include "text/captions.h"
 
 const char* const kCheatWords[kCheatWordCount] = {

@@ -1,6 +1,7 @@
 #include "game/control.h"
 
 #include "audio/sound.h"
+#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
@@ -8,7 +9,6 @@
 #include "game/stage.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "base/app.h"
 
 namespace {
 
@@ -37,8 +37,7 @@ void FatherFrame() {
         Run.score += 300;
         here->SetKind(CellNothing);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 

@@ -1,15 +1,15 @@
 #include "game/field.h"
 
+#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/cheat.h"
 #include "game/panel.h"
 #include "game/person.h"
 #include "game/rules.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 
 ViewState View;
 

@@ -1,15 +1,15 @@
 #include "game/panel.h"
 
+#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/rules.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
@@ -100,7 +100,8 @@ void DrawItemSlots() {
 
 void DrawMiniMap() {
   if (!Canvas) return;
-  if (MiniMap) MiniMap->DrawPart(PanelColumn(), kMiniMapY, DDRect{0, 0, kMiniMapSize, kMiniMapSize}, Canvas->Handle(), 0);
+  if (MiniMap)
+    MiniMap->DrawPart(PanelColumn(), kMiniMapY, DDRect{0, 0, kMiniMapSize, kMiniMapSize}, Canvas->Handle(), 0);
   // Removed persons keep their visible flag, so they stay on the map where they were.
   for (int32_t i = 0; i < PersonCount(); ++i) {
     const Person* p = PersonAt(i);
@@ -126,7 +127,8 @@ void DrawLives() {
 }
 
 void BuildMiniMap() {
-  for (int32_t i = 0; i < 8; ++i) MiniMapColours[i] = NearestColour(kMiniMapRgb[i][0], kMiniMapRgb[i][1], kMiniMapRgb[i][2]);
+  for (int32_t i = 0; i < 8; ++i)
+    MiniMapColours[i] = NearestColour(kMiniMapRgb[i][0], kMiniMapRgb[i][1], kMiniMapRgb[i][2]);
   const int32_t cw = MiniMapCellWidth(), ch = MiniMapCellHeight();
   if (!MiniMap || cw <= 0 || ch <= 0) return;
   for (int32_t y = 0; y < MapHeight(); ++y)

@@ -1,15 +1,15 @@
 #include "game/person.h"
 
+#include "base/app.h"
+#include "base/bytes.h"
+#include "base/datafile.h"
 #include "game/cellobject.h"
 #include "game/control.h"
 #include "game/field.h"
 #include "game/rules.h"
+#include "graphics/catalogue.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
-#include "base/app.h"
-#include "base/bytes.h"
-#include "graphics/catalogue.h"
-#include "base/datafile.h"
 
 const int8_t kDirStepX[4] = {1, -1, 0, 0};
 const int8_t kDirStepY[4] = {0, 0, 1, -1};
@@ -118,20 +118,16 @@ bool Person::DrugActive() const { return uint32_t(PlatformTicks() - drugStart_) 
 
 int32_t Person::Step() const {
   switch (kind_) {
-    case PersonChild:
-      return App.scene == SceneEnding ? 1 : Run.speed + 1;
+    case PersonChild: return App.scene == SceneEnding ? 1 : Run.speed + 1;
     case PersonFather: {
       if (App.scene == SceneEnding) return 1;
       const int32_t step = 2 * Run.speed + 2;
       if ((AccelActive() || ghost_) && x_ % (2 * step) == 0 && y_ % (2 * step) == 0) return 2 * step;
       return step;
     }
-    case PersonTruck:
-      return 4 * Run.speed + 4;
-    case PersonAbductor:
-      return 2;
-    default:
-      return 0;
+    case PersonTruck: return 4 * Run.speed + 4;
+    case PersonAbductor: return 2;
+    default: return 0;
   }
 }
 

@@ -3,9 +3,9 @@
 #include "audio/music.h"
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
 #include "game/stage.h"
 #include "platform/platform.h"
-#include "base/app.h"
 
 PlayStateRecord PlayState;
 

@@ -6,10 +6,10 @@
 constexpr uint16_t kSlotEmpty = 0xFFFF;
 
 struct PlayStateRecord {
-  uint32_t step = 0;         // step of the play scene; 0 at start and whenever the scene is left
-  uint32_t paused = 0;       // 1 while the player has paused
+  uint32_t step = 0;    // step of the play scene; 0 at start and whenever the scene is left
+  uint32_t paused = 0;  // 1 while the player has paused
   uint16_t slots[3] = {kSlotEmpty, kSlotEmpty, kSlotEmpty};  // the father's hand slots
-  int16_t selectedSlot = 0;  // the slot the last C, V or B chose
+  int16_t selectedSlot = 0;                                  // the slot the last C, V or B chose
 };
 extern PlayStateRecord PlayState;
 

@@ -4,6 +4,7 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/app.h"
 #include "game/cheat.h"
 #include "game/control.h"
 #include "game/field.h"
@@ -12,12 +13,11 @@
 #include "game/play.h"
 #include "game/rules.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/captions.h"
 
 namespace {
@@ -173,9 +173,7 @@ void PlayFrame() {
       if (Phase(CapReady) == Caption::kGone) PlayState.step = PlayStepRunning;
       FadeInStep();
       break;
-    case PlayStepRunning:
-      Running();
-      break;
+    case PlayStepRunning: Running(); break;
     case PlayStepGoal:
       FieldPicture(0);
       Appear(CapGoal, 2, 2);
@@ -226,8 +224,7 @@ void PlayFrame() {
       Appear(CapPause, 2, 2);
       if (!PlayState.paused) PlayState.step = PlayStepRunning;
       break;
-    default:
-      break;
+    default: break;
   }
   ReportChanges();
   if (present && Canvas) Canvas->DrawToBack(0, 0, 0);

@@ -1,12 +1,12 @@
 #include "game/rules.h"
 
 #include "audio/sound.h"
+#include "base/app.h"
+#include "base/random.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
-#include "base/app.h"
-#include "base/random.h"
 
 // ---- Map queries ----------------------------------------------------------------------
 

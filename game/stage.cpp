@@ -7,15 +7,15 @@
 
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "base/bytes.h"
+#include "base/datafile.h"
 #include "game/cellobject.h"
 #include "game/field.h"
 #include "game/panel.h"
 #include "game/person.h"
-#include "graphics/display.h"
-#include "base/app.h"
-#include "base/bytes.h"
 #include "graphics/catalogue.h"
-#include "base/datafile.h"
+#include "graphics/display.h"
 
 StageState Stage;
 uint8_t TileAttr[256];

@@ -25,17 +25,17 @@ struct StageState {
   int16_t abductorTime = 0;  // abductors appear when timeLimit - elapsed <= abductorTime
   int16_t width = 0;         // cells, 1..30 once a stage is loaded
   int16_t height = 0;
-  uint8_t tiles[kMapCapacity][kMapCapacity] = {};          // [column][row] tile index
-  CellObject* cells[kMapCapacity][kMapCapacity] = {};      // [column][row]; every map cell has one
-  char* title = nullptr;          // Shift-JIS, zero-terminated
-  char* goalSoundName = nullptr;  // zero-terminated path of a WAV file
-  SoundEffect* goalSound = nullptr;  // empty unless the goal-sound option was on at load time
-  Person** persons = nullptr;     // personCount persons in file order
+  uint8_t tiles[kMapCapacity][kMapCapacity] = {};      // [column][row] tile index
+  CellObject* cells[kMapCapacity][kMapCapacity] = {};  // [column][row]; every map cell has one
+  char* title = nullptr;                               // Shift-JIS, zero-terminated
+  char* goalSoundName = nullptr;                       // zero-terminated path of a WAV file
+  SoundEffect* goalSound = nullptr;                    // empty unless the goal-sound option was on at load time
+  Person** persons = nullptr;                          // personCount persons in file order
   int16_t personCount = 0;
-  Trigger** triggers = nullptr;   // triggerCount triggers in file order
+  Trigger** triggers = nullptr;  // triggerCount triggers in file order
   int16_t triggerCount = 0;
-  int16_t playerIndex = -1;       // first person of kind 1 (the father)
-  int16_t childIndex = -1;        // first person of kind 0 (the child)
+  int16_t playerIndex = -1;  // first person of kind 1 (the father)
+  int16_t childIndex = -1;   // first person of kind 0 (the child)
 };
 extern StageState Stage;
 
@@ -76,19 +76,19 @@ constexpr uint8_t kStageMagic[4] = {0x20, 0x4B, 0x76, 0x54};  // " KvT"
 constexpr size_t kStageFileLimit = 16u << 20;
 
 struct StagePersonRecord {
-  uint8_t kind = 0;       // 0 child, 1 father, 2 truck, 3 abductor
+  uint8_t kind = 0;  // 0 child, 1 father, 2 truck, 3 abductor
   uint8_t column = 0;
   uint8_t row = 0;
   uint8_t direction = 0;  // 0 right, 1 left, 2 down, 3 up
 };
 
 struct StageCellRecord {
-  uint8_t kind = 255;          // cell-object kind, 255 nothing
-  uint8_t unused[3] = {};      // not read by the game
-  uint8_t conditionRow = 0;    // byte 4 (low byte of the condition time)
-  uint8_t conditionColumn = 0; // byte 5 (high byte of the condition time)
-  uint8_t conditionPerson = 0; // byte 6: 0 child, 1 father
-  uint8_t condition = 0;       // byte 7: 0 at once, 1 person on cell, 2 time reached
+  uint8_t kind = 255;           // cell-object kind, 255 nothing
+  uint8_t unused[3] = {};       // not read by the game
+  uint8_t conditionRow = 0;     // byte 4 (low byte of the condition time)
+  uint8_t conditionColumn = 0;  // byte 5 (high byte of the condition time)
+  uint8_t conditionPerson = 0;  // byte 6: 0 child, 1 father
+  uint8_t condition = 0;        // byte 7: 0 at once, 1 person on cell, 2 time reached
   // Bytes 4..7 as one little-endian value, as CellObject::Init takes them.
   uint32_t Conditions() const {
     return uint32_t(conditionRow) | uint32_t(conditionColumn) << 8 | uint32_t(conditionPerson) << 16 |
@@ -114,7 +114,7 @@ struct StageData {
   std::vector<StagePersonRecord> persons;
   std::vector<StageCellRecord> cells;  // width * height, column by column
   std::vector<StageTriggerRecord> triggers;
-  std::vector<uint8_t> tiles;          // width * height tile indices, column by column
+  std::vector<uint8_t> tiles;  // width * height tile indices, column by column
 
   const StageCellRecord& Cell(int column, int row) const { return cells[size_t(column) * height + row]; }
   StageCellRecord& Cell(int column, int row) { return cells[size_t(column) * height + row]; }

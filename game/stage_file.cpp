@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/person.h"
-#include "game/stage.h"
 #include "base/bytes.h"
 #include "base/datafile.h"
+#include "game/person.h"
+#include "game/stage.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ int ParseStage(const uint8_t* data, size_t size, StageData* out, std::string* wh
   s.abductorTime = int16_t(LoadLe16(data + kHdrAbductorTime));
   s.width = data[kHdrWidth];
   s.height = data[kHdrHeight];
-  if (s.width < 1 || s.width > kMapCapacity) return Refuse(why, "header: width " + std::to_string(s.width) + " is outside 1..30");
+  if (s.width < 1 || s.width > kMapCapacity)
+    return Refuse(why, "header: width " + std::to_string(s.width) + " is outside 1..30");
   if (s.height < 1 || s.height > kMapCapacity)
     return Refuse(why, "header: height " + std::to_string(s.height) + " is outside 1..30");
   const size_t cellCount = size_t(s.width) * s.height;
@@ -74,7 +75,8 @@ int ParseStage(const uint8_t* data, size_t size, StageData* out, std::string* wh
   const uint32_t triggerOffset = LoadLe32(data + kHdrTriggerOffset), triggerCount = LoadLe32(data + kHdrTriggerCount);
   const uint32_t tileOffset = LoadLe32(data + kHdrTileOffset);
 
-  if (!SectionFits(titleOffset, titleSize, 1, size)) return Refuse(why, "header: the title section lies outside the file");
+  if (!SectionFits(titleOffset, titleSize, 1, size))
+    return Refuse(why, "header: the title section lies outside the file");
   if (!SectionFits(soundOffset, soundSize, 1, size))
     return Refuse(why, "header: the goal sound name lies outside the file");
   if (personCount > 32767) return Refuse(why, "header: more than 32767 persons");
@@ -85,7 +87,8 @@ int ParseStage(const uint8_t* data, size_t size, StageData* out, std::string* wh
   if (triggerCount > 32767) return Refuse(why, "header: more than 32767 triggers");
   if (!SectionFits(triggerOffset, triggerCount, kTriggerRecordSize, size))
     return Refuse(why, "header: the trigger section lies outside the file");
-  if (!SectionFits(tileOffset, cellCount, 1, size)) return Refuse(why, "header: the tile section lies outside the file");
+  if (!SectionFits(tileOffset, cellCount, 1, size))
+    return Refuse(why, "header: the tile section lies outside the file");
 
   s.title.assign(data + titleOffset, data + titleOffset + titleSize);
   s.goalSoundName.assign(data + soundOffset, data + soundOffset + soundSize);
@@ -204,4 +207,3 @@ int ReadStageFile(const char* path, std::vector<uint8_t>* bytes) {
   file.Close();
   return ok && got == end;
 }
-

@@ -1,6 +1,5 @@
 #include "graphics/catalogue.h"
 
-
 Surface* Canvas = nullptr;
 Surface* VideoCanvas = nullptr;
 Surface* MiniMap = nullptr;

@@ -18,11 +18,11 @@ struct DisplayState {
   DDSurface* primary = nullptr;
   DDSurface* backBuffer = nullptr;
   // Palette, fades and colour tables.
-  int palette = 0;                       // nonzero once the screen palette exists
-  uint8_t gdiPalette[256][3] = {};       // the start-up palette, for NearestColour
-  uint8_t workPalette[256][4] = {};      // what was last written to the screen palette
-  uint8_t basePalette[256][4] = {};      // the palette as loaded: full brightness
-  int32_t fadeLevel = 0;                 // 0 black .. 255 full brightness
+  int palette = 0;                   // nonzero once the screen palette exists
+  uint8_t gdiPalette[256][3] = {};   // the start-up palette, for NearestColour
+  uint8_t workPalette[256][4] = {};  // what was last written to the screen palette
+  uint8_t basePalette[256][4] = {};  // the palette as loaded: full brightness
+  int32_t fadeLevel = 0;             // 0 black .. 255 full brightness
   int32_t fadeStep = 0;
 };
 

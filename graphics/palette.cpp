@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "base/datafile.h"
 #include "graphics/colour_match.h"
 #include "graphics/display.h"
 #include "rzp2.h"
-#include "base/datafile.h"
 
 namespace {
 

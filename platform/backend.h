@@ -14,22 +14,22 @@ struct PlatformConfig {
   bool headless = false;
   bool fullscreen = false;
   bool trace = false;
-  long frames = -1;          // headless: stop after this many frames (-1: no limit)
-  std::string script;        // headless: scripted input
-  std::string shotDir;       // headless: PNG frames
+  long frames = -1;     // headless: stop after this many frames (-1: no limit)
+  std::string script;   // headless: scripted input
+  std::string shotDir;  // headless: PNG frames
   long shotEvery = 1;
-  std::string record;        // windowed: save the session's input and clock
-  std::string replay;        // headless: replay a recorded session
+  std::string record;  // windowed: save the session's input and clock
+  std::string replay;  // headless: replay a recorded session
 };
 
 struct PlatformBackend {
   const char* name;
-  int (*start)(const PlatformConfig& config);   // 1 on success
+  int (*start)(const PlatformConfig& config);  // 1 on success
   void (*stop)();
   int (*createWindow)(const char* title);
   void (*destroyWindow)();
-  void (*pump)();                   // moves pending input into the message queue
-  void (*wait)(uint32_t timeoutMs); // sleeps until input or the timeout
+  void (*pump)();                    // moves pending input into the message queue
+  void (*wait)(uint32_t timeoutMs);  // sleeps until input or the timeout
   int (*keyHeld)(int vkey);
   void (*messageBox)(const char* utf8Text);
   uint32_t (*ticks)();

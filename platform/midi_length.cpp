@@ -57,7 +57,8 @@ int64_t MidiLengthMs(const uint8_t* data, size_t size) {
         const uint8_t type = tr.u8();
         const uint32_t len = tr.vlq();
         if (len > tr.n - tr.pos) return -1;
-        if (type == 0x51 && len == 3) tempo[tick] = uint32_t(tr.p[tr.pos]) << 16 | uint32_t(tr.p[tr.pos + 1]) << 8 | tr.p[tr.pos + 2];
+        if (type == 0x51 && len == 3)
+          tempo[tick] = uint32_t(tr.p[tr.pos]) << 16 | uint32_t(tr.p[tr.pos + 1]) << 8 | tr.p[tr.pos + 2];
         tr.pos += len;
         if (type == 0x2F) break;
       } else if (b == 0xF0 || b == 0xF7) {
@@ -96,7 +97,8 @@ int64_t MidiFileLengthMs(const char* path) {
   std::vector<uint8_t> data;
   uint8_t buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && data.size() < (16u << 20)) data.insert(data.end(), buf, buf + n);
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && data.size() < (16u << 20))
+    data.insert(data.end(), buf, buf + n);
   std::fclose(f);
   return MidiLengthMs(data.data(), data.size());
 }

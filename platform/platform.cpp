@@ -2,12 +2,13 @@
 // counter and the trace. Every call is forwarded to the backend chosen at start.
 #include "platform/platform.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <unistd.h>
 
 #include "base/sjis.h"
 #include "platform/backend.h"
@@ -19,7 +20,7 @@ const PlatformBackend* g_backend = nullptr;
 PlatformConfig g_config;
 std::deque<PlatformMessage> g_queue;
 uint32_t g_frame = 0;
-uint32_t g_lastFrameClock = 0;   // recording: the frame clock reading that let a frame run
+uint32_t g_lastFrameClock = 0;     // recording: the frame clock reading that let a frame run
 uint8_t g_heldSnapshot[256] = {};  // recording: the keys held in the current frame
 bool g_replayEndSent = false;
 
@@ -175,7 +176,6 @@ int PlatformPeekMessage() {
   if (g_queue.empty() && g_backend) g_backend->pump();
   return g_queue.empty() ? 0 : 1;
 }
-
 
 int PlatformGetMessage(PlatformMessage* msg) {
   FeedReplay();

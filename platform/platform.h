@@ -19,12 +19,12 @@ std::string PlatformExePath();
 
 enum PlatformMessageType : uint32_t {
   PM_NONE = 0,
-  PM_CREATE,         // the window was created (sent once, from PlatformCreateWindow)
-  PM_ACTIVATEAPP,    // wParam: 1 the window became shown/focused, 0 it lost the focus
-  PM_KEYDOWN,        // wParam: virtual-key code; lParam: bit 30 set for an auto-repeat
-  PM_CLOSE,          // the user or the system asks the window to close
-  PM_MUSICNOTIFY,    // wParam: 1 (successful) when the current music track reached its end
-  PM_QUIT,           // posted by PlatformPostQuit: the message loop ends with wParam
+  PM_CREATE,       // the window was created (sent once, from PlatformCreateWindow)
+  PM_ACTIVATEAPP,  // wParam: 1 the window became shown/focused, 0 it lost the focus
+  PM_KEYDOWN,      // wParam: virtual-key code; lParam: bit 30 set for an auto-repeat
+  PM_CLOSE,        // the user or the system asks the window to close
+  PM_MUSICNOTIFY,  // wParam: 1 (successful) when the current music track reached its end
+  PM_QUIT,         // posted by PlatformPostQuit: the message loop ends with wParam
 };
 
 struct PlatformMessage {
@@ -94,9 +94,9 @@ void PlatformEvent(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 struct PlatformSound;  // one PCM buffer with one voice
 
 struct PlatformPcmFormat {
-  int channels = 1;       // 1 or 2
+  int channels = 1;  // 1 or 2
   int samplesPerSec = 22050;
-  int bitsPerSample = 16; // 8 (unsigned) or 16 (signed little-endian)
+  int bitsPerSample = 16;  // 8 (unsigned) or 16 (signed little-endian)
 };
 
 // Opens the sound device. Returns 1 when sound is available, 0 when the machine has no sound

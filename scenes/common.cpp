@@ -1,8 +1,8 @@
 #include "scenes/common.h"
 
 #include "game/person.h"
-#include "graphics/surface.h"
 #include "graphics/catalogue.h"
+#include "graphics/surface.h"
 #include "text/glyph_draw.h"
 #include "text/glyphs.h"
 

@@ -2,11 +2,11 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kContinueFadeSpeed = 5;
 constexpr int32_t kContinueMusic = 11;  // "Midi\continue.mid"
 constexpr int32_t kAnswers = 2;
-constexpr int32_t kFix = 256;           // one pixel in fixed point
+constexpr int32_t kFix = 256;  // one pixel in fixed point
 
 // Resting and outside places of the sliding texts, in pixels.
 constexpr int32_t kQuestionX = 206, kQuestionRest = 100, kQuestionAway = -100, kQuestionSpeed = 25;
@@ -130,7 +130,6 @@ void ContinueKey(uint32_t key, uint32_t) {
       c.cursor = uint32_t(WrapIndex(int32_t(c.cursor) + 1, kAnswers));
       PlaySound(SndSelect);
       break;
-    default:
-      break;
+    default: break;
   }
 }

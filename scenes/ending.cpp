@@ -1,31 +1,31 @@
 #include "scenes/ending.h"
 
 #include "audio/music.h"
+#include "base/app.h"
 #include "game/field.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "platform/platform.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/captions.h"
 #include "text/glyphs.h"
 
 EndingRecord EndingState;
 
 const uint8_t kStaffPageNames[kStaffPages][kStaffSlots] = {
-    {3, 2, 0, 0, 0},    // ＧＡＭＥ　ＤＥＳＩＧＮ
-    {1, 0, 0, 0, 0},    // ＭＡＩＮ　ＰＲＯＧＲＡＭ
-    {1, 0, 0, 0, 0},    // ＭＡＰ　ＥＤＩＴＯＲ　ＰＲＯＧＲＡＭ
-    {3, 0, 0, 0, 0},    // ＣＨＡＲＡＣＴＥＲ　ＤＥＳＩＧＮ
-    {3, 0, 0, 0, 0},    // ＭＡＰ　ＣＨＩＰ　ＤＥＳＩＧＮ
-    {5, 2, 0, 0, 0},    // ＳＯＵＮＤ　ＥＦＦＥＣＴ
-    {2, 0, 0, 0, 0},    // ＭＵＳＩＣ　ＣＯＭＰＯＳＥ
-    {4, 6, 8, 9, 10},   // ＶＯＩＣＥ　ＡＣＴＯＲ　＆　ＡＣＴＲＥＳＳ
-    {2, 3, 6, 7, 1},    // ＭＡＰ　ＤＥＳＩＧＮ
-    {11, 0, 0, 0, 0},   // ＳＰＥＣＩＡＬ　ＴＨＡＮＫＳ　ＴＯ．．．
+    {3, 2, 0, 0, 0},   // ＧＡＭＥ　ＤＥＳＩＧＮ
+    {1, 0, 0, 0, 0},   // ＭＡＩＮ　ＰＲＯＧＲＡＭ
+    {1, 0, 0, 0, 0},   // ＭＡＰ　ＥＤＩＴＯＲ　ＰＲＯＧＲＡＭ
+    {3, 0, 0, 0, 0},   // ＣＨＡＲＡＣＴＥＲ　ＤＥＳＩＧＮ
+    {3, 0, 0, 0, 0},   // ＭＡＰ　ＣＨＩＰ　ＤＥＳＩＧＮ
+    {5, 2, 0, 0, 0},   // ＳＯＵＮＤ　ＥＦＦＥＣＴ
+    {2, 0, 0, 0, 0},   // ＭＵＳＩＣ　ＣＯＭＰＯＳＥ
+    {4, 6, 8, 9, 10},  // ＶＯＩＣＥ　ＡＣＴＯＲ　＆　ＡＣＴＲＥＳＳ
+    {2, 3, 6, 7, 1},   // ＭＡＰ　ＤＥＳＩＧＮ
+    {11, 0, 0, 0, 0},  // ＳＰＥＣＩＡＬ　ＴＨＡＮＫＳ　ＴＯ．．．
 };
 
 const char* const kEndingTownPath = "Dat\\Ending.dat";
@@ -34,10 +34,10 @@ namespace {
 
 constexpr const char* kPalettes = "Bmp\\Pal.rzp";
 constexpr int32_t kGamePalette = 0, kEveningPalette = 1;
-constexpr int32_t kEndingMusic = 12;   // "Midi\Ending.mid"
-constexpr int32_t kStaffMusic = 13;    // "Midi\Staff.mid"
-constexpr int32_t kTitleMusic = 2;     // "Midi\opening.mid"
-constexpr int32_t kChildSheet = 256;   // the child's part of the person sheet
+constexpr int32_t kEndingMusic = 12;  // "Midi\Ending.mid"
+constexpr int32_t kStaffMusic = 13;   // "Midi\Staff.mid"
+constexpr int32_t kTitleMusic = 2;    // "Midi\opening.mid"
+constexpr int32_t kChildSheet = 256;  // the child's part of the person sheet
 
 // The ending town: the field, played one frame or only drawn, over the whole screen.
 void DrawTown(int32_t update) {
@@ -46,9 +46,7 @@ void DrawTown(int32_t update) {
   PresentField();
 }
 
-Caption* StaffName(uint8_t number) {
-  return number >= 1 && number <= kStaffNames ? CapStaffName[number - 1] : nullptr;
-}
+Caption* StaffName(uint8_t number) { return number >= 1 && number <= kStaffNames ? CapStaffName[number - 1] : nullptr; }
 
 // The page now shown (the step machine keeps it in 0..9 while it uses it).
 uint32_t Page() { return EndingState.page < uint32_t(kStaffPages) ? EndingState.page : 0; }
@@ -148,9 +146,7 @@ void EndingFrame() {
       PutUpPage();
       e.step = 9;
       break;
-    case 9:
-      ShowPage();
-      break;
+    case 9: ShowPage(); break;
     case 10:
       ++e.page;
       e.step = e.page < uint32_t(kStaffPages) ? 8 : 11;

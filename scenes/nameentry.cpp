@@ -2,13 +2,13 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
@@ -74,9 +74,7 @@ void NameEntryFrame() {
       if (FadeInStep()) NameEntry.step = 2;
       Draw();
       break;
-    case 2:
-      Draw();
-      break;
+    case 2: Draw(); break;
     case 3:
       BeginFadeOut();
       NameEntry.step = 4;

@@ -9,9 +9,9 @@
 
 struct NameEntryState {
   uint32_t step = 0;
-  int16_t rankIndex = 0;             // 0..5, or kNotRanked when the score stayed out
-  int16_t name[kNameLength] = {};    // glyphs being typed (kNameEmptyGlyph: an empty place)
-  uint32_t position = 0;             // place 0..4 of the next glyph
+  int16_t rankIndex = 0;           // 0..5, or kNotRanked when the score stayed out
+  int16_t name[kNameLength] = {};  // glyphs being typed (kNameEmptyGlyph: an empty place)
+  uint32_t position = 0;           // place 0..4 of the next glyph
 };
 extern NameEntryState NameEntry;
 

@@ -3,6 +3,8 @@
 #include "audio/music.h"
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
@@ -10,8 +12,6 @@
 #include "platform/vk.h"
 #include "rzp2.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 
 OpeningState Opening;
 
@@ -62,8 +62,7 @@ void DrawFilm() {
   ClearSurface(Canvas->Handle(), kLogoBackground);
   if (!HasFilm()) return;
   const int32_t w = Opening.frames[0]->Width(), h = Opening.frames[0]->Height();
-  Opening.frames[Opening.currentFrame]->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h},
-                                                 Canvas->Handle(), 0);
+  Opening.frames[Opening.currentFrame]->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@ class Surface;
 
 struct OpeningState {
   uint32_t step = 0;
-  uint32_t frameCount = 0;         // images in "Bmp\Opening.mov" (0 when it cannot be read)
-  std::vector<Surface*> frames;    // one Surface per image, system memory, owned
+  uint32_t frameCount = 0;       // images in "Bmp\Opening.mov" (0 when it cannot be read)
+  std::vector<Surface*> frames;  // one Surface per image, system memory, owned
   uint32_t currentFrame = 0;
-  uint32_t framePeriod = 0;        // 4: a new frame every framePeriod + 1 calls
+  uint32_t framePeriod = 0;  // 4: a new frame every framePeriod + 1 calls
   uint32_t frameTimer = 0;
-  uint32_t logoTimer = 0;          // calls since the logo came up (steps 1 to 3)
+  uint32_t logoTimer = 0;  // calls since the logo came up (steps 1 to 3)
 };
 extern OpeningState Opening;
 

@@ -3,11 +3,11 @@
 #include "audio/music.h"
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
@@ -142,7 +142,6 @@ void OptionsKey(uint32_t key, uint32_t) {
       // start the slide-out and the fade again: the scene would flash back and never end.
       if (OptionsScene.step >= 1 && OptionsScene.step <= 3) OptionsScene.step = 4;
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -1,12 +1,12 @@
 #include "scenes/ranking.h"
 
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
 #include "scenes/highscores.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
@@ -85,12 +85,8 @@ void RankingFrame() {
       if (FadeInStep()) r.step = 2;
       DrawBackground(Wnd8);
       break;
-    case 2:
-      DrawLevelChoice();
-      break;
-    case 3:
-      DrawTable();
-      break;
+    case 2: DrawLevelChoice(); break;
+    case 3: DrawTable(); break;
     case 4:
       BeginFadeOut();
       r.step = 5;

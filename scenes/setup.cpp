@@ -2,13 +2,13 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "base/random.h"
+#include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
-#include "base/random.h"
 #include "text/caption.h"
 #include "text/captions.h"
 
@@ -40,10 +40,8 @@ void DrawChildQuestion() {
     ++Setup.animTimer;
   }
   const bool asking = Setup.step == 2;
-  if (asking)
-    Appear(CapAskChild, 2, 2);
-  else
-    VanishIfShown(CapAskChild, 2, 4);
+  if (asking) Appear(CapAskChild, 2, 2);
+  else VanishIfShown(CapAskChild, 2, 4);
   const DDRect face{0, 0, kFaceSize, kFaceSize};
   if (Face0) Face0->DrawPart(kFaceLeftX, kFaceY, face, Canvas->Handle(), 0);
   if (Face1) Face1->DrawPart(kFaceRightX, kFaceY, face, Canvas->Handle(), 0);
@@ -51,24 +49,18 @@ void DrawChildQuestion() {
     Face2->AddPart(0, kFaceSize * int32_t(Setup.animFrame), Canvas->Handle(), 320 * Run.child + kFaceLeftX, kFaceY,
                    kFaceSize, kFaceSize);
   for (Caption* c : {CapChildLeft, CapChildRight}) {
-    if (asking)
-      Appear(c, 8, 2);
-    else
-      VanishIfShown(c, 2, 4);
+    if (asking) Appear(c, 8, 2);
+    else VanishIfShown(c, 2, 4);
   }
 }
 
 // A question with its answers and the pointer on the chosen one.
 void DrawChoice(bool asking, Caption* question, Caption* const* answers, int32_t answerCount, int32_t chosen) {
-  if (asking)
-    Appear(question, 2, 2);
-  else
-    VanishIfShown(question, 2, 4);
+  if (asking) Appear(question, 2, 2);
+  else VanishIfShown(question, 2, 4);
   for (int32_t i = 0; i < answerCount; ++i) {
-    if (asking)
-      Appear(answers[i], 8, 2);
-    else
-      VanishIfShown(answers[i], 2, 4);
+    if (asking) Appear(answers[i], 8, 2);
+    else VanishIfShown(answers[i], 2, 4);
   }
   AdvancePointerCursor(Setup.animFrame, Setup.animTimer);
   PointerCursor(kPointerX, kPointerRow * chosen + kPointerY, Setup.animFrame);
@@ -78,9 +70,7 @@ void Draw() {
   DrawBackground(Wnd5);
   switch (Setup.step) {
     case 2:
-    case 3:
-      DrawChildQuestion();
-      break;
+    case 3: DrawChildQuestion(); break;
     case 4:
     case 5: {
       Caption* const answers[3] = {CapLevelEasy, CapLevelNormal, CapLevelHard};
@@ -93,8 +83,7 @@ void Draw() {
       DrawChoice(Setup.step == 6, CapAskSpeed, answers, 2, Run.speed);
       break;
     }
-    default:
-      break;  // steps 1 and 8: the background only
+    default: break;  // steps 1 and 8: the background only
   }
 }
 
@@ -152,20 +141,14 @@ void SetupKey(uint32_t key, uint32_t) {
   int32_t move = 0;
   switch (key) {
     case vk::Left:
-    case vk::Up:
-      move = -1;
-      break;
+    case vk::Up: move = -1; break;
     case vk::Right:
-    case vk::Down:
-      move = 1;
-      break;
+    case vk::Down: move = 1; break;
     case vk::Return: {
       const int32_t r = Random() % 2;  // drawn on every Enter, whatever the step
       if (Setup.step == 2) {
-        if (Run.child == 0)
-          PlaySound(r == 1 ? SndChild1Hai : SndChild1Itteki);
-        else
-          PlaySound(r == 1 ? SndChild2Hai : SndChild2Itteki);
+        if (Run.child == 0) PlaySound(r == 1 ? SndChild1Hai : SndChild1Itteki);
+        else PlaySound(r == 1 ? SndChild2Hai : SndChild2Itteki);
         Setup.step = App.testPlay == 1 ? 5 : 3;  // test play has no level question
       } else if (Setup.step == 4 || Setup.step == 6) {
         PlaySound(SndDecide);
@@ -173,8 +156,7 @@ void SetupKey(uint32_t key, uint32_t) {
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
   PlaySound(SndSelect);  // in every step
   switch (Setup.step) {

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "audio/sound.h"
+#include "base/app.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/captions.h"
 #include "text/glyph_draw.h"
 
@@ -22,9 +22,9 @@ namespace {
 
 constexpr int32_t kStageClearFadeSpeed = 5;
 constexpr int32_t kDigitFont = 1;
-constexpr int32_t kWipeSpeed = 20;    // pixels a line advances per frame
-constexpr int32_t kWipeTooth = 7;     // pixels between two lines of one tooth
-constexpr int32_t kWipePeriod = 64;   // lines per tooth
+constexpr int32_t kWipeSpeed = 20;   // pixels a line advances per frame
+constexpr int32_t kWipeTooth = 7;    // pixels between two lines of one tooth
+constexpr int32_t kWipePeriod = 64;  // lines per tooth
 constexpr int32_t kWipeWidth = 640;
 
 void DrawTally() {

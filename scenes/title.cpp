@@ -2,11 +2,11 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
@@ -98,7 +98,6 @@ void TitleKey(uint32_t key, uint32_t) {
       Title.cursor = uint32_t(WrapIndex(int32_t(Title.cursor) + 1, kTitleEntries));
       PlaySound(SndSelect);
       break;
-    default:
-      break;
+    default: break;
   }
 }

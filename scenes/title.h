@@ -5,7 +5,7 @@
 
 struct TitleState {
   uint32_t step = 0;
-  uint32_t cursor = 0;            // 0 new game, 1 options, 2 ranking, 3 quit
+  uint32_t cursor = 0;  // 0 new game, 1 options, 2 ranking, 3 quit
   uint32_t figureFrame = 0;
   uint32_t figureFrameCount = 0;  // 2 from step 0 on
   uint32_t figureTimer = 0;       // not reset at step 0

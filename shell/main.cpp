@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "base/app.h"
+#include "platform/backend.h"
 #include "shell/winmain.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,3 @@
-#include "shell/scenes.h"
-
 #include "game/playscene.h"
 #include "scenes/continue.h"
 #include "scenes/ending.h"
@@ -10,6 +8,7 @@
 #include "scenes/setup.h"
 #include "scenes/stageclear.h"
 #include "scenes/title.h"
+#include "shell/scenes.h"
 
 // One row per scene, in the order of the scene numbers.
 const SceneEntry kSceneTable[11] = {

@@ -1,4 +1,6 @@
 // Program entry, the window's message handling, the frame loop, shutdown and fatal errors.
+#include "shell/winmain.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,13 +12,12 @@
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/stage.h"
-#include "graphics/display.h"
-#include "scenes/opening.h"
-#include "platform/platform.h"
 #include "graphics/catalogue.h"
-#include "shell/startup.h"
-#include "shell/winmain.h"
+#include "graphics/display.h"
+#include "platform/platform.h"
+#include "scenes/opening.h"
 #include "shell/scenes.h"
+#include "shell/startup.h"
 #include "text/captions.h"
 
 namespace {
@@ -66,14 +67,9 @@ int CreateMainWindow() {
 
 intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
   switch (message) {
-    case PM_CREATE:
-      return 0;  // the backend hides the mouse pointer over the window
-    case PM_ACTIVATEAPP:
-      App.active = int32_t(wParam);
-      return 0;
-    case PM_KEYDOWN:
-      DispatchKey(wParam, lParam);
-      return 0;
+    case PM_CREATE: return 0;  // the backend hides the mouse pointer over the window
+    case PM_ACTIVATEAPP: App.active = int32_t(wParam); return 0;
+    case PM_KEYDOWN: DispatchKey(wParam, lParam); return 0;
     case PM_MUSICNOTIFY:
       if (wParam == 1) OnMusicEnd();  // the track reached its end; other codes are ignored
       return 0;
@@ -81,8 +77,7 @@ intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
       // A close request destroys the window, which runs the destroy step.
       DestroyMainWindow();
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "glyphs/glyph_lists.h"
 #include "rzp2.h"
-#include "base/sjis.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ Picture Load(int image) {
   if (ExpandToMemory(kFont.c_str(), image, raw.data()) != 1) return Picture{};
   p.px.resize(size_t(p.w) * size_t(p.h));
   for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) p.px[size_t(y) * size_t(p.w) + size_t(x)] = raw[size_t(p.h - 1 - y) * size_t(stride) + size_t(x)];
+    for (int x = 0; x < p.w; ++x)
+      p.px[size_t(y) * size_t(p.w) + size_t(x)] = raw[size_t(p.h - 1 - y) * size_t(stride) + size_t(x)];
   return p;
 }
 
@@ -89,7 +90,8 @@ struct TableCase {
   const char* list;
   glyphs::Size size;
 };
-const TableCase kTables[] = {{"KanaTbl.dat", "small.txt", glyphs::kSmall}, {"KanaTbl2.dat", "large.txt", glyphs::kLarge}};
+const TableCase kTables[] = {{"KanaTbl.dat", "small.txt", glyphs::kSmall},
+                             {"KanaTbl2.dat", "large.txt", glyphs::kLarge}};
 
 // Each table: 264 codes, every one a double-byte Shift-JIS character, none twice, in the order
 // of its list; and every character of every text of its size is in it.
@@ -150,10 +152,10 @@ TEST(AssetsGlyphs, NameEntryPlaces) {
 
 struct ImageCase {
   int image;
-  int w, h;           // picture size
+  int w, h;            // picture size
   int cw, ch, perRow;  // cell geometry
-  int cells;          // cells that must show something
-  const char* table;  // glyph table of a character font, or null for digits
+  int cells;           // cells that must show something
+  const char* table;   // glyph table of a character font, or null for digits
 };
 const ImageCase kImages[] = {
     {0, 11 * 19, 25 * 19, 19, 19, 11, 265, "KanaTbl.dat"},

@@ -36,13 +36,12 @@ Picture Load(const std::string& container, int image) {
   p.w = w, p.h = h;
   p.px.resize(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p.px[size_t(y) * size_t(w) + size_t(x)] = raw[size_t(h - 1 - y) * size_t(stride) + size_t(x)];
+    for (int x = 0; x < w; ++x)
+      p.px[size_t(y) * size_t(w) + size_t(x)] = raw[size_t(h - 1 - y) * size_t(stride) + size_t(x)];
   return p;
 }
 
-int Count(const std::string& container) {
-  return GetRZPInfo((kBmp + container).c_str(), 0, RZP_INFO_IMAGECOUNT);
-}
+int Count(const std::string& container) { return GetRZPInfo((kBmp + container).c_str(), 0, RZP_INFO_IMAGECOUNT); }
 
 struct Rect {
   int l, t, r, b;
@@ -197,7 +196,8 @@ TEST(ScreenPictures, HighlightsPulse) {
   ASSERT_GE(p.h, 600);
   std::set<std::vector<uint8_t>> frames;
   for (int f = 0; f < 4; ++f)
-    frames.insert(std::vector<uint8_t>(p.px.begin() + ptrdiff_t(f) * 150 * p.w, p.px.begin() + ptrdiff_t(f + 1) * 150 * p.w));
+    frames.insert(
+        std::vector<uint8_t>(p.px.begin() + ptrdiff_t(f) * 150 * p.w, p.px.begin() + ptrdiff_t(f + 1) * 150 * p.w));
   EXPECT_EQ(frames.size(), 4u);
 }
 

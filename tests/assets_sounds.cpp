@@ -99,20 +99,34 @@ struct SoundCase {
 // sounds stay short so quick key presses are not smeared; the logo voice holds the opening
 // until it ends, so it may not drag.
 const SoundCase kSounds[] = {
-    {"Wav/Score.wav", 0.02, 0.08},           {"Wav/Item.wav", 0.08, 0.6},
-    {"Wav/Select.wav", 0.03, 0.2},           {"Wav/Decide.wav", 0.1, 0.8},
-    {"Wav/Pause.wav", 0.15, 1.0},            {"Wav/1up.wav", 0.3, 1.5},
-    {"Wav/River.wav", 0.3, 1.5},             {"Wav/Sign.wav", 0.08, 0.6},
-    {"Wav/Drug.wav", 0.3, 1.8},              {"Wav/Trick.wav", 0.1, 1.5},
-    {"Wav/Found.wav", 0.1, 1.5},             {"Wav/ManHole.wav", 0.4, 2.0},
-    {"Wav/Abductor.wav", 0.3, 1.5},          {"Wav/Truck.wav", 0.3, 1.5},
-    {"Wav/Accel.wav", 0.2, 1.2},             {"Wav/Begin.wav", 0.2, 1.2},
-    {"Wav/voice/Vemo.wav", 0.5, 2.5},        {"Wav/voice/Yoh.wav", 0.15, 1.0},
-    {"Wav/voice/Child1/hai.wav", 0.2, 1.0},  {"Wav/voice/Child1/itteki.wav", 0.5, 1.8},
-    {"Wav/voice/Child2/hai.wav", 0.2, 1.0},  {"Wav/voice/Child2/itteki.wav", 0.5, 1.8},
-    {"Wav/voice/Child1/otto.wav", 0.25, 1.2}, {"Wav/voice/Child2/otto.wav", 0.25, 1.2},
-    {"Wav/voice/Child1/papa.wav", 0.25, 1.2}, {"Wav/voice/Child2/papa.wav", 0.25, 1.2},
-    {"Wav/voice/Child1/tada.wav", 0.35, 1.5}, {"Wav/voice/Child2/tada.wav", 0.35, 1.5},
+    {"Wav/Score.wav", 0.02, 0.08},
+    {"Wav/Item.wav", 0.08, 0.6},
+    {"Wav/Select.wav", 0.03, 0.2},
+    {"Wav/Decide.wav", 0.1, 0.8},
+    {"Wav/Pause.wav", 0.15, 1.0},
+    {"Wav/1up.wav", 0.3, 1.5},
+    {"Wav/River.wav", 0.3, 1.5},
+    {"Wav/Sign.wav", 0.08, 0.6},
+    {"Wav/Drug.wav", 0.3, 1.8},
+    {"Wav/Trick.wav", 0.1, 1.5},
+    {"Wav/Found.wav", 0.1, 1.5},
+    {"Wav/ManHole.wav", 0.4, 2.0},
+    {"Wav/Abductor.wav", 0.3, 1.5},
+    {"Wav/Truck.wav", 0.3, 1.5},
+    {"Wav/Accel.wav", 0.2, 1.2},
+    {"Wav/Begin.wav", 0.2, 1.2},
+    {"Wav/voice/Vemo.wav", 0.5, 2.5},
+    {"Wav/voice/Yoh.wav", 0.15, 1.0},
+    {"Wav/voice/Child1/hai.wav", 0.2, 1.0},
+    {"Wav/voice/Child1/itteki.wav", 0.5, 1.8},
+    {"Wav/voice/Child2/hai.wav", 0.2, 1.0},
+    {"Wav/voice/Child2/itteki.wav", 0.5, 1.8},
+    {"Wav/voice/Child1/otto.wav", 0.25, 1.2},
+    {"Wav/voice/Child2/otto.wav", 0.25, 1.2},
+    {"Wav/voice/Child1/papa.wav", 0.25, 1.2},
+    {"Wav/voice/Child2/papa.wav", 0.25, 1.2},
+    {"Wav/voice/Child1/tada.wav", 0.35, 1.5},
+    {"Wav/voice/Child2/tada.wav", 0.35, 1.5},
     {"Wav/voice/k_9open.wav", 0.5, 2.5},
 };
 
@@ -192,18 +206,21 @@ const Damage kDamages[] = {
     {"Stereo", [] { return MakeWav(2, 22050, 16, 100); }},
     {"Rate44100", [] { return MakeWav(1, 44100, 16, 100); }},
     {"EightBit", [] { return MakeWav(1, 22050, 8, 100); }},
-    {"DataCut", [] {
+    {"DataCut",
+     [] {
        auto b = MakeWav(1, 22050, 16, 100);
        b.resize(b.size() - 10);
        b[4] = uint8_t(b.size() - 8);  // RIFF size made to fit, the data chunk still claims more
        return b;
      }},
-    {"NoFmt", [] {
+    {"NoFmt",
+     [] {
        auto b = MakeWav(1, 22050, 16, 100);
        std::memcpy(b.data() + 12, "junk", 4);
        return b;
      }},
-    {"NotRiff", [] {
+    {"NotRiff",
+     [] {
        auto b = MakeWav(1, 22050, 16, 100);
        std::memcpy(b.data(), "RIFX", 4);
        return b;

@@ -63,7 +63,8 @@ Picture Load(const std::string& path, int index) {
   if (ExpandToMemory(path.c_str(), index, raw.data()) != 1) return Picture{};
   p.px.resize(size_t(p.w) * size_t(p.h));
   for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x) p.px[size_t(y) * size_t(p.w) + size_t(x)] = raw[size_t(p.h - 1 - y) * size_t(stride) + size_t(x)];
+    for (int x = 0; x < p.w; ++x)
+      p.px[size_t(y) * size_t(p.w) + size_t(x)] = raw[size_t(p.h - 1 - y) * size_t(stride) + size_t(x)];
   return p;
 }
 
@@ -284,7 +285,8 @@ TEST_F(TownData, WalkCyclesEndOnlyWhenAPersonLandsOnACell) {
       const Anim walk = sets[k.set][size_t(4 + d)];
       EXPECT_EQ(walk.frames, sets[k.set][4].frames) << "set " << k.set << " walk " << d;
       const int cycle = walk.frames * (walk.hold + 1);
-      for (int step : k.steps) EXPECT_EQ(cycle % (32 / step), 0) << "set " << k.set << " walk " << d << " step " << step;
+      for (int step : k.steps)
+        EXPECT_EQ(cycle % (32 / step), 0) << "set " << k.set << " walk " << d << " step " << step;
     }
   }
   for (int d = 0; d < 4; ++d) {
@@ -303,7 +305,8 @@ TEST(PaletteData, DayAndDuskKeepBlackAtTheKeyAndWhiteAtTheTop) {
     const Rgb c = LoadPalette(kPal, p);
     EXPECT_EQ(c[0], (std::array<uint8_t, 3>{0, 0, 0})) << "palette " << p;
     // No other entry is black, so a nearest search for black lands on the key.
-    for (int i = 1; i < 256; ++i) EXPECT_NE(c[size_t(i)], (std::array<uint8_t, 3>{0, 0, 0})) << "palette " << p << " index " << i;
+    for (int i = 1; i < 256; ++i)
+      EXPECT_NE(c[size_t(i)], (std::array<uint8_t, 3>{0, 0, 0})) << "palette " << p << " index " << i;
   }
   EXPECT_EQ(LoadPalette(kPal, 0)[255], (std::array<uint8_t, 3>{255, 255, 255}));
 }
@@ -366,11 +369,11 @@ TEST(ColourMatch, FindsExactColoursLowestIndexOnTiesAndLimitsChannels) {
   struct Case {
     int r, g, b, want;
   } cases[] = {
-      {200, 10, 10, 10},     // exact colour held twice: the lower index
-      {128, 128, 128, 0},    // every grey entry is as near: index 0
-      {0, 0, 255, 30},       // nearest, not exact
-      {300, 300, 300, 40},   // channels above 255 count as 255
-      {-40, -40, 400, 30},   // and below 0 as 0
+      {200, 10, 10, 10},    // exact colour held twice: the lower index
+      {128, 128, 128, 0},   // every grey entry is as near: index 0
+      {0, 0, 255, 30},      // nearest, not exact
+      {300, 300, 300, 40},  // channels above 255 count as 255
+      {-40, -40, 400, 30},  // and below 0 as 0
       {190, 30, 20, 10},
   };
   for (const Case& c : cases) EXPECT_EQ(colour::Nearest(p, c.r, c.g, c.b), c.want) << c.r << "," << c.g << "," << c.b;

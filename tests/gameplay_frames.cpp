@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/field.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/vk.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "tests/support/game_harness.h"
 
 namespace {
@@ -33,18 +33,8 @@ namespace {
 //   g grass  r road  w river  b bridge  p pavement  t tree  h hedge  R red roof
 //   W house wall with window  D house wall with door  1-9 the goal house  o its doorstep
 const char* const kTown[] = {
-    "gRRRgggwgg123gg",
-    "gRRRgtgwgg456gg",
-    "gWDWgggwgg789gg",
-    "rrrrrrrbrrrorrr",
-    "gthrhhgwgggggtg",
-    "gggrgggwggggggg",
-    "rrrrrrrbrrrrrrr",
-    "gggRRggwgtgRRRg",
-    "gtgWDggwgggRRRg",
-    "gggggggwgggWDWg",
-    "pppppppwppppppp",
-    "ggggtggwggtgggg",
+    "gRRRgggwgg123gg", "gRRRgtgwgg456gg", "gWDWgggwgg789gg", "rrrrrrrbrrrorrr", "gthrhhgwgggggtg", "gggrgggwggggggg",
+    "rrrrrrrbrrrrrrr", "gggRRggwgtgRRRg", "gtgWDggwgggRRRg", "gggggggwgggWDWg", "pppppppwppppppp", "ggggtggwggtgggg",
 };
 constexpr int kWidth = 15, kHeight = 12;
 
@@ -69,7 +59,9 @@ uint8_t TileFor(int x, int y) {
     case 't': return 117;
     case 'h': return uint8_t(101 + (Mask(x, y, 'h') & 10));
     case 'R': return uint8_t(122 + Mask(x, y, 'R'));
-    case 'W': return uint8_t(154 + (Is(x - 1, y, 'W') || Is(x - 1, y, 'D') ? 1 : 0) + (Is(x + 1, y, 'W') || Is(x + 1, y, 'D') ? 2 : 0));
+    case 'W':
+      return uint8_t(154 + (Is(x - 1, y, 'W') || Is(x - 1, y, 'D') ? 1 : 0) +
+                     (Is(x + 1, y, 'W') || Is(x + 1, y, 'D') ? 2 : 0));
     case 'D': return uint8_t(158 + (Is(x - 1, y, 'W') ? 1 : 0) + (Is(x + 1, y, 'W') ? 2 : 0));
     case 'o': return 195;
     default: return uint8_t(186 + (c - '1'));
@@ -97,9 +89,15 @@ StageData Town() {
     int x, y;
     uint8_t kind;
   } objects[] = {
-      {4, 6, CellDrug},         {10, 3, 0 /* fixed sign right */}, {9, 3, 10 /* turnable right */},
-      {12, 10, CellManholeOpen}, {1, 10, CellSwitch1},              {3, 10, CellSlippery},
-      {5, 10, CellLid},          {13, 5, CellExtraLife},            {9, 5, CellSpeedUp},
+      {4, 6, CellDrug},
+      {10, 3, 0 /* fixed sign right */},
+      {9, 3, 10 /* turnable right */},
+      {12, 10, CellManholeOpen},
+      {1, 10, CellSwitch1},
+      {3, 10, CellSlippery},
+      {5, 10, CellLid},
+      {13, 5, CellExtraLife},
+      {9, 5, CellSpeedUp},
       {6, 5, 7 /* portable sign down */},
   };
   for (const auto& o : objects) s.Cell(o.x, o.y).kind = o.kind;
@@ -115,7 +113,8 @@ bool WriteZoom(const std::string& path, const HeadlessFrame& f, int x0, int y0, 
   z.indices.resize(size_t(z.width) * size_t(z.height));
   for (int y = 0; y < z.height; ++y)
     for (int x = 0; x < z.width; ++x)
-      z.indices[size_t(y) * size_t(z.width) + size_t(x)] = f.indices[size_t(y0 + y / scale) * size_t(f.width) + size_t(x0 + x / scale)];
+      z.indices[size_t(y) * size_t(z.width) + size_t(x)] =
+          f.indices[size_t(y0 + y / scale) * size_t(f.width) + size_t(x0 + x / scale)];
   std::copy(std::begin(f.palette), std::end(f.palette), std::begin(z.palette));
   return HeadlessWritePng(path, z);
 }
@@ -173,8 +172,10 @@ TEST_F(FramesTest, SmallTownPlayedHeadless) {
       std::snprintf(name, sizeof name, "/frame%04d.png", frame);
       EXPECT_TRUE(HeadlessWritePng(dir + std::string(name), HeadlessLastFrame()));
       // Around the child, and around the father.
-      const int cx = std::clamp(child->X() + 12 - 64, 0, 640 - 160), cy = std::clamp(child->Y() + 48 - 40, 0, 480 - 112);
-      const int fx = std::clamp(father->X() + 12 - 64, 0, 640 - 160), fy = std::clamp(father->Y() + 48 - 40, 0, 480 - 112);
+      const int cx = std::clamp(child->X() + 12 - 64, 0, 640 - 160),
+                cy = std::clamp(child->Y() + 48 - 40, 0, 480 - 112);
+      const int fx = std::clamp(father->X() + 12 - 64, 0, 640 - 160),
+                fy = std::clamp(father->Y() + 48 - 40, 0, 480 - 112);
       std::snprintf(name, sizeof name, "/zoom%04d-child.png", frame);
       EXPECT_TRUE(WriteZoom(dir + std::string(name), HeadlessLastFrame(), cx, cy, 160, 112, 4));
       std::snprintf(name, sizeof name, "/zoom%04d-father.png", frame);

@@ -6,4 +6,4 @@ add_test(NAME layers_check_names_broken_rules
   COMMAND ${CMAKE_COMMAND} -DROOT=${CMAKE_CURRENT_SOURCE_DIR}/layers/broken
   -P ${CMAKE_CURRENT_SOURCE_DIR}/layers/check_layers.cmake)
 set_tests_properties(layers_check_names_broken_rules PROPERTIES
-  PASS_REGULAR_EXPRESSION "platform/backend.h:3: platform/ may not include graphics/.*game/reaches_up.cpp:2: game/ may not include scenes/.*2 include\\(s\\) break the layering")
+  PASS_REGULAR_EXPRESSION "platform/backend.h:2: platform/ may not include graphics/.*game/reaches_up.cpp:3: game/ may not include scenes/.*2 include\\(s\\) break the layering")

@@ -116,8 +116,8 @@ TEST(SjisTable, HoldsAllOfJisX0208) {
   // The extension rows stay out, so a text using them fails to build instead of drawing a
   // character no glyph table holds.
   EXPECT_EQ(sjis::Lookup(U'①'), -1);   // NEC row 13
-  EXPECT_EQ(sjis::Lookup(U'髙'), -1);   // IBM extension
-  EXPECT_EQ(sjis::Lookup(U'¥'), -1);    // folds onto 5C; refused
+  EXPECT_EQ(sjis::Lookup(U'髙'), -1);  // IBM extension
+  EXPECT_EQ(sjis::Lookup(U'¥'), -1);   // folds onto 5C; refused
   EXPECT_EQ(sjis::Lookup(0x1F600), -1);
 }
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/random.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
-#include "graphics/catalogue.h"
-#include "base/random.h"
 #include "text/glyphs.h"
 
 int32_t FixedShift = 0;
@@ -128,8 +128,7 @@ void Caption::StartGlyph(int32_t i, int32_t effect, int32_t mode) {
       g.state = kFlyingOut;
       g.posX = g.homeX, g.posY = g.homeY;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -158,14 +157,11 @@ void Caption::StepGlyph(int32_t i) {
       case kFlyingIn:
         if (Approach(g.posX, g.posY, g.homeX, g.homeY)) g.state = kHome;
         break;
-      case kHome:
-        g.posX = g.homeX, g.posY = g.homeY;
-        break;
+      case kHome: g.posX = g.homeX, g.posY = g.homeY; break;
       case kFlyingOut:
         if (Approach(g.posX, g.posY, g.farX, g.farY)) g.state = kIdle;
         break;
-      default:
-        break;
+      default: break;
     }
     g.moveCounter = 0;
   }

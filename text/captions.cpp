@@ -1,7 +1,7 @@
 #include "text/captions.h"
 
-#include "text/glyphs.h"
 #include "base/sjis.h"
+#include "text/glyphs.h"
 
 Caption* CapTallyTime = nullptr;
 Caption* CapTallyCredit = nullptr;
@@ -74,16 +74,16 @@ const CaptionDef kDefs[kCaptionCount] = {
     {&CapStaffHeading[9], "CapStaffHeading[9]", SJW("ＳＰＥＣＩＡＬ　ＴＨＡＮＫＳ　ＴＯ．．．"), S, C, 180},
     // Staff names 1 to 11: the roles of the team that made this game, each under the
     // headings of its work (the staff roll's page table).
-    {&CapStaffName[0], "CapStaffName[0]", SJW("プログラム"), S, C, 0},          // program, map editor, maps
-    {&CapStaffName[1], "CapStaffName[1]", SJW("サウンド"), S, C, 0},            // design, sound, music, maps
-    {&CapStaffName[2], "CapStaffName[2]", SJW("グラフィック"), S, C, 0},        // design, figures, tiles, maps
-    {&CapStaffName[3], "CapStaffName[3]", SJW("ボイス　ワン"), S, C, 0},        // voices
-    {&CapStaffName[4], "CapStaffName[4]", SJW("エフェクト"), S, C, 0},          // sound effects
-    {&CapStaffName[5], "CapStaffName[5]", SJW("ディレクタ－"), S, C, 0},        // voices, maps
-    {&CapStaffName[6], "CapStaffName[6]", SJW("ステ－ジデザイン"), S, C, 0},    // maps
-    {&CapStaffName[7], "CapStaffName[7]", SJW("ボイス　ツ－"), S, C, 0},        // voices
-    {&CapStaffName[8], "CapStaffName[8]", SJW("ボイス　スリ－"), S, C, 0},      // voices
-    {&CapStaffName[9], "CapStaffName[9]", SJW("ボイス　フォ－"), S, C, 0},      // voices
+    {&CapStaffName[0], "CapStaffName[0]", SJW("プログラム"), S, C, 0},                // program, map editor, maps
+    {&CapStaffName[1], "CapStaffName[1]", SJW("サウンド"), S, C, 0},                  // design, sound, music, maps
+    {&CapStaffName[2], "CapStaffName[2]", SJW("グラフィック"), S, C, 0},              // design, figures, tiles, maps
+    {&CapStaffName[3], "CapStaffName[3]", SJW("ボイス　ワン"), S, C, 0},              // voices
+    {&CapStaffName[4], "CapStaffName[4]", SJW("エフェクト"), S, C, 0},                // sound effects
+    {&CapStaffName[5], "CapStaffName[5]", SJW("ディレクタ－"), S, C, 0},              // voices, maps
+    {&CapStaffName[6], "CapStaffName[6]", SJW("ステ－ジデザイン"), S, C, 0},          // maps
+    {&CapStaffName[7], "CapStaffName[7]", SJW("ボイス　ツ－"), S, C, 0},              // voices
+    {&CapStaffName[8], "CapStaffName[8]", SJW("ボイス　スリ－"), S, C, 0},            // voices
+    {&CapStaffName[9], "CapStaffName[9]", SJW("ボイス　フォ－"), S, C, 0},            // voices
     {&CapStaffName[10], "CapStaffName[10]", SJW("あそんでくれた　あなた"), S, C, 0},  // special thanks
 };
 

@@ -8,35 +8,35 @@
 #include "text/caption.h"
 
 // Stage-clear tally.
-extern Caption* CapTallyTime;       // "のこりじかん＝"  small (200, 90)
-extern Caption* CapTallyCredit;     // "くれじっと　＝"  small (200, 180)
-extern Caption* CapTallyTotal;      // "ト－タル　　＝"  small (200, 270)
-extern Caption* CapTallyPrompt;     // "リタ－ンキ－をおしてください" small, centred x, y 320
+extern Caption* CapTallyTime;    // "のこりじかん＝"  small (200, 90)
+extern Caption* CapTallyCredit;  // "くれじっと　＝"  small (200, 180)
+extern Caption* CapTallyTotal;   // "ト－タル　　＝"  small (200, 270)
+extern Caption* CapTallyPrompt;  // "リタ－ンキ－をおしてください" small, centred x, y 320
 // Game setup.
-extern Caption* CapAskChild;        // "どっち？"    small, centred x, y 150
-extern Caption* CapAskLevel;        // "レベルは？"  small, centred x, y 150
-extern Caption* CapAskSpeed;        // "はやさは？"  small, centred x, y 150
-extern Caption* CapChildLeft;       // "　"          small (50, 360)
-extern Caption* CapChildRight;      // "　"          small (370, 360)
-extern Caption* CapLevelEasy;       // "かんたん"    small, centred x, y 200
-extern Caption* CapLevelNormal;     // "ふつう"      small, centred x, y 240
-extern Caption* CapLevelHard;       // "むずい"      small, centred x, y 280
-extern Caption* CapSpeedNormal;     // "ふつう"      small, centred x, y 200
-extern Caption* CapSpeedFast;       // "はやい"      small, centred x, y 240
+extern Caption* CapAskChild;     // "どっち？"    small, centred x, y 150
+extern Caption* CapAskLevel;     // "レベルは？"  small, centred x, y 150
+extern Caption* CapAskSpeed;     // "はやさは？"  small, centred x, y 150
+extern Caption* CapChildLeft;    // "　"          small (50, 360)
+extern Caption* CapChildRight;   // "　"          small (370, 360)
+extern Caption* CapLevelEasy;    // "かんたん"    small, centred x, y 200
+extern Caption* CapLevelNormal;  // "ふつう"      small, centred x, y 240
+extern Caption* CapLevelHard;    // "むずい"      small, centred x, y 280
+extern Caption* CapSpeedNormal;  // "ふつう"      small, centred x, y 200
+extern Caption* CapSpeedFast;    // "はやい"      small, centred x, y 240
 // Play scene.
-extern Caption* CapReady;           // "よ～い"      large, centred
-extern Caption* CapGo;              // "どん！"      large, centred
-extern Caption* CapGoal;            // "ゴ～ル！！"  large, centred (100, 196)
-extern Caption* CapPlayPrompt;      // "リタ－ンキ－をおしてください" small, centred x, y 290
-extern Caption* CapMiss;            // "ミス！"      large, centred
-extern Caption* CapPause;           // "ポ－ズ！"    large, centred
+extern Caption* CapReady;       // "よ～い"      large, centred
+extern Caption* CapGo;          // "どん！"      large, centred
+extern Caption* CapGoal;        // "ゴ～ル！！"  large, centred (100, 196)
+extern Caption* CapPlayPrompt;  // "リタ－ンキ－をおしてください" small, centred x, y 290
+extern Caption* CapMiss;        // "ミス！"      large, centred
+extern Caption* CapPause;       // "ポ－ズ！"    large, centred
 // The seventh cheat word.
-extern Caption* CapPurgeWord1;      // "ＴＡＳＫ"    large, centred x, y 100
-extern Caption* CapPurgeWord2;      // "ＯＢＥＲＬＹ" large, centred x, y 200
-extern Caption* CapPurgePlea;       // "おねがい。わたしをたおして。" small, centred x, y 300
+extern Caption* CapPurgeWord1;  // "ＴＡＳＫ"    large, centred x, y 100
+extern Caption* CapPurgeWord2;  // "ＯＢＥＲＬＹ" large, centred x, y 200
+extern Caption* CapPurgePlea;   // "おねがい。わたしをたおして。" small, centred x, y 300
 // Ending.
-extern Caption* CapCongratulations; // "おめでとう！" large, centred
-extern Caption* CapMakerName;       // "ＶＥＭＯ"    large, centred
+extern Caption* CapCongratulations;  // "おめでとう！" large, centred
+extern Caption* CapMakerName;        // "ＶＥＭＯ"    large, centred
 // Staff roll: the ten role headings (small, centred x, y 180) and the eleven staff names
 // (small, centred x, y 0; the roll moves them into place). The roll's page table
 // (kStaffPageNames, scenes/ending.h) numbers the names 1 to 11: name n is CapStaffName[n - 1].
@@ -54,10 +54,10 @@ void ReleaseCaptions();
 // The definition of one caption of the set, in creation order (for tests and tools).
 struct CaptionDef {
   Caption** slot;
-  const char* name;   // "CapGoal", "CapStaffHeading[3]", ...
-  const char* text;   // Shift-JIS
+  const char* name;  // "CapGoal", "CapStaffHeading[3]", ...
+  const char* text;  // Shift-JIS
   int32_t size;
-  int32_t x, y;       // before centring (9999 = centred)
+  int32_t x, y;  // before centring (9999 = centred)
 };
 constexpr int32_t kCaptionCount = 25 + kStaffHeadings + kStaffNames;
 // The kCaptionCount definitions.

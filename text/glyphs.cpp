@@ -17,8 +17,7 @@ void ReadTable(DataFile& file, const char* path, int16_t* table) {
     file.Read(bytes, kTableBytes);
     file.Close();
   }
-  for (int32_t j = 0; j < kGlyphCount; ++j)
-    table[j] = int16_t(uint16_t(bytes[2 * j] | (bytes[2 * j + 1] << 8)));
+  for (int32_t j = 0; j < kGlyphCount; ++j) table[j] = int16_t(uint16_t(bytes[2 * j] | (bytes[2 * j + 1] << 8)));
 }
 
 }  // namespace

@@ -42,9 +42,7 @@ struct FontCells {
 };
 
 // The cells of glyph size 0 or 2 (any other size: the small cells).
-inline FontCells GlyphCells(int32_t size) {
-  return size == kGlyphLarge ? FontCells{88, 88, 5} : FontCells{19, 19, 11};
-}
+inline FontCells GlyphCells(int32_t size) { return size == kGlyphLarge ? FontCells{88, 88, 5} : FontCells{19, 19, 11}; }
 
 // The source rectangle of glyph j in a font image with these cells.
 inline DDRect GlyphSource(const FontCells& c, int32_t j) {

@@ -33,9 +33,7 @@ struct State {
 
 State g;
 
-void KeyDown(int vkey, bool repeat) {
-  PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u});
-}
+void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
 
 int Start(const PlatformConfig& config) {
   g = State{};
@@ -92,17 +90,14 @@ void Pump() {
         KeyDown(ev.vkey, g.held[ev.vkey] != 0);
         g.held[ev.vkey] = 1;
         break;
-      case HeadlessScript::Item::Up:
-        g.held[ev.vkey] = 0;
-        break;
+      case HeadlessScript::Item::Up: g.held[ev.vkey] = 0; break;
       case HeadlessScript::Item::Press:
         KeyDown(ev.vkey, false);
         g.held[ev.vkey] = 1;
         g.releaseAfterFrame.push_back(ev.vkey);
         g.releaseFrame = done + 1;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (g.window && !g.closeSent && g.config.frames >= 0 && done >= uint32_t(g.config.frames)) {
@@ -163,10 +158,30 @@ uint32_t HeadlessMusicCommand(const char* command);
 
 const PlatformBackend* HeadlessBackend() {
   static const PlatformBackend backend = {
-      "headless", Start, Stop, CreateWindow, DestroyWindow, Pump, Wait, KeyHeld, MessageBox, Ticks, FrameBegin,
-      Present, VideoReset, TraceEvent, HeadlessSoundInit, HeadlessSoundShutdown, HeadlessSoundCreate,
-      HeadlessSoundRelease, HeadlessSoundPlay, HeadlessSoundStop, HeadlessSoundRewind, HeadlessSoundIsPlaying,
-      HeadlessMusicCommand, HeadlessSetClock,
+      "headless",
+      Start,
+      Stop,
+      CreateWindow,
+      DestroyWindow,
+      Pump,
+      Wait,
+      KeyHeld,
+      MessageBox,
+      Ticks,
+      FrameBegin,
+      Present,
+      VideoReset,
+      TraceEvent,
+      HeadlessSoundInit,
+      HeadlessSoundShutdown,
+      HeadlessSoundCreate,
+      HeadlessSoundRelease,
+      HeadlessSoundPlay,
+      HeadlessSoundStop,
+      HeadlessSoundRewind,
+      HeadlessSoundIsPlaying,
+      HeadlessMusicCommand,
+      HeadlessSetClock,
   };
   return &backend;
 }

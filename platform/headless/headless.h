@@ -9,7 +9,7 @@ struct HeadlessFrame {
   int width = 0, height = 0;
   std::vector<uint8_t> indices;  // width * height, rows top-down
   uint8_t palette[256 * 4] = {};
-  uint32_t number = 0;           // the frame number it was shown in
+  uint32_t number = 0;  // the frame number it was shown in
 };
 
 // The last frame shown (empty before the first flip).

@@ -11,7 +11,7 @@ uint32_t HeadlessClockNow();
 
 namespace {
 struct {
-  std::string path;      // the opened track
+  std::string path;  // the opened track
   int64_t lengthMs = -1;
   bool playing = false;
   uint32_t startedAt = 0;
@@ -21,9 +21,7 @@ struct {
 uint32_t HeadlessMusicCommand(const char* command) {
   const MusicCommand c = ParseMusicCommand(command);
   switch (c.kind) {
-    case MusicCommand::CloseAll:
-      g_music = {};
-      return 0;
+    case MusicCommand::CloseAll: g_music = {}; return 0;
     case MusicCommand::Open:
       g_music = {};
       g_music.lengthMs = MidiFileLengthMs(c.path.c_str());
@@ -35,8 +33,7 @@ uint32_t HeadlessMusicCommand(const char* command) {
       g_music.playing = true;
       g_music.startedAt = HeadlessClockNow();
       return 0;
-    default:
-      return 1;
+    default: return 1;
   }
 }
 

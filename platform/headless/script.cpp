@@ -106,8 +106,8 @@ void HeadlessScript::OnEvent(const std::string& text, uint32_t frame) {
   if (next_ >= items_.size() || matched_) return;
   const Item& it = items_[next_];
   if (it.kind != Item::Wait) return;
-  if (text == it.text || (text.size() > it.text.size() && text.compare(0, it.text.size(), it.text) == 0 &&
-                          text[it.text.size()] == ' ')) {
+  if (text == it.text ||
+      (text.size() > it.text.size() && text.compare(0, it.text.size(), it.text) == 0 && text[it.text.size()] == ' ')) {
     matched_ = true;
     matchedFrame_ = frame;
   }

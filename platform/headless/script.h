@@ -26,7 +26,7 @@ class HeadlessScript {
     bool relative = false;
     uint32_t frame = 0;  // absolute frame, or offset after the wait
     int vkey = 0;
-    std::string text;    // Wait: the event awaited
+    std::string text;  // Wait: the event awaited
     int line = 0;
   };
   // Parses script text; on a bad line returns false with "script line N: why".

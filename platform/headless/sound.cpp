@@ -34,8 +34,7 @@ int HeadlessSoundInit() { return 1; }
 void HeadlessSoundShutdown() {}
 
 PlatformSound* HeadlessSoundCreate(const PlatformPcmFormat& f, const void*, uint32_t bytes) {
-  if ((f.channels != 1 && f.channels != 2) || (f.bitsPerSample != 8 && f.bitsPerSample != 16) ||
-      f.samplesPerSec <= 0)
+  if ((f.channels != 1 && f.channels != 2) || (f.bitsPerSample != 8 && f.bitsPerSample != 16) || f.samplesPerSec <= 0)
     return nullptr;
   auto* s = new SilentSound;
   const uint64_t frameBytes = uint64_t(f.channels) * uint64_t(f.bitsPerSample / 8);

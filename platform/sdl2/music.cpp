@@ -7,7 +7,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -64,7 +63,8 @@ void DeletePlayer(Music* m) {
 void SdlMusicOpen(int frequency) {
   const std::string font = FindSoundfont();
   if (font.empty()) {
-    std::fprintf(stderr, "No General MIDI soundfont found (package timgm6mb-soundfont, or set OLV2_SOUNDFONT): no music.\n");
+    std::fprintf(stderr,
+                 "No General MIDI soundfont found (package timgm6mb-soundfont, or set OLV2_SOUNDFONT): no music.\n");
     return;
   }
   auto* m = new Music;
@@ -138,8 +138,7 @@ uint32_t SdlMusicCommand(const char* command) {
       m->notifyPending = true;
       return 0;
     }
-    default:
-      return 1;
+    default: return 1;
   }
 }
 

@@ -1,7 +1,6 @@
 // The SDL2 backend: one window showing the 640x480 8-bit frame at an integer scale (or
 // letterboxed full screen), key events as virtual-key codes, the millisecond clock.
 #include <SDL.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -34,15 +33,19 @@ int VkFromSdl(const SDL_Keysym& k) {
   if (c >= SDLK_0 && c <= SDLK_9) return '0' + int(c - SDLK_0);
   if (c >= SDLK_F1 && c <= SDLK_F12) return vk::F1 + int(c - SDLK_F1);
   switch (c) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return vk::Return;
     case SDLK_ESCAPE: return vk::Escape;
     case SDLK_BACKSPACE: return vk::Back;
     case SDLK_TAB: return vk::Tab;
     case SDLK_SPACE: return vk::Space;
     case SDLK_PAUSE: return vk::Pause;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
-    case SDLK_LALT: case SDLK_RALT: return vk::Menu;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return vk::Control;
+    case SDLK_LALT:
+    case SDLK_RALT: return vk::Menu;
     case SDLK_LEFT: return vk::Left;
     case SDLK_RIGHT: return vk::Right;
     case SDLK_UP: return vk::Up;
@@ -84,16 +87,13 @@ void Stop() {
   g = nullptr;
 }
 
-void ApplyFullscreen() {
-  SDL_SetWindowFullscreen(g->window, g->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
+void ApplyFullscreen() { SDL_SetWindowFullscreen(g->window, g->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
 int CreateWindow(const char* title) {
   if (!g->videoUp) return 0;
   int scale = 2;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = std::max(2, std::min(usable.w / 640, usable.h / 480));
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = std::max(2, std::min(usable.w / 640, usable.h / 480));
   g->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!g->window) return 0;
@@ -112,25 +112,16 @@ int CreateWindow(const char* title) {
 
 void Translate(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      PlatformQueuePush({PM_CLOSE, 0, 0});
-      break;
+    case SDL_QUIT: PlatformQueuePush({PM_CLOSE, 0, 0}); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-          PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
-          break;
+        case SDL_WINDOWEVENT_RESTORED: PlatformQueuePush({PM_ACTIVATEAPP, 1, 0}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          PlatformQueuePush({PM_ACTIVATEAPP, 0, 0});
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          PlatformQueuePush({PM_CLOSE, 0, 0});
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: PlatformQueuePush({PM_ACTIVATEAPP, 0, 0}); break;
+        case SDL_WINDOWEVENT_CLOSE: PlatformQueuePush({PM_CLOSE, 0, 0}); break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN: {
@@ -146,11 +137,8 @@ void Translate(const SDL_Event& e) {
       break;
     }
     case SDL_RENDER_DEVICE_RESET:
-    case SDL_RENDER_TARGETS_RESET:
-      g->videoReset = true;
-      break;
-    default:
-      break;
+    case SDL_RENDER_TARGETS_RESET: g->videoReset = true; break;
+    default: break;
   }
 }
 
@@ -250,9 +238,30 @@ uint32_t SdlMusicCommand(const char* command);
 
 const PlatformBackend* SdlBackend() {
   static const PlatformBackend backend = {
-      "SDL2", Start, Stop, CreateWindow, DestroyWindow, Pump, Wait, KeyHeld, MessageBox, Ticks, FrameBegin,
-      Present, VideoReset, TraceEvent, SdlSoundInit, SdlSoundShutdown, SdlSoundCreate, SdlSoundRelease,
-      SdlSoundPlay, SdlSoundStop, SdlSoundRewind, SdlSoundIsPlaying, SdlMusicCommand, nullptr,
+      "SDL2",
+      Start,
+      Stop,
+      CreateWindow,
+      DestroyWindow,
+      Pump,
+      Wait,
+      KeyHeld,
+      MessageBox,
+      Ticks,
+      FrameBegin,
+      Present,
+      VideoReset,
+      TraceEvent,
+      SdlSoundInit,
+      SdlSoundShutdown,
+      SdlSoundCreate,
+      SdlSoundRelease,
+      SdlSoundPlay,
+      SdlSoundStop,
+      SdlSoundRewind,
+      SdlSoundIsPlaying,
+      SdlMusicCommand,
+      nullptr,
   };
   return &backend;
 }

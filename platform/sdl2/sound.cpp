@@ -23,9 +23,9 @@ void SdlMusicClose();
 
 namespace {
 bool g_open = false;
-unsigned g_device = 0;              // counts the openings of the sound device
-int g_channels = 0;                 // mixer channels allocated so far
-std::vector<int> g_freeChannels;    // channels of released sounds, taken again first
+unsigned g_device = 0;            // counts the openings of the sound device
+int g_channels = 0;               // mixer channels allocated so far
+std::vector<int> g_freeChannels;  // channels of released sounds, taken again first
 
 // A channel of its own for a new sound. Every stage attempt loads a goal sound and releases
 // the last one, so released channels are used again instead of the mixer growing for good.

@@ -42,32 +42,32 @@ enum {
 /* Result codes. One table serves the whole library; each function returns only the codes
  * that its own steps can produce (docs/rzp.md lists them per function). */
 enum {
-  RZP_OK = 1,                      /* success */
-  RZP_ERR_NOT_CONTAINER = -1,      /* the file is not a container (first three bytes are not "RZP") */
-  RZP_ERR_OPEN = -2,               /* the container cannot be opened (CompressBmpFile: cannot be created) */
-  RZP_ERR_HEADER = -3,             /* the container header cannot be read or written */
-  RZP_ERR_SEEK_ENTRY = -4,         /* the directory entry's position cannot be reached (bad image index) */
-  RZP_ERR_READ_ENTRY = -5,         /* the directory entry cannot be read, or describes an impossible image */
-  RZP_ERR_SEEK_PALETTE = -6,       /* the palette's position cannot be reached (bad palette index) */
-  RZP_ERR_READ_PALETTE = -7,       /* the palette cannot be read */
-  RZP_ERR_SEEK_STREAMS = -8,       /* the pixel streams' position cannot be reached (offset past the end) */
-  RZP_ERR_READ_CONTROL = -9,       /* the control stream cannot be read (longer than the file holds) */
-  RZP_ERR_READ_DATA = -10,         /* the data stream cannot be read, or runs out before the runs do */
-  RZP_ERR_CREATE_OUTPUT = -11,     /* the bitmap cannot be created; the new container cannot be put in place */
-  RZP_ERR_BMP_FILE_HEADER = -12,   /* the bitmap file header (14 bytes) cannot be read or written */
-  RZP_ERR_BMP_INFO_HEADER = -13,   /* the bitmap information header or colour table cannot be read or written */
-  RZP_ERR_BMP_PIXELS = -14,        /* the bitmap pixels cannot be read or written */
-  RZP_ERR_BMP_OPEN = -15,          /* the source bitmap cannot be opened */
-  RZP_ERR_NOT_BITMAP = -16,        /* the source file is not a bitmap (first two bytes are not "BM") */
-  RZP_ERR_NOT_8BIT = -17,          /* the source bitmap is not 8 bits per pixel */
-  RZP_ERR_BMP_COMPRESSED = -18,    /* the source bitmap is compressed */
-  RZP_ERR_WRITE_PALETTE = -19,     /* a palette cannot be written */
-  RZP_ERR_WRITE_ENTRY = -20,       /* a directory entry cannot be written */
-  RZP_ERR_WRITE_CONTROL = -21,     /* a control stream cannot be written */
-  RZP_ERR_WRITE_DATA = -22,        /* a data stream cannot be written */
-  RZP_ERR_TEMP_FILE = -23,         /* the temporary file beside the container cannot be created */
-  RZP_ERR_SELECTOR = -24,          /* GetRZPInfo received a selector other than 0-5 */
-  RZP_ERR_VERSION = -25            /* the container's version character is not "2" (name functions) */
+  RZP_OK = 1,                    /* success */
+  RZP_ERR_NOT_CONTAINER = -1,    /* the file is not a container (first three bytes are not "RZP") */
+  RZP_ERR_OPEN = -2,             /* the container cannot be opened (CompressBmpFile: cannot be created) */
+  RZP_ERR_HEADER = -3,           /* the container header cannot be read or written */
+  RZP_ERR_SEEK_ENTRY = -4,       /* the directory entry's position cannot be reached (bad image index) */
+  RZP_ERR_READ_ENTRY = -5,       /* the directory entry cannot be read, or describes an impossible image */
+  RZP_ERR_SEEK_PALETTE = -6,     /* the palette's position cannot be reached (bad palette index) */
+  RZP_ERR_READ_PALETTE = -7,     /* the palette cannot be read */
+  RZP_ERR_SEEK_STREAMS = -8,     /* the pixel streams' position cannot be reached (offset past the end) */
+  RZP_ERR_READ_CONTROL = -9,     /* the control stream cannot be read (longer than the file holds) */
+  RZP_ERR_READ_DATA = -10,       /* the data stream cannot be read, or runs out before the runs do */
+  RZP_ERR_CREATE_OUTPUT = -11,   /* the bitmap cannot be created; the new container cannot be put in place */
+  RZP_ERR_BMP_FILE_HEADER = -12, /* the bitmap file header (14 bytes) cannot be read or written */
+  RZP_ERR_BMP_INFO_HEADER = -13, /* the bitmap information header or colour table cannot be read or written */
+  RZP_ERR_BMP_PIXELS = -14,      /* the bitmap pixels cannot be read or written */
+  RZP_ERR_BMP_OPEN = -15,        /* the source bitmap cannot be opened */
+  RZP_ERR_NOT_BITMAP = -16,      /* the source file is not a bitmap (first two bytes are not "BM") */
+  RZP_ERR_NOT_8BIT = -17,        /* the source bitmap is not 8 bits per pixel */
+  RZP_ERR_BMP_COMPRESSED = -18,  /* the source bitmap is compressed */
+  RZP_ERR_WRITE_PALETTE = -19,   /* a palette cannot be written */
+  RZP_ERR_WRITE_ENTRY = -20,     /* a directory entry cannot be written */
+  RZP_ERR_WRITE_CONTROL = -21,   /* a control stream cannot be written */
+  RZP_ERR_WRITE_DATA = -22,      /* a data stream cannot be written */
+  RZP_ERR_TEMP_FILE = -23,       /* the temporary file beside the container cannot be created */
+  RZP_ERR_SELECTOR = -24,        /* GetRZPInfo received a selector other than 0-5 */
+  RZP_ERR_VERSION = -25          /* the container's version character is not "2" (name functions) */
 };
 
 /* A 40-byte Windows bitmap information header, little-endian on disk and in memory. */
@@ -107,16 +107,15 @@ RZP2_API int32_t GetOrgName(const char* path, int32_t imageIndex, char* name21);
 RZP2_API int32_t CompressBmpFile(const char* containerPath, const char* bitmapPath, int32_t mode);
 /* Appends the bitmap as the last image. paletteIndex below the palette count shares that
  * palette; equal to it appends the bitmap's colours as a new palette. */
-RZP2_API int32_t AddBmpToRZP(const char* containerPath, const char* bitmapPath, int32_t paletteIndex,
-                             int32_t mode);
+RZP2_API int32_t AddBmpToRZP(const char* containerPath, const char* bitmapPath, int32_t paletteIndex, int32_t mode);
 /* Writes the image as an 8-bit bitmap; a null bitmapPath uses its source name in the current
  * folder. */
 RZP2_API int32_t CreateBmpFile(const char* containerPath, int32_t imageIndex, const char* bitmapPath);
 /* The stream lengths compressing the pixels (rows of stride bytes, biWidth and biSizeImage
  * of header) would give: mode 1 as the compressors write, mode 0 a plain run count, other
  * modes 1 and 1. Stores them when the pointers are not null; returns their sum. */
-RZP2_API int32_t CalcRZPSize(const void* pixels, int32_t mode, const RzpBitmapInfoHeader* header,
-                             uint32_t* controlSize, uint32_t* dataSize);
+RZP2_API int32_t CalcRZPSize(const void* pixels, int32_t mode, const RzpBitmapInfoHeader* header, uint32_t* controlSize,
+                             uint32_t* dataSize);
 /* Replaces existing palette paletteIndex with 768 bytes of red, green, blue. */
 RZP2_API int32_t SetPaletteEntry(const char* containerPath, int32_t paletteIndex, const void* rgb768);
 /* Replaces the source name of existing image imageIndex (at most 20 bytes are kept). */

@@ -50,8 +50,7 @@ int ReadSourceBitmap(const char* path, SourceBitmap* out) {
   if (imageSize != 0 && imageSize < need) return RZP_ERR_BMP_PIXELS;
   int64_t pixelPos = Get32(fileHeader + 10);
   if (pixelPos == 0) pixelPos = tablePos + int64_t(colours) * 4;
-  if (pixelPos < tablePos || int64_t(need) > file.Size() - std::min(pixelPos, file.Size()))
-    return RZP_ERR_BMP_PIXELS;
+  if (pixelPos < tablePos || int64_t(need) > file.Size() - std::min(pixelPos, file.Size())) return RZP_ERR_BMP_PIXELS;
   out->pixels.assign(size_t(need), 0);
   if (!file.ReadExact(pixelPos, out->pixels.data(), out->pixels.size())) return RZP_ERR_BMP_PIXELS;
 

@@ -12,8 +12,7 @@ std::vector<uint8_t> GatherPixels(const uint8_t* image, int32_t width, size_t ro
   std::vector<uint8_t> pixels;
   if (width <= 0 || rows == 0 || !image) return pixels;
   pixels.resize(size_t(width) * rows);
-  for (size_t y = 0; y < rows; ++y)
-    std::memcpy(pixels.data() + y * size_t(width), image + y * stride, size_t(width));
+  for (size_t y = 0; y < rows; ++y) std::memcpy(pixels.data() + y * size_t(width), image + y * stride, size_t(width));
   return pixels;
 }
 

@@ -110,8 +110,7 @@ std::vector<uint8_t> GatherPixels(const uint8_t* image, int32_t width, size_t ro
 
 // The run/literal encoder. With out == nullptr it only counts; the lengths are returned
 // either way.
-void Encode(const std::vector<uint8_t>& pixels, Streams* out, uint32_t* controlLength,
-            uint32_t* dataLength);
+void Encode(const std::vector<uint8_t>& pixels, Streams* out, uint32_t* controlLength, uint32_t* dataLength);
 
 // Counts of the plain run scheme (CalcRZPSize mode 0), which nothing writes.
 void CountPlainRuns(const std::vector<uint8_t>& pixels, uint32_t* controlLength, uint32_t* dataLength);
@@ -140,9 +139,9 @@ class Decoder {
 // An 8-bit source bitmap as the compressors take it.
 struct SourceBitmap {
   int32_t width = 0;
-  int32_t height = 0;            // always >= 0; top-down bitmaps are turned bottom-up
-  std::vector<uint8_t> pixels;   // stride x height bytes, rows bottom-up
-  uint8_t rgb[768] = {};         // red, green, blue per colour
+  int32_t height = 0;           // always >= 0; top-down bitmaps are turned bottom-up
+  std::vector<uint8_t> pixels;  // stride x height bytes, rows bottom-up
+  uint8_t rgb[768] = {};        // red, green, blue per colour
 };
 
 // Reads a source bitmap: 1 or one of -15, -12, -16, -13, -17, -18, -14.

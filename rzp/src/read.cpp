@@ -88,12 +88,9 @@ int32_t GetRZPInfo(const char* path, int32_t imageIndex, int32_t selector) {
       if (!file.ReadAt(pos + int64_t(selector == RZP_INFO_BYTESIZE ? kEntryByteSize : kEntryPalette), field, 4, &got))
         return RZP_ERR_READ_ENTRY;
       return int32_t(Get32(field));
-    case RZP_INFO_IMAGECOUNT:
-      return ImageCount(header);
-    case RZP_INFO_PALETTECOUNT:
-      return PaletteCount(header);
-    default:
-      return RZP_ERR_SELECTOR;
+    case RZP_INFO_IMAGECOUNT: return ImageCount(header);
+    case RZP_INFO_PALETTECOUNT: return PaletteCount(header);
+    default: return RZP_ERR_SELECTOR;
   }
 }
 

@@ -13,8 +13,8 @@ using namespace rzp;
 
 namespace {
 
-void PutEntry(uint8_t* e, const std::string& name, int32_t mode, int32_t paletteIndex, int32_t width,
-              int32_t height, uint32_t offset, uint32_t controlLength, uint32_t dataLength, uint32_t byteSize) {
+void PutEntry(uint8_t* e, const std::string& name, int32_t mode, int32_t paletteIndex, int32_t width, int32_t height,
+              uint32_t offset, uint32_t controlLength, uint32_t dataLength, uint32_t byteSize) {
   std::memset(e, 0, size_t(kEntrySize));
   std::memcpy(e, name.data(), std::min(name.size(), kNameSize));
   Put32(e + kEntryMode, uint32_t(mode));
@@ -40,8 +40,8 @@ int EncodeBitmap(const char* bitmapPath, Encoded* e) {
   if (rc != RZP_OK) return rc;
   const size_t stride = Stride(e->bitmap.width);
   e->byteSize = uint32_t(stride * size_t(e->bitmap.height));
-  Encode(GatherPixels(e->bitmap.pixels.data(), e->bitmap.width, size_t(e->bitmap.height), stride), &e->streams,
-         nullptr, nullptr);
+  Encode(GatherPixels(e->bitmap.pixels.data(), e->bitmap.width, size_t(e->bitmap.height), stride), &e->streams, nullptr,
+         nullptr);
   e->name = SourceName(MapPath(bitmapPath));
   return RZP_OK;
 }
@@ -131,7 +131,8 @@ int32_t AddBmpToRZP(const char* containerPath, const char* bitmapPath, int32_t p
   if (imageCount < 0) return RZP_ERR_READ_ENTRY;
   if (imageCount >= 32767) return RZP_ERR_WRITE_ENTRY;
   std::vector<uint8_t> directory(size_t(imageCount + 1) * size_t(kEntrySize));
-  if (!in.ReadExact(kHeaderSize + kPaletteSize * paletteCount, directory.data(), size_t(imageCount) * size_t(kEntrySize)))
+  if (!in.ReadExact(kHeaderSize + kPaletteSize * paletteCount, directory.data(),
+                    size_t(imageCount) * size_t(kEntrySize)))
     return RZP_ERR_READ_ENTRY;
 
   // Every old image keeps its streams, read at its own entry's offset; they are checked
@@ -268,10 +269,8 @@ int32_t CalcRZPSize(const void* pixels, int32_t mode, const RzpBitmapInfoHeader*
       if (h > 0) rows = header->biSizeImage ? std::min(size_t(h), sizeRows) : size_t(h);
       sequence = GatherPixels(static_cast<const uint8_t*>(pixels), header->biWidth, rows, stride);
     }
-    if (mode == 1)
-      Encode(sequence, nullptr, &control, &data);
-    else
-      CountPlainRuns(sequence, &control, &data);
+    if (mode == 1) Encode(sequence, nullptr, &control, &data);
+    else CountPlainRuns(sequence, &control, &data);
   }
   if (controlSize) *controlSize = control;
   if (dataSize) *dataSize = data;

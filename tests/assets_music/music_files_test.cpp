@@ -25,12 +25,10 @@ struct Role {
 // maker's name for nine seconds: about a hundred seconds) should neither run out before
 // it nor be cut off long before its last chord by the title's music.
 const Role kRoles[] = {
-    {"Logo.mid", 2.0, 4.0, false},      {"opening.mid", 30.0, 120.0, true},
-    {"m_select.mid", 20.0, 90.0, true}, {"Config.mid", 15.0, 90.0, false},
-    {"Hi_Score.mid", 20.0, 90.0, true}, {"bStart.mid", 4.0, 20.0, true},
-    {"Main.mid", 60.0, 180.0, true},    {"sclear.mid", 2.5, 8.0, false},
-    {"Miss.mid", 1.5, 5.0, false},      {"continue.mid", 3.0, 12.0, false},
-    {"Ending.mid", 100.0, 240.0, false}, {"Staff.mid", 100.0, 110.0, false},
+    {"Logo.mid", 2.0, 4.0, false},      {"opening.mid", 30.0, 120.0, true},  {"m_select.mid", 20.0, 90.0, true},
+    {"Config.mid", 15.0, 90.0, false},  {"Hi_Score.mid", 20.0, 90.0, true},  {"bStart.mid", 4.0, 20.0, true},
+    {"Main.mid", 60.0, 180.0, true},    {"sclear.mid", 2.5, 8.0, false},     {"Miss.mid", 1.5, 5.0, false},
+    {"continue.mid", 3.0, 12.0, false}, {"Ending.mid", 100.0, 240.0, false}, {"Staff.mid", 100.0, 110.0, false},
 };
 
 std::vector<uint8_t> Load(const std::string& path) {
@@ -81,8 +79,8 @@ TEST_P(MusicFile, EveryNoteEndsAndNoKeyIsStruckTwiceWhileDown) {
       if (hi != 0x80 && hi != 0x90) continue;
       const int id = (e.status & 0x0F) * 128 + e.data[0];
       if (hi == 0x90 && e.data[1] > 0) {
-        EXPECT_FALSE(down.count(id)) << "track " << t << " key " << int(e.data[0]) << " struck again at tick "
-                                     << e.tick << " while still down";
+        EXPECT_FALSE(down.count(id)) << "track " << t << " key " << int(e.data[0]) << " struck again at tick " << e.tick
+                                     << " while still down";
         down[id] = e.tick;
       } else {
         EXPECT_TRUE(down.count(id)) << "track " << t << " releases key " << int(e.data[0]) << " at tick " << e.tick
@@ -156,11 +154,10 @@ INSTANTIATE_TEST_SUITE_P(Tracks, LoopingMusicFile, ::testing::ValuesIn(Looping()
 // The reader itself must refuse damaged files, or the checks above would pass on nothing.
 TEST(SmfReader, RefusesDamagedFiles) {
   const std::vector<uint8_t> good = {
-      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0xE0,
-      'M', 'T', 'r', 'k', 0, 0, 0, 16,
-      0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // tempo 500000
-      0x00, 0x90, 0x3C, 0x40,                    // key on
-      0x83, 0x60, 0x3C, 0x00,                    // 480 later, running status, velocity 0
+      'M',  'T',  'h',  'd',  0, 0, 0,  6,    0,    1,    0,    1,    0x01, 0xE0, 'M',
+      'T',  'r',  'k',  0,    0, 0, 16, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,  // tempo 500000
+      0x00, 0x90, 0x3C, 0x40,                                                      // key on
+      0x83, 0x60, 0x3C, 0x00,  // 480 later, running status, velocity 0
       0x00, 0xFF, 0x2F, 0x00,
   };
   smfcheck::File f;

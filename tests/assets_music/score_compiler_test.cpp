@@ -55,11 +55,14 @@ TEST(ScoreLayout, PlacesNotesWhereTheScoreSays) {
       {"tie joins two notes into one", Score("c4/4~ c4/8 r/8 r/2 |"), {{0, 720, 60}}},
       {"tie across a bar line", Score("r/2 r/4 e4/4~ | e4/2 r/2 |"), {{1440, 1440, 64}}, 3840},
       {"repeat", Score("(c4/8 d4)*2 r/2 |"), {{0, 240, 60}, {240, 240, 62}, {480, 240, 60}, {720, 240, 62}}},
-      {"nested repeat", Score("((c4/16)*2 r/8)*2 r/2 |"), {{0, 120, 60}, {120, 120, 60}, {480, 120, 60}, {600, 120, 60}}},
+      {"nested repeat",
+       Score("((c4/16)*2 r/8)*2 r/2 |"),
+       {{0, 120, 60}, {120, 120, 60}, {480, 120, 60}, {600, 120, 60}}},
       {"triplet, and the duration after it",
        Score("t3(c4/8 d4 e4) f4 r/2 |"),
        {{0, 160, 60}, {160, 160, 62}, {320, 160, 64}, {480, 480, 65}}},
-      {"sticky octave, duration and accidentals", Score("c#5/8 d eb b4/4. r/4 |"),
+      {"sticky octave, duration and accidentals",
+       Score("c#5/8 d eb b4/4. r/4 |"),
        {{0, 240, 73}, {240, 240, 74}, {480, 240, 75}, {720, 720, 71}}},
       {"dotted and summed durations", Score("g4/4.+16 r/16 r/2 |"), {{0, 840, 67}}},
       {"chord", Score("[c4 e4 g4]/2 r/2 |"), {{0, 960, 60}, {0, 960, 64}, {0, 960, 67}}},
@@ -145,7 +148,8 @@ TEST(ScoreFile, ReleasesBeforeRestrikingAndEndsEveryTrackTogether) {
   std::vector<std::pair<uint32_t, bool>> keyEvents;  // tick, on
   for (const smfcheck::Event& e : f.tracks[1].events) {
     if ((e.status & 0xF0) == 0x90 && e.data[1] > 0) keyEvents.push_back({e.tick, true});
-    if ((e.status & 0xF0) == 0x80 || ((e.status & 0xF0) == 0x90 && e.data[1] == 0)) keyEvents.push_back({e.tick, false});
+    if ((e.status & 0xF0) == 0x80 || ((e.status & 0xF0) == 0x90 && e.data[1] == 0))
+      keyEvents.push_back({e.tick, false});
   }
   const std::vector<std::pair<uint32_t, bool>> expected = {{0, true},    {480, false}, {480, true},
                                                            {960, false}, {960, true},  {1920, false}};

@@ -9,9 +9,9 @@
 namespace smfcheck {
 
 struct Event {
-  uint32_t tick = 0;    // absolute
-  uint8_t status = 0;   // 0x80..0xEF channel message, 0xFF meta, 0xF0/0xF7 sysex
-  uint8_t meta = 0;     // meta type when status is 0xFF
+  uint32_t tick = 0;          // absolute
+  uint8_t status = 0;         // 0x80..0xEF channel message, 0xFF meta, 0xF0/0xF7 sysex
+  uint8_t meta = 0;           // meta type when status is 0xFF
   std::vector<uint8_t> data;  // channel data bytes, or the meta/sysex payload
 };
 

@@ -2,7 +2,6 @@
 // writes the mixed output to a file. It sleeps 2 ms after each 23 ms buffer, so the music
 // runs about ten times faster than real time while the file stays small (a few MB a test).
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +64,8 @@ class MusicDevice : public ::testing::Test {
   std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks) {
     const std::string p = (dir / name).string();
     const auto bytes = Midi(noteTicks, endTicks);
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return p;
   }
   void Start(const std::string& path) {

@@ -3,7 +3,6 @@
 // releases a goal sound at every stage attempt, so the mixer must not grow with each one.)
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 // WAV parsing and sound effects on the headless backend (sounds keep time silently).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>
@@ -83,7 +82,8 @@ TEST(Wave, FormatsAndChunkOrders) {
 }
 
 TEST(Wave, TruncatedFilesStayInsideTheBuffer) {
-  const std::vector<uint8_t> full = Riff({{"fmt ", Fmt(1, 1, 22050, 16, false)}, {"data", std::vector<uint8_t>(1000, 3)}});
+  const std::vector<uint8_t> full =
+      Riff({{"fmt ", Fmt(1, 1, 22050, 16, false)}, {"data", std::vector<uint8_t>(1000, 3)}});
   for (size_t cut = 0; cut <= full.size(); ++cut) {
     // A copy of exactly `cut` bytes on the heap, so the sanitizer sees any read past it.
     std::vector<uint8_t> part(full.begin(), full.begin() + long(cut));
@@ -108,10 +108,13 @@ class Effects : public ::testing::Test {
   // A 100 ms sound file.
   std::string Write(const std::vector<uint8_t>& bytes) {
     const std::string p = (dir / ("s" + std::to_string(n++) + ".wav")).string();
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return p;
   }
-  std::string Tenth() { return Write(Riff({{"fmt ", Fmt(1, 1, 22050, 16, false)}, {"data", std::vector<uint8_t>(4410, 1)}})); }
+  std::string Tenth() {
+    return Write(Riff({{"fmt ", Fmt(1, 1, 22050, 16, false)}, {"data", std::vector<uint8_t>(4410, 1)}}));
+  }
   GameHarness game;
   std::filesystem::path dir;
   int n = 0;
@@ -174,7 +177,8 @@ TEST_F(Effects, MissingOrDamagedFilesGiveSilentEffects) {
   }
   // A RIFF size larger than the file: the chunks that are there still load.
   SoundEffect s;
-  const std::string p = Write(Riff({{"fmt ", Fmt(1, 1, 22050, 16, false)}, {"data", std::vector<uint8_t>(100, 1)}}, 1 << 30));
+  const std::string p =
+      Write(Riff({{"fmt ", Fmt(1, 1, 22050, 16, false)}, {"data", std::vector<uint8_t>(100, 1)}}, 1 << 30));
   s.LoadFile(p.c_str());
   s.Play();
   EXPECT_EQ(s.IsPlaying(), 1);

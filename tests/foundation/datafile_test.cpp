@@ -1,6 +1,7 @@
 // The binary data file wrapper.
-#include <gtest/gtest.h>
+#include "base/datafile.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include "base/datafile.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "base/app.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "base/app.h"
 #include "shell/winmain.h"
 #include "tests/support/game_harness.h"
 
@@ -40,9 +40,9 @@ TEST_F(FrameLoop, PacesAtTwentyMillisecondsWithoutCatchingUp) {
   // A frame at 100020, then one that "took" 35 ms: the next runs as soon as it is polled,
   // the period after it is measured from its own start, and nothing is run twice.
   const Step steps[] = {
-      {100019, false, 100000}, {100020, true, 100020}, {100039, false, 100020}, {100055, true, 100055},
-      {100056, false, 100055}, {100074, false, 100055}, {100075, true, 100075}, {100200, true, 100200},
-      {100201, false, 100200},
+      {100019, false, 100000}, {100020, true, 100020},  {100039, false, 100020},
+      {100055, true, 100055},  {100056, false, 100055}, {100074, false, 100055},
+      {100075, true, 100075},  {100200, true, 100200},  {100201, false, 100200},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.at);

@@ -1,7 +1,8 @@
 // The headless input script: parsing, frames, waits for game events.
+#include "platform/headless/script.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/headless/script.h"
 #include "platform/vk.h"
 
 namespace {
@@ -34,9 +35,14 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
 }
 
 TEST(Script, KeysNamesAndCodes) {
-  const std::pair<const char*, int> keys[] = {{"Enter", vk::Return}, {"escape", vk::Escape}, {"Backspace", vk::Back},
-                                              {"q", 'Q'},            {"Z", 'Z'},             {"19", vk::Pause},
-                                              {"0", -1},             {"AB", -1}};
+  const std::pair<const char*, int> keys[] = {{"Enter", vk::Return},
+                                              {"escape", vk::Escape},
+                                              {"Backspace", vk::Back},
+                                              {"q", 'Q'},
+                                              {"Z", 'Z'},
+                                              {"19", vk::Pause},
+                                              {"0", -1},
+                                              {"AB", -1}};
   for (auto [name, code] : keys) EXPECT_EQ(HeadlessKeyFromName(name), code) << name;
 }
 
@@ -48,8 +54,8 @@ TEST(Script, LinesComeDueInOrderAndWaitsCountFromTheNextFrame) {
   s.OnEvent("stage 10", 5);        // not "stage 1" (a longer word)
   EXPECT_TRUE(s.Due(5).empty());
   ASSERT_NE(s.Waiting(), nullptr);
-  s.OnEvent("stage 1 Easy", 7);    // matches: the text and a blank
-  auto due = s.Due(7);             // before frame 8
+  s.OnEvent("stage 1 Easy", 7);  // matches: the text and a blank
+  auto due = s.Due(7);           // before frame 8
   ASSERT_EQ(due.size(), 1u);
   EXPECT_EQ(due[0].kind, HeadlessScript::Item::Down);
   EXPECT_TRUE(s.Due(10).empty());  // +4 is frame 12

@@ -1,16 +1,16 @@
 // Surfaces, clipped copies, colour keys, bottom-up upload, lost surfaces, the display.
-#include <gtest/gtest.h>
+#include "graphics/surface.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 
+#include "base/app.h"
 #include "graphics/display.h"
-#include "graphics/surface.h"
 #include "platform/video.h"
 #include "rzp2.h"
-#include "base/app.h"
 #include "shell/winmain.h"
 #include "tests/support/bitmap.h"
 #include "tests/support/game_harness.h"
@@ -66,8 +66,8 @@ TEST_F(SurfaceTest, UnreadableImageIsAnEmptySurfaceThatDrawsNothing) {
 }
 
 struct ClipCase {
-  int x, y;           // where the 32x32 source lands on a 64x48 destination
-  DDRect expectDrawn; // destination rectangle that must change (empty: nothing)
+  int x, y;            // where the 32x32 source lands on a 64x48 destination
+  DDRect expectDrawn;  // destination rectangle that must change (empty: nothing)
 };
 
 class Clipping : public SurfaceTest, public ::testing::WithParamInterface<ClipCase> {};
@@ -81,26 +81,25 @@ TEST_P(Clipping, DrawsExactlyThePartInsideTheBounds) {
   EXPECT_EQ(src.DrawPart(c.x, c.y, DDRect{0, 0, 32, 32}, dst.Handle(), 0), DD_OK);
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) {
-      const bool inside = x >= c.expectDrawn.left && x < c.expectDrawn.right && y >= c.expectDrawn.top &&
-                          y < c.expectDrawn.bottom;
+      const bool inside =
+          x >= c.expectDrawn.left && x < c.expectDrawn.right && y >= c.expectDrawn.top && y < c.expectDrawn.bottom;
       const uint8_t want = inside ? uint8_t(1 + (x - c.x) + (y - c.y)) : 0;
       ASSERT_EQ(At(dst.Handle(), x, y), want) << "pixel " << x << "," << y;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEdge, Clipping,
-    ::testing::Values(ClipCase{10, 8, {10, 8, 42, 40}},    // wholly inside
-                      ClipCase{-10, 0, {0, 0, 22, 32}},    // left: the right 22 columns at x = 0
-                      ClipCase{0, -5, {0, 0, 32, 27}},     // top
-                      ClipCase{40, 0, {40, 0, 64, 32}},    // right
-                      ClipCase{0, 30, {0, 30, 32, 48}},    // bottom
-                      ClipCase{-20, -20, {0, 0, 12, 12}},  // corner
-                      ClipCase{-32, 0, {0, 0, 0, 0}},      // touches the left edge only
-                      ClipCase{64, 0, {0, 0, 0, 0}},       // touches the right edge only
-                      ClipCase{0, 48, {0, 0, 0, 0}},       // touches the bottom edge only
-                      ClipCase{500, 500, {0, 0, 0, 0}},    // wholly outside
-                      ClipCase{-500, 3, {0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(EveryEdge, Clipping,
+                         ::testing::Values(ClipCase{10, 8, {10, 8, 42, 40}},    // wholly inside
+                                           ClipCase{-10, 0, {0, 0, 22, 32}},    // left: the right 22 columns at x = 0
+                                           ClipCase{0, -5, {0, 0, 32, 27}},     // top
+                                           ClipCase{40, 0, {40, 0, 64, 32}},    // right
+                                           ClipCase{0, 30, {0, 30, 32, 48}},    // bottom
+                                           ClipCase{-20, -20, {0, 0, 12, 12}},  // corner
+                                           ClipCase{-32, 0, {0, 0, 0, 0}},      // touches the left edge only
+                                           ClipCase{64, 0, {0, 0, 0, 0}},       // touches the right edge only
+                                           ClipCase{0, 48, {0, 0, 0, 0}},       // touches the bottom edge only
+                                           ClipCase{500, 500, {0, 0, 0, 0}},    // wholly outside
+                                           ClipCase{-500, 3, {0, 0, 0, 0}}));
 
 TEST_F(SurfaceTest, CallersRectangleIsNotChanged) {
   Surface src(16, 16, 0), dst(8, 8, 0);

@@ -1,15 +1,16 @@
 // The father's control: held arrow keys in their order, turn-only mode, collecting, the key
 // presses of the play scene, and the hand-slot actions on the front cell.
+#include "game/control.h"
+
 #include <string>
 #include <vector>
 
 #include "audio/sound.h"
-#include "game/control.h"
+#include "base/app.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
 #include "platform/vk.h"
-#include "base/app.h"
 #include "tests/gameplay/town.h"
 
 namespace {
@@ -30,7 +31,12 @@ TEST_F(ControlTest, ArrowKeysInTheirOrder) {
       {"Left and Right, left blocked: walks right", {vk::Left, vk::Right}, {"...", "#..", "..."}, DirRight, 1, 0},
       {"Left and Right both open: walks left", {vk::Left, vk::Right}, open, DirLeft, -1, 0},
       {"Up and Down both open: walks up", {vk::Down, vk::Up}, open, DirUp, 0, -1},
-      {"every held way blocked: faces the last", {vk::Left, vk::Right, vk::Up, vk::Down}, {".#.", "#.#", ".#."}, DirDown, 0, 0},
+      {"every held way blocked: faces the last",
+       {vk::Left, vk::Right, vk::Up, vk::Down},
+       {".#.", "#.#", ".#."},
+       DirDown,
+       0,
+       0},
       {"Shift with Up and Down: faces down, stays", {vk::Shift, vk::Up, vk::Down}, open, DirDown, 0, 0},
       {"X with Left and Right: faces right, stays", {'X', vk::Left, vk::Right}, open, DirRight, 0, 0},
       {"Shift with Left: faces left, stays", {vk::Shift, vk::Left}, open, DirLeft, 0, 0},
@@ -188,11 +194,11 @@ TEST_F(ControlTest, SlotKeysTakeOrUseAndSelect) {
 struct UseCase {
   const char* name;
   bool ghost;
-  uint16_t front;    // kind on the front cell (2, 1)
-  bool hidden;       // that object is not shown yet
-  char tile;         // the front cell's tile
-  uint16_t held;     // selected slot
-  uint16_t after;    // the front object's kind afterwards (its field, shown or not)
+  uint16_t front;  // kind on the front cell (2, 1)
+  bool hidden;     // that object is not shown yet
+  char tile;       // the front cell's tile
+  uint16_t held;   // selected slot
+  uint16_t after;  // the front object's kind afterwards (its field, shown or not)
   uint16_t heldAfter;
   bool signSound;
 };

@@ -1,15 +1,16 @@
 // The field: the view's limits in play and in the ending, tiles drawn at a scroll offset,
 // centring of small maps, what DrawField runs with and without update, and layering.
+#include "game/field.h"
+
 #include <string>
 #include <vector>
 
-#include "game/field.h"
+#include "base/app.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
-#include "graphics/surface.h"
-#include "base/app.h"
 #include "graphics/catalogue.h"
+#include "graphics/surface.h"
 #include "tests/gameplay/town.h"
 
 namespace {
@@ -56,12 +57,9 @@ TEST_F(FieldTest, TwentyByThirtyMapScrollLimits) {
     int x, y;
     int16_t expectX, expectY;
   } cases[] = {
-      {"set below the map", false, -50, -50, 0, 0},
-      {"set past the map", false, 1000, 1000, 136, 480},
-      {"set inside", false, 50, 70, 50, 70},
-      {"scroll left of the map", true, -5, 0, 0, 0},
-      {"scroll a little", true, 5, 5, 5, 5},
-      {"scroll past the map", true, 200, 600, 136, 480},
+      {"set below the map", false, -50, -50, 0, 0}, {"set past the map", false, 1000, 1000, 136, 480},
+      {"set inside", false, 50, 70, 50, 70},        {"scroll left of the map", true, -5, 0, 0, 0},
+      {"scroll a little", true, 5, 5, 5, 5},        {"scroll past the map", true, 200, 600, 136, 480},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,11 +81,11 @@ TEST_F(FieldTest, FatherAtTheRightEdgeShowsTheMapsLastPixels) {
   EXPECT_EQ(View.scrollY, 320 - 240);
   DrawField(0);
   PresentField();
-  EXPECT_EQ(Pixel(Canvas, 0, 100), TileColour(4));    // map pixel 136: column 4
-  EXPECT_EQ(Pixel(Canvas, 23, 100), TileColour(4));   // map pixel 159
-  EXPECT_EQ(Pixel(Canvas, 24, 100), TileColour(5));   // map pixel 160
-  EXPECT_EQ(Pixel(Canvas, 471, 100), TileColour(18)); // map pixel 607
-  EXPECT_EQ(Pixel(Canvas, 503, 100), TileColour(19)); // map pixel 639
+  EXPECT_EQ(Pixel(Canvas, 0, 100), TileColour(4));                               // map pixel 136: column 4
+  EXPECT_EQ(Pixel(Canvas, 23, 100), TileColour(4));                              // map pixel 159
+  EXPECT_EQ(Pixel(Canvas, 24, 100), TileColour(5));                              // map pixel 160
+  EXPECT_EQ(Pixel(Canvas, 471, 100), TileColour(18));                            // map pixel 607
+  EXPECT_EQ(Pixel(Canvas, 503, 100), TileColour(19));                            // map pixel 639
   EXPECT_EQ(Pixel(Canvas, 472, 240), SheetColour(0, 4 * PersonFather + DirUp));  // the father
 }
 
@@ -97,11 +95,11 @@ TEST_F(FieldTest, ScrollOffsetOf20StillCoversTheFieldsRightEdge) {
   View.scrollX = 20;
   Fill(VideoCanvas, 250);
   DrawField(0);
-  EXPECT_EQ(Pixel(VideoCanvas, 0, 0), TileColour(0));     // tiles start at x = -20
+  EXPECT_EQ(Pixel(VideoCanvas, 0, 0), TileColour(0));  // tiles start at x = -20
   EXPECT_EQ(Pixel(VideoCanvas, 11, 0), TileColour(0));
   EXPECT_EQ(Pixel(VideoCanvas, 12, 0), TileColour(1));
-  EXPECT_EQ(Pixel(VideoCanvas, 503, 479), TileColour(16)); // field's bottom-right pixel
-  EXPECT_EQ(Pixel(VideoCanvas, 523, 0), TileColour(16));   // 17 columns drawn
+  EXPECT_EQ(Pixel(VideoCanvas, 503, 479), TileColour(16));  // field's bottom-right pixel
+  EXPECT_EQ(Pixel(VideoCanvas, 523, 0), TileColour(16));    // 17 columns drawn
   EXPECT_EQ(Pixel(VideoCanvas, 524, 0), 250);
 }
 
@@ -129,9 +127,9 @@ TEST_F(FieldTest, EndingUsesTheWholeScreen) {
   ColumnTiles();
   DrawField(0);
   PresentField();
-  EXPECT_EQ(Pixel(Canvas, 0, 80), TileColour(0));     // 20 columns fill the width exactly
+  EXPECT_EQ(Pixel(Canvas, 0, 80), TileColour(0));  // 20 columns fill the width exactly
   EXPECT_EQ(Pixel(Canvas, 639, 80), TileColour(19));
-  EXPECT_EQ(Pixel(Canvas, 0, 79), 0);                 // 10 rows centred
+  EXPECT_EQ(Pixel(Canvas, 0, 79), 0);  // 10 rows centred
   EXPECT_EQ(Pixel(Canvas, 0, 399), TileColour(0));
   EXPECT_EQ(Pixel(Canvas, 0, 400), 0);
 
@@ -182,7 +180,8 @@ TEST_F(FieldTest, LaterPersonsCoverEarlierOnes) {
     DrawField(0);
     PresentField();
     const int x = 252 - 48 + 32, y = 240 - 48 + 32;  // 3x3 map centred in the field
-    const uint8_t top = childFirst ? SheetColour(0, 4 * PersonTruck + DirDown) : SheetColour(0, 4 * PersonChild + DirDown);
+    const uint8_t top =
+        childFirst ? SheetColour(0, 4 * PersonTruck + DirDown) : SheetColour(0, 4 * PersonChild + DirDown);
     EXPECT_EQ(Pixel(Canvas, x, y), top);
     EXPECT_EQ(Pixel(Canvas, x - 1, y), TileColour(kTileGround));
   }

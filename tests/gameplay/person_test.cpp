@@ -1,5 +1,7 @@
 // Persons: steps per kind and speed, movement into cells, animation, effect clocks, the
 // animation table loader, drawing.
+#include "game/person.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,16 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/app.h"
 #include "game/field.h"
-#include "game/person.h"
 #include "game/rules.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/vk.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "tests/gameplay/town.h"
 
 namespace {
@@ -83,10 +84,10 @@ struct EnterCase {
   const char* name;
   uint8_t kind;
   bool ghost;
-  bool slide;      // Slide (two cells) instead of Walk
-  char tile;       // the cell entered: '.', '#', '%', '~', 'X'
-  uint16_t object; // object on the cell entered (255: none)
-  bool hidden;     // that object not shown yet
+  bool slide;       // Slide (two cells) instead of Walk
+  char tile;        // the cell entered: '.', '#', '%', '~', 'X'
+  uint16_t object;  // object on the cell entered (255: none)
+  bool hidden;      // that object not shown yet
   bool enters;
 };
 
@@ -142,10 +143,8 @@ TEST_F(PersonTest, WalkOffTheEdgeOrIntoAWallTurnsButStays) {
     int column, row;
     uint8_t direction;
   } cases[] = {
-      {"off the left edge", 0, 1, DirLeft},
-      {"off the top edge", 1, 0, DirUp},
-      {"off the right edge", 2, 1, DirRight},
-      {"off the bottom edge", 1, 2, DirDown},
+      {"off the left edge", 0, 1, DirLeft},   {"off the top edge", 1, 0, DirUp},
+      {"off the right edge", 2, 1, DirRight}, {"off the bottom edge", 1, 2, DirDown},
       {"into the wall below", 0, 0, DirDown},
   };
   for (const Case& c : cases) {
@@ -315,9 +314,9 @@ TEST_F(AnimationFileTest, DamagedFilesLeaveZerosAndNothingBeyond) {
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
-    int sets;        // sets that exist afterwards
-    int entriesSet0; // entries of set 0 (if it exists)
-    int lastFilled;  // index of the last entry of set 0 that holds file data (-1: none)
+    int sets;         // sets that exist afterwards
+    int entriesSet0;  // entries of set 0 (if it exists)
+    int lastFilled;   // index of the last entry of set 0 that holds file data (-1: none)
   };
   std::vector<Case> cases;
   {

@@ -1,14 +1,15 @@
 // The two reports every rule ends an attempt through: the play scene's step and music, the
 // ending, the stage's own goal sound, and the trace of the cause.
+#include "game/play.h"
+
 #include <string>
 
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
 #include "game/person.h"
-#include "game/play.h"
 #include "game/stage.h"
 #include "platform/platform.h"
-#include "base/app.h"
 #include "tests/gameplay/town.h"
 
 namespace {

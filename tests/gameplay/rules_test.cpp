@@ -1,16 +1,17 @@
 // The child, trucks and abductors: signs, walls, manholes, slides, sight, running over,
 // catching, appearing, and the junction rule on the shared generator.
+#include "game/rules.h"
+
 #include <string>
 #include <vector>
 
 #include "audio/sound.h"
-#include "game/person.h"
-#include "game/play.h"
-#include "game/rules.h"
-#include "game/stage.h"
-#include "platform/headless/headless.h"
 #include "base/app.h"
 #include "base/random.h"
+#include "game/person.h"
+#include "game/play.h"
+#include "game/stage.h"
+#include "platform/headless/headless.h"
 #include "tests/gameplay/town.h"
 
 namespace {
@@ -225,7 +226,7 @@ TEST_F(ChildTest, SlideEndingOnWaterOrWall) {
 struct SightCase {
   const char* name;
   uint8_t facing;
-  int dx, dy;  // father relative to the child
+  int dx, dy;          // father relative to the child
   bool first, second;  // seen by the first child, by the second
 };
 
@@ -296,7 +297,8 @@ TEST_F(SightTest, DrugGhostAndEndingHideHim) {
     const char* name;
     bool drug, ghost;
     int16_t scene;
-  } cases[] = {{"drug", true, false, ScenePlay}, {"ghost", false, true, ScenePlay}, {"ending", false, false, SceneEnding}};
+  } cases[] = {
+      {"drug", true, false, ScenePlay}, {"ghost", false, true, ScenePlay}, {"ending", false, false, SceneEnding}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     App.scene = c.scene;

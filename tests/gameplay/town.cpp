@@ -2,15 +2,15 @@
 
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
+#include "base/random.h"
 #include "game/field.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
-#include "base/random.h"
 #include "tests/support/game_harness.h"
 
 GameHarness* TownTest::harness_ = nullptr;
@@ -151,7 +151,9 @@ void TownTest::Map(const std::vector<std::string>& rows) {
   }
 }
 
-void TownTest::Open(int width, int height) { Map(std::vector<std::string>(size_t(height), std::string(size_t(width), '.'))); }
+void TownTest::Open(int width, int height) {
+  Map(std::vector<std::string>(size_t(height), std::string(size_t(width), '.')));
+}
 
 Person* TownTest::Add(uint8_t kind, int column, int row, uint8_t direction) {
   const int n = Stage.personCount;

@@ -1,13 +1,13 @@
 // Palette loading, fades (write first, then move), nearest colour after a reload.
-#include <gtest/gtest.h>
+#include "graphics/palette.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "graphics/display.h"
-#include "graphics/palette.h"
 #include "platform/video.h"
 #include "rzp2.h"
 #include "tests/support/bitmap.h"
@@ -47,7 +47,7 @@ TEST_F(Fades, FadeInWritesBlackFirstAndReportsTheEndOnTheThirtyThirdCallAtStepEi
   EXPECT_EQ(Screen(255)[0], 0);  // the first write is level 0: all black
   int calls = 1;
   while (FadeInStep() == 0) ++calls;
-  EXPECT_EQ(calls, 32);  // 0, 8, ..., 248 written; the 33rd call writes nothing
+  EXPECT_EQ(calls, 32);                        // 0, 8, ..., 248 written; the 33rd call writes nothing
   EXPECT_EQ(Screen(255)[0], 255 * 248 / 255);  // stays at 248/255
 }
 
@@ -101,7 +101,7 @@ TEST_F(PaletteFiles, NearestColourKeepsAnsweringForTheStartUpPalette) {
   ReloadPalette(rzp.c_str(), 1);
   EXPECT_EQ(Display.basePalette[10][0], 245);  // the screen now uses the inverse palette
   EXPECT_EQ(VidGetPalette()[10 * 4], 245);
-  EXPECT_EQ(NearestColour(10, 10, 10), 10);    // the lookup does not follow it
+  EXPECT_EQ(NearestColour(10, 10, 10), 10);  // the lookup does not follow it
 }
 
 TEST_F(PaletteFiles, UnreadablePaletteReportsFailureAndCreatesNoPalette) {

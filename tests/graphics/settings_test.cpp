@@ -1,11 +1,9 @@
 // The settings file: formatted reading, exact rewriting, a save that cannot damage it.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,7 +42,7 @@ TEST_F(Settings, FormattedReadingRules) {
   };
   const Case cases[] = {
       {"BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n", 1, 1, 1},
-      {"BGM     = 1\nSE      = 0\n", 1, 0, 0},                // two lines only
+      {"BGM     = 1\nSE      = 0\n", 1, 0, 0},               // two lines only
       {"BGM = 1\nSE = 1\nGoalSnd = 1\n", 1, 1, 1},           // one blank before "=" matches too
       {"BGM=1\nSE=1\nGoalSnd=1\n", 1, 1, 1},                 // blanks match no white space as well
       {"BGM     = 1\nSound   = 1\nGoalSnd = 1\n", 1, 0, 0},  // a wrong key stops the reading

@@ -1,17 +1,18 @@
 // The seven cheat words: their matching rule, their effects, and the purge.
+#include "game/cheat.h"
+
 #include <algorithm>
 
+#include "base/app.h"
 #include "game/cellobject.h"
-#include "game/cheat.h"
 #include "game/field.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/rules.h"
+#include "graphics/catalogue.h"
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "tests/play/play_fixture.h"
 #include "text/captions.h"
 
@@ -42,7 +43,7 @@ StageData WithTraffic(int16_t abductorTime) {
   });
   s.abductorTime = abductorTime;
   s.persons = {
-      {PersonChild, 1, 1, DirRight}, {PersonTruck, 1, 3, DirRight}, {PersonFather, 8, 1, DirRight},
+      {PersonChild, 1, 1, DirRight},   {PersonTruck, 1, 3, DirRight}, {PersonFather, 8, 1, DirRight},
       {PersonAbductor, 3, 3, DirLeft}, {PersonTruck, 5, 3, DirUp},
   };
   return s;
@@ -106,11 +107,9 @@ TEST_F(CheatTest, AWrongLetterStartsTheWordOverAndIsNoNewStart) {
     int32_t last;  // what the last key typed
     bool ghost;
   } cases[] = {
-      {"DROVEL", 2, true},
-      {"DROXDROVEL", 2, true},   // X starts the count over; DROVEL follows whole
-      {"DRODROVEL", -1, false},  // the second D is wrong for V, and not a first D either
-      {"DROVXEL", -1, false},
-      {"DDROVEL", -1, false},    // the second D is wrong for R, and not a first D either
+      {"DROVEL", 2, true},      {"DROXDROVEL", 2, true},  // X starts the count over; DROVEL follows whole
+      {"DRODROVEL", -1, false},                           // the second D is wrong for V, and not a first D either
+      {"DROVXEL", -1, false},   {"DDROVEL", -1, false},   // the second D is wrong for R, and not a first D either
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -254,7 +253,8 @@ TEST_F(CheatTest, ThePurgeMarkerStandsOverTheLastRemoval) {
       const uint8_t m = PixelAt(sheet, 128 + x, 160 + y);
       if (m == 0) continue;
       ++marked;
-      EXPECT_EQ(int(PixelAt(field, PurgeX - View.scrollX + x, PurgeY - View.scrollY + y)), int(m)) << x << "," << y << " scroll " << View.scrollX << "," << View.scrollY << " at " << PurgeX << "," << PurgeY;
+      EXPECT_EQ(int(PixelAt(field, PurgeX - View.scrollX + x, PurgeY - View.scrollY + y)), int(m))
+          << x << "," << y << " scroll " << View.scrollX << "," << View.scrollY << " at " << PurgeX << "," << PurgeY;
     }
   EXPECT_GT(marked, 0);
 }

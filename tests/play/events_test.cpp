@@ -4,11 +4,11 @@
 // event comes in the very frame of its happening.
 #include <string>
 
+#include "base/app.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/rules.h"
 #include "platform/headless/headless.h"
-#include "base/app.h"
 #include "tests/play/play_fixture.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // The status panel: the time bar, the hand slots, the mini-map and its dots, the high score.
-#include "game/cellobject.h"
 #include "game/panel.h"
+
+#include "base/app.h"
+#include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/rules.h"
-#include "graphics/surface.h"
-#include "base/app.h"
 #include "graphics/catalogue.h"
+#include "graphics/surface.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(PanelTest, MiniMapDotsForPersonsAndGoals) {
   });
   s.abductorTime = 0;  // the abductors stay hidden
   s.persons = {
-      {PersonChild, 1, 1, DirRight}, {PersonFather, 3, 1, DirRight}, {PersonTruck, 5, 1, DirRight},
+      {PersonChild, 1, 1, DirRight},    {PersonFather, 3, 1, DirRight},   {PersonTruck, 5, 1, DirRight},
       {PersonAbductor, 7, 1, DirRight}, {PersonAbductor, 9, 1, DirRight},
   };
   s.triggers = {{TriggerGoal, 1, 1}, {TriggerGoal, 4, 3}, {TriggerMiss, 6, 3}};

@@ -7,17 +7,17 @@
 #include <utility>
 
 #include "audio/options.h"
+#include "base/app.h"
+#include "base/random.h"
 #include "game/cheat.h"
 #include "game/field.h"
 #include "game/play.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
-#include "base/random.h"
 #include "tests/support/game_harness.h"
 #include "text/captions.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/sound.h"
+#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/field.h"
 #include "game/panel.h"
@@ -10,11 +11,10 @@
 #include "game/play.h"
 #include "game/playscene.h"
 #include "game/rules.h"
+#include "graphics/catalogue.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/vk.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "tests/play/play_fixture.h"
 #include "text/captions.h"
 
@@ -243,7 +243,8 @@ TEST_F(PlaySceneTest, TheContinueOfferOpensOnTheBareField) {
   DrawStatusPanel();
   int differ = 0;
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) differ += shown.indices[size_t(y) * 640 + size_t(x)] != PixelAt(Canvas->Handle(), x, y);
+    for (int x = 0; x < 640; ++x)
+      differ += shown.indices[size_t(y) * 640 + size_t(x)] != PixelAt(Canvas->Handle(), x, y);
   EXPECT_EQ(differ, 0);
 }
 
@@ -367,7 +368,10 @@ TEST_F(PlaySceneTest, ItemsRaiseTheScoreAndTheLives) {
     uint16_t kind;
     int score, lives;
   } cases[] = {
-      {CellExtraLife, 500, 4}, {CellExtraLife2, 500, 4}, {CellDrug, 400, 3}, {CellSpeedUp, 300, 3},
+      {CellExtraLife, 500, 4},
+      {CellExtraLife2, 500, 4},
+      {CellDrug, 400, 3},
+      {CellSpeedUp, 300, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -128,8 +128,7 @@ TEST(AppendRefused, PaletteThatDoesNotExistLeavesContainer) {
   AddFixture f;
   const Bytes before = ReadFile(f.rzp);
   for (int32_t index : {-1, 2, 1000})
-    EXPECT_EQ(AddBmpToRZP(f.rzp.c_str(), f.dir.Path("second.bmp").c_str(), index, 1), RZP_ERR_SEEK_PALETTE)
-        << index;
+    EXPECT_EQ(AddBmpToRZP(f.rzp.c_str(), f.dir.Path("second.bmp").c_str(), index, 1), RZP_ERR_SEEK_PALETTE) << index;
   EXPECT_EQ(ReadFile(f.rzp), before);
   EXPECT_EQ(ListDir(f.dir.dir()), (std::vector<std::string>{"c.rzp", "first.bmp", "second.bmp"}));
 }

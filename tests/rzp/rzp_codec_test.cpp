@@ -2,7 +2,6 @@
 // ExpandToMemory makes of given streams (including damaged ones).
 
 #include <numeric>
-
 #include <ostream>
 
 #include "rzp_fixture.h"
@@ -60,23 +59,23 @@ TEST_P(Encoder, WritesTheExpectedStreams) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Encoder,
-    ::testing::Values(
-        EncodeCase{"repeat, literal, repeat", {1, 2, 3, 3}, {0x01, 0x81, 0x02}, {1, 2, 3}},
-        EncodeCase{"all different", Iota(8, 1), {0x01, 0x86, 0x01}, Iota(8, 1)},
-        EncodeCase{"mixed", {1, 1, 2, 3, 4, 4, 4, 5}, {0x02, 0x82, 0x03, 0x01}, {1, 2, 3, 4, 5}},
-        EncodeCase{"132 equal: a full run and the rest", Repeat(132, 9), {0x7F, 0x05}, {9, 9}},
-        EncodeCase{"127 equal fill exactly one run", Repeat(127, 4), {0x7F}, {4}},
-        EncodeCase{"128 equal", Repeat(128, 4), {0x7F, 0x01}, {4, 4}},
-        EncodeCase{"one pixel", {7}, {0x01}, {7}},
-        // The look-ahead b starts at 0 and only moves from the third pixel on, so of two
-        // pixels the second opens a literal run unless it is 0.
-        EncodeCase{"two different", {7, 8}, {0x01, 0x81}, {7, 8}},
-        EncodeCase{"two different, the second 0", {7, 0}, {0x01, 0x01}, {7, 0}},
-        // 0 opens a repeat run, 1..127 fill one literal run, 128 starts a new repeat run that
-        // a new literal run follows, and the last pixel forms a run of its own.
-        EncodeCase{"literal longer than 127", Iota(200, 0), {0x01, 0xFF, 0x01, 0xC6, 0x01}, Iota(200, 0)},
-        EncodeCase{"literal ended by two equal pixels", {1, 2, 3, 5, 5, 5}, {0x01, 0x82, 0x03}, {1, 2, 3, 5}},
-        EncodeCase{"no pixels", {}, {0x00}, {0x00}}),
+    ::testing::Values(EncodeCase{"repeat, literal, repeat", {1, 2, 3, 3}, {0x01, 0x81, 0x02}, {1, 2, 3}},
+                      EncodeCase{"all different", Iota(8, 1), {0x01, 0x86, 0x01}, Iota(8, 1)},
+                      EncodeCase{"mixed", {1, 1, 2, 3, 4, 4, 4, 5}, {0x02, 0x82, 0x03, 0x01}, {1, 2, 3, 4, 5}},
+                      EncodeCase{"132 equal: a full run and the rest", Repeat(132, 9), {0x7F, 0x05}, {9, 9}},
+                      EncodeCase{"127 equal fill exactly one run", Repeat(127, 4), {0x7F}, {4}},
+                      EncodeCase{"128 equal", Repeat(128, 4), {0x7F, 0x01}, {4, 4}},
+                      EncodeCase{"one pixel", {7}, {0x01}, {7}},
+                      // The look-ahead b starts at 0 and only moves from the third pixel on, so of two
+                      // pixels the second opens a literal run unless it is 0.
+                      EncodeCase{"two different", {7, 8}, {0x01, 0x81}, {7, 8}},
+                      EncodeCase{"two different, the second 0", {7, 0}, {0x01, 0x01}, {7, 0}},
+                      // 0 opens a repeat run, 1..127 fill one literal run, 128 starts a new repeat run that
+                      // a new literal run follows, and the last pixel forms a run of its own.
+                      EncodeCase{"literal longer than 127", Iota(200, 0), {0x01, 0xFF, 0x01, 0xC6, 0x01}, Iota(200, 0)},
+                      EncodeCase{
+                          "literal ended by two equal pixels", {1, 2, 3, 5, 5, 5}, {0x01, 0x82, 0x03}, {1, 2, 3, 5}},
+                      EncodeCase{"no pixels", {}, {0x00}, {0x00}}),
     [](const ::testing::TestParamInfo<EncodeCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(EncoderRows, AlignmentBytesPlayNoPart) {
@@ -128,17 +127,27 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, Decoder,
     ::testing::Values(
         DecodeCase{"repeat run crossing a row end", 3, 2, {0x06}, {9}, RZP_OK, {9, 9, 9, U, 9, 9, 9, U}},
-        DecodeCase{"literal run crossing a row end", 3, 2, {0x86}, {1, 2, 3, 4, 5, 6}, RZP_OK, {1, 2, 3, U, 4, 5, 6, U}},
-        DecodeCase{"width 1: three alignment bytes per row", 1, 3, {0x03}, {4}, RZP_OK,
-                   {4, U, U, U, 4, U, U, U, 4, U, U, U}},
-        DecodeCase{"127-pixel repeat and literal runs", 127, 2, {0x7F, 0xFF}, Cat({5}, Iota(127, 0)), RZP_OK,
+        DecodeCase{
+            "literal run crossing a row end", 3, 2, {0x86}, {1, 2, 3, 4, 5, 6}, RZP_OK, {1, 2, 3, U, 4, 5, 6, U}},
+        DecodeCase{
+            "width 1: three alignment bytes per row", 1, 3, {0x03}, {4}, RZP_OK, {4, U, U, U, 4, U, U, U, 4, U, U, U}},
+        DecodeCase{"127-pixel repeat and literal runs",
+                   127,
+                   2,
+                   {0x7F, 0xFF},
+                   Cat({5}, Iota(127, 0)),
+                   RZP_OK,
                    Cat(Cat(Repeat(127, 5), {U}), Row127(0))},
-        DecodeCase{"count-0 control bytes write nothing and use one data byte", 2, 1, {0x00, 0x01, 0x80, 0x01},
-                   {1, 2, 3, 4}, RZP_OK, {2, 4, U, U}},
+        DecodeCase{"count-0 control bytes write nothing and use one data byte",
+                   2,
+                   1,
+                   {0x00, 0x01, 0x80, 0x01},
+                   {1, 2, 3, 4},
+                   RZP_OK,
+                   {2, 4, U, U}},
         DecodeCase{"stops at width x height", 2, 1, {0x05, 0x03}, {7, 8}, RZP_OK, {7, 7, U, U}},
         DecodeCase{"a literal cut at width x height needs no more data", 2, 1, {0x84}, {1, 2}, RZP_OK, {1, 2, U, U}},
-        DecodeCase{"control stream ends early: the rest stays", 4, 2, {0x03}, {6}, RZP_OK,
-                   {6, 6, 6, U, U, U, U, U}},
+        DecodeCase{"control stream ends early: the rest stays", 4, 2, {0x03}, {6}, RZP_OK, {6, 6, 6, U, U, U, U, U}},
         DecodeCase{"literal asks for more data than there is", 4, 1, {0x84}, {1, 2}, RZP_ERR_READ_DATA, {1, 2, U, U}},
         DecodeCase{"repeat run without a data byte", 4, 1, {0x01, 0x01}, {3}, RZP_ERR_READ_DATA, {3, U, U, U}},
         DecodeCase{"empty image", 0, 0, {0x00}, {0x00}, RZP_OK, {}},

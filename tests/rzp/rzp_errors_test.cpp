@@ -7,9 +7,8 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <set>
-
 #include <ostream>
+#include <set>
 
 #include "rzp_fixture.h"
 
@@ -64,44 +63,73 @@ const char* C(const std::string& s) { return s.c_str(); }
 
 const ErrorCase kErrorCases[] = {
     // Readers.
-    {"GetRZPInfo: missing file", RZP_ERR_OPEN, [](const Files& f) { return GetRZPInfo(C(f.dir.Path("none.rzp")), 0, 0); }},
+    {"GetRZPInfo: missing file", RZP_ERR_OPEN,
+     [](const Files& f) { return GetRZPInfo(C(f.dir.Path("none.rzp")), 0, 0); }},
     {"GetRZPInfo: a folder", RZP_ERR_OPEN, [](const Files& f) { return GetRZPInfo(C(f.dir.dir()), 0, 0); }},
     {"GetRZPInfo: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return GetRZPInfo(C(f.bmp), 0, 3); }},
     {"GetRZPInfo: negative index", RZP_ERR_SEEK_ENTRY, [](const Files& f) { return GetRZPInfo(C(f.rzp), -100, 0); }},
-    {"GetRZPInfo: count still positions", RZP_ERR_SEEK_ENTRY, [](const Files& f) { return GetRZPInfo(C(f.rzp), -100, 3); }},
+    {"GetRZPInfo: count still positions", RZP_ERR_SEEK_ENTRY,
+     [](const Files& f) { return GetRZPInfo(C(f.rzp), -100, 3); }},
     {"GetRZPInfo: selector 6", RZP_ERR_SELECTOR, [](const Files& f) { return GetRZPInfo(C(f.rzp), 0, 6); }},
     {"GetRZPInfo: selector -1", RZP_ERR_SELECTOR, [](const Files& f) { return GetRZPInfo(C(f.rzp), 0, -1); }},
-    {"ExpandToMemory: missing file", RZP_ERR_OPEN, [](const Files& f) { return ExpandToMemory(C(f.dir.Path("x")), 0, g_buffer); }},
-    {"ExpandToMemory: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return ExpandToMemory(C(f.other), 0, g_buffer); }},
-    {"ExpandToMemory: negative index", RZP_ERR_SEEK_ENTRY, [](const Files& f) { return ExpandToMemory(C(f.rzp), -30, g_buffer); }},
+    {"ExpandToMemory: missing file", RZP_ERR_OPEN,
+     [](const Files& f) { return ExpandToMemory(C(f.dir.Path("x")), 0, g_buffer); }},
+    {"ExpandToMemory: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return ExpandToMemory(C(f.other), 0, g_buffer); }},
+    {"ExpandToMemory: negative index", RZP_ERR_SEEK_ENTRY,
+     [](const Files& f) { return ExpandToMemory(C(f.rzp), -30, g_buffer); }},
     {"ExpandToMemory: negative width", RZP_ERR_READ_ENTRY,
-     [](const Files& f) { return ExpandToMemory(C(f.Patched("w.rzp", [](Bytes& b) { Set16(b, Entry(0) + 28, 0xFFF0); })), 0, g_buffer); }},
+     [](const Files& f) {
+       return ExpandToMemory(C(f.Patched("w.rzp", [](Bytes& b) { Set16(b, Entry(0) + 28, 0xFFF0); })), 0, g_buffer);
+     }},
     {"ExpandToMemory: byte size below stride x height", RZP_ERR_READ_ENTRY,
-     [](const Files& f) { return ExpandToMemory(C(f.Patched("s.rzp", [](Bytes& b) { Set32(b, Entry(0) + 44, 16 * 6 - 1); })), 0, g_buffer); }},
+     [](const Files& f) {
+       return ExpandToMemory(C(f.Patched("s.rzp", [](Bytes& b) { Set32(b, Entry(0) + 44, 16 * 6 - 1); })), 0, g_buffer);
+     }},
     {"ExpandToMemory: stream offset past the end", RZP_ERR_SEEK_STREAMS,
-     [](const Files& f) { return ExpandToMemory(C(f.Patched("o.rzp", [](Bytes& b) { Set32(b, Entry(1) + 32, uint32_t(b.size()) + 1); })), 1, g_buffer); }},
+     [](const Files& f) {
+       return ExpandToMemory(C(f.Patched("o.rzp", [](Bytes& b) { Set32(b, Entry(1) + 32, uint32_t(b.size()) + 1); })),
+                             1, g_buffer);
+     }},
     {"ExpandToMemory: control stream longer than the file", RZP_ERR_READ_CONTROL,
-     [](const Files& f) { return ExpandToMemory(C(f.Patched("c.rzp", [](Bytes& b) { Set32(b, Entry(1) + 36, 0xFFFFFFF0u); })), 1, g_buffer); }},
+     [](const Files& f) {
+       return ExpandToMemory(C(f.Patched("c.rzp", [](Bytes& b) { Set32(b, Entry(1) + 36, 0xFFFFFFF0u); })), 1,
+                             g_buffer);
+     }},
     {"ExpandToMemory: data stream longer than the file", RZP_ERR_READ_DATA,
      [](const Files& f) { return ExpandToMemory(C(f.Patched("d.rzp", [](Bytes& b) { b.pop_back(); })), 1, g_buffer); }},
-    {"GetPaletteEntry: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return GetPaletteEntry(C(f.bmp), 0, g_buffer); }},
-    {"GetPaletteEntry: negative index", RZP_ERR_SEEK_PALETTE, [](const Files& f) { return GetPaletteEntry(C(f.rzp), -1, g_buffer); }},
-    {"GetPalEntryPE: missing file", RZP_ERR_OPEN, [](const Files& f) { return GetPalEntryPE(C(f.dir.Path("x")), 0, g_buffer); }},
-    {"GetPalEntryPE: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return GetPalEntryPE(C(f.other), 0, g_buffer); }},
-    {"GetPalEntryPE: negative index", RZP_ERR_SEEK_PALETTE, [](const Files& f) { return GetPalEntryPE(C(f.rzp), -2, g_buffer); }},
-    {"GetBmpInfoHeader: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return GetBmpInfoHeader(C(f.bmp), 0, &g_info); }},
-    {"GetBmpInfoHeader: negative index", RZP_ERR_SEEK_ENTRY, [](const Files& f) { return GetBmpInfoHeader(C(f.rzp), -40, &g_info); }},
-    {"GetOrgName: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return GetOrgName(C(f.bmp), 0, g_name); }},
+    {"GetPaletteEntry: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return GetPaletteEntry(C(f.bmp), 0, g_buffer); }},
+    {"GetPaletteEntry: negative index", RZP_ERR_SEEK_PALETTE,
+     [](const Files& f) { return GetPaletteEntry(C(f.rzp), -1, g_buffer); }},
+    {"GetPalEntryPE: missing file", RZP_ERR_OPEN,
+     [](const Files& f) { return GetPalEntryPE(C(f.dir.Path("x")), 0, g_buffer); }},
+    {"GetPalEntryPE: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return GetPalEntryPE(C(f.other), 0, g_buffer); }},
+    {"GetPalEntryPE: negative index", RZP_ERR_SEEK_PALETTE,
+     [](const Files& f) { return GetPalEntryPE(C(f.rzp), -2, g_buffer); }},
+    {"GetBmpInfoHeader: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return GetBmpInfoHeader(C(f.bmp), 0, &g_info); }},
+    {"GetBmpInfoHeader: negative index", RZP_ERR_SEEK_ENTRY,
+     [](const Files& f) { return GetBmpInfoHeader(C(f.rzp), -40, &g_info); }},
+    {"GetOrgName: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return GetOrgName(C(f.bmp), 0, g_name); }},
     {"GetOrgName: version 3", RZP_ERR_VERSION,
      [](const Files& f) { return GetOrgName(C(f.Patched("v.rzp", [](Bytes& b) { b[3] = '3'; })), 0, g_name); }},
-    {"GetOrgName: negative index", RZP_ERR_SEEK_ENTRY, [](const Files& f) { return GetOrgName(C(f.rzp), -40, g_name); }},
+    {"GetOrgName: negative index", RZP_ERR_SEEK_ENTRY,
+     [](const Files& f) { return GetOrgName(C(f.rzp), -40, g_name); }},
 
     // Source bitmaps (CompressBmpFile and AddBmpToRZP read them alike).
-    {"bitmap missing", RZP_ERR_BMP_OPEN, [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.dir.Path("none.bmp")), 1); }},
+    {"bitmap missing", RZP_ERR_BMP_OPEN,
+     [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.dir.Path("none.bmp")), 1); }},
     {"bitmap file header cut", RZP_ERR_BMP_FILE_HEADER,
-     [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Put("cut.bmp", {'B', 'M', 1, 2, 3})), 1); }},
-    {"not a bitmap", RZP_ERR_NOT_BITMAP, [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.other), 1); }},
-    {"not a bitmap (append)", RZP_ERR_NOT_BITMAP, [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.other), 0, 1); }},
+     [](const Files& f) {
+       return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Put("cut.bmp", {'B', 'M', 1, 2, 3})), 1);
+     }},
+    {"not a bitmap", RZP_ERR_NOT_BITMAP,
+     [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.other), 1); }},
+    {"not a bitmap (append)", RZP_ERR_NOT_BITMAP,
+     [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.other), 0, 1); }},
     {"information header cut", RZP_ERR_BMP_INFO_HEADER,
      [](const Files& f) {
        Bytes b = ReadFile(f.bmp);
@@ -126,12 +154,18 @@ const ErrorCase kErrorCases[] = {
        Set32(b, 18, 40000);
        return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Put("i.bmp", b)), 1);
      }},
-    {"4 bits per pixel", RZP_ERR_NOT_8BIT, [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Bitmap("4.bmp", {4})), 1); }},
-    {"24 bits per pixel (append)", RZP_ERR_NOT_8BIT, [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.Bitmap("24.bmp", {24})), 0, 1); }},
+    {"4 bits per pixel", RZP_ERR_NOT_8BIT,
+     [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Bitmap("4.bmp", {4})), 1); }},
+    {"24 bits per pixel (append)", RZP_ERR_NOT_8BIT,
+     [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.Bitmap("24.bmp", {24})), 0, 1); }},
     {"run-length compressed", RZP_ERR_BMP_COMPRESSED,
-     [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Bitmap("rle.bmp", {8, 1})), 1); }},
+     [](const Files& f) {
+       return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Bitmap("rle.bmp", {8, 1})), 1);
+     }},
     {"run-length compressed (append)", RZP_ERR_BMP_COMPRESSED,
-     [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.Bitmap("rle.bmp", {8, 1})), 0, 1); }},
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.rzp), C(f.Bitmap("rle.bmp", {8, 1})), 0, 1);
+     }},
     {"pixels cut", RZP_ERR_BMP_PIXELS,
      [](const Files& f) {
        Bytes b = ReadFile(f.bmp);
@@ -139,59 +173,108 @@ const ErrorCase kErrorCases[] = {
        return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Put("p.bmp", b)), 1);
      }},
     {"image size below stride x height", RZP_ERR_BMP_PIXELS,
-     [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Bitmap("p.bmp", {8, 0, 16 * 6 - 4})), 1); }},
+     [](const Files& f) {
+       return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Bitmap("p.bmp", {8, 0, 16 * 6 - 4})), 1);
+     }},
 
     // Containers being written.
-    {"CompressBmpFile: folder missing", RZP_ERR_OPEN, [](const Files& f) { return CompressBmpFile(C(f.dir.Path("no/n.rzp")), C(f.bmp), 1); }},
-    {"CompressBmpFile: over a folder", RZP_ERR_OPEN, [](const Files& f) { return CompressBmpFile(C(f.dir.dir()), C(f.bmp), 1); }},
-    {"AddBmpToRZP: container missing", RZP_ERR_OPEN, [](const Files& f) { return AddBmpToRZP(C(f.dir.Path("none.rzp")), C(f.bmp), 0, 1); }},
-    {"AddBmpToRZP: header cut", RZP_ERR_HEADER, [](const Files& f) { return AddBmpToRZP(C(f.Put("h.rzp", {'R', 'Z', 'P', '2', 2, 0})), C(f.bmp), 0, 1); }},
-    {"AddBmpToRZP: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return AddBmpToRZP(C(f.other), C(f.bmp), 0, 1); }},
+    {"CompressBmpFile: folder missing", RZP_ERR_OPEN,
+     [](const Files& f) { return CompressBmpFile(C(f.dir.Path("no/n.rzp")), C(f.bmp), 1); }},
+    {"CompressBmpFile: over a folder", RZP_ERR_OPEN,
+     [](const Files& f) { return CompressBmpFile(C(f.dir.dir()), C(f.bmp), 1); }},
+    {"AddBmpToRZP: container missing", RZP_ERR_OPEN,
+     [](const Files& f) { return AddBmpToRZP(C(f.dir.Path("none.rzp")), C(f.bmp), 0, 1); }},
+    {"AddBmpToRZP: header cut", RZP_ERR_HEADER,
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.Put("h.rzp", {'R', 'Z', 'P', '2', 2, 0})), C(f.bmp), 0, 1);
+     }},
+    {"AddBmpToRZP: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return AddBmpToRZP(C(f.other), C(f.bmp), 0, 1); }},
     {"AddBmpToRZP: negative palette count", RZP_ERR_SEEK_PALETTE,
-     [](const Files& f) { return AddBmpToRZP(C(f.Patched("p.rzp", [](Bytes& b) { Set16(b, 12, 0x8000); })), C(f.bmp), 0, 1); }},
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.Patched("p.rzp", [](Bytes& b) { Set16(b, 12, 0x8000); })), C(f.bmp), 0, 1);
+     }},
     {"AddBmpToRZP: palette table cut", RZP_ERR_READ_PALETTE,
-     [](const Files& f) { return AddBmpToRZP(C(f.Patched("p.rzp", [](Bytes& b) { Set16(b, 12, 60); })), C(f.bmp), 0, 1); }},
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.Patched("p.rzp", [](Bytes& b) { Set16(b, 12, 60); })), C(f.bmp), 0, 1);
+     }},
     {"AddBmpToRZP: directory cut", RZP_ERR_READ_ENTRY,
-     [](const Files& f) { return AddBmpToRZP(C(f.Patched("e.rzp", [](Bytes& b) { Set16(b, 14, 300); })), C(f.bmp), 0, 1); }},
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.Patched("e.rzp", [](Bytes& b) { Set16(b, 14, 300); })), C(f.bmp), 0, 1);
+     }},
     {"AddBmpToRZP: negative image count", RZP_ERR_READ_ENTRY,
-     [](const Files& f) { return AddBmpToRZP(C(f.Patched("e.rzp", [](Bytes& b) { Set16(b, 14, 0xFFFF); })), C(f.bmp), 0, 1); }},
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.Patched("e.rzp", [](Bytes& b) { Set16(b, 14, 0xFFFF); })), C(f.bmp), 0, 1);
+     }},
     {"AddBmpToRZP: directory full", RZP_ERR_WRITE_ENTRY,
-     [](const Files& f) { return AddBmpToRZP(C(f.Patched("e.rzp", [](Bytes& b) { Set16(b, 14, 32767); })), C(f.bmp), 0, 1); }},
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.Patched("e.rzp", [](Bytes& b) { Set16(b, 14, 32767); })), C(f.bmp), 0, 1);
+     }},
     {"AddBmpToRZP: old control stream past the end", RZP_ERR_READ_CONTROL,
-     [](const Files& f) { return AddBmpToRZP(C(f.Patched("c.rzp", [](Bytes& b) { Set32(b, Entry(0) + 36, 1u << 30); })), C(f.bmp), 0, 1); }},
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.Patched("c.rzp", [](Bytes& b) { Set32(b, Entry(0) + 36, 1u << 30); })), C(f.bmp), 0, 1);
+     }},
     {"AddBmpToRZP: old data stream past the end", RZP_ERR_READ_DATA,
      [](const Files& f) { return AddBmpToRZP(C(f.Patched("d.rzp", [](Bytes& b) { b.pop_back(); })), C(f.bmp), 0, 1); }},
-    {"CreateBmpFile: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return CreateBmpFile(C(f.bmp), 0, C(f.dir.Path("o.bmp"))); }},
-    {"CreateBmpFile: negative index", RZP_ERR_SEEK_ENTRY, [](const Files& f) { return CreateBmpFile(C(f.rzp), -50, C(f.dir.Path("o.bmp"))); }},
+    {"CreateBmpFile: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return CreateBmpFile(C(f.bmp), 0, C(f.dir.Path("o.bmp"))); }},
+    {"CreateBmpFile: negative index", RZP_ERR_SEEK_ENTRY,
+     [](const Files& f) { return CreateBmpFile(C(f.rzp), -50, C(f.dir.Path("o.bmp"))); }},
     {"CreateBmpFile: negative height", RZP_ERR_READ_ENTRY,
-     [](const Files& f) { return CreateBmpFile(C(f.Patched("h.rzp", [](Bytes& b) { Set16(b, Entry(1) + 30, 0x8000); })), 1, C(f.dir.Path("o.bmp"))); }},
-    {"CreateBmpFile: negative palette index", RZP_ERR_SEEK_PALETTE,
-     [](const Files& f) { return CreateBmpFile(C(f.Patched("p.rzp", [](Bytes& b) { Set32(b, Entry(1) + 24, 0xFFFFFF00u); })), 1, C(f.dir.Path("o.bmp"))); }},
-    {"CreateBmpFile: stream offset past the end", RZP_ERR_SEEK_STREAMS,
-     [](const Files& f) { return CreateBmpFile(C(f.Patched("o.rzp", [](Bytes& b) { Set32(b, Entry(0) + 32, 0x7FFFFFFF); })), 0, C(f.dir.Path("o.bmp"))); }},
-    {"CreateBmpFile: control stream past the end", RZP_ERR_READ_CONTROL,
-     [](const Files& f) { return CreateBmpFile(C(f.Patched("c.rzp", [](Bytes& b) { Set32(b, Entry(1) + 36, 5000); })), 1, C(f.dir.Path("o.bmp"))); }},
-    {"CreateBmpFile: data runs out", RZP_ERR_READ_DATA,
      [](const Files& f) {
-       return CreateBmpFile(C(f.Patched("d.rzp", [](Bytes& b) { Set32(b, Entry(1) + 40, Get32(b, Entry(1) + 40) - 1); })), 1,
+       return CreateBmpFile(C(f.Patched("h.rzp", [](Bytes& b) { Set16(b, Entry(1) + 30, 0x8000); })), 1,
                             C(f.dir.Path("o.bmp")));
      }},
-    {"CreateBmpFile: folder missing", RZP_ERR_CREATE_OUTPUT, [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(f.dir.Path("no/o.bmp"))); }},
-    {"CreateBmpFile: over a folder", RZP_ERR_CREATE_OUTPUT, [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(f.dir.dir())); }},
-    {"SetPaletteEntry: missing", RZP_ERR_OPEN, [](const Files& f) { return SetPaletteEntry(C(f.dir.Path("x")), 0, g_buffer); }},
-    {"SetPaletteEntry: header cut", RZP_ERR_HEADER, [](const Files& f) { return SetPaletteEntry(C(f.Put("h.rzp", {'R', 'Z', 'P'})), 0, g_buffer); }},
-    {"SetPaletteEntry: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return SetPaletteEntry(C(f.other), 0, g_buffer); }},
+    {"CreateBmpFile: negative palette index", RZP_ERR_SEEK_PALETTE,
+     [](const Files& f) {
+       return CreateBmpFile(C(f.Patched("p.rzp", [](Bytes& b) { Set32(b, Entry(1) + 24, 0xFFFFFF00u); })), 1,
+                            C(f.dir.Path("o.bmp")));
+     }},
+    {"CreateBmpFile: stream offset past the end", RZP_ERR_SEEK_STREAMS,
+     [](const Files& f) {
+       return CreateBmpFile(C(f.Patched("o.rzp", [](Bytes& b) { Set32(b, Entry(0) + 32, 0x7FFFFFFF); })), 0,
+                            C(f.dir.Path("o.bmp")));
+     }},
+    {"CreateBmpFile: control stream past the end", RZP_ERR_READ_CONTROL,
+     [](const Files& f) {
+       return CreateBmpFile(C(f.Patched("c.rzp", [](Bytes& b) { Set32(b, Entry(1) + 36, 5000); })), 1,
+                            C(f.dir.Path("o.bmp")));
+     }},
+    {"CreateBmpFile: data runs out", RZP_ERR_READ_DATA,
+     [](const Files& f) {
+       return CreateBmpFile(
+           C(f.Patched("d.rzp", [](Bytes& b) { Set32(b, Entry(1) + 40, Get32(b, Entry(1) + 40) - 1); })), 1,
+           C(f.dir.Path("o.bmp")));
+     }},
+    {"CreateBmpFile: folder missing", RZP_ERR_CREATE_OUTPUT,
+     [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(f.dir.Path("no/o.bmp"))); }},
+    {"CreateBmpFile: over a folder", RZP_ERR_CREATE_OUTPUT,
+     [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(f.dir.dir())); }},
+    {"SetPaletteEntry: missing", RZP_ERR_OPEN,
+     [](const Files& f) { return SetPaletteEntry(C(f.dir.Path("x")), 0, g_buffer); }},
+    {"SetPaletteEntry: header cut", RZP_ERR_HEADER,
+     [](const Files& f) {
+       return SetPaletteEntry(C(f.Put("h.rzp", {'R', 'Z', 'P'})), 0, g_buffer);
+     }},
+    {"SetPaletteEntry: not a container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return SetPaletteEntry(C(f.other), 0, g_buffer); }},
     {"SetPaletteEntry: palette past the end of the file", RZP_ERR_SEEK_PALETTE,
      [](const Files& f) {
-       return SetPaletteEntry(C(f.Put("p.rzp", MakeContainer(RawContainer{'2', 2, 0, TestPalette(0), {}, {}}))), 1, g_buffer);
+       return SetPaletteEntry(C(f.Put("p.rzp", MakeContainer(RawContainer{'2', 2, 0, TestPalette(0), {}, {}}))), 1,
+                              g_buffer);
      }},
     {"SetOrgName: missing", RZP_ERR_OPEN, [](const Files& f) { return SetOrgName(C(f.dir.Path("x")), 0, "a"); }},
-    {"SetOrgName: header cut", RZP_ERR_HEADER, [](const Files& f) { return SetOrgName(C(f.Put("h.rzp", {'R', 'Z', 'P', '2'})), 0, "a"); }},
+    {"SetOrgName: header cut", RZP_ERR_HEADER,
+     [](const Files& f) {
+       return SetOrgName(C(f.Put("h.rzp", {'R', 'Z', 'P', '2'})), 0, "a");
+     }},
     {"SetOrgName: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return SetOrgName(C(f.bmp), 0, "a"); }},
     {"SetOrgName: version 1", RZP_ERR_VERSION,
      [](const Files& f) { return SetOrgName(C(f.Patched("v.rzp", [](Bytes& b) { b[3] = '1'; })), 0, "a"); }},
     {"SetOrgName: entry past the end of the file", RZP_ERR_READ_ENTRY,
-     [](const Files& f) { return SetOrgName(C(f.Put("e.rzp", MakeContainer(RawContainer{'2', 1, 3, TestPalette(0), {}, {}}))), 1, "a"); }},
+     [](const Files& f) {
+       return SetOrgName(C(f.Put("e.rzp", MakeContainer(RawContainer{'2', 1, 3, TestPalette(0), {}, {}}))), 1, "a");
+     }},
 };
 
 class Errors : public ::testing::TestWithParam<ErrorCase> {};
@@ -271,20 +354,32 @@ std::string OutputBitmap(const Files& f) { return f.dir.Path("out.bmp"); }
 // good.rzp: two palettes, two images of 13 x 6; appending writes 16 + 3 x 768 + 3 x 64 bytes
 // before the first stream.
 const WriteFailure kWriteFailures[] = {
-    {"CompressBmpFile header", 10, RZP_ERR_HEADER, [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
-    {"CompressBmpFile palette", 100, RZP_ERR_WRITE_PALETTE, [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
-    {"CompressBmpFile entry", 800, RZP_ERR_WRITE_ENTRY, [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
-    {"CompressBmpFile control", 849, RZP_ERR_WRITE_CONTROL, [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
-    {"AddBmpToRZP header", 8, RZP_ERR_HEADER, [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.bmp), 2, 1); }, GoodContainer},
-    {"AddBmpToRZP palettes", 1000, RZP_ERR_WRITE_PALETTE, [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.bmp), 2, 1); }, GoodContainer},
-    {"AddBmpToRZP directory", 16 + 3 * 768 + 100, RZP_ERR_WRITE_ENTRY, [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.bmp), 2, 1); }, GoodContainer},
+    {"CompressBmpFile header", 10, RZP_ERR_HEADER,
+     [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
+    {"CompressBmpFile palette", 100, RZP_ERR_WRITE_PALETTE,
+     [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
+    {"CompressBmpFile entry", 800, RZP_ERR_WRITE_ENTRY,
+     [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
+    {"CompressBmpFile control", 849, RZP_ERR_WRITE_CONTROL,
+     [](const Files& f) { return CompressBmpFile(C(f.rzp), C(f.bmp), 1); }, GoodContainer},
+    {"AddBmpToRZP header", 8, RZP_ERR_HEADER, [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.bmp), 2, 1); },
+     GoodContainer},
+    {"AddBmpToRZP palettes", 1000, RZP_ERR_WRITE_PALETTE,
+     [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.bmp), 2, 1); }, GoodContainer},
+    {"AddBmpToRZP directory", 16 + 3 * 768 + 100, RZP_ERR_WRITE_ENTRY,
+     [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.bmp), 2, 1); }, GoodContainer},
     {"AddBmpToRZP old control stream", 16 + 3 * 768 + 3 * 64 + 1, RZP_ERR_WRITE_CONTROL,
      [](const Files& f) { return AddBmpToRZP(C(f.rzp), C(f.bmp), 2, 1); }, GoodContainer},
-    {"SetPaletteEntry", 100, RZP_ERR_WRITE_PALETTE, [](const Files& f) { return SetPaletteEntry(C(f.rzp), 1, g_buffer); }, GoodContainer},
-    {"SetOrgName", 100, RZP_ERR_WRITE_ENTRY, [](const Files& f) { return SetOrgName(C(f.rzp), 1, "renamed.bmp"); }, GoodContainer},
-    {"CreateBmpFile file header", 5, RZP_ERR_BMP_FILE_HEADER, [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(OutputBitmap(f))); }, OutputBitmap},
-    {"CreateBmpFile colour table", 500, RZP_ERR_BMP_INFO_HEADER, [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(OutputBitmap(f))); }, OutputBitmap},
-    {"CreateBmpFile pixels", 1078 + 10, RZP_ERR_BMP_PIXELS, [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(OutputBitmap(f))); }, OutputBitmap},
+    {"SetPaletteEntry", 100, RZP_ERR_WRITE_PALETTE,
+     [](const Files& f) { return SetPaletteEntry(C(f.rzp), 1, g_buffer); }, GoodContainer},
+    {"SetOrgName", 100, RZP_ERR_WRITE_ENTRY, [](const Files& f) { return SetOrgName(C(f.rzp), 1, "renamed.bmp"); },
+     GoodContainer},
+    {"CreateBmpFile file header", 5, RZP_ERR_BMP_FILE_HEADER,
+     [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(OutputBitmap(f))); }, OutputBitmap},
+    {"CreateBmpFile colour table", 500, RZP_ERR_BMP_INFO_HEADER,
+     [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(OutputBitmap(f))); }, OutputBitmap},
+    {"CreateBmpFile pixels", 1078 + 10, RZP_ERR_BMP_PIXELS,
+     [](const Files& f) { return CreateBmpFile(C(f.rzp), 0, C(OutputBitmap(f))); }, OutputBitmap},
 };
 
 class WriteFailures : public ::testing::TestWithParam<WriteFailure> {};
@@ -308,7 +403,9 @@ TEST_P(WriteFailures, LeaveTheOldFileAndNoTemporary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WriteFailures, ::testing::ValuesIn(kWriteFailures),
-                         [](const ::testing::TestParamInfo<WriteFailure>& i) { return "case" + std::to_string(i.index); });
+                         [](const ::testing::TestParamInfo<WriteFailure>& i) {
+                           return "case" + std::to_string(i.index);
+                         });
 
 TEST(TemporaryFile, CannotBeCreatedLeavesContainer) {
   Files f;

@@ -78,7 +78,7 @@ struct BmpOptions {
   uint32_t compression = 0;
   int64_t imageSize = -1;  // -1: stride x height
   uint32_t coloursUsed = 256;
-  bool topDown = false;    // store a negative height (rows are then top row first)
+  bool topDown = false;  // store a negative height (rows are then top row first)
 };
 Bytes MakeBmp(const Picture& p, const Bytes& palette, const BmpOptions& o = {});
 

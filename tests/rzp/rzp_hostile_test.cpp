@@ -4,7 +4,6 @@
 // such a container must either refuse and leave it alone or keep what it held.
 
 #include <cstring>
-
 #include <ostream>
 
 #include "rzp_fixture.h"
@@ -62,7 +61,12 @@ std::vector<HostileCase> Cases() {
     c.imageCount = -1;
     v.push_back({"negative counts", MakeContainer(c), 0, RZP_ERR_SEEK_ENTRY, RZP_ERR_SEEK_PALETTE});
   }
-  v.push_back({"offset past the end", WithEntry(Good(), [](RawEntry& e) { e.absoluteOffset = true; e.offset = 0x80000000u; }),
+  v.push_back({"offset past the end",
+               WithEntry(Good(),
+                         [](RawEntry& e) {
+                           e.absoluteOffset = true;
+                           e.offset = 0x80000000u;
+                         }),
                0, RZP_ERR_SEEK_STREAMS, RZP_ERR_READ_CONTROL});
   v.push_back({"control length 4 GB", WithEntry(Good(), [](RawEntry& e) { e.controlLength = 0xFFFFFFFFu; }), 0,
                RZP_ERR_READ_CONTROL, RZP_ERR_READ_CONTROL});
@@ -70,12 +74,23 @@ std::vector<HostileCase> Cases() {
                RZP_ERR_READ_DATA, RZP_ERR_READ_DATA});
   v.push_back({"control asks for more data than there is", MakeContainer(OneImage(16, 16, {0xFF, 0xFF}, {1, 2, 3})), 0,
                RZP_ERR_READ_DATA, RZP_OK});
-  v.push_back({"negative width", WithEntry(Good(), [](RawEntry& e) { e.width = -4; e.byteSize = 64; }), 0,
-               RZP_ERR_READ_ENTRY, RZP_OK});
-  v.push_back({"negative height", WithEntry(Good(), [](RawEntry& e) { e.height = -8; e.byteSize = 64; }), 0,
-               RZP_ERR_READ_ENTRY, RZP_OK});
-  v.push_back({"byte size below stride x height", WithEntry(OneImage(10, 10, {0x7F}, {3}), [](RawEntry& e) { e.byteSize = 50; }),
+  v.push_back({"negative width",
+               WithEntry(Good(),
+                         [](RawEntry& e) {
+                           e.width = -4;
+                           e.byteSize = 64;
+                         }),
                0, RZP_ERR_READ_ENTRY, RZP_OK});
+  v.push_back({"negative height",
+               WithEntry(Good(),
+                         [](RawEntry& e) {
+                           e.height = -8;
+                           e.byteSize = 64;
+                         }),
+               0, RZP_ERR_READ_ENTRY, RZP_OK});
+  v.push_back({"byte size below stride x height",
+               WithEntry(OneImage(10, 10, {0x7F}, {3}), [](RawEntry& e) { e.byteSize = 50; }), 0, RZP_ERR_READ_ENTRY,
+               RZP_OK});
   v.push_back({"byte size 0", WithEntry(Good(), [](RawEntry& e) { e.byteSize = 0; }), 0, RZP_ERR_READ_ENTRY, RZP_OK});
   v.push_back({"byte size 2 GB for a small image", WithEntry(Good(), [](RawEntry& e) { e.byteSize = 0x7FFFFFFF; }), 0,
                RZP_OK, RZP_OK});
@@ -96,19 +111,17 @@ std::vector<HostileCase> Cases() {
                            e.dataLength = 16;
                          }),
                0, RZP_OK, RZP_OK});
-  v.push_back({"a thousand count-0 control bytes", MakeContainer(OneImage(4, 4, Bytes(1000, 0), {9})), 0, RZP_OK, RZP_OK});
+  v.push_back(
+      {"a thousand count-0 control bytes", MakeContainer(OneImage(4, 4, Bytes(1000, 0), {9})), 0, RZP_OK, RZP_OK});
   v.push_back({"index far past the directory", MakeContainer(Good()), 1000000, RZP_OK, RZP_OK});
   v.push_back({"widest image", MakeContainer(OneImage(32767, 1, {0x7F}, {1})), 0, RZP_OK, RZP_OK});
-  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u})
-    v.push_back({"garbage", Garbage(seed), int32_t(seed % 3), kAny, kAny});
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) v.push_back({"garbage", Garbage(seed), int32_t(seed % 3), kAny, kAny});
   return v;
 }
 
 void ExpectCode(int32_t got, int32_t want, const char* function) {
-  if (want == kAny)
-    EXPECT_TRUE(got == RZP_OK || got < 0) << function << " gave " << got;
-  else
-    EXPECT_EQ(got, want) << function;
+  if (want == kAny) EXPECT_TRUE(got == RZP_OK || got < 0) << function << " gave " << got;
+  else EXPECT_EQ(got, want) << function;
 }
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
@@ -197,7 +210,9 @@ TEST_P(Hostile, AppendingRefusesOrKeepsTheImages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, Hostile, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<HostileCase>& i) { return "case" + std::to_string(i.index); });
+                         [](const ::testing::TestParamInfo<HostileCase>& i) {
+                           return "case" + std::to_string(i.index);
+                         });
 
 // The game's way of loading a picture: height, width and byte size, a buffer of byte size +
 // stride, then ExpandToMemory. An entry claiming fewer bytes than its rows need must not

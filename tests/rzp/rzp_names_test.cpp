@@ -100,7 +100,8 @@ TEST(SetRefused, OutOfRangeIndicesChangeNothing) {
   Container k;
   const Bytes before = ReadFile(k.rzp);
   const Bytes pal = TestPalette(9);
-  for (int32_t i : {-1, 2, 3, 40000}) EXPECT_EQ(SetPaletteEntry(k.rzp.c_str(), i, pal.data()), RZP_ERR_SEEK_PALETTE) << i;
+  for (int32_t i : {-1, 2, 3, 40000})
+    EXPECT_EQ(SetPaletteEntry(k.rzp.c_str(), i, pal.data()), RZP_ERR_SEEK_PALETTE) << i;
   for (int32_t i : {-1, 2, 100}) EXPECT_EQ(SetOrgName(k.rzp.c_str(), i, "x.bmp"), RZP_ERR_SEEK_ENTRY) << i;
   EXPECT_EQ(ReadFile(k.rzp), before);
   EXPECT_EQ(ListDir(k.dir.dir()), (std::vector<std::string>{"first.bmp", "n.rzp", "second.bmp"}));
@@ -158,6 +159,8 @@ TEST_P(HostileNames, AreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HostileNames, ::testing::Values("../up.bmp", "a/b.bmp", "..\\up.bmp", "", "..", "."),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return "case" + std::to_string(i.index); });
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                           return "case" + std::to_string(i.index);
+                         });
 
 }  // namespace

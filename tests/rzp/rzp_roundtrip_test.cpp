@@ -2,7 +2,6 @@
 // and the kinds of source bitmap the compressors take or refuse.
 
 #include <cstring>
-
 #include <ostream>
 
 #include "rzp_fixture.h"
@@ -66,8 +65,7 @@ TEST_P(RoundTrip, BitmapContainerMemoryBitmap) {
   const Parsed c = ParseContainer(file);
   ASSERT_EQ(c.entries.size(), 1u);
   const ParsedEntry& e = c.entries[0];
-  EXPECT_EQ(Bytes(file.begin(), file.begin() + 16),
-            (Bytes{'R', 'Z', 'P', '2', 2, 0, 0, 0, 16, 0, 0, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 16), (Bytes{'R', 'Z', 'P', '2', 2, 0, 0, 0, 16, 0, 0, 0, 1, 0, 1, 0}));
   EXPECT_EQ(c.palettes[0], pal);
   EXPECT_EQ(e.name, "pic.bmp");
   EXPECT_EQ(e.mode, 1);
@@ -102,10 +100,9 @@ TEST_P(RoundTrip, BitmapContainerMemoryBitmap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OddWidths, RoundTrip,
-                         ::testing::Values(Size2{1, 1}, Size2{1, 5}, Size2{2, 3}, Size2{3, 7}, Size2{4, 2},
-                                           Size2{5, 4}, Size2{13, 9}, Size2{127, 3}, Size2{128, 2},
-                                           Size2{129, 2}, Size2{255, 4}, Size2{256, 1}, Size2{257, 3},
-                                           Size2{640, 2}),
+                         ::testing::Values(Size2{1, 1}, Size2{1, 5}, Size2{2, 3}, Size2{3, 7}, Size2{4, 2}, Size2{5, 4},
+                                           Size2{13, 9}, Size2{127, 3}, Size2{128, 2}, Size2{129, 2}, Size2{255, 4},
+                                           Size2{256, 1}, Size2{257, 3}, Size2{640, 2}),
                          [](const ::testing::TestParamInfo<Size2>& i) {
                            return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
@@ -148,13 +145,14 @@ TEST_P(SourceBitmaps, GiveThePictureAndColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SourceBitmaps,
-                         ::testing::Values(SourceCase{"plain", {}},
-                                           SourceCase{"image size 0", {8, 0, 0, 256, false}},
+                         ::testing::Values(SourceCase{"plain", {}}, SourceCase{"image size 0", {8, 0, 0, 256, false}},
                                            SourceCase{"image size larger", {8, 0, 16 * 4 + 2, 256, false}},
                                            SourceCase{"colours used 0 means 256", {8, 0, -1, 0, false}},
                                            SourceCase{"short colour table", {8, 0, -1, 16, false}},
                                            SourceCase{"top-down rows", {8, 0, -1, 256, true}}),
-                         [](const ::testing::TestParamInfo<SourceCase>& i) { return "case" + std::to_string(i.index); });
+                         [](const ::testing::TestParamInfo<SourceCase>& i) {
+                           return "case" + std::to_string(i.index);
+                         });
 
 TEST(SourceBitmapsEmpty, TopDownWithoutColumnsIsAnEmptyImage) {
   TempDir dir;
@@ -232,18 +230,17 @@ TEST_P(CalcSize, CountsBothStreams) {
   EXPECT_EQ(CalcRZPSize(row.data(), c.mode, &h, nullptr, nullptr), int32_t(c.control + c.data));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CalcSize,
-    ::testing::Values(CalcCase{"mode 1", 1, {1, 1, 2, 3, 4, 4, 4, 5}, 4, 5},
-                      CalcCase{"mode 1, 132 equal", 1, Bytes(132, 9), 2, 2},
-                      CalcCase{"other modes give 1 and 1", 7, {1, 2, 3}, 1, 1},
-                      CalcCase{"negative mode", -1, {1, 2, 3}, 1, 1},
-                      // Plain runs: a run of three, then a new value; one more of each at the end.
-                      CalcCase{"mode 0", 0, {5, 5, 5, 7}, 3, 3},
-                      // 255 counted pixels fill a run; the next one only closes it.
-                      CalcCase{"mode 0, 256 equal", 0, Bytes(256, 3), 3, 2},
-                      CalcCase{"mode 0, no pixels", 0, {}, 1, 1}),
-    [](const ::testing::TestParamInfo<CalcCase>& i) { return "case" + std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(Modes, CalcSize,
+                         ::testing::Values(CalcCase{"mode 1", 1, {1, 1, 2, 3, 4, 4, 4, 5}, 4, 5},
+                                           CalcCase{"mode 1, 132 equal", 1, Bytes(132, 9), 2, 2},
+                                           CalcCase{"other modes give 1 and 1", 7, {1, 2, 3}, 1, 1},
+                                           CalcCase{"negative mode", -1, {1, 2, 3}, 1, 1},
+                                           // Plain runs: a run of three, then a new value; one more of each at the end.
+                                           CalcCase{"mode 0", 0, {5, 5, 5, 7}, 3, 3},
+                                           // 255 counted pixels fill a run; the next one only closes it.
+                                           CalcCase{"mode 0, 256 equal", 0, Bytes(256, 3), 3, 2},
+                                           CalcCase{"mode 0, no pixels", 0, {}, 1, 1}),
+                         [](const ::testing::TestParamInfo<CalcCase>& i) { return "case" + std::to_string(i.index); });
 
 TEST(CalcSizeRows, AlignmentBytesAreNotCounted) {
   // Two rows of three equal pixels with different alignment bytes: one run of six.

@@ -1,10 +1,11 @@
 // The scenes' shared helpers: the cursor wrap, the two cursor animations, and the name
 // drawing that leaves glyphs without a cell out.
+#include "scenes/common.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "scenes/common.h"
 #include "graphics/catalogue.h"
 #include "tests/scenes_a/fixture.h"
 
@@ -14,8 +15,8 @@ TEST(WrapIndex, WrapsACursorMovedByOne) {
   struct Case {
     int32_t value, count, want;
   };
-  const Case cases[] = {{-1, 4, 3}, {4, 4, 0}, {0, 4, 0}, {3, 4, 3}, {-1, 3, 2}, {3, 3, 0},
-                        {1, 2, 1},  {2, 2, 0}, {-1, 2, 1}, {-1, 1, 0}, {1, 1, 0}, {7, 3, 1}};
+  const Case cases[] = {{-1, 4, 3}, {4, 4, 0}, {0, 4, 0},  {3, 4, 3},  {-1, 3, 2}, {3, 3, 0},
+                        {1, 2, 1},  {2, 2, 0}, {-1, 2, 1}, {-1, 1, 0}, {1, 1, 0},  {7, 3, 1}};
   for (const Case& c : cases) EXPECT_EQ(WrapIndex(c.value, c.count), c.want) << c.value << " by " << c.count;
   EXPECT_EQ(WrapIndex(1, 0), 0) << "no entries: no division by zero";
 }
@@ -63,8 +64,8 @@ TEST_F(NameDrawing, GlyphsOutsideTheSmallFontDrawNothing) {
     bool draws;
   };
   const int32_t cells = (Font0->Width() / 19) * (Font0->Height() / 19);
-  const Case cases[] = {{198, true}, {int16_t(cells - 1), true}, {int16_t(cells), false}, {-1, false},
-                        {-12, false}, {30000, false}, {int16_t(-32768), false}};
+  const Case cases[] = {{198, true},    {int16_t(cells - 1), true}, {int16_t(cells), false}, {-1, false}, {-12, false},
+                        {30000, false}, {int16_t(-32768), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.glyph);
     EXPECT_EQ(SmallGlyphDrawable(c.glyph), c.draws);

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "audio/options.h"
+#include "base/app.h"
 #include "scenes/highscores.h"
 #include "scenes/nameentry.h"
 #include "scenes/opening.h"
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
-#include "base/app.h"
 
 namespace fs = std::filesystem;
 

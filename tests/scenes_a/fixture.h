@@ -14,9 +14,9 @@
 
 struct SceneDirOptions {
   int bgm = 1, se = 1, goalSound = 1;
-  bool film = true;              // link Bmp/Opening.mov
-  std::string filmReplacement;   // a container to use as Bmp/Opening.mov instead
-  std::string scoreFile;         // bytes of Score.dat ("" : no file)
+  bool film = true;             // link Bmp/Opening.mov
+  std::string filmReplacement;  // a container to use as Bmp/Opening.mov instead
+  std::string scoreFile;        // bytes of Score.dat ("" : no file)
   bool hasScoreFile = false;
 };
 

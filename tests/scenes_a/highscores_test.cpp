@@ -1,5 +1,7 @@
 // The high-score table: where a score goes, the file "Score.dat" (its layout, damaged and
 // short files, a save that cannot finish) and the password line.
+#include "scenes/highscores.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "scenes/highscores.h"
 #include "base/app.h"
 #include "tests/scenes_a/fixture.h"
 
@@ -59,21 +60,45 @@ TEST(InsertHighScore, PlacesByTheTableRules) {
     int32_t score;
     int32_t index;  // the result
     Scores after;
-    Scores from;    // the old place each entry came from (-1: the new score)
+    Scores from;  // the old place each entry came from (-1: the new score)
   };
   const Case cases[] = {
-      {"fresh table takes a run of 0 points at the last place", {0, 0, 0, 0, 0, 0}, 0, 5, {0, 0, 0, 0, 0, 0},
+      {"fresh table takes a run of 0 points at the last place",
+       {0, 0, 0, 0, 0, 0},
+       0,
+       5,
+       {0, 0, 0, 0, 0, 0},
        {0, 1, 2, 3, 4, 5}},
       {"fresh table puts any points first", {0, 0, 0, 0, 0, 0}, 10, 0, {10, 0, 0, 0, 0, 0}, {-1, 1, 2, 3, 4, 5}},
-      {"between two scores", {600, 500, 400, 300, 200, 100}, 450, 2, {600, 500, 450, 400, 300, 200},
+      {"between two scores",
+       {600, 500, 400, 300, 200, 100},
+       450,
+       2,
+       {600, 500, 450, 400, 300, 200},
        {0, 1, -1, 2, 3, 4}},
-      {"equal to a higher score goes behind it", {600, 500, 400, 300, 200, 100}, 500, 2,
-       {600, 500, 500, 400, 300, 200}, {0, 1, -1, 2, 3, 4}},
-      {"equal to several goes behind all", {600, 500, 500, 500, 200, 100}, 500, 4, {600, 500, 500, 500, 500, 200},
+      {"equal to a higher score goes behind it",
+       {600, 500, 400, 300, 200, 100},
+       500,
+       2,
+       {600, 500, 500, 400, 300, 200},
+       {0, 1, -1, 2, 3, 4}},
+      {"equal to several goes behind all",
+       {600, 500, 500, 500, 200, 100},
+       500,
+       4,
+       {600, 500, 500, 500, 500, 200},
        {0, 1, 2, 3, -1, 4}},
-      {"equal to the sixth takes the sixth entry", {600, 500, 400, 300, 200, 100}, 100, 5,
-       {600, 500, 400, 300, 200, 100}, {0, 1, 2, 3, 4, 5}},
-      {"below the sixth stays out", {600, 500, 400, 300, 200, 100}, 99, kNotRanked, {600, 500, 400, 300, 200, 100},
+      {"equal to the sixth takes the sixth entry",
+       {600, 500, 400, 300, 200, 100},
+       100,
+       5,
+       {600, 500, 400, 300, 200, 100},
+       {0, 1, 2, 3, 4, 5}},
+      {"below the sixth stays out",
+       {600, 500, 400, 300, 200, 100},
+       99,
+       kNotRanked,
+       {600, 500, 400, 300, 200, 100},
        {0, 1, 2, 3, 4, 5}},
       {"above all", {600, 500, 400, 300, 200, 100}, 601, 0, {601, 600, 500, 400, 300, 200}, {-1, 0, 1, 2, 3, 4}},
   };
@@ -139,8 +164,11 @@ TEST_F(HighScoreFiles, ShortOrLongFilesGiveZerosForWhatIsMissing) {
     size_t size;
     int whole;  // LoadHighScores result
   };
-  const Case cases[] = {{"empty", 0, 0}, {"cut inside an entry", 17, 0}, {"one level", 72, 0},
-                        {"one byte short", 215, 0}, {"longer", 300, 1}};
+  const Case cases[] = {{"empty", 0, 0},
+                        {"cut inside an entry", 17, 0},
+                        {"one level", 72, 0},
+                        {"one byte short", 215, 0},
+                        {"longer", 300, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes(c.size, '\x11');
@@ -207,7 +235,8 @@ TEST_F(HighScoreFiles, PasswordLineIsOneNumberOfNameAndScore) {
   EXPECT_NE(PasswordNumber(name, 12346), number);
   EXPECT_NE(PasswordNumber(other, 12345), number);
   EXPECT_NE(PasswordNumber(swapped, 12345), number);
-  EXPECT_EQ(PasswordNumber(name, 12346) - PasswordNumber(name, 12345), PasswordNumber(name, 1) - PasswordNumber(name, 0))
+  EXPECT_EQ(PasswordNumber(name, 12346) - PasswordNumber(name, 12345),
+            PasswordNumber(name, 1) - PasswordNumber(name, 0))
       << "a linear function of the score is taken off";
   ASSERT_EQ(WritePasswordLine(other, 0), 1);
   EXPECT_EQ(Read("Password.txt"), "PASSWORD = " + std::to_string(PasswordNumber(other, 0)) + "\r\n");

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "platform/vk.h"
 #include "scenes/nameentry.h"
 #include "scenes/opening.h"
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "tests/scenes_a/fixture.h"
 #include "text/captions.h"
 
@@ -118,8 +118,9 @@ TEST_F(Pictures, SetupQuestions) {
   RunUntil([] { return ::Setup.step == 2; }, 200);
   Press(vk::Right);
   Settle({CapAskChild});
-  ExpectLayout("setup-child", Wnd5,
-               {Centred("question", 150, 4), Rect("left face", 50, 200, 150, 150), Rect("right face", 370, 200, 150, 150)});
+  ExpectLayout(
+      "setup-child", Wnd5,
+      {Centred("question", 150, 4), Rect("left face", 50, 200, 150, 150), Rect("right face", 370, 200, 150, 150)});
   Press(vk::Return);
   RunUntil([] { return ::Setup.step == 4; }, 300);
   Press(vk::Down);

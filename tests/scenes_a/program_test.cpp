@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Outcome {
-  int status = -1;                // exit status (-1: did not exit normally)
-  std::vector<std::string> trace; // trace lines without their frame part
+  int status = -1;                 // exit status (-1: did not exit normally)
+  std::vector<std::string> trace;  // trace lines without their frame part
   int lastFrame = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
@@ -17,7 +18,6 @@
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
-#include "base/app.h"
 #include "tests/scenes_a/fixture.h"
 #include "text/captions.h"
 
@@ -191,10 +191,8 @@ TEST_F(TitleTest, EveryEntryLeadsToItsScene) {
     int16_t scene;
     const char* music;  // traced on the way, or null
   };
-  const Case cases[] = {{0, SceneSetup, nullptr},
-                        {1, SceneOptions, nullptr},
-                        {2, SceneRanking, "music 5"},
-                        {3, SceneQuit, nullptr}};
+  const Case cases[] = {
+      {0, SceneSetup, nullptr}, {1, SceneOptions, nullptr}, {2, SceneRanking, "music 5"}, {3, SceneQuit, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE("entry " + Str(c.downs));
     StartTitle();
@@ -304,7 +302,7 @@ TEST_F(SetupTest, AnswersWrapAndReachThePlayScene) {
   };
   const Case cases[] = {
       {{}, {}, {}, 0, 0, 0},
-      {{vk::Left}, {vk::Up}, {vk::Up}, 1, 2, 1},                         // each wraps backwards
+      {{vk::Left}, {vk::Up}, {vk::Up}, 1, 2, 1},                                                 // each wraps backwards
       {{vk::Right, vk::Down}, {vk::Down, vk::Right, vk::Down}, {vk::Right, vk::Down}, 0, 0, 0},  // forwards
       {{vk::Down}, {vk::Right}, {vk::Down}, 1, 1, 1},
   };
@@ -532,12 +530,9 @@ TEST_F(NameEntryTest, RunsThatDoNotEnterHandOverAtOnce) {
     int16_t scene;
   };
   const Case cases[] = {
-      {"continued run", 99999, 5, 0, 0, SceneTitle},
-      {"continued complete run", 99999, 16, 0, 0, SceneEnding},
-      {"test play", 99999, 5, 1, 1, SceneTitle},
-      {"test play of the last stage", 99999, 16, 1, 1, SceneTitle},
-      {"score below the sixth", 10, 5, 1, 0, SceneTitle},
-      {"complete run below the sixth", 10, 16, 1, 0, SceneEnding},
+      {"continued run", 99999, 5, 0, 0, SceneTitle},      {"continued complete run", 99999, 16, 0, 0, SceneEnding},
+      {"test play", 99999, 5, 1, 1, SceneTitle},          {"test play of the last stage", 99999, 16, 1, 1, SceneTitle},
+      {"score below the sixth", 10, 5, 1, 0, SceneTitle}, {"complete run below the sixth", 10, 16, 1, 0, SceneEnding},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,12 @@
 // The continue offer: "する" restarts the lost stage with 3 lives and no score and takes the
 // run out of the ranking; "しない" ends the run and goes to the name entry with its score.
+#include "scenes/continue.h"
+
 #include <vector>
 
-#include "platform/vk.h"
-#include "scenes/continue.h"
-#include "scenes/nameentry.h"
 #include "base/app.h"
+#include "platform/vk.h"
+#include "scenes/nameentry.h"
 #include "tests/scenes_b/fixture.h"
 
 namespace {

@@ -1,21 +1,22 @@
 // The ending: the ending town in the evening palette with its own tune until the child's
 // goal (or a miss) reported from the town, "おめでとう！", the staff roll of ten pages timed by
 // the millisecond clock, the maker's name, and the title with the opening music.
+#include "scenes/ending.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <vector>
 
+#include "base/app.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
-#include "scenes/ending.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
 #include "tests/scenes_b/fixture.h"
 #include "text/captions.h"
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "audio/options.h"
+#include "base/app.h"
 #include "game/field.h"
 #include "game/play.h"
 #include "game/stage.h"
@@ -14,7 +15,6 @@
 #include "scenes/ranking.h"
 #include "scenes/stageclear.h"
 #include "scenes/title.h"
-#include "base/app.h"
 #include "tools/tmqtool/stage_text.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +25,13 @@ std::string EndingTownText(const char* trigger) {
   return "title おわり\n"
          "time 999\n"
          "legend\n  . 0 grass\n  = 15 road\nend\n"
-         "map\n" + map + "end\n"
+         "map\n" +
+         map +
+         "end\n"
          "child 4 7 right\n"
          "father 1 10 right\n"
-         "trigger " + std::string(trigger) + " 12 7\n";
+         "trigger " +
+         std::string(trigger) + " 12 7\n";
 }
 
 void ResetScenesB() {

@@ -1,11 +1,12 @@
 // The ranking display: the level choice with its wrap, the table of the chosen level with
 // its rows sliding in, Enter to the title.
+#include "scenes/ranking.h"
+
 #include <vector>
 
+#include "base/app.h"
 #include "platform/vk.h"
 #include "scenes/highscores.h"
-#include "scenes/ranking.h"
-#include "base/app.h"
 #include "tests/scenes_b/fixture.h"
 
 namespace {

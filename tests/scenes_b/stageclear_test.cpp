@@ -1,18 +1,19 @@
 // The stage-clear tally: the wipe over the last play picture, the time and lives bonuses,
 // the total counted up by leading digits, Enter, and the hand-over to the next stage, the
 // same stage in test play, or the name entry after the last stage.
+#include "scenes/stageclear.h"
+
 #include <algorithm>
 #include <map>
 
+#include "base/app.h"
 #include "game/stage.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
-#include "scenes/stageclear.h"
-#include "base/app.h"
-#include "graphics/catalogue.h"
-#include "text/captions.h"
 #include "tests/scenes_b/fixture.h"
+#include "text/captions.h"
 
 namespace {
 
@@ -76,8 +77,14 @@ TEST(TallyCountStep, LeadingDecimalPlaceOfTheDifference) {
   const struct {
     int32_t shown, target, step;
   } cases[] = {
-      {0, 345, 100}, {300, 345, 10}, {340, 345, 1}, {0, 9, 1}, {0, 10, 10},
-      {0, 2147483647, 1000000000}, {1999999999, 2000000000, 1}, {0, 999999999, 100000000},
+      {0, 345, 100},
+      {300, 345, 10},
+      {340, 345, 1},
+      {0, 9, 1},
+      {0, 10, 10},
+      {0, 2147483647, 1000000000},
+      {1999999999, 2000000000, 1},
+      {0, 999999999, 100000000},
   };
   for (const auto& c : cases) EXPECT_EQ(TallyCountStep(c.shown, c.target), c.step) << c.shown << " -> " << c.target;
 }

@@ -1,17 +1,18 @@
 // Cell objects (appearance conditions, kinds seen while hidden, drawing from the sprite
 // table) and triggers (who they watch, exact position, turn tables, goal and miss).
+#include "game/cellobject.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "game/cellobject.h"
+#include "base/app.h"
 #include "game/field.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
-#include "platform/video.h"
-#include "base/app.h"
 #include "graphics/catalogue.h"
+#include "platform/video.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/game_harness.h"
 
@@ -78,9 +79,12 @@ TEST_F(OnStage, AppearanceConditions) {
       {"at once", "object 2 1 sign-up", {{0, {0, 0}, {0, 2}, {5, 2}, true}}},
       {"time 10 (bytes 0A 00)",
        "object 2 1 drug after 10",
-       {{0, {0, 0}, {0, 2}, {5, 2}, false}, {9, {0, 0}, {0, 2}, {5, 2}, false}, {10, {0, 0}, {0, 2}, {5, 2}, true},
+       {{0, {0, 0}, {0, 2}, {5, 2}, false},
+        {9, {0, 0}, {0, 2}, {5, 2}, false},
+        {10, {0, 0}, {0, 2}, {5, 2}, true},
         {0, {0, 0}, {0, 2}, {5, 2}, true}}},
-      {"time 30 drug", "object 2 1 drug after 30",
+      {"time 30 drug",
+       "object 2 1 drug after 30",
        {{29, {0, 0}, {0, 2}, {5, 2}, false}, {30, {0, 0}, {0, 2}, {5, 2}, true}}},
       {"negative time", "object 2 1 life after -5", {{0, {0, 0}, {0, 2}, {5, 2}, true}}},
       {"child on a cell",
@@ -92,7 +96,8 @@ TEST_F(OnStage, AppearanceConditions) {
       {"other person value: the first person",
        "object 2 1 speed when person 7 at 1 1",
        {{0, {1, 1}, {1, 1}, {5, 2}, false}, {0, {0, 0}, {0, 2}, {1, 1}, true}}},
-      {"unknown condition never shows", "object 2 1 life raw 0x03000000",
+      {"unknown condition never shows",
+       "object 2 1 life raw 0x03000000",
        {{0, {0, 0}, {0, 2}, {5, 2}, false}, {30000, {0, 0}, {0, 2}, {5, 2}, false}}},
   };
   for (const Case& c : cases) {
@@ -274,15 +279,12 @@ father 2 2 left
 TEST_F(OnStage, TurnTriggersUseTheirTablesOnTheirPerson) {
   struct Case {
     const char* trigger;
-    int person;  // 0 child, 1 father
+    int person;        // 0 child, 1 father
     uint8_t after[4];  // direction after one update, for right, left, down, up
   } cases[] = {
-      {"child-cw", 0, {DirDown, DirUp, DirLeft, DirRight}},
-      {"child-ccw", 0, {DirUp, DirDown, DirRight, DirLeft}},
-      {"child-back", 0, {DirLeft, DirRight, DirUp, DirDown}},
-      {"father-cw", 1, {DirDown, DirUp, DirLeft, DirRight}},
-      {"father-ccw", 1, {DirUp, DirDown, DirRight, DirLeft}},
-      {"father-back", 1, {DirLeft, DirRight, DirUp, DirDown}},
+      {"child-cw", 0, {DirDown, DirUp, DirLeft, DirRight}},   {"child-ccw", 0, {DirUp, DirDown, DirRight, DirLeft}},
+      {"child-back", 0, {DirLeft, DirRight, DirUp, DirDown}}, {"father-cw", 1, {DirDown, DirUp, DirLeft, DirRight}},
+      {"father-ccw", 1, {DirUp, DirDown, DirRight, DirLeft}}, {"father-back", 1, {DirLeft, DirRight, DirUp, DirDown}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
@@ -328,11 +330,10 @@ TEST_F(OnStage, GoalAndMissReportToThePlayScene) {
     int x, y;
     uint32_t step;  // PlayState.step afterwards
   } cases[] = {
-      {"goal 2 0", 2, 0, PlayStepGoal},
-      {"miss 2 0", 2, 0, PlayStepMiss},
-      {"goal 3 0", 2, 0, PlayStepRunning},   // the child stands elsewhere
-      {"goal 2 2", 2, 0, PlayStepRunning},   // the father's cell does not count
-      {"9 2 0", 2, 0, PlayStepRunning},      // an unknown kind does nothing
+      {"goal 2 0", 2, 0, PlayStepGoal},    {"miss 2 0", 2, 0, PlayStepMiss},
+      {"goal 3 0", 2, 0, PlayStepRunning},  // the child stands elsewhere
+      {"goal 2 2", 2, 0, PlayStepRunning},  // the father's cell does not count
+      {"9 2 0", 2, 0, PlayStepRunning},     // an unknown kind does nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);

@@ -8,11 +8,11 @@
 
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/field.h"
 #include "game/person.h"
 #include "game/stage.h"
-#include "base/app.h"
 #include "tests/stage/stage_fixture.h"
 #include "tests/support/game_harness.h"
 
@@ -22,9 +22,19 @@ namespace {
 
 // Header offsets of the stage file.
 enum : size_t {
-  kTimeLimit = 8, kWidth = 12, kHeight = 13, kTileOffset = 16, kTitleSize = 20, kTitleOffset = 24,
-  kSoundSize = 28, kSoundOffset = 32, kPersonOffset = 36, kPersonCount = 40, kCellOffset = 44,
-  kTriggerOffset = 48, kTriggerCount = 52,
+  kTimeLimit = 8,
+  kWidth = 12,
+  kHeight = 13,
+  kTileOffset = 16,
+  kTitleSize = 20,
+  kTitleOffset = 24,
+  kSoundSize = 28,
+  kSoundOffset = 32,
+  kPersonOffset = 36,
+  kPersonCount = 40,
+  kCellOffset = 44,
+  kTriggerOffset = 48,
+  kTriggerCount = 52,
 };
 
 struct RefusedCase {
@@ -43,8 +53,10 @@ const RefusedCase kRefused[] = {
     {"HeightZero", [](auto& b) { b[kHeight] = 0; }, "height 0"},
     {"Height31", [](auto& b) { b[kHeight] = 31; }, "height 31"},
     {"TitlePastEnd", [](auto& b) { Put32(b, kTitleSize, uint32_t(b.size())); }, "title section"},
-    {"TitleOffsetWraps", [](auto& b) { Put32(b, kTitleOffset, 0xFFFFFFF0u), Put32(b, kTitleSize, 0x20); }, "title section"},
-    {"SoundPastEnd", [](auto& b) { Put32(b, kSoundOffset, uint32_t(b.size()) - 2), Put32(b, kSoundSize, 3); }, "goal sound"},
+    {"TitleOffsetWraps", [](auto& b) { Put32(b, kTitleOffset, 0xFFFFFFF0u), Put32(b, kTitleSize, 0x20); },
+     "title section"},
+    {"SoundPastEnd", [](auto& b) { Put32(b, kSoundOffset, uint32_t(b.size()) - 2), Put32(b, kSoundSize, 3); },
+     "goal sound"},
     {"PersonCountPastEnd", [](auto& b) { Put32(b, kPersonCount, uint32_t(b.size())); }, "person section"},
     {"PersonCountHuge", [](auto& b) { Put32(b, kPersonCount, 0x40000001u); }, "more than 32767 persons"},
     {"PersonOffsetPastEnd", [](auto& b) { Put32(b, kPersonOffset, uint32_t(b.size()) - 11); }, "person section"},
@@ -226,7 +238,8 @@ TEST_F(LoadedStage, PersonsTriggersAndTexts) {
     int x, y;
     uint8_t dir;
     int visible;
-  } want[3] = {{PersonChild, 32, 32, DirRight, 1}, {PersonFather, 32, 96, DirRight, 1}, {PersonTruck, 192, 96, DirLeft, 1}};
+  } want[3] = {
+      {PersonChild, 32, 32, DirRight, 1}, {PersonFather, 32, 96, DirRight, 1}, {PersonTruck, 192, 96, DirLeft, 1}};
   for (int i = 0; i < 3; ++i) {
     const Person* p = Stage.persons[i];
     EXPECT_EQ(p->Index(), i);
@@ -251,8 +264,9 @@ TEST_F(LoadedStage, PersonsTriggersAndTexts) {
 }
 
 TEST_F(LoadedStage, FirstFatherAndFirstChildInFileOrderCount) {
-  Load("time 9\nlegend\n  . 0\nend\nmap\n  ......\nend\n"
-       "truck 0 0 right\nfather 1 0 right\nchild 2 0 right\nfather 3 0 left\nchild 4 0 left\n");
+  Load(
+      "time 9\nlegend\n  . 0\nend\nmap\n  ......\nend\n"
+      "truck 0 0 right\nfather 1 0 right\nchild 2 0 right\nfather 3 0 left\nchild 4 0 left\n");
   EXPECT_EQ(Stage.personCount, 5);
   EXPECT_EQ(Stage.playerIndex, 1);
   EXPECT_EQ(Stage.childIndex, 2);
@@ -295,10 +309,8 @@ TEST_F(LoadedStage, GoalSoundFollowsTheOptionAtLoadTime) {
       Load(kSmallStage);
     }
     ASSERT_NE(Stage.goalSound, nullptr);
-    if (on)
-      EXPECT_NE(Stage.goalSound->buffer, nullptr) << "loaded from " << Stage.goalSoundName;
-    else
-      EXPECT_EQ(Stage.goalSound->buffer, nullptr);
+    if (on) EXPECT_NE(Stage.goalSound->buffer, nullptr) << "loaded from " << Stage.goalSoundName;
+    else EXPECT_EQ(Stage.goalSound->buffer, nullptr);
   }
   FreeStage();
   ReleaseSound();
@@ -428,7 +440,7 @@ class TableFile : public ::testing::Test {
 TEST_F(TableFile, TileAttributes) {
   struct Case {
     const char* name;
-    std::vector<uint8_t> file;  // empty: no file
+    std::vector<uint8_t> file;              // empty: no file
     std::vector<std::pair<int, int>> want;  // index, attribute
   } cases[] = {
       {"missing", {}, {{0, 0}, {154, 0}, {255, 0}}},
@@ -438,11 +450,13 @@ TEST_F(TableFile, TileAttributes) {
       {"outside the table", MapDat(512, 4, {{-1, 1}, {256, 1}, {300, 1}, {3, 2}}), {{3, 2}, {255, 0}, {0, 0}}},
       {"small table", MapDat(10, 2, {{20, 1}, {9, 3}}), {{20, 0}, {9, 3}}},
       {"fewer records than counted", MapDat(256, 1000, {{5, 1}, {6, 2}}), {{5, 1}, {6, 2}}},
-      {"last record cut", [] {
+      {"last record cut",
+       [] {
          auto b = MapDat(256, 2, {{5, 1}, {6, 2}});
          b.pop_back();
          return b;
-       }(), {{5, 1}, {6, 0}}},
+       }(),
+       {{5, 1}, {6, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -472,11 +486,13 @@ TEST_F(TableFile, ItemAnimations) {
       {"missing", {}, 0},
       {"whole", file(31, 31), 31},
       {"short", file(31, 12), 12},
-      {"cut entry", [&] {
+      {"cut entry",
+       [&] {
          auto b = file(3, 3);
          b.pop_back();
          return b;
-       }(), 2},
+       }(),
+       2},
       {"huge count", file(0xFFFFFFF0u, 40), 40},
       {"more than the table holds", file(300, 300), 256},
   };

@@ -1,7 +1,6 @@
 // The stage tool: the text form (round trips, faults named by line, used legend files), its
 // checks, and tmqtool's commands and exit statuses.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -17,19 +16,26 @@ namespace {
 
 // A stage that uses every kind name, every condition form and every trigger kind.
 std::string EveryKindStage() {
-  std::string t = "title ぜんぶのしゅるい\ntime 300\nabductor-time -1\n"
-                  "legend\n  . 0\n  # walls are tile 154\n  W 154\nend\nmap\n";
+  std::string t =
+      "title ぜんぶのしゅるい\ntime 300\nabductor-time -1\n"
+      "legend\n  . 0\n  # walls are tile 154\n  W 154\nend\nmap\n";
   for (int y = 0; y < 12; ++y) t += "  " + std::string(30, y == 11 ? 'W' : '.') + "\n";
   t += "end\nchild 0 0 down\nfather 29 10 up\ntruck 5 5 left\nabductor 6 6 right\nchild 1 0 up\n";
   for (int k = 0; k <= 30; ++k) {
     const std::string at = std::to_string(k % 30) + " " + std::to_string(1 + k / 30);
     const std::string name = tmq::ObjectKindName(uint16_t(k));
-    const char* conds[] = {"", " after 10", " after -3", " when child at 3 4", " when father at 29 10",
-                           " when person 5 at 0 0", " raw 0x00010203"};
+    const char* conds[] = {"",
+                           " after 10",
+                           " after -3",
+                           " when child at 3 4",
+                           " when father at 29 10",
+                           " when person 5 at 0 0",
+                           " raw 0x00010203"};
     t += "object " + at + " " + name + conds[k % 7] + "\n";
   }
   t += "object 0 3 40\nobject 1 3 nothing after 5\nobject 2 3 254 raw 0xFF00FF00\n";
-  for (int k = 0; k < 8; ++k) t += "trigger " + std::string(tmq::TriggerKindName(uint8_t(k))) + " " + std::to_string(k) + " 9\n";
+  for (int k = 0; k < 8; ++k)
+    t += "trigger " + std::string(tmq::TriggerKindName(uint8_t(k))) + " " + std::to_string(k) + " 9\n";
   t += "trigger 77 9 9\n";
   return t;
 }
@@ -45,9 +51,7 @@ std::string ManyTilesStage() {
   return t + "end\nfather 0 0 right\nchild 24 9 left\ntrigger goal 3 3\n";
 }
 
-std::string OneRowStage() {
-  return "time 1\nlegend\n  = 23\nend\nmap\n  =\nend\nchild 0 0 right\nfather 0 0 left\n";
-}
+std::string OneRowStage() { return "time 1\nlegend\n  = 23\nend\nmap\n  =\nend\nchild 0 0 right\nfather 0 0 left\n"; }
 
 TEST(StageText, WriteThenReadGivesTheSameBytes) {
   const std::string texts[] = {kSmallStage, EveryKindStage(), ManyTilesStage(), OneRowStage()};
@@ -95,8 +99,7 @@ TEST(StageText, ValuesLandInTheirFields) {
       {0, 2, 30, 0xFD, 0xFF, 0, 2},     // kind 30, after -3
       {0, 3, 40, 0, 0, 0, 0},           // a kind by number
       {1, 3, CellNothing, 5, 0, 0, 2},  // nothing, after 5
-      {2, 3, 254, 0, 0xFF, 0, 0xFF},
-      {5, 5, CellNothing, 0, 0, 0, 0},  // no line: nothing
+      {2, 3, 254, 0, 0xFF, 0, 0xFF},   {5, 5, CellNothing, 0, 0, 0, 0},  // no line: nothing
   };
   for (const Cell& c : cells) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -114,7 +117,7 @@ TEST(StageText, ValuesLandInTheirFields) {
 
 TEST(StageText, FaultsNameTheirLine) {
   const std::string head = "time 5\nlegend\n  . 0\n  W 1\nend\nmap\n  ....\n  .WW.\nend\n";  // map on lines 7-8
-  const std::string people = "child 0 0 right\nfather 3 1 left\n";                    // lines 10-11
+  const std::string people = "child 0 0 right\nfather 3 1 left\n";                           // lines 10-11
   struct Case {
     const char* name;
     std::string text;
@@ -127,12 +130,14 @@ TEST(StageText, FaultsNameTheirLine) {
       {"legend twice", "time 5\nlegend\n  . 0\n  . 3\nend\nmap\n  ..\nend\n" + people, 4, "already tile 0"},
       {"legend #", "time 5\nlegend\n  ## 0\nend\n" + people, 0, "no map"},
       {"legend index", "time 5\nlegend\n  . 256\nend\n", 3, "tile index 0..255"},
-      {"31 columns", "time 5\nlegend\n  . 0\nend\nmap\n  " + std::string(31, '.') + "\nend\n" + people, 5, "31 columns"},
+      {"31 columns", "time 5\nlegend\n  . 0\nend\nmap\n  " + std::string(31, '.') + "\nend\n" + people, 5,
+       "31 columns"},
       {"size disagrees", "size 5 2\n" + head + people, 1, "but the map is 4 by 2"},
       {"person outside", head + "child 4 0 right\nfather 3 1 left\n", 10, "(4, 0) is outside the map"},
       {"trigger outside", head + people + "trigger goal 0 2\n", 12, "outside the map"},
       {"object outside", head + people + "object 9 0 life\n", 12, "outside the map"},
-      {"two objects on a cell", head + people + "object 1 0 life\nobject 1 0 drug\n", 13, "already has an object (line 12)"},
+      {"two objects on a cell", head + people + "object 1 0 life\nobject 1 0 drug\n", 13,
+       "already has an object (line 12)"},
       {"direction", head + "child 0 0 north\n", 10, "right, left, down or up"},
       {"coordinates", head + "child 0 x right\n", 10, "column and a row"},
       {"object kind", head + people + "object 1 0 banana\n", 12, "unknown kind \"banana\""},
@@ -267,7 +272,8 @@ TEST(StageText, DamagedTextsNeverGiveABadStage) {
 
 TEST(StageText, NumbersAreDecimalOrHex) {
   EXPECT_EQ(FromText("time 010\nlegend\n  . 0\nend\nmap\n  .\nend\nchild 0 0 up\nfather 0 0 up\n").timeLimit, 10);
-  EXPECT_EQ(FromText("time 0x10\nlegend\n  . 0x9A\nend\nmap\n  .\nend\nchild 0 0 up\nfather 0 0 up\n").Tile(0, 0), 0x9A);
+  EXPECT_EQ(FromText("time 0x10\nlegend\n  . 0x9A\nend\nmap\n  .\nend\nchild 0 0 up\nfather 0 0 up\n").Tile(0, 0),
+            0x9A);
 }
 
 // The tool's checks, on stages with one fault each; attributes: tile 1 wall, 3 water.
@@ -276,7 +282,7 @@ TEST(StageCheck, NamesTheFault) {
   attr[1] = 1;
   attr[3] = 3;
   const std::string head = "title ちず\ntime 40\ngoal-sound Wav\\Goal.wav\nlegend\n  . 0\n  W 1\n  ~ 3\nend\n";
-  const std::string openMap = "map\n  ......\n  ......\nend\n";     // lines 9-12
+  const std::string openMap = "map\n  ......\n  ......\nend\n";  // lines 9-12
   const std::string wallMap = "map\n  ..W...\n  ..W...\nend\n";
   const std::string riverMap = "map\n  ..~...\n  ..~...\nend\n";
   const std::string people = "child 0 0 right\nfather 0 1 right\n";  // lines 13-14
@@ -284,8 +290,8 @@ TEST(StageCheck, NamesTheFault) {
   struct Case {
     const char* name;
     std::string text;
-    int line;           // -1: any line
-    const char* says;   // empty: no fault at all
+    int line;          // -1: any line
+    const char* says;  // empty: no fault at all
     int faults;
   } cases[] = {
       {"good", head + openMap + people + goal, -1, "", 0},
@@ -293,7 +299,8 @@ TEST(StageCheck, NamesTheFault) {
       {"second father", head + openMap + people + "father 4 0 left\n" + goal, 15, "a second father", 1},
       {"no goal", head + openMap + people + "trigger miss 5 1\n", 0, "no goal trigger", 1},
       {"time 0", "title ちず\ntime 0\nlegend\n  . 0\nend\n" + openMap + people + goal, 2, "must be positive", 1},
-      {"negative time", "title ちず\ntime -4\nlegend\n  . 0\nend\n" + openMap + people + goal, 2, "must be positive", 1},
+      {"negative time", "title ちず\ntime -4\nlegend\n  . 0\nend\n" + openMap + people + goal, 2, "must be positive",
+       1},
       {"unknown trigger kind", head + openMap + people + goal + "trigger 12 3 0\n", 16, "unknown kind 12", 1},
       {"unknown object kind", head + openMap + people + goal + "object 3 0 31\n", 16, "unknown kind 31", 1},
       {"condition cell outside", head + openMap + people + goal + "object 3 0 life when child at 9 9\n", 16,
@@ -305,8 +312,8 @@ TEST(StageCheck, NamesTheFault) {
       {"slide over the river", head + riverMap + people + goal + "object 1 0 slippery\n", -1, "", 0},
       {"goal on a wall", head + "map\n  ....W.\n  ......\nend\n" + people + goal + "trigger goal 4 0\n", 16,
        "cannot stand there", 1},
-      {"child in a wall", head + wallMap + "child 2 1 right\nfather 0 1 right\ntrigger goal 3 0\n", 13,
-       "attribute 1", 1},
+      {"child in a wall", head + wallMap + "child 2 1 right\nfather 0 1 right\ntrigger goal 3 0\n", 13, "attribute 1",
+       1},
       {"truck on the father", head + openMap + people + goal + "truck 0 1 right\n", 16, "father's cell", 1},
   };
   for (const Case& c : cases) {
@@ -337,7 +344,7 @@ TEST(StageCheck, WarnsOfObjectsOnClosedTiles) {
   attr[1] = 1;
   attr[3] = 3;
   const std::string head = "title ちず\ntime 40\ngoal-sound Wav\\Goal.wav\nlegend\n  . 0\n  W 1\n  ~ 3\nend\n";
-  const std::string map = "map\n  ..W...\n  ..~...\nend\n";  // lines 9-12
+  const std::string map = "map\n  ..W...\n  ..~...\nend\n";                          // lines 9-12
   const std::string rest = "child 0 0 right\nfather 0 1 right\ntrigger goal 1 1\n";  // lines 13-15
   struct Case {
     const char* name;
@@ -471,8 +478,9 @@ TEST(Tmqtool, ExitStatusesAndMessages) {
   const std::string walled = dir.Write("walled.txt", walledText);
   const std::string legend = dir.Write("common/town.legend", "legend\n  . 0\nend\n");
   const std::string absolute =
-      dir.Write("sub/abs.txt", "use " + legend + "\ntitle ちず\ntime 5\nmap\n  ..\nend\nchild 0 0 up\nfather 1 0 up\n"
-                               "trigger goal 1 0\n");
+      dir.Write("sub/abs.txt", "use " + legend +
+                                   "\ntitle ちず\ntime 5\nmap\n  ..\nend\nchild 0 0 up\nfather 1 0 up\n"
+                                   "trigger goal 1 0\n");
   const std::string out = dir.Path() + "/out.tmq";
   const std::string game = " --game " + dir.Path() + " ";
   struct Case {

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "base/app.h"
 #include "shell/startup.h"
 #include "shell/winmain.h"
-#include "graphics/catalogue.h"
 
 #ifndef OLV2_GAME_DIR
 #error "OLV2_GAME_DIR must name the build's game folder"

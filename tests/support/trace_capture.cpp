@@ -18,10 +18,8 @@ void TraceCapture::Stop() {
   std::istringstream in(chunk);
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("frame ", 0) == 0)
-      kept_ += line + "\n";
-    else
-      std::printf("%s\n", line.c_str());
+    if (line.rfind("frame ", 0) == 0) kept_ += line + "\n";
+    else std::printf("%s\n", line.c_str());
   }
   std::fflush(stdout);
 }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "tests/support/game_harness.h"
 #include "text/caption.h"
 #include "text/captions.h"
 #include "text/glyphs.h"
-#include "base/sjis.h"
 #include "text/texts.h"
 
 namespace {
@@ -186,8 +186,8 @@ TEST_F(CaptionSet, EveryDrawnCharacterIsInTheGlyphTableOfItsSize) {
       const uint8_t lead = uint8_t(bytes[size_t(2 * i)]);
       EXPECT_TRUE((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) << sjis::ToUtf8(bytes);
       if (FindGlyph(t.size, GlyphCode(t.text, i)) == kGlyphCount)
-        missing += "  " + std::string(t.size == 2 ? "large" : "small") + " \"" + sjis::ToUtf8(bytes.substr(size_t(2 * i), 2)) +
-                   "\" in \"" + sjis::ToUtf8(bytes) + "\"\n";
+        missing += "  " + std::string(t.size == 2 ? "large" : "small") + " \"" +
+                   sjis::ToUtf8(bytes.substr(size_t(2 * i), 2)) + "\" in \"" + sjis::ToUtf8(bytes) + "\"\n";
     }
   }
   EXPECT_EQ(missing, "") << "characters missing from the glyph tables:\n" << missing;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/palette.h"
-#include "graphics/catalogue.h"
 #include "tests/support/game_harness.h"
 #include "text/captions.h"
 
@@ -68,8 +68,7 @@ TEST_F(CaptionShow, GoalCaptionFliesInStandsAndFliesOff) {
   EXPECT_EQ(CapGoal->Phase(), Caption::kShown);
   EXPECT_EQ(CapPlayPrompt->Phase(), Caption::kShown);
   // Every glyph stands in its cell (one pixel of jitter around 100 + 88 i, 196).
-  for (int i = 0; i < 5; ++i)
-    EXPECT_GT(Changed(background, 99 + 88 * i, 195, 189 + 88 * i, 285), 300) << "glyph " << i;
+  for (int i = 0; i < 5; ++i) EXPECT_GT(Changed(background, 99 + 88 * i, 195, 189 + 88 * i, 285), 300) << "glyph " << i;
   // The prompt: 14 small glyphs from x 187 at y 290.
   EXPECT_GT(Changed(background, 186, 289, 187 + 266 + 1, 310), 14 * 20);
   // Nothing outside the two lines.

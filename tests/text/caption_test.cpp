@@ -1,6 +1,8 @@
 // Captions: the motion tables and fixed point, the phase sequences of staggered and
 // non-staggered appearances, far points, arrival times, vanishing, moving, the jitter and the
 // reseeding of the generator, each watched through the cells drawn into Canvas.
+#include "text/caption.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
 #include "base/random.h"
-#include "tests/text/text_fixture.h"
-#include "text/caption.h"
-#include "text/glyphs.h"
 #include "base/sjis.h"
+#include "platform/headless/headless.h"
+#include "tests/text/text_fixture.h"
+#include "text/glyphs.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST_F(CaptionTest, NonStaggeredAppearanceStartsEveryGlyphAndIsShownTheCallAfter
 TEST_F(CaptionTest, StaggeredAppearanceStartsOneGlyphEveryThirdCall) {
   Caption c;
   c.SetText(SJW("ＡＢＣＤ"), 0, 100, 100);
-  std::map<int, int> firstDrawn;       // cell -> call
+  std::map<int, int> firstDrawn;  // cell -> call
   std::map<int, DrawnCell> firstPlace;
   for (int call = 1; call <= 14; ++call) {
     ClearCanvas();

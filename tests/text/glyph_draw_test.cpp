@@ -1,16 +1,17 @@
 // Still text and numbers: digit splitting and drawing, glyph strings with the table lookup
 // (missing characters, odd bytes, both sizes), and glyph numbers drawn directly.
+#include "text/glyph_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "graphics/catalogue.h"
 #include "tests/text/text_fixture.h"
-#include "text/glyph_draw.h"
 #include "text/glyphs.h"
-#include "base/sjis.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ TEST_F(GlyphDraw, NumbersInBothDigitFonts) {
       {7, 1, 428, 180, 2, "07"},
       {2147483647, 1, 0, 0, 10, "2147483647"},
       {305, 3, 20, 30, 6, "000305"},
-      {12345, 1, 100, 100, 3, "-45"},   // too large: the first place is no digit
-      {-5, 1, 100, 100, 2, "0-"},       // negative: -5 has no cell
+      {12345, 1, 100, 100, 3, "-45"},  // too large: the first place is no digit
+      {-5, 1, 100, 100, 2, "0-"},      // negative: -5 has no cell
   };
   for (const Case& c : cases) {
     ClearCanvas();

@@ -1,7 +1,6 @@
 // Glyph tables: loading the two table files (whole, short, missing, too long), the lookup of
 // a character's glyph, and the centring of text coordinates.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/sjis.h"
 #include "tests/text/text_fixture.h"
 #include "text/caption.h"
 #include "text/glyphs.h"
-#include "base/sjis.h"
 
 namespace {
 
@@ -107,16 +106,16 @@ INSTANTIATE_TEST_SUITE_P(Files, GlyphTableLoad, ::testing::ValuesIn(kLoadCases),
 using GlyphLookup = TextFixture;
 
 TEST_F(GlyphLookup, FirstOccurrenceWinsAndMissingIs264InEachSize) {
-  SetTable(0, SJW("あいうあえ"));                // "あ" at 0 and 3
+  SetTable(0, SJW("あいうあえ"));  // "あ" at 0 and 3
   SetTable(2, SJW("ＡＢＣ"), 100);
-  SetTable(2, SJW("ＣＤ"), 200);                 // "Ｃ" at 102 and 200
+  SetTable(2, SJW("ＣＤ"), 200);  // "Ｃ" at 102 and 200
   struct Case {
     int size;
     const char* ch;
     int glyph;
   } cases[] = {
-      {0, SJW("あ"), 0},   {0, SJW("う"), 2},   {0, SJW("え"), 4},   {0, SJW("ん"), 264},
-      {0, SJW("Ａ"), 264},  // only in the large table
+      {0, SJW("あ"), 0},   {0, SJW("う"), 2},   {0, SJW("え"), 4},
+      {0, SJW("ん"), 264}, {0, SJW("Ａ"), 264},  // only in the large table
       {2, SJW("Ｃ"), 102}, {2, SJW("Ｄ"), 201}, {2, SJW("あ"), 264},
   };
   for (const Case& c : cases) EXPECT_EQ(FindGlyph(c.size, GlyphCode(c.ch, 0)), c.glyph) << sjis::ToUtf8(c.ch);
@@ -141,11 +140,12 @@ TEST_F(GlyphLookup, CentringOfTextCoordinates) {
       {SJW("ゴ～ル！！"), 2, kCentred, kCentred, 100, 196},               // 440 wide, 88 high
       {SJW("リタ－ンキ－をおしてください"), 0, kCentred, 320, 187, 320},  // 266 wide
       {SJW("ふつう"), 0, kCentred, kCentred, 291, 230},
-      {SJW("のこりじかん＝"), 0, 200, 90, 200, 90},                       // not centred
-      {SJW("　"), 0, 9998, 10000, 9998, 10000},                           // only 9999 centres
+      {SJW("のこりじかん＝"), 0, 200, 90, 200, 90},  // not centred
+      {SJW("　"), 0, 9998, 10000, 9998, 10000},      // only 9999 centres
       // Wider than the screen: 40 x 19 = 760 -> -60; 41 x 19 = 779 -> -139 / 2 = -69 (toward 0).
       {SJW("ああああああああああああああああああああああああああああああああああああああああ"), 0, kCentred, 0, -60, 0},
-      {SJW("あああああああああああああああああああああああああああああああああああああああああ"), 0, kCentred, 0, -69, 0},
+      {SJW("あああああああああああああああああああああああああああああああああああああああああ"), 0, kCentred, 0, -69,
+       0},
   };
   for (const Case& c : cases) {
     Caption cap;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "graphics/surface.h"
 #include "graphics/catalogue.h"
+#include "graphics/surface.h"
 #include "text/caption.h"
 #include "text/glyphs.h"
 
@@ -15,7 +15,9 @@ std::ostream& operator<<(std::ostream& os, const DrawnCell& d) {
 
 namespace {
 
-uint8_t& Px(Surface* s, int x, int y) { return s->Handle()->pixels[size_t(y) * size_t(s->Handle()->pitch) + size_t(x)]; }
+uint8_t& Px(Surface* s, int x, int y) {
+  return s->Handle()->pixels[size_t(y) * size_t(s->Handle()->pitch) + size_t(x)];
+}
 
 // A character font of rows x perRow cells of w x h with the markers of its cells.
 Surface* MarkerFont(int w, int h, int perRow, int rows) {

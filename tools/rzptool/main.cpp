@@ -108,16 +108,16 @@ int Info(const std::vector<const char*>& a) {
   }
   int32_t image = 0;
   if (!ParseInt(a[1], &image)) return Usage("the image number is not a number");
-  if (image < 0 || image >= images)
-    return Failed(std::string(a[0]) + " image " + a[1], RZP_ERR_SEEK_ENTRY);
+  if (image < 0 || image >= images) return Failed(std::string(a[0]) + " image " + a[1], RZP_ERR_SEEK_ENTRY);
   RzpBitmapInfoHeader h;
   const int32_t rc = GetBmpInfoHeader(a[0], image, &h);
   if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + a[1], rc);
   const int32_t stride = (h.biWidth + 3) & ~3;
-  std::printf("image        %d of %d\nsource name  %s\nwidth        %d\nheight       %d\nrow bytes    %d\n"
-              "byte size    %u\npalette      %d of %d\n",
-              image, images, NameOf(a[0], image).c_str(), h.biWidth, h.biHeight, stride, h.biSizeImage,
-              GetRZPInfo(a[0], image, RZP_INFO_PALETTEINDEX), palettes);
+  std::printf(
+      "image        %d of %d\nsource name  %s\nwidth        %d\nheight       %d\nrow bytes    %d\n"
+      "byte size    %u\npalette      %d of %d\n",
+      image, images, NameOf(a[0], image).c_str(), h.biWidth, h.biHeight, stride, h.biSizeImage,
+      GetRZPInfo(a[0], image, RZP_INFO_PALETTEINDEX), palettes);
   return kOk;
 }
 

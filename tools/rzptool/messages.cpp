@@ -23,7 +23,9 @@ const Message kMessages[] = {
     {RZP_ERR_READ_DATA, "the image's pixel data cannot be read (the container is cut short or damaged)"},
     {RZP_ERR_CREATE_OUTPUT, "the output file cannot be created or put in place"},
     {RZP_ERR_BMP_FILE_HEADER, "the bitmap's file header cannot be read or written"},
-    {RZP_ERR_BMP_INFO_HEADER, "the bitmap's information header or colour table cannot be read or written, or the picture is larger than 32767 pixels"},
+    {RZP_ERR_BMP_INFO_HEADER,
+     "the bitmap's information header or colour table cannot be read or written, or the picture is larger than 32767 "
+     "pixels"},
     {RZP_ERR_BMP_PIXELS, "the bitmap's pixels cannot be read or written (the file is cut short)"},
     {RZP_ERR_BMP_OPEN, "the bitmap cannot be opened"},
     {RZP_ERR_NOT_BITMAP, "the file is not a bitmap (it does not begin with \"BM\")"},

@@ -1,13 +1,13 @@
 // tmqtool: the stage tool. Turns text stages into stage files (build), stage files back into
 // text (dump), and checks stages (check). Exit status 0 ok, 1 fault, 2 usage.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tools/tmqtool/stage_text.h"
 

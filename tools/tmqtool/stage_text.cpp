@@ -9,15 +9,15 @@
 #include <map>
 #include <sstream>
 
+#include "base/sjis.h"
 #include "game/cellobject.h"
 #include "game/person.h"  // kinds and directions (declarations only)
-#include "base/sjis.h"
 
 namespace tmq {
 
 namespace {
 
-const char* const kTriggerNames[TriggerKindCount] = {"goal",      "miss",     "child-cw",   "child-ccw",
+const char* const kTriggerNames[TriggerKindCount] = {"goal",       "miss",      "child-cw",   "child-ccw",
                                                      "child-back", "father-cw", "father-ccw", "father-back"};
 const char* const kPersonNames[4] = {"child", "father", "truck", "abductor"};
 const char* const kDirectionNames[4] = {"right", "left", "down", "up"};
@@ -121,7 +121,7 @@ class TextReader {
   int blockLine_ = 0;
 
   std::map<char, LegendEntry> legend_;
-  std::vector<std::pair<std::string, int>> mapRows_;           // row text, line
+  std::vector<std::pair<std::string, int>> mapRows_;            // row text, line
   std::vector<std::pair<std::vector<uint8_t>, int>> tileRows_;  // numbers, line
   int mapLine_ = 0, tilesLine_ = 0, sizeLine_ = 0;
   int sizeW_ = 0, sizeH_ = 0;
@@ -194,9 +194,7 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
       continue;
     }
     switch (block_) {
-      case kLegend:
-        LegendLine(file, line, t);
-        continue;
+      case kLegend: LegendLine(file, line, t); continue;
       case kMap:
         if (t.size() != 1) {
           Fault(file, line, "map: a row holds one tile character for each cell, without blanks");
@@ -217,8 +215,7 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
         tileRows_.push_back({row, line});
         continue;
       }
-      case kTop:
-        break;
+      case kTop: break;
     }
     if (t[0] == "legend" && t.size() == 1) {
       block_ = kLegend;
@@ -247,24 +244,30 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
     TopLine(file, line, body, t);
   }
   if (block_ != kTop && depth == 0)
-    Fault(file, blockLine_, std::string(block_ == kLegend ? "legend" : block_ == kMap ? "map" : "tiles") +
-                                ": the block has no \"end\"");
+    Fault(file, blockLine_,
+          std::string(block_ == kLegend ? "legend"
+                      : block_ == kMap  ? "map"
+                                        : "tiles") +
+              ": the block has no \"end\"");
 }
 
-void TextReader::TopLine(const std::string& file, int line, const std::string& body, const std::vector<std::string>& t) {
+void TextReader::TopLine(const std::string& file, int line, const std::string& body,
+                         const std::vector<std::string>& t) {
   const std::string& key = t[0];
   long long v = 0;
   auto rest = [&]() { return Trim(body.substr(key.size())); };
 
   if (key == "map" && t.size() == 1) {
     if (Once(&mapLine_, file, line, "map")) {
-      if (tilesLine_) Fault(file, line, "map: the stage already has a tiles block (line " + std::to_string(tilesLine_) + ")");
+      if (tilesLine_)
+        Fault(file, line, "map: the stage already has a tiles block (line " + std::to_string(tilesLine_) + ")");
       block_ = kMap;
       blockLine_ = line;
     }
   } else if (key == "tiles" && t.size() == 1) {
     if (Once(&tilesLine_, file, line, "tiles")) {
-      if (mapLine_) Fault(file, line, "tiles: the stage already has a map block (line " + std::to_string(mapLine_) + ")");
+      if (mapLine_)
+        Fault(file, line, "tiles: the stage already has a map block (line " + std::to_string(mapLine_) + ")");
       block_ = kTiles;
       blockLine_ = line;
     }
@@ -414,7 +417,8 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
       for (size_t i = 0; i < row.size(); ++i) {
         auto it = legend_.find(row[i]);
         if (it == legend_.end()) {
-          Fault(file, line, std::string("map: '") + row[i] + "' (column " + std::to_string(i) + ") is not in the legend");
+          Fault(file, line,
+                std::string("map: '") + row[i] + "' (column " + std::to_string(i) + ") is not in the legend");
           tiles.push_back(0);
         } else {
           tiles.push_back(it->second.tile);
@@ -438,7 +442,8 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
   const int blockLine = mapLine_ ? mapLine_ : tilesLine_;
   if (blockLine && (width < 1 || width > 30 || height < 1 || height > 30)) {
     Fault(file, blockLine,
-          "map: " + std::to_string(width) + " columns by " + std::to_string(height) + " rows; 1..30 of each are possible");
+          "map: " + std::to_string(width) + " columns by " + std::to_string(height) +
+              " rows; 1..30 of each are possible");
     width = height = 0;
   }
   if (sizeLine_ && blockLine && (sizeW_ != width || sizeH_ != height))
@@ -464,8 +469,9 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
   auto where = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   for (size_t i = 0; i < persons_.size(); ++i)
     if (outside(persons_[i].column, persons_[i].row))
-      Fault(file, personLines_[i], std::string(kPersonNames[persons_[i].kind]) + ": " +
-                                       where(persons_[i].column, persons_[i].row) + " is outside the map");
+      Fault(file, personLines_[i],
+            std::string(kPersonNames[persons_[i].kind]) + ": " + where(persons_[i].column, persons_[i].row) +
+                " is outside the map");
   for (size_t i = 0; i < triggers_.size(); ++i)
     if (outside(triggers_[i].column, triggers_[i].row))
       Fault(file, triggerLines_[i], "trigger: " + where(triggers_[i].column, triggers_[i].row) + " is outside the map");
@@ -479,7 +485,8 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
     const size_t at = size_t(o.x) * height + o.y;
     if (cellLines[at]) {
       Fault(file, o.line,
-            "object: the cell " + where(o.x, o.y) + " already has an object (line " + std::to_string(cellLines[at]) + ")");
+            "object: the cell " + where(o.x, o.y) + " already has an object (line " + std::to_string(cellLines[at]) +
+                ")");
       continue;
     }
     cellLines[at] = o.line;
@@ -617,10 +624,8 @@ std::string WriteStageText(const StageData& s) {
       const uint32_t cond = c.Conditions();
       if (c.kind == CellNothing && cond == 0) continue;
       o << "object " << Coord(x, y) << " ";
-      if (const char* name = ObjectKindName(c.kind))
-        o << name;
-      else
-        o << int(c.kind);
+      if (const char* name = ObjectKindName(c.kind)) o << name;
+      else o << int(c.kind);
       if (cond == 0) {
       } else if (c.condition == ShowOnPersonCell && c.conditionPerson <= 1) {
         o << " when " << (c.conditionPerson ? "father" : "child") << " at " << Coord(c.conditionColumn, c.conditionRow);
@@ -638,10 +643,8 @@ std::string WriteStageText(const StageData& s) {
   o << "\n";
   for (const StageTriggerRecord& t : s.triggers) {
     o << "trigger ";
-    if (const char* name = TriggerKindName(t.kind))
-      o << name;
-    else
-      o << int(t.kind);
+    if (const char* name = TriggerKindName(t.kind)) o << name;
+    else o << int(t.kind);
     o << " " << Coord(t.column, t.row) << "\n";
   }
   return o.str();
@@ -652,8 +655,8 @@ bool LoadAttributeFile(const std::string& path, uint8_t attr[256]) {
   if (!ReadTextFile(path, &bytes)) return false;
   std::memset(attr, 0, 256);
   auto u32 = [&](size_t at) {
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
-           uint32_t(uint8_t(bytes[at + 3])) << 24;
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
   };
   if (bytes.size() < 8) return true;
   const uint32_t table = u32(0), records = u32(4);
@@ -668,7 +671,8 @@ bool LoadAttributeFile(const std::string& path, uint8_t attr[256]) {
 bool LoadGlyphFile(const std::string& path, uint16_t codes[264]) {
   std::string bytes;
   if (!ReadTextFile(path, &bytes) || bytes.size() < 528) return false;
-  for (int i = 0; i < 264; ++i) codes[i] = uint16_t(uint8_t(bytes[size_t(i) * 2]) << 8 | uint8_t(bytes[size_t(i) * 2 + 1]));
+  for (int i = 0; i < 264; ++i)
+    codes[i] = uint16_t(uint8_t(bytes[size_t(i) * 2]) << 8 | uint8_t(bytes[size_t(i) * 2 + 1]));
   return true;
 }
 
@@ -710,13 +714,15 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
 
   // Clock.
   if (s.timeLimit <= 0)
-    add(src ? src->timeLine : 0, false, "time: the time limit is " + std::to_string(s.timeLimit) + "; it must be positive");
+    add(src ? src->timeLine : 0, false,
+        "time: the time limit is " + std::to_string(s.timeLimit) + "; it must be positive");
   bool abductors = false;
   for (const StagePersonRecord& p : s.persons) abductors = abductors || p.kind == PersonAbductor;
   if (abductors && s.abductorTime < 0)
     add(src ? src->abductorTimeLine : 0, true, "abductor-time: below 0, so the abductors never appear");
   else if (abductors && s.timeLimit > 0 && s.abductorTime >= s.timeLimit)
-    add(src ? src->abductorTimeLine : 0, true, "abductor-time: not below the time limit, so the abductors are out from the start");
+    add(src ? src->abductorTimeLine : 0, true,
+        "abductor-time: not below the time limit, so the abductors are out from the start");
 
   // Title.
   size_t titleEnd = 0;
@@ -726,7 +732,8 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   if (titleEnd % 2 || FirstSingleByte(std::string(s.title.begin(), s.title.begin() + long(titleEnd))) >= 0)
     add(titleLine, false, "title: it holds single-byte characters; the status panel draws two bytes a character");
   else {
-    if (titleEnd / 2 > 6) add(titleLine, true, "title: " + std::to_string(titleEnd / 2) + " characters; the panel shows six whole");
+    if (titleEnd / 2 > 6)
+      add(titleLine, true, "title: " + std::to_string(titleEnd / 2) + " characters; the panel shows six whole");
     if (ctx.smallGlyphs)
       for (size_t i = 0; i + 1 < titleEnd; i += 2) {
         const uint16_t code = uint16_t(s.title[i] << 8 | s.title[i + 1]);
@@ -756,8 +763,9 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   for (size_t i = 0; i < s.triggers.size(); ++i) {
     const StageTriggerRecord& t = s.triggers[i];
     if (t.kind >= TriggerKindCount)
-      add(triggerLine(i), false, "trigger " + std::to_string(i) + " at " + at(t.column, t.row) + ": unknown kind " +
-                                     std::to_string(t.kind) + " (it would do nothing)");
+      add(triggerLine(i), false,
+          "trigger " + std::to_string(i) + " at " + at(t.column, t.row) + ": unknown kind " + std::to_string(t.kind) +
+              " (it would do nothing)");
     goal = goal || t.kind == TriggerGoal;
   }
   if (!goal) add(0, false, "triggers: there is no goal trigger");
@@ -771,14 +779,16 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
         add(cellLine(x, y), false, name + ": unknown kind " + std::to_string(c.kind));
       if (c.kind == CellNothing) continue;
       if (c.condition > ShowAtTime) {
-        add(cellLine(x, y), false, name + ": unknown condition " + std::to_string(c.condition) + " (it would never show)");
+        add(cellLine(x, y), false,
+            name + ": unknown condition " + std::to_string(c.condition) + " (it would never show)");
       } else if (c.condition == ShowOnPersonCell) {
         if (c.conditionColumn >= s.width || c.conditionRow >= s.height)
-          add(cellLine(x, y), false, name + ": the condition cell " + at(c.conditionColumn, c.conditionRow) +
-                                         " is outside the map (it would never show)");
+          add(cellLine(x, y), false,
+              name + ": the condition cell " + at(c.conditionColumn, c.conditionRow) +
+                  " is outside the map (it would never show)");
         if (c.conditionPerson > 1)
-          add(cellLine(x, y), true, name + ": condition person " + std::to_string(c.conditionPerson) +
-                                        " means the stage's first person");
+          add(cellLine(x, y), true,
+              name + ": condition person " + std::to_string(c.conditionPerson) + " means the stage's first person");
       } else if (c.condition == ShowAtTime && s.timeLimit > 0 && c.ConditionTime() > s.timeLimit) {
         add(cellLine(x, y), true, name + ": it shows only after the time limit");
       }
@@ -790,8 +800,9 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     for (int other : {child, father})
       if (other >= 0 && s.persons[size_t(other)].column == s.persons[i].column &&
           s.persons[size_t(other)].row == s.persons[i].row)
-        add(personLine(i), false, personName(i) + ": starts on the " + PersonKindName(s.persons[size_t(other)].kind) +
-                                      "'s cell (an immediate miss)");
+        add(personLine(i), false,
+            personName(i) + ": starts on the " + PersonKindName(s.persons[size_t(other)].kind) +
+                "'s cell (an immediate miss)");
   }
 
   // Tiles: start cells, goal cells and the child's way.
@@ -810,9 +821,9 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   for (size_t i = 0; i < s.triggers.size(); ++i) {
     const StageTriggerRecord& t = s.triggers[i];
     if (t.kind == TriggerGoal && attr(t.column, t.row) != 0)
-      add(triggerLine(i), false, "trigger " + std::to_string(i) + " (goal at " + at(t.column, t.row) +
-                                     "): its tile has attribute " + std::to_string(attr(t.column, t.row)) +
-                                     "; the child cannot stand there");
+      add(triggerLine(i), false,
+          "trigger " + std::to_string(i) + " (goal at " + at(t.column, t.row) + "): its tile has attribute " +
+              std::to_string(attr(t.column, t.row)) + "; the child cannot stand there");
   }
   // Objects and condition cells on closed tiles: allowed, but seldom meant.
   for (int x = 0; x < s.width; ++x)
@@ -821,13 +832,14 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
       if (c.kind == CellNothing) continue;
       const std::string name = "object at " + at(x, y);
       if (attr(x, y) != 0)
-        add(cellLine(x, y), true, name + ": stands on tile " + std::to_string(s.Tile(x, y)) + " of attribute " +
-                                      std::to_string(attr(x, y)) + ", which nobody may enter");
+        add(cellLine(x, y), true,
+            name + ": stands on tile " + std::to_string(s.Tile(x, y)) + " of attribute " + std::to_string(attr(x, y)) +
+                ", which nobody may enter");
       const int cx = c.conditionColumn, cy = c.conditionRow;
       if (c.condition == ShowOnPersonCell && cx < s.width && cy < s.height && attr(cx, cy) != 0)
-        add(cellLine(x, y), true, name + ": the condition cell " + at(cx, cy) + " is on tile " +
-                                      std::to_string(s.Tile(cx, cy)) + " of attribute " + std::to_string(attr(cx, cy)) +
-                                      ", which nobody may enter (it would never show)");
+        add(cellLine(x, y), true,
+            name + ": the condition cell " + at(cx, cy) + " is on tile " + std::to_string(s.Tile(cx, cy)) +
+                " of attribute " + std::to_string(attr(cx, cy)) + ", which nobody may enter (it would never show)");
     }
   if (child < 0 || !goal) return faults;
   // Open ground, four ways; a slippery object also carries the child two cells on.

@@ -50,16 +50,17 @@ std::string WriteStageText(const StageData& stage);
 
 // What the checks may know about the game's data.
 struct CheckContext {
-  const uint8_t* tileAttr = nullptr;     // 256 attributes ("Dat\MapDat.dat"), null: unknown
-  const uint16_t* smallGlyphs = nullptr; // 264 codes ("Dat\KanaTbl.dat"), null: unknown
-  std::string gameDir;                   // where goal sounds are looked for, empty: not looked for
+  const uint8_t* tileAttr = nullptr;      // 256 attributes ("Dat\MapDat.dat"), null: unknown
+  const uint16_t* smallGlyphs = nullptr;  // 264 codes ("Dat\KanaTbl.dat"), null: unknown
+  std::string gameDir;                    // where goal sounds are looked for, empty: not looked for
 };
 
 // The stage tool's checks beyond the loader's: exactly one child and one father, a goal
 // trigger, a positive time limit, known kinds and conditions, persons and goals on cells that
 // may be entered, and a way from the child's start to a goal. Returns the number of faults;
 // warnings go to `diags` as well.
-int CheckStage(const StageData& stage, const StageSource* source, const CheckContext& context, std::vector<Diag>* diags);
+int CheckStage(const StageData& stage, const StageSource* source, const CheckContext& context,
+               std::vector<Diag>* diags);
 
 // Loads a tile attribute file in the game's format into 256 entries (the game's own rules:
 // missing records are 0). False when the file cannot be read.
@@ -68,8 +69,8 @@ bool LoadAttributeFile(const std::string& path, uint8_t attr[256]);
 bool LoadGlyphFile(const std::string& path, uint16_t codes[264]);
 
 // Kind names of the text form (docs/stage-format.md).
-const char* ObjectKindName(uint16_t kind);   // null for kinds without a name
-const char* TriggerKindName(uint8_t kind);   // null for kinds without a name
+const char* ObjectKindName(uint16_t kind);  // null for kinds without a name
+const char* TriggerKindName(uint8_t kind);  // null for kinds without a name
 const char* PersonKindName(uint8_t kind);
 const char* DirectionName(uint8_t direction);
 

@@ -97,9 +97,7 @@ void WriteFile(const std::string& path, const void* data, size_t size) {
   if (ec) Fail("cannot write " + path + ": " + ec.message());
 }
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
-  WriteFile(path, data.data(), data.size());
-}
+void WriteFile(const std::string& path, const std::vector<uint8_t>& data) { WriteFile(path, data.data(), data.size()); }
 
 std::string ReadTextFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -116,7 +114,8 @@ void PackContainer(const std::string& containerPath, const std::vector<PackItem>
   MakeDirs(fs::path(containerPath).parent_path().string());
   // The bitmaps are written into a scratch folder beside the container and named by the
   // item's source name, which the library stores in the directory entry.
-  const fs::path scratch = fs::path(containerPath).parent_path() / (".mk-" + fs::path(containerPath).filename().string());
+  const fs::path scratch =
+      fs::path(containerPath).parent_path() / (".mk-" + fs::path(containerPath).filename().string());
   fs::remove_all(scratch);
   fs::create_directories(scratch);
   const std::string building = containerPath + ".building";
@@ -174,8 +173,7 @@ int main(int argc, char** argv) {
     for (auto& [name, fn] : mk::Groups()) std::printf("%s\n", name.c_str());
     return 0;
   }
-  if (argc >= 3 && std::strcmp(argv[1], "--sheets") == 0)
-    return MkassetsSheets(argc >= 4 ? argv[3] : ".", argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--sheets") == 0) return MkassetsSheets(argc >= 4 ? argv[3] : ".", argv[2]);
   if (argc != 4) return usage();
   auto it = mk::Groups().find(argv[1]);
   if (it == mk::Groups().end()) {

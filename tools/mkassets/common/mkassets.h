@@ -18,7 +18,9 @@ struct Image8 {
   uint8_t& at(int x, int y) { return px[size_t(y) * w + x]; }
   uint8_t at(int x, int y) const { return px[size_t(y) * w + x]; }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-  void set(int x, int y, uint8_t c) { if (inside(x, y)) at(x, y) = c; }
+  void set(int x, int y, uint8_t c) {
+    if (inside(x, y)) at(x, y) = c;
+  }
   void fill(int x, int y, int fw, int fh, uint8_t c);
   // Copies src onto this picture at (x, y); index `key` in src is skipped when keyed.
   void blit(const Image8& src, int x, int y, bool keyed = false, uint8_t key = 0);

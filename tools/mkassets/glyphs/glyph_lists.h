@@ -21,8 +21,7 @@ namespace detail {
 // Decodes one UTF-8 character at s[i]; false on a broken sequence.
 inline bool Next(std::string_view s, size_t& i, char32_t& cp) {
   size_t len = 0;
-  if (!sjis::detail::DecodeUtf8(reinterpret_cast<const unsigned char*>(s.data()), s.size(), i, cp, len))
-    return false;
+  if (!sjis::detail::DecodeUtf8(reinterpret_cast<const unsigned char*>(s.data()), s.size(), i, cp, len)) return false;
   i += len;
   return true;
 }
@@ -138,8 +137,8 @@ inline bool ParseTexts(std::string_view text, std::vector<Text>& out, std::strin
         return false;
       }
       if (detail::WideCode(cp) < 0) {
-        error = "line " + std::to_string(line) + ": \"" + detail::Utf8(cp) +
-                "\" is not a double-byte Shift-JIS character";
+        error =
+            "line " + std::to_string(line) + ": \"" + detail::Utf8(cp) + "\" is not a double-byte Shift-JIS character";
         return false;
       }
       t.chars.push_back(cp);

@@ -148,16 +148,22 @@ struct Style {
 };
 
 Style GoldStyle(const mk::Palette& p) {
-  return {{255, 250, 196}, {252, 204, 36}, {232, 112, 20}, {255, 255, 255}, Entry(p, pal::kDeepRed),
-          Entry(p, pal::kOutline), Entry(p, pal::kOutline),
+  return {{255, 250, 196},
+          {252, 204, 36},
+          {232, 112, 20},
+          {255, 255, 255},
+          Entry(p, pal::kDeepRed),
+          Entry(p, pal::kOutline),
+          Entry(p, pal::kOutline),
           Ramps({pal::kSignYellow, pal::kOrange, pal::kClothYellow, pal::kHairGold, pal::kRoofRed},
                 {pal::kOutline, pal::kOutlineWarm, pal::kDeepRed, pal::kLampGlow, pal::kCream, pal::kWhite})};
 }
 
 Style MissingStyle(const mk::Palette& p) {
-  return {{255, 170, 160}, {226, 40, 40}, {140, 10, 20}, {255, 255, 255}, Entry(p, pal::kOutline),
+  return {{255, 170, 160},         {226, 40, 40},
+          {140, 10, 20},           {255, 255, 255},
           Entry(p, pal::kOutline), Entry(p, pal::kOutline),
-          Ramps({pal::kSignRed, pal::kClothRed}, {pal::kOutline, pal::kDeepRed, pal::kWhite})};
+          Entry(p, pal::kOutline), Ramps({pal::kSignRed, pal::kClothRed}, {pal::kOutline, pal::kDeepRed, pal::kWhite})};
 }
 
 Rgb Gradient(const Style& s, double t) {
@@ -178,10 +184,8 @@ Image8 SmallCell(const Glyph16& g, bool missing) {
   for (int y = 0; y < kSmallCell; ++y)
     for (int x = 0; x < kSmallCell; ++x) {
       if (ink(x, y)) {
-        if (missing)
-          cell.at(x, y) = y < 10 ? uint8_t(pal::kSignRed + 6) : uint8_t(pal::kSignRed + 4);
-        else
-          cell.at(x, y) = y < 10 ? pal::kWhite : uint8_t(pal::kGrey + 13);
+        if (missing) cell.at(x, y) = y < 10 ? uint8_t(pal::kSignRed + 6) : uint8_t(pal::kSignRed + 4);
+        else cell.at(x, y) = y < 10 ? pal::kWhite : uint8_t(pal::kGrey + 13);
         continue;
       }
       bool near = false;
@@ -196,14 +200,14 @@ Image8 SmallCell(const Glyph16& g, bool missing) {
 
 constexpr int kLargeCell = 88;
 constexpr int kLargePerRow = 5;
-constexpr int kBox = 80;             // the glyph's 16 pixels become 80 output pixels ...
-constexpr int kOffset = 4;           // ... starting 4 pixels into the cell
-constexpr int kSS = 4;               // supersamples per output pixel and axis
+constexpr int kBox = 80;    // the glyph's 16 pixels become 80 output pixels ...
+constexpr int kOffset = 4;  // ... starting 4 pixels into the cell
+constexpr int kSS = 4;      // supersamples per output pixel and axis
 constexpr int kHi = kLargeCell * kSS;
-constexpr int kGrid = 64;            // the shape after two Scale2x steps
-constexpr double kSigma = 1.0;       // smoothing of the 64 x 64 shape, in its pixels
+constexpr int kGrid = 64;       // the shape after two Scale2x steps
+constexpr double kSigma = 1.0;  // smoothing of the 64 x 64 shape, in its pixels
 constexpr double kThreshold = 0.5;
-constexpr double kInnerRing = 1.6;   // outline widths in output pixels
+constexpr double kInnerRing = 1.6;  // outline widths in output pixels
 constexpr double kOuterRing = 3.6;
 constexpr int kShadowDx = 2, kShadowDy = 3;
 constexpr double kBevel = 1.4;
@@ -270,7 +274,8 @@ std::vector<std::pair<int, int>> TakeDakuten(Glyph16& g, char32_t cp) {
           if (g.ink(qx, qy)) clear = false;
         }
       if (!clear) continue;
-      for (auto [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}}) g.rows[size_t(y + dy)] &= uint16_t(~(0x8000u >> (x + dx)));
+      for (auto [dx, dy] : {std::pair{0, -1}, {0, 1}, {-1, 0}, {1, 0}})
+        g.rows[size_t(y + dy)] &= uint16_t(~(0x8000u >> (x + dx)));
       centres.push_back({x, y});
     }
   return centres;
@@ -390,7 +395,9 @@ class LargeRenderer {
       }
     }
     const std::vector<float> dOut = DistanceTo(in, n);  // outside: how far from the shape
-    auto inside = [&](int u, int v) { return u >= 0 && v >= 0 && u < n && v < n && in[size_t(v) * size_t(n) + size_t(u)]; };
+    auto inside = [&](int u, int v) {
+      return u >= 0 && v >= 0 && u < n && v < n && in[size_t(v) * size_t(n) + size_t(u)];
+    };
     auto ringDist = [&](int u, int v) {
       return (u >= 0 && v >= 0 && u < n && v < n) ? dOut[size_t(v) * size_t(n) + size_t(u)] / kSS : 1e9f;
     };
@@ -407,10 +414,8 @@ class LargeRenderer {
             Rgb c;
             if (inside(u, v)) {
               c = Gradient(s, ((v + 0.5) / kSS - kOffset) / kBox);
-              if (!inside(u - bevel, v - bevel))
-                c = Mix(c, s.light, 0.65);
-              else if (!inside(u + bevel, v + bevel))
-                c = Mix(c, s.bottom, 0.5);
+              if (!inside(u - bevel, v - bevel)) c = Mix(c, s.light, 0.65);
+              else if (!inside(u + bevel, v + bevel)) c = Mix(c, s.bottom, 0.5);
             } else if (ringDist(u, v) <= kInnerRing) {
               c = s.inner;
             } else if (ringDist(u, v) <= kOuterRing) {
@@ -481,7 +486,8 @@ std::map<int, DigitArt> LoadDigits(const std::string& path) {
   }
   for (auto& [n, a] : fonts)
     for (int d = 0; d < 10; ++d)
-      if (a.rows[size_t(d)].empty()) mk::Fail(path + ": font " + std::to_string(n) + " lacks digit " + std::to_string(d));
+      if (a.rows[size_t(d)].empty())
+        mk::Fail(path + ": font " + std::to_string(n) + " lacks digit " + std::to_string(d));
   return fonts;
 }
 
@@ -542,8 +548,8 @@ void BuildGlyphs(const std::string& assetsDir, const std::string& gameDir) {
     const auto& table = t.size == glyphs::kSmall ? small : large;
     for (char32_t cp : t.chars)
       if (std::find(table.begin(), table.end(), cp) == table.end())
-        mk::Fail(src + "texts.txt:" + std::to_string(t.line) + ": \"" + glyphs::detail::Utf8(cp) + "\" of \"" +
-                 t.utf8 + "\" is not in " + (t.size == glyphs::kSmall ? "small.txt" : "large.txt"));
+        mk::Fail(src + "texts.txt:" + std::to_string(t.line) + ": \"" + glyphs::detail::Utf8(cp) + "\" of \"" + t.utf8 +
+                 "\" is not in " + (t.size == glyphs::kSmall ? "small.txt" : "large.txt"));
   }
   // The name entry types Ａ..Ｚ as glyphs 198..223 and marks an empty place with glyph 5.
   for (int k = 0; k < 26; ++k)

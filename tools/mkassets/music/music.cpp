@@ -10,8 +10,8 @@
 namespace {
 
 const char* const kTracks[] = {
-    "Logo",   "opening", "m_select", "Config",    "Hi_Score", "bStart",
-    "Main",   "sclear",  "Miss",     "continue",  "Ending",   "Staff",
+    "Logo", "opening", "m_select", "Config",   "Hi_Score", "bStart",
+    "Main", "sclear",  "Miss",     "continue", "Ending",   "Staff",
 };
 
 void BuildMusic(const std::string& assetsDir, const std::string& gameDir) {

@@ -16,22 +16,25 @@ namespace {
 // Names
 
 const char* const kProgramNames[128] = {
-    "piano", "brightpiano", "electricgrand", "honkytonk", "epiano", "epiano2", "harpsichord", "clav",
-    "celesta", "glockenspiel", "musicbox", "vibraphone", "marimba", "xylophone", "tubularbells", "dulcimer",
-    "drawbarorgan", "percorgan", "rockorgan", "churchorgan", "reedorgan", "accordion", "harmonica", "tangoaccordion",
-    "nylonguitar", "steelguitar", "jazzguitar", "cleanguitar", "mutedguitar", "overdrive", "distortion", "harmonics",
-    "acousticbass", "fingerbass", "pickbass", "fretless", "slapbass", "slapbass2", "synthbass", "synthbass2",
-    "violin", "viola", "cello", "contrabass", "tremolo", "pizzicato", "harp", "timpani",
-    "strings", "slowstrings", "synthstrings", "synthstrings2", "choir", "oohs", "synthvoice", "orchhit",
-    "trumpet", "trombone", "tuba", "mutedtrumpet", "horn", "brass", "synthbrass", "synthbrass2",
-    "sopranosax", "altosax", "tenorsax", "barisax", "oboe", "englishhorn", "bassoon", "clarinet",
-    "piccolo", "flute", "recorder", "panflute", "bottle", "shakuhachi", "whistle", "ocarina",
-    "square", "saw", "calliope", "chiff", "charang", "voicelead", "fifths", "basslead",
-    "newage", "warmpad", "polysynth", "choirpad", "bowed", "metallic", "halo", "sweep",
-    "rain", "soundtrack", "crystal", "atmosphere", "brightness", "goblins", "echoes", "scifi",
-    "sitar", "banjo", "shamisen", "koto", "kalimba", "bagpipe", "fiddle", "shanai",
-    "tinklebell", "agogo", "steeldrums", "woodblock", "taiko", "melodictom", "synthdrum", "reversecymbal",
-    "fretnoise", "breath", "seashore", "birds", "telephone", "helicopter", "applause", "gunshot",
+    "piano",         "brightpiano",  "electricgrand",  "honkytonk",    "epiano",       "epiano2",     "harpsichord",
+    "clav",          "celesta",      "glockenspiel",   "musicbox",     "vibraphone",   "marimba",     "xylophone",
+    "tubularbells",  "dulcimer",     "drawbarorgan",   "percorgan",    "rockorgan",    "churchorgan", "reedorgan",
+    "accordion",     "harmonica",    "tangoaccordion", "nylonguitar",  "steelguitar",  "jazzguitar",  "cleanguitar",
+    "mutedguitar",   "overdrive",    "distortion",     "harmonics",    "acousticbass", "fingerbass",  "pickbass",
+    "fretless",      "slapbass",     "slapbass2",      "synthbass",    "synthbass2",   "violin",      "viola",
+    "cello",         "contrabass",   "tremolo",        "pizzicato",    "harp",         "timpani",     "strings",
+    "slowstrings",   "synthstrings", "synthstrings2",  "choir",        "oohs",         "synthvoice",  "orchhit",
+    "trumpet",       "trombone",     "tuba",           "mutedtrumpet", "horn",         "brass",       "synthbrass",
+    "synthbrass2",   "sopranosax",   "altosax",        "tenorsax",     "barisax",      "oboe",        "englishhorn",
+    "bassoon",       "clarinet",     "piccolo",        "flute",        "recorder",     "panflute",    "bottle",
+    "shakuhachi",    "whistle",      "ocarina",        "square",       "saw",          "calliope",    "chiff",
+    "charang",       "voicelead",    "fifths",         "basslead",     "newage",       "warmpad",     "polysynth",
+    "choirpad",      "bowed",        "metallic",       "halo",         "sweep",        "rain",        "soundtrack",
+    "crystal",       "atmosphere",   "brightness",     "goblins",      "echoes",       "scifi",       "sitar",
+    "banjo",         "shamisen",     "koto",           "kalimba",      "bagpipe",      "fiddle",      "shanai",
+    "tinklebell",    "agogo",        "steeldrums",     "woodblock",    "taiko",        "melodictom",  "synthdrum",
+    "reversecymbal", "fretnoise",    "breath",         "seashore",     "birds",        "telephone",   "helicopter",
+    "applause",      "gunshot",
 };
 
 struct DrumName {
@@ -39,16 +42,14 @@ struct DrumName {
   int key;
 };
 const DrumName kDrums[] = {
-    {"bkick", 35},   {"kick", 36},     {"rim", 37},      {"snare", 38},     {"clap", 39},
-    {"esnare", 40},  {"flotom", 41},   {"hat", 42},      {"ftom", 43},      {"phat", 44},
-    {"lotom", 45},   {"ohat", 46},     {"midtom", 47},   {"himidtom", 48},  {"crash", 49},
-    {"hitom", 50},   {"ride", 51},     {"china", 52},    {"bell", 53},      {"tamb", 54},
-    {"splash", 55},  {"cowbell", 56},  {"crashb", 57},   {"vibraslap", 58}, {"rideb", 59},
-    {"hibongo", 60}, {"lobongo", 61},  {"muteconga", 62}, {"hiconga", 63},  {"loconga", 64},
-    {"hitimbale", 65}, {"lotimbale", 66}, {"hiagogo", 67}, {"loagogo", 68}, {"cabasa", 69},
-    {"shaker", 70},  {"swhistle", 71}, {"lwhistle", 72}, {"sguiro", 73},    {"lguiro", 74},
-    {"claves", 75},  {"hiblock", 76},  {"loblock", 77},  {"mcuica", 78},    {"ocuica", 79},
-    {"mtri", 80},    {"tri", 81},
+    {"bkick", 35},     {"kick", 36},      {"rim", 37},     {"snare", 38},     {"clap", 39},    {"esnare", 40},
+    {"flotom", 41},    {"hat", 42},       {"ftom", 43},    {"phat", 44},      {"lotom", 45},   {"ohat", 46},
+    {"midtom", 47},    {"himidtom", 48},  {"crash", 49},   {"hitom", 50},     {"ride", 51},    {"china", 52},
+    {"bell", 53},      {"tamb", 54},      {"splash", 55},  {"cowbell", 56},   {"crashb", 57},  {"vibraslap", 58},
+    {"rideb", 59},     {"hibongo", 60},   {"lobongo", 61}, {"muteconga", 62}, {"hiconga", 63}, {"loconga", 64},
+    {"hitimbale", 65}, {"lotimbale", 66}, {"hiagogo", 67}, {"loagogo", 68},   {"cabasa", 69},  {"shaker", 70},
+    {"swhistle", 71},  {"lwhistle", 72},  {"sguiro", 73},  {"lguiro", 74},    {"claves", 75},  {"hiblock", 76},
+    {"loblock", 77},   {"mcuica", 78},    {"ocuica", 79},  {"mtri", 80},      {"tri", 81},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -166,8 +167,8 @@ bool ParseDuration(const std::string& s, uint32_t& ticks, std::string& err) {
 }
 
 struct Pitch {
-  int key = 0;         // drum key, or semitone within the octave (may be -1 or 12 with accidentals)
-  int octave = -100;   // -100: not written (the sticky octave applies)
+  int key = 0;        // drum key, or semitone within the octave (may be -1 or 12 with accidentals)
+  int octave = -100;  // -100: not written (the sticky octave applies)
   bool drum = false;
 };
 
@@ -245,7 +246,7 @@ bool ParseNoteSuffix(const std::string& w, std::string& head, Node& n, std::stri
 }
 
 const std::map<std::string, int>& Dynamics() {
-  static const std::map<std::string, int> d = {{"ppp", 20}, {"pp", 32}, {"p", 46},  {"mp", 60},
+  static const std::map<std::string, int> d = {{"ppp", 20}, {"pp", 32}, {"p", 46},   {"mp", 60},
                                                {"mf", 74},  {"f", 90},  {"ff", 106}, {"fff", 120}};
   return d;
 }
@@ -490,8 +491,8 @@ constexpr uint64_t kMaxWork = 20'000'000;
 struct Voice {
   const PartDef* def = nullptr;
   Track* track = nullptr;
-  std::map<int, size_t> openTies;  // key -> index of the note a tie continues
-  std::map<int, uint32_t> tieEnds; // key -> tick the tied note ends at
+  std::map<int, size_t> openTies;          // key -> index of the note a tie continues
+  std::map<int, uint32_t> tieEnds;         // key -> tick the tied note ends at
   std::map<size_t, uint32_t> lastSegment;  // note index -> length of its last tied piece, for the gate
   std::map<size_t, int> noteGate;
   uint32_t seed = 1;
@@ -520,7 +521,8 @@ class Layout {
   }
 
   bool Run(Voice& v, const std::vector<Node>& nodes, Cursor& c, int depth) {
-    if (depth > 32) return Error(nodes.empty() ? 0 : nodes[0].line, "phrases nest too deep (a phrase that uses itself?)");
+    if (depth > 32)
+      return Error(nodes.empty() ? 0 : nodes[0].line, "phrases nest too deep (a phrase that uses itself?)");
     for (const Node& n : nodes) {
       // Every node and every ramp step costs work; a score that nests repeats of nothing or
       // of ramps without end is stopped instead of running for ever.
@@ -535,8 +537,8 @@ class Layout {
           const uint32_t bar = song_.BarTicks();
           const uint32_t pos = c.tick - c.sectionStart;
           if (pos % bar)
-            return Error(n.line, "part " + v.def->name + ": bar line " + std::to_string(pos % bar) +
-                                     " ticks (" + Fraction(pos % bar) + ") into bar " + std::to_string(pos / bar + 1));
+            return Error(n.line, "part " + v.def->name + ": bar line " + std::to_string(pos % bar) + " ticks (" +
+                                     Fraction(pos % bar) + ") into bar " + std::to_string(pos / bar + 1));
           break;
         }
         case Node::kGroup:
@@ -570,12 +572,8 @@ class Layout {
         case Node::kVelocity:
           c.velocity = n.value2 ? std::clamp(v.def->velocity + n.value - Dynamics().at("mf"), 1, 127) : n.value;
           break;
-        case Node::kGate:
-          c.gate = n.value;
-          break;
-        case Node::kTempo:
-          SetTempo(c.tick, n.bpm);
-          break;
+        case Node::kGate: c.gate = n.value; break;
+        case Node::kTempo: SetTempo(c.tick, n.bpm); break;
         case Node::kTempoRamp: {
           const uint32_t step = kTicksPerQuarter / 2;
           for (uint32_t t = 0; t < n.dur; t += step)
@@ -1129,10 +1127,8 @@ std::vector<uint8_t> WriteSmf(const Song& song) {
     ev.push_back({0, 0, seq++, Meta(0x03, std::vector<uint8_t>(tr.name.begin(), tr.name.end()))});
     const uint8_t ch = uint8_t(tr.channel & 0x0F);
     for (const Control& c : tr.controls) {
-      if (c.type == 0xC0)
-        ev.push_back({c.tick, 1, seq++, {uint8_t(0xC0 | ch), c.a}});
-      else
-        ev.push_back({c.tick, 1, seq++, {uint8_t(0xB0 | ch), c.a, c.b}});
+      if (c.type == 0xC0) ev.push_back({c.tick, 1, seq++, {uint8_t(0xC0 | ch), c.a}});
+      else ev.push_back({c.tick, 1, seq++, {uint8_t(0xB0 | ch), c.a, c.b}});
     }
     for (const Note& n : tr.notes) {
       ev.push_back({n.start, 2, seq++, {uint8_t(0x90 | ch), n.key, n.velocity}});

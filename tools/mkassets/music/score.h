@@ -49,7 +49,7 @@ struct Song {
   uint32_t length = 0;              // ticks; every track ends here
 
   uint32_t BarTicks() const { return uint32_t(beatsPerBar) * kTicksPerQuarter * 4 / uint32_t(beatUnit); }
-  double Seconds() const;           // playing time from the tempo map
+  double Seconds() const;  // playing time from the tempo map
 };
 
 // Appends v as a MIDI variable-length quantity (7 bits per byte, most significant first, the

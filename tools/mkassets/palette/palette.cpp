@@ -102,8 +102,9 @@ Palette EveningPalette() {
   for (int i = 1; i < 256; ++i) {
     const double r = day.rgb[i][0], g = day.rgb[i][1], b = day.rgb[i][2];
     const double lum = (0.3 * r + 0.59 * g + 0.11 * b) / 255.0;
-    Put(p, i, {int(std::lround(r * 0.90 + 26 * lum + 14)), int(std::lround(g * 0.70 + 10 * lum + 4)),
-               int(std::lround(b * 0.58 + 22 * (1 - lum) + 10))});
+    Put(p, i,
+        {int(std::lround(r * 0.90 + 26 * lum + 14)), int(std::lround(g * 0.70 + 10 * lum + 4)),
+         int(std::lround(b * 0.58 + 22 * (1 - lum) + 10))});
   }
   return p;
 }

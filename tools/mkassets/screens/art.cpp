@@ -24,22 +24,42 @@ std::map<std::string, ArtPiece>& Pieces() {
 // Colour names usable in a legend: singles, and ramps that take a step.
 bool ColourByName(const std::string& name, int step, uint8_t& out) {
   using namespace mk::pal;
-  static const std::map<std::string, uint8_t> singles{
-      {"key", kKey},         {"black", kBlack},         {"outline", kOutline}, {"outlinewarm", kOutlineWarm},
-      {"shadow", kShadow},   {"shadowlight", kShadowLight}, {"navy", kNavy}, {"nightblue", kNightBlue},
-      {"deepred", kDeepRed}, {"lampglow", kLampGlow},   {"cream", kCream},     {"logoback", kLogoBack},
-      {"white", kWhite}};
-  static const std::map<std::string, std::pair<uint8_t, int>> ramps{
-      {"grey", {kGrey, kGreyLength}}, {"asphalt", {kAsphalt, 8}},   {"pave", {kPave, 8}},
-      {"brick", {kBrick, 8}},         {"roofred", {kRoofRed, 8}},   {"roofblue", {kRoofBlue, 8}},
-      {"grass", {kGrass, 8}},         {"leaf", {kLeaf, 8}},         {"water", {kWater, 8}},
-      {"wood", {kWood, 8}},           {"plaster", {kPlaster, 8}},   {"skin", {kSkin, 8}},
-      {"hairbrown", {kHairBrown, 8}}, {"hairgold", {kHairGold, 8}}, {"red", {kClothRed, 8}},
-      {"blue", {kClothBlue, 8}},      {"pink", {kClothPink, 8}},    {"yellow", {kClothYellow, 8}},
-      {"green", {kClothGreen, 8}},    {"purple", {kClothPurple, 8}}, {"signred", {kSignRed, 8}},
-      {"signblue", {kSignBlue, 8}},   {"gold", {kSignYellow, 8}},   {"panel", {kPanel, 8}},
-      {"orange", {kOrange, 8}},       {"teal", {kTeal, 8}},         {"sky", {kSky, 8}},
-      {"sand", {kSand, 8}},           {"violet", {kViolet, kVioletLength}}};
+  static const std::map<std::string, uint8_t> singles{{"key", kKey},         {"black", kBlack},
+                                                      {"outline", kOutline}, {"outlinewarm", kOutlineWarm},
+                                                      {"shadow", kShadow},   {"shadowlight", kShadowLight},
+                                                      {"navy", kNavy},       {"nightblue", kNightBlue},
+                                                      {"deepred", kDeepRed}, {"lampglow", kLampGlow},
+                                                      {"cream", kCream},     {"logoback", kLogoBack},
+                                                      {"white", kWhite}};
+  static const std::map<std::string, std::pair<uint8_t, int>> ramps{{"grey", {kGrey, kGreyLength}},
+                                                                    {"asphalt", {kAsphalt, 8}},
+                                                                    {"pave", {kPave, 8}},
+                                                                    {"brick", {kBrick, 8}},
+                                                                    {"roofred", {kRoofRed, 8}},
+                                                                    {"roofblue", {kRoofBlue, 8}},
+                                                                    {"grass", {kGrass, 8}},
+                                                                    {"leaf", {kLeaf, 8}},
+                                                                    {"water", {kWater, 8}},
+                                                                    {"wood", {kWood, 8}},
+                                                                    {"plaster", {kPlaster, 8}},
+                                                                    {"skin", {kSkin, 8}},
+                                                                    {"hairbrown", {kHairBrown, 8}},
+                                                                    {"hairgold", {kHairGold, 8}},
+                                                                    {"red", {kClothRed, 8}},
+                                                                    {"blue", {kClothBlue, 8}},
+                                                                    {"pink", {kClothPink, 8}},
+                                                                    {"yellow", {kClothYellow, 8}},
+                                                                    {"green", {kClothGreen, 8}},
+                                                                    {"purple", {kClothPurple, 8}},
+                                                                    {"signred", {kSignRed, 8}},
+                                                                    {"signblue", {kSignBlue, 8}},
+                                                                    {"gold", {kSignYellow, 8}},
+                                                                    {"panel", {kPanel, 8}},
+                                                                    {"orange", {kOrange, 8}},
+                                                                    {"teal", {kTeal, 8}},
+                                                                    {"sky", {kSky, 8}},
+                                                                    {"sand", {kSand, 8}},
+                                                                    {"violet", {kViolet, kVioletLength}}};
   if (auto it = singles.find(name); it != singles.end()) {
     if (step >= 0) return false;
     out = it->second;

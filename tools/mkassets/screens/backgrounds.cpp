@@ -19,7 +19,8 @@ void WoodFrame(Image8& img, int x, int y, int w, int h, int t, const Ramp& r = r
     for (int i = -t; i < w + t; ++i) {
       if (i >= 0 && i < w && j >= 0 && j < h) continue;
       const bool top = j < 0 && i - j >= 0 && (w - 1 - i) - j >= 0;
-      const bool bottom = j >= h && i + (j - h) < w + t && i - (j - h) >= -t && (w - 1 - i) + (j - h + 1) >= 0 && i + (j - h + 1) >= 0;
+      const bool bottom =
+          j >= h && i + (j - h) < w + t && i - (j - h) >= -t && (w - 1 - i) + (j - h + 1) >= 0 && i + (j - h + 1) >= 0;
       const bool left = i < 0;
       int tone = left ? 5 : top ? 6 : bottom ? 3 : 4;
       if (!left && !top && !bottom) tone = 3;
@@ -42,14 +43,21 @@ void Vase(Image8& img, int x, int y) {
     img.set(int(ex), int(ey), kSignYellow + 3);
   }
   Image8 v(36, 34, 0);
-  Fill(v, Box{0, 0, 36, 34}, [](V2 p) { return std::min(SdEllipse(p, {18, 22}, 14, 11), SdBox(p, {18, 6}, {7, 7})); },
-       [](int i, int) { return int(kTeal + (i < 14 ? 5 : i < 22 ? 4 : 3)); });
+  Fill(
+      v, Box{0, 0, 36, 34},
+      [](V2 p) {
+        return std::min(SdEllipse(p, {18, 22}, 14, 11), SdBox(p, {18, 6}, {7, 7}));
+      },
+      [](int i, int) {
+        return int(kTeal + (i < 14 ? 5 : i < 22 ? 4 : 3));
+      });
   Outline(v, kOutline);
   img.blit(v, x - 18, y - 34, true);
 }
 
 void Confetti(Image8& img, int count, int seed, Box avoid) {
-  const uint8_t colours[] = {kSignRed + 5, kSignYellow + 6, kSignBlue + 5, kClothGreen + 5, kClothPink + 5, kViolet + 3};
+  const uint8_t colours[] = {kSignRed + 5,    kSignYellow + 6, kSignBlue + 5,
+                             kClothGreen + 5, kClothPink + 5,  kViolet + 3};
   for (int i = 0; i < count; ++i) {
     const int x = int(Hash(i, 1, seed) * 640), y = int(Hash(i, 2, seed) * 480);
     if (x > avoid.x0 - 6 && x < avoid.x1 + 6 && y > avoid.y0 - 6 && y < avoid.y1 + 6) continue;
@@ -93,14 +101,18 @@ void Balloon(Image8& img, float x, float y, const Ramp& r, float len) {
     Stroke(img, x + std::sin(t0 * 9) * 3, y + 24 + t0 * len, x + std::sin(t1 * 9) * 3, y + 24 + t1 * len, 1, kGrey + 9);
   }
   Image8 b(44, 56, 0);
-  Fill(b, Box{0, 0, 44, 56}, [](V2 p) { return std::min(SdEllipse(p, {22, 24}, 17, 21), SdPolygon(p, {{19, 44}, {25, 44}, {22, 49}})); },
-       [&](int i, int j) {
-         const float nx = (float(i) - 22) / 17, ny = (float(j) - 24) / 21;
-         const float l = -(nx * 0.6f + ny * 0.8f);
-         int t = int(std::lround(4.2f + 2.0f * l));
-         if (nx > -0.55f && nx < -0.3f && ny > -0.65f && ny < -0.25f) t = 8;
-         return int(t >= 8 ? kWhite : r[t]);
-       });
+  Fill(
+      b, Box{0, 0, 44, 56},
+      [](V2 p) {
+        return std::min(SdEllipse(p, {22, 24}, 17, 21), SdPolygon(p, {{19, 44}, {25, 44}, {22, 49}}));
+      },
+      [&](int i, int j) {
+        const float nx = (float(i) - 22) / 17, ny = (float(j) - 24) / 21;
+        const float l = -(nx * 0.6f + ny * 0.8f);
+        int t = int(std::lround(4.2f + 2.0f * l));
+        if (nx > -0.55f && nx < -0.3f && ny > -0.65f && ny < -0.25f) t = 8;
+        return int(t >= 8 ? kWhite : r[t]);
+      });
   Outline(b, kOutline);
   img.blit(b, int(x) - 22, int(y) - 24, true);
 }
@@ -116,7 +128,10 @@ void Skyline(Image8& img, int baseY, const Ramp& r, int tone, int seed, bool lit
       Rect(img, x + w / 2 - 3, baseY - h, 6, h, r[tone]);
     } else {
       Rect(img, x, baseY - h, w, h, r[tone]);
-      Poly(img, {{float(x) - 3, float(baseY - h)}, {float(x + w / 2), float(baseY - h) - float(w) * 0.4f * height}, {float(x + w) + 3, float(baseY - h)}},
+      Poly(img,
+           {{float(x) - 3, float(baseY - h)},
+            {float(x + w / 2), float(baseY - h) - float(w) * 0.4f * height},
+            {float(x + w) + 3, float(baseY - h)}},
            r[tone]);
       if (lit)
         for (int wy = baseY - h + 6; wy < baseY - 6; wy += 12)
@@ -155,7 +170,8 @@ Image8 TallyBackground() {
       if (y < 3) t = 6;
       img.at(x, y) = stripe ? ramp::SignRed()[t] : ramp::Plaster()[t + 2];
     }
-  for (int x = 0; x < 640; x += 32) Disc(img, float(x) + 16, 50, 16, (x / 32) % 2 == 0 ? uint8_t(kSignRed + 4) : uint8_t(kPlaster + 6));
+  for (int x = 0; x < 640; x += 32)
+    Disc(img, float(x) + 16, 50, 16, (x / 32) % 2 == 0 ? uint8_t(kSignRed + 4) : uint8_t(kPlaster + 6));
   HLine(img, 0, 640, 0, kOutline);
   for (int x = 0; x < 640; ++x)
     for (int y = 52; y < 70; ++y) {
@@ -251,7 +267,8 @@ Image8 TallyBackground() {
     if (k == 3 || k == 4) continue;
     Rect(img, cx - 1, cy - 1, 74, 86, kOutline);
     for (int j = 0; j < 84; ++j)
-      for (int i = 0; i < 72; ++i) img.set(cx + i, cy + j, ramp::Wood()[(j / 14) % 2 ? 4 : 5] - (i < 3 || i > 68 ? 1 : 0));
+      for (int i = 0; i < 72; ++i)
+        img.set(cx + i, cy + j, ramp::Wood()[(j / 14) % 2 ? 4 : 5] - (i < 3 || i > 68 ? 1 : 0));
     for (int j = 14; j < 84; j += 14) HLine(img, cx, cx + 72, cy + j, kWood + 2);
     const Ramp fruit = k % 3 == 0 ? ramp::SignRed() : k % 3 == 1 ? ramp::Orange() : ramp::Green();
     for (int a = 0; a < 6; ++a) {
@@ -302,7 +319,8 @@ Image8 SetupBackground() {
     for (int x = 0; x < 640; ++x) {
       const int row = (y - 448) / 8;
       const bool seam = (y - 448) % 8 == 0 || (x + row * 53) % 120 == 0;
-      img.at(x, y) = seam ? uint8_t(kWood + 1) : Dith(ramp::Wood(), 2.7f + Noise(float(x), float(y), 20, 7) * 0.8f, x, y);
+      img.at(x, y) =
+          seam ? uint8_t(kWood + 1) : Dith(ramp::Wood(), 2.7f + Noise(float(x), float(y), 20, 7) * 0.8f, x, y);
     }
   HLine(img, 0, 640, 448, kOutline);
   // The hanging lamp at the top centre.
@@ -320,7 +338,8 @@ Image8 SetupBackground() {
     Cloud(img, float(wx + 50 + side * 40), float(wy + 40), 60, 11 + side);
     Hills(img, 0, 0, 1, 0, ramp::Grass(), 0, 0);
     for (int j = 110; j < 150; ++j)
-      for (int i = 0; i < 150; ++i) img.at(wx + i, wy + j) = Dith(ramp::Grass(), 4.5f - float(j - 110) / 40 * 1.5f, wx + i, wy + j);
+      for (int i = 0; i < 150; ++i)
+        img.at(wx + i, wy + j) = Dith(ramp::Grass(), 4.5f - float(j - 110) / 40 * 1.5f, wx + i, wy + j);
     Image8 view(150, 150, 0);
     Tree(view, side == 0 ? 110 : 36, 122, 50, 3 + side);
     Fence(view, 0, 150, 136);
@@ -378,14 +397,20 @@ void Gramophone(Image8& img, int x, int y) {
   Ellipse(g, 66, 103, 10, 2, kSignRed + 4);
   // Arm and horn: a neck widening into a bell that faces up and right.
   Stroke(g, 92, 100, 104, 70, 5, kSignYellow + 3);
-  Fill(g, Box{90, 0, 170, 90}, [](V2 p) {
-    const std::vector<V2> horn{{98, 74}, {108, 68}, {148, 22}, {120, 6}};
-    return SdPolygon(p, horn) - 1;
-  }, [](int i, int j) { return int(kSignYellow + (((i - j) / 6) % 2 ? 5 : 4)); });
-  Fill(g, Box{110, 0, 160, 30}, [](V2 p) {
-    const V2 q{(p.x - 134) * 0.76f + (p.y - 14) * 0.65f, -(p.x - 134) * 0.65f + (p.y - 14) * 0.76f};
-    return SdEllipse(q, {0, 0}, 20, 6);
-  }, [](int, int) { return int(kSignYellow + 1); });
+  Fill(
+      g, Box{90, 0, 170, 90},
+      [](V2 p) {
+        const std::vector<V2> horn{{98, 74}, {108, 68}, {148, 22}, {120, 6}};
+        return SdPolygon(p, horn) - 1;
+      },
+      [](int i, int j) { return int(kSignYellow + (((i - j) / 6) % 2 ? 5 : 4)); });
+  Fill(
+      g, Box{110, 0, 160, 30},
+      [](V2 p) {
+        const V2 q{(p.x - 134) * 0.76f + (p.y - 14) * 0.65f, -(p.x - 134) * 0.65f + (p.y - 14) * 0.76f};
+        return SdEllipse(q, {0, 0}, 20, 6);
+      },
+      [](int, int) { return int(kSignYellow + 1); });
   Outline(g, kOutline);
   img.blit(g, x, y, true);
 }
@@ -433,7 +458,8 @@ Image8 OptionsBackground() {
   // A shelf of records top right.
   Rect(img, 470, 132, 150, 6, kWood + 5);
   Frame(img, 469, 131, 152, 8, kOutline);
-  const uint8_t sleeves[] = {kSignRed + 4, kSignBlue + 4, kClothGreen + 4, kSignYellow + 4, kClothPurple + 4, kOrange + 4};
+  const uint8_t sleeves[] = {kSignRed + 4,    kSignBlue + 4,    kClothGreen + 4,
+                             kSignYellow + 4, kClothPurple + 4, kOrange + 4};
   for (int k = 0; k < 13; ++k) {
     const int sx = 476 + k * 11, h = 34 + (k * 7) % 10;
     Rect(img, sx, 131 - h, 9, h, kOutline);
@@ -463,10 +489,15 @@ Image8 OptionsBackground() {
       img.at(x, y) = seam ? uint8_t(kWood + 1) : Dith(ramp::Wood(), 2.6f - float(y - 381) / 120, x, y);
     }
   // A round rug in front.
-  Fill(img, Box{140, 430, 500, 480}, [](V2 p) { return SdEllipse(p, {320, 462}, 170, 26); }, [](int x, int y) {
-    const float r = Len(V2{(float(x) - 320) / 170, (float(y) - 462) / 26});
-    return int(r > 0.86f ? kClothPurple + 5 : r > 0.7f ? kClothPurple + 3 : kClothPurple + 4);
-  });
+  Fill(
+      img, Box{140, 430, 500, 480},
+      [](V2 p) {
+        return SdEllipse(p, {320, 462}, 170, 26);
+      },
+      [](int x, int y) {
+        const float r = Len(V2{(float(x) - 320) / 170, (float(y) - 462) / 26});
+        return int(r > 0.86f ? kClothPurple + 5 : r > 0.7f ? kClothPurple + 3 : kClothPurple + 4);
+      });
   Gramophone(img, -4, 240);
   {
     Image8 sp(110, 150, 0);
@@ -502,14 +533,13 @@ Image8 ContinueBackground() {
   for (int y = 0; y < 372; ++y)
     for (int x = 0; x < 640; ++x) {
       const float t = float(y) / 330;
-      if (t < 0.6f)
-        img.at(x, y) = Dith(ramp::Sky(), 0.6f + t * 3.0f, x, y);
-      else
-        img.at(x, y) = Dith(ramp::Violet(), 1.2f + (t - 0.6f) * 5.5f, x, y);
+      if (t < 0.6f) img.at(x, y) = Dith(ramp::Sky(), 0.6f + t * 3.0f, x, y);
+      else img.at(x, y) = Dith(ramp::Violet(), 1.2f + (t - 0.6f) * 5.5f, x, y);
     }
   for (int y = 270; y < 372; ++y)
     for (int x = 0; x < 640; ++x)
-      if (Bayer(x, y) < float(y - 270) / 60) img.at(x, y) = Dith(ramp::Orange(), 3.5f + float(std::min(y, 330) - 270) / 30, x, y);
+      if (Bayer(x, y) < float(y - 270) / 60)
+        img.at(x, y) = Dith(ramp::Orange(), 3.5f + float(std::min(y, 330) - 270) / 30, x, y);
   Skyline(img, 372, ramp::Violet(), 0, 8, true);
   Stars(img, 0, 150, 40, 4);
   Cloud(img, 560, 80, 110, 5, Light::Dusk);
@@ -525,10 +555,18 @@ Image8 ContinueBackground() {
   Lamp(img, 150, ground + 10, true);
   // The basket on the pavement, an apple rolled out of it.
   Image8 bk(60, 40, 0);
-  Fill(bk, Box{0, 0, 60, 40}, [](V2 p) { return std::max(SdEllipse(p, {30, 22}, 22, 14), 18 - p.y); },
-       [](int x, int y) { return int(kWood + (((x + y) / 3) % 2 ? 4 : 3)); });
-  Fill(bk, Box{0, 0, 60, 40}, [](V2 p) { return std::max(std::fabs(SdEllipse(p, {30, 20}, 17, 17)) - 1.5f, p.y - 19); },
-       [](int, int) { return int(kWood + 2); });
+  Fill(
+      bk, Box{0, 0, 60, 40},
+      [](V2 p) {
+        return std::max(SdEllipse(p, {30, 22}, 22, 14), 18 - p.y);
+      },
+      [](int x, int y) { return int(kWood + (((x + y) / 3) % 2 ? 4 : 3)); });
+  Fill(
+      bk, Box{0, 0, 60, 40},
+      [](V2 p) {
+        return std::max(std::fabs(SdEllipse(p, {30, 20}, 17, 17)) - 1.5f, p.y - 19);
+      },
+      [](int, int) { return int(kWood + 2); });
   Ellipse(bk, 24, 16, 6, 4, kLeaf + 4);
   Outline(bk, kOutline);
   img.blit(bk, 510, 360, true);

@@ -30,14 +30,22 @@ Image8 Pointer() {
   for (int f = 0; f < 4; ++f) {
     Image8 a(45, 35, 0);
     const float dx = float(offsets[f]);
-    const std::vector<V2> shape{{2 + dx, 12}, {19 + dx, 12}, {19 + dx, 4}, {38 + dx, 17.5f},
+    const std::vector<V2> shape{{2 + dx, 12},  {19 + dx, 12}, {19 + dx, 4}, {38 + dx, 17.5f},
                                 {19 + dx, 31}, {19 + dx, 23}, {2 + dx, 23}};
     // Shadow, white rim, blue face.
-    Fill(a, Box{0, 0, 45, 35}, [&](V2 p) { return SdPolygon(p - V2{1.5f, 2}, shape) - 1.0f; }, [](int, int) { return int(kShadow); });
-    Fill(a, Box{0, 0, 45, 35}, [&](V2 p) { return SdPolygon(p, shape) - 1.0f; }, [](int, int) { return int(kWhite); });
-    Fill(a, Box{0, 0, 45, 35}, [&](V2 p) { return SdPolygon(p, shape) + 1.2f; }, [&](int, int y) {
-      return int(kSignBlue + (y < 15 ? 6 : y < 21 ? 5 : 4));
-    });
+    Fill(
+        a, Box{0, 0, 45, 35},
+        [&](V2 p) {
+          return SdPolygon(p - V2{1.5f, 2}, shape) - 1.0f;
+        },
+        [](int, int) { return int(kShadow); });
+    Fill(
+        a, Box{0, 0, 45, 35}, [&](V2 p) { return SdPolygon(p, shape) - 1.0f; }, [](int, int) { return int(kWhite); });
+    Fill(
+        a, Box{0, 0, 45, 35}, [&](V2 p) { return SdPolygon(p, shape) + 1.2f; },
+        [&](int, int y) {
+          return int(kSignBlue + (y < 15 ? 6 : y < 21 ? 5 : 4));
+        });
     // A shine along the shaft.
     HLine(a, int(5 + dx), int(18 + dx), 14, kSignBlue + 7);
     Outline(a, kOutline);
@@ -67,13 +75,21 @@ Image8 MakerLogo() {
   Rect(sign, 62, 70, 4, 79, kGrey + 8);
   SignFace(sign, 62, 66, 40, 0, 0);
   // The cap on top of the sign.
-  Fill(sign, Box{0, 0, 124, 80}, [](V2 p) { return std::max(SdCircle(p, {62, 38}, 31), p.y - 31); }, [](int x, int y) {
-    const float nx = (float(x) - 62) / 31, ny = (float(y) - 22) / 20;
-    return int(kClothRed + std::clamp(int(std::lround(4.5f - 1.6f * (nx * 0.55f + ny * 0.8f))), 2, 6));
-  });
-  Fill(sign, Box{0, 0, 124, 80}, [](V2 p) { return SdEllipse(p, {90, 31}, 27, 5); }, [](int x, int) {
-    return int(kClothRed + (x < 94 ? 4 : 3));
-  });
+  Fill(
+      sign, Box{0, 0, 124, 80},
+      [](V2 p) {
+        return std::max(SdCircle(p, {62, 38}, 31), p.y - 31);
+      },
+      [](int x, int y) {
+        const float nx = (float(x) - 62) / 31, ny = (float(y) - 22) / 20;
+        return int(kClothRed + std::clamp(int(std::lround(4.5f - 1.6f * (nx * 0.55f + ny * 0.8f))), 2, 6));
+      });
+  Fill(
+      sign, Box{0, 0, 124, 80},
+      [](V2 p) {
+        return SdEllipse(p, {90, 31}, 27, 5);
+      },
+      [](int x, int) { return int(kClothRed + (x < 94 ? 4 : 3)); });
   Disc(sign, 66, 17, 5, kWhite);
   Outline(sign, kOutline);
   for (int j = 0; j < 4; ++j) HLine(img, 30, 98, 186 + j, j % 2 ? kPave + 6 : kPave + 5);

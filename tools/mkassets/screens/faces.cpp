@@ -30,8 +30,8 @@ void Eye(Image8& layer, float cx, float cy, bool lashes, float side) {
   Disc(layer, cx + 2.5f, cy + 4.5f, 1.1f, kWhite);
   if (lashes)
     for (int k = 0; k < 3; ++k)
-      Stroke(layer, cx + side * (4.5f + float(k) * 1.5f), cy - 8.5f + float(k) * 2.6f, cx + side * (8.5f + float(k) * 1.8f),
-             cy - 11 + float(k) * 2.8f, 1.6f, kOutline);
+      Stroke(layer, cx + side * (4.5f + float(k) * 1.5f), cy - 8.5f + float(k) * 2.6f,
+             cx + side * (8.5f + float(k) * 1.8f), cy - 11 + float(k) * 2.8f, 1.6f, kOutline);
 }
 
 void Brow(Image8& layer, float cx, float cy, float side, uint8_t c) {
@@ -41,17 +41,27 @@ void Brow(Image8& layer, float cx, float cy, float side, uint8_t c) {
 
 void Cheeks(Image8& layer, float y) {
   for (float cx : {40.0f, 110.0f})
-    Fill(layer, BoxAround(cx, y, 10, 6), [&](V2 p) { return SdEllipse(p, {cx, y}, 9, 5.5f); }, [&](int x, int yy) {
-      return int(Mix(kSkin + 6, kClothPink + 5, 0.8f, x, yy));
-    });
+    Fill(
+        layer, BoxAround(cx, y, 10, 6),
+        [&](V2 p) {
+          return SdEllipse(p, {cx, y}, 9, 5.5f);
+        },
+        [&](int x, int yy) { return int(Mix(kSkin + 6, kClothPink + 5, 0.8f, x, yy)); });
 }
 
 void OpenSmile(Image8& layer, float cx, float cy, float w, float h) {
-  Fill(layer, BoxAround(cx, cy + h / 2, w + 2, h + 2),
-       [&](V2 p) { return std::max(SdEllipse(p, {cx, cy}, w + 1.5f, h + 1.5f), cy - 1.5f - p.y); },
-       [](int, int) { return int(kOutline); });
-  Fill(layer, BoxAround(cx, cy + h / 2, w, h), [&](V2 p) { return std::max(SdEllipse(p, {cx, cy}, w, h), cy - p.y); },
-       [&](int, int y) { return int(float(y) > cy + h * 0.45f ? kClothPink + 4 : kDeepRed); });
+  Fill(
+      layer, BoxAround(cx, cy + h / 2, w + 2, h + 2),
+      [&](V2 p) {
+        return std::max(SdEllipse(p, {cx, cy}, w + 1.5f, h + 1.5f), cy - 1.5f - p.y);
+      },
+      [](int, int) { return int(kOutline); });
+  Fill(
+      layer, BoxAround(cx, cy + h / 2, w, h),
+      [&](V2 p) {
+        return std::max(SdEllipse(p, {cx, cy}, w, h), cy - p.y);
+      },
+      [&](int, int y) { return int(float(y) > cy + h * 0.45f ? kClothPink + 4 : kDeepRed); });
   HLine(layer, int(cx - w + 2), int(cx + w - 1), int(cy), kWhite);
 }
 
@@ -66,18 +76,19 @@ void Head(Image8& layer, float cy) {
     ShadedEllipse(layer, ex, cy + 8, 10, 12, ramp::Skin(), 4.4f, 1.0f);
     Ellipse(layer, ex + (ex < 75 ? 1.5f : -1.5f), cy + 9, 4.5f, 6.5f, kSkin + 3);
   }
-  Fill(layer, BoxAround(75, cy, 48, 46),
-       [&](V2 p) {
-         // A round face with a softer, slightly narrower chin.
-         const float chin = p.y > cy ? 1.0f + (p.y - cy) / 160 : 1.0f;
-         return SdEllipse(V2{75 + (p.x - 75) * chin, p.y}, {75, cy}, 45, 43);
-       },
-       [&](int x, int y) {
-         const float nx = (float(x) - 75) / 45, ny = (float(y) - cy) / 43;
-         int t = Lit(nx, ny, 5.4f, 1.1f);
-         if (nx * nx + ny * ny > 0.8f && (nx > 0.2f || ny > 0.4f)) t = std::min(t, 4);
-         return int(ramp::Skin()[t]);
-       });
+  Fill(
+      layer, BoxAround(75, cy, 48, 46),
+      [&](V2 p) {
+        // A round face with a softer, slightly narrower chin.
+        const float chin = p.y > cy ? 1.0f + (p.y - cy) / 160 : 1.0f;
+        return SdEllipse(V2{75 + (p.x - 75) * chin, p.y}, {75, cy}, 45, 43);
+      },
+      [&](int x, int y) {
+        const float nx = (float(x) - 75) / 45, ny = (float(y) - cy) / 43;
+        int t = Lit(nx, ny, 5.4f, 1.1f);
+        if (nx * nx + ny * ny > 0.8f && (nx > 0.2f || ny > 0.4f)) t = std::min(t, 4);
+        return int(ramp::Skin()[t]);
+      });
 }
 
 }  // namespace
@@ -91,29 +102,43 @@ Image8 Face(int child) {
     // The boy: yellow shirt with a blue collar, blue cap with the arrow badge (as in town).
     Neck(layer);
     ShadedEllipse(layer, 75, 168, 62, 40, ramp::Yellow(), 4.8f, 1.4f);
-    Fill(layer, Box{40, 120, 112, 150}, [](V2 p) { return std::fabs(SdEllipse(p, {75, 128}, 17, 9)) - 2.5f; },
-         [](int, int) { return int(kClothBlue + 4); });
+    Fill(
+        layer, Box{40, 120, 112, 150},
+        [](V2 p) {
+          return std::fabs(SdEllipse(p, {75, 128}, 17, 9)) - 2.5f;
+        },
+        [](int, int) { return int(kClothBlue + 4); });
     Head(layer, cy);
     // Hair showing under the cap at the sides and over the forehead.
     for (int side = -1; side <= 1; side += 2) {
       const float hx = 75 + float(side) * 38;
       ShadedEllipse(layer, hx, 66, 11, 14, ramp::HairBrown(), 4.0f, 1.2f);
     }
-    Fill(layer, Box{30, 50, 120, 80}, [](V2 p) {
-      const float scallop = 62 + 5 * std::fabs(std::sin((p.x - 75) / 7.5f));
-      return std::max(SdEllipse(p, {75, 56}, 40, 20), p.y - scallop);
-    }, [](int x, int y) { return int(kHairBrown + ((x + y) % 9 < 5 ? 4 : 3)); });
+    Fill(
+        layer, Box{30, 50, 120, 80},
+        [](V2 p) {
+          const float scallop = 62 + 5 * std::fabs(std::sin((p.x - 75) / 7.5f));
+          return std::max(SdEllipse(p, {75, 56}, 40, 20), p.y - scallop);
+        },
+        [](int x, int y) { return int(kHairBrown + ((x + y) % 9 < 5 ? 4 : 3)); });
     // Cap dome and brim.
-    Fill(layer, Box{20, 0, 130, 62}, [](V2 p) { return std::max(SdEllipse(p, {75, 60}, 49, 46), p.y - 58); },
-         [](int x, int y) {
-           const float nx = (float(x) - 75) / 49, ny = (float(y) - 40) / 30;
-           int t = Lit(nx, ny, 4.6f, 1.5f);
-           if (std::fabs(float(x) - 75) < 1.2f && y < 50) t -= 1;  // seam
-           return int(ramp::Blue()[t]);
-         });
-    Fill(layer, Box{16, 46, 134, 74}, [](V2 p) { return SdEllipse(p, {75, 60}, 56, 9); }, [](int x, int y) {
-      return int(ramp::Blue()[y < 59 ? (x < 75 ? 5 : 4) : 2]);
-    });
+    Fill(
+        layer, Box{20, 0, 130, 62},
+        [](V2 p) {
+          return std::max(SdEllipse(p, {75, 60}, 49, 46), p.y - 58);
+        },
+        [](int x, int y) {
+          const float nx = (float(x) - 75) / 49, ny = (float(y) - 40) / 30;
+          int t = Lit(nx, ny, 4.6f, 1.5f);
+          if (std::fabs(float(x) - 75) < 1.2f && y < 50) t -= 1;  // seam
+          return int(ramp::Blue()[t]);
+        });
+    Fill(
+        layer, Box{16, 46, 134, 74},
+        [](V2 p) {
+          return SdEllipse(p, {75, 60}, 56, 9);
+        },
+        [](int x, int y) { return int(ramp::Blue()[y < 59 ? (x < 75 ? 5 : 4) : 2]); });
     Disc(layer, 75, 32, 11, kOutline);
     Disc(layer, 75, 32, 10, kWhite);
     SignFace(layer, 75, 32, 7, 0, 0);
@@ -131,10 +156,13 @@ Image8 Face(int child) {
     Stroke(layer, 74, 102, 77, 104, 2, kSkin + 2);
     OpenSmile(layer, 75, 110, 11, 9);
     // A sticking plaster on the cheek: he runs a lot.
-    Fill(layer, Box{100, 94, 126, 112}, [](V2 p) {
-      const V2 q{(p.x - 113) * 0.8f + (p.y - 103) * 0.6f, -(p.x - 113) * 0.6f + (p.y - 103) * 0.8f};
-      return SdRoundBox(q, {0, 0}, {9, 3.5f}, 2.5f);
-    }, [](int x, int y) { return int(std::abs(x - 113) + std::abs(y - 103) < 3 ? kPlaster + 5 : kPlaster + 7); });
+    Fill(
+        layer, Box{100, 94, 126, 112},
+        [](V2 p) {
+          const V2 q{(p.x - 113) * 0.8f + (p.y - 103) * 0.6f, -(p.x - 113) * 0.6f + (p.y - 103) * 0.8f};
+          return SdRoundBox(q, {0, 0}, {9, 3.5f}, 2.5f);
+        },
+        [](int x, int y) { return int(std::abs(x - 113) + std::abs(y - 103) < 3 ? kPlaster + 5 : kPlaster + 7); });
   } else {
     // The girl: golden pigtails with red ribbons, pink dress with a white collar.
     const Ramp hair = ramp::HairGold();
@@ -147,19 +175,26 @@ Image8 Face(int child) {
     Neck(layer);
     ShadedEllipse(layer, 75, 170, 62, 42, ramp::Pink(), 4.8f, 1.4f);
     for (int side = -1; side <= 1; side += 2)
-      Fill(layer, Box{30, 118, 120, 150}, [&](V2 p) { return SdEllipse(p, {75 + float(side) * 13, 134}, 15, 10); },
-           [](int, int y) { return int(y < 136 ? kWhite : kGrey + 13); });
+      Fill(
+          layer, Box{30, 118, 120, 150},
+          [&](V2 p) {
+            return SdEllipse(p, {75 + float(side) * 13, 134}, 15, 10);
+          },
+          [](int, int y) { return int(y < 136 ? kWhite : kGrey + 13); });
     Head(layer, cy);
     // Fringe: soft scallops over the forehead, parted a little to the side.
-    Fill(layer, Box{20, 20, 130, 90}, [](V2 p) {
-      const float scallop = 64 + 6 * std::fabs(std::sin((p.x - 62) / 9.0f));
-      return std::max(SdEllipse(p, {75, 74}, 49, 46), p.y - scallop);
-    }, [&](int x, int y) {
-      const float nx = (float(x) - 75) / 49, ny = (float(y) - 50) / 30;
-      int t = Lit(nx, ny, 4.6f, 1.3f);
-      if ((x * 3 + y) % 23 == 0) t += 1;
-      return int(hair[t]);
-    });
+    Fill(
+        layer, Box{20, 20, 130, 90},
+        [](V2 p) {
+          const float scallop = 64 + 6 * std::fabs(std::sin((p.x - 62) / 9.0f));
+          return std::max(SdEllipse(p, {75, 74}, 49, 46), p.y - scallop);
+        },
+        [&](int x, int y) {
+          const float nx = (float(x) - 75) / 49, ny = (float(y) - 50) / 30;
+          int t = Lit(nx, ny, 4.6f, 1.3f);
+          if ((x * 3 + y) % 23 == 0) t += 1;
+          return int(hair[t]);
+        });
     // Hair ties with bows where the pigtails start.
     for (int side = -1; side <= 1; side += 2) {
       const float bx = 75 + float(side) * 52, by = 82;
@@ -208,7 +243,9 @@ Image8 FaceHighlights() {
       else sx = 10, sy = 138 - (per - 3) * 126;
       const int cx = int(sx), cy = oy + int(sy);
       for (int r = -5; r <= 5; ++r) {
-        const uint8_t c = std::abs(r) < 2 ? uint8_t(kGrey + 14) : std::abs(r) < 4 ? uint8_t(kGrey + 9) : uint8_t(kGrey + 4);
+        const uint8_t c = std::abs(r) < 2   ? uint8_t(kGrey + 14)
+                          : std::abs(r) < 4 ? uint8_t(kGrey + 9)
+                                            : uint8_t(kGrey + 4);
         img.set(cx + r, cy, c);
         img.set(cx, cy + r, c);
       }

@@ -17,7 +17,8 @@ int PaintTitle(Image8& img, const std::string& text, int x, int y, float size, f
   for (int d = st.depth; d >= 1; --d)
     for (int j = 0; j < h; ++j)
       for (int i = 0; i < w; ++i)
-        if (shape.at(i, j) && layer.inside(i + d, j + d)) layer.at(i + d, j + d) = d == st.depth ? uint8_t(st.extrude - 1) : st.extrude;
+        if (shape.at(i, j) && layer.inside(i + d, j + d))
+          layer.at(i + d, j + d) = d == st.depth ? uint8_t(st.extrude - 1) : st.extrude;
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
       if (!shape.at(i, j)) continue;

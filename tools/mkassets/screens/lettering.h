@@ -10,8 +10,8 @@ struct LetterStyle {
   Ramp fill = ramp::Gold();
   float fillTop = 7, fillBottom = 3.5f;  // ramp positions at the top and bottom of the letters
   uint8_t extrude = mk::pal::kOrange + 1;
-  int depth = 5;                         // extrusion in pixels, down and to the right
-  int outline = 2;                       // outline thickness
+  int depth = 5;    // extrusion in pixels, down and to the right
+  int outline = 2;  // outline thickness
   uint8_t rim = mk::pal::kCream;
   float spacing = 0.22f;
 };

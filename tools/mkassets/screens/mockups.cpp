@@ -115,7 +115,9 @@ void WriteMockups(const std::string& gameDir, const std::string& outDir) {
   p.hasFont = LoadImage(bmp + "Font.rzp", 0, p.font0) && LoadImage(bmp + "Font.rzp", 1, p.font1);
   p.hasChild = LoadImage(bmp + "Tiles.rzp", 2, p.child);
   gPieces = &p;
-  auto save = [&](const std::string& name, const Image8& img) { mk::WritePng8((fs::path(outDir) / name).string(), img, pal); };
+  auto save = [&](const std::string& name, const Image8& img) {
+    mk::WritePng8((fs::path(outDir) / name).string(), img, pal);
+  };
   auto bg = [&](int wnd) {
     Image8 img(640, 480, 0);
     Part(img, p.wnd[wnd], 0, 0, 640, 480, 0, 0, false);
@@ -242,7 +244,8 @@ void WriteMockups(const std::string& gameDir, const std::string& outDir) {
     save("logo.png", img);
   }
   gPieces = nullptr;
-  std::printf("mkassets: screen mock-ups in %s%s\n", outDir.c_str(), p.hasFont ? "" : " (no font yet: boxes for texts)");
+  std::printf("mkassets: screen mock-ups in %s%s\n", outDir.c_str(),
+              p.hasFont ? "" : " (no font yet: boxes for texts)");
 }
 
 }  // namespace scr

@@ -17,8 +17,8 @@ constexpr int kFrames = 52;
 constexpr int kGround = 396;  // the pavement line the figures stand on
 
 struct Set {
-  Image8 back;   // everything that does not move
-  Box door{};    // the front door's rectangle
+  Image8 back;  // everything that does not move
+  Box door{};   // the front door's rectangle
 };
 
 Set BuildSet() {
@@ -74,7 +74,8 @@ void DrawDoor(Image8& img, const Box& d, float open) {
   for (int y = d.y0; y < d.y1; ++y)
     for (int x = d.x0; x < d.x1; ++x) {
       const bool floor = y > d.y1 - 22;
-      img.at(x, y) = floor ? Dith(ramp::Wood(), 1.5f, x, y) : Dith(ramp::Panel(), 1.2f + 0.8f * float(y - d.y0) / float(h), x, y);
+      img.at(x, y) =
+          floor ? Dith(ramp::Wood(), 1.5f, x, y) : Dith(ramp::Panel(), 1.2f + 0.8f * float(y - d.y0) / float(h), x, y);
     }
   const int leaf = int(std::lround(float(w) * (1 - open * 0.82f)));
   for (int y = d.y0; y < d.y1; ++y)

@@ -29,9 +29,7 @@ float SdBox(V2 p, V2 c, V2 half) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(dx, dy), 0.0f);
 }
 
-float SdRoundBox(V2 p, V2 c, V2 half, float r) {
-  return SdBox(p, c, V2{half.x - r, half.y - r}) - r;
-}
+float SdRoundBox(V2 p, V2 c, V2 half, float r) { return SdBox(p, c, V2{half.x - r, half.y - r}) - r; }
 
 float SdSegment(V2 p, V2 a, V2 b, float r) {
   const V2 pa = p - a, ba = b - a;
@@ -50,7 +48,7 @@ float SdPolygon(V2 p, const std::vector<V2>& v) {
     const float h = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
     const V2 b = w - e * h;
     d = std::min(d, Dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -78,18 +76,33 @@ static Box Around(float cx, float cy, float rx, float ry) {
 }
 
 void Disc(Image8& img, float cx, float cy, float r, uint8_t c) {
-  FillSolid(img, Around(cx, cy, r, r), [&](V2 p) { return SdCircle(p, {cx, cy}, r); }, c);
+  FillSolid(
+      img, Around(cx, cy, r, r),
+      [&](V2 p) {
+        return SdCircle(p, {cx, cy}, r);
+      },
+      c);
 }
 
 void Ellipse(Image8& img, float cx, float cy, float rx, float ry, uint8_t c) {
-  FillSolid(img, Around(cx, cy, rx, ry), [&](V2 p) { return SdEllipse(p, {cx, cy}, rx, ry); }, c);
+  FillSolid(
+      img, Around(cx, cy, rx, ry),
+      [&](V2 p) {
+        return SdEllipse(p, {cx, cy}, rx, ry);
+      },
+      c);
 }
 
 void Stroke(Image8& img, float x0, float y0, float x1, float y1, float width, uint8_t c) {
   const float r = width / 2;
   Box b{int(std::floor(std::min(x0, x1) - r)) - 1, int(std::floor(std::min(y0, y1) - r)) - 1,
         int(std::ceil(std::max(x0, x1) + r)) + 2, int(std::ceil(std::max(y0, y1) + r)) + 2};
-  FillSolid(img, b, [&](V2 p) { return SdSegment(p, {x0, y0}, {x1, y1}, r); }, c);
+  FillSolid(
+      img, b,
+      [&](V2 p) {
+        return SdSegment(p, {x0, y0}, {x1, y1}, r);
+      },
+      c);
 }
 
 void Poly(Image8& img, const std::vector<V2>& pts, uint8_t c) {
@@ -100,13 +113,15 @@ void Poly(Image8& img, const std::vector<V2>& pts, uint8_t c) {
     miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
   }
   Box b{int(std::floor(minx)) - 1, int(std::floor(miny)) - 1, int(std::ceil(maxx)) + 2, int(std::ceil(maxy)) + 2};
-  FillSolid(img, b, [&](V2 p) { return SdPolygon(p, pts); }, c);
+  FillSolid(
+      img, b, [&](V2 p) { return SdPolygon(p, pts); }, c);
 }
 
 void RoundRect(Image8& img, int x, int y, int w, int h, float r, uint8_t c) {
   const V2 centre{float(x) + float(w) / 2, float(y) + float(h) / 2};
   const V2 half{float(w) / 2, float(h) / 2};
-  FillSolid(img, Box{x, y, x + w, y + h}, [&](V2 p) { return SdRoundBox(p, centre, half, r); }, c);
+  FillSolid(
+      img, Box{x, y, x + w, y + h}, [&](V2 p) { return SdRoundBox(p, centre, half, r); }, c);
 }
 
 void VGradient(Image8& img, int x, int y, int w, int h, const Ramp& r, float top, float bottom) {

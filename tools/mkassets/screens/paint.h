@@ -65,9 +65,7 @@ inline float Bayer(int x, int y) {
 }
 
 // The ramp entry for a continuous position (0 .. len - 1), dithered between neighbours.
-inline uint8_t Dith(const Ramp& r, float pos, int x, int y) {
-  return r[int(std::floor(pos + Bayer(x, y)))];
-}
+inline uint8_t Dith(const Ramp& r, float pos, int x, int y) { return r[int(std::floor(pos + Bayer(x, y)))]; }
 
 // Two-colour ordered dither: a when t is small, b when t is near 1.
 inline uint8_t Mix(uint8_t a, uint8_t b, float t, int x, int y) { return t > Bayer(x, y) ? b : a; }
@@ -142,9 +140,14 @@ inline Box BoxAround(float cx, float cy, float rx, float ry) {
   return Box{int(cx - rx) - 2, int(cy - ry) - 2, int(cx + rx) + 3, int(cy + ry) + 3};
 }
 
-inline void ShadedEllipse(Image8& img, float cx, float cy, float rx, float ry, const Ramp& r, float base, float contrast) {
-  Shaded(img, BoxAround(cx, cy, rx, ry), [&](V2 p) { return SdEllipse(p, {cx, cy}, rx, ry); }, r, cx, cy, rx, ry,
-         base, contrast);
+inline void ShadedEllipse(Image8& img, float cx, float cy, float rx, float ry, const Ramp& r, float base,
+                          float contrast) {
+  Shaded(
+      img, BoxAround(cx, cy, rx, ry),
+      [&](V2 p) {
+        return SdEllipse(p, {cx, cy}, rx, ry);
+      },
+      r, cx, cy, rx, ry, base, contrast);
 }
 
 inline void ShadedLimb(Image8& img, V2 a, V2 b, float w, const Ramp& r, float base) {
@@ -154,15 +157,16 @@ inline void ShadedLimb(Image8& img, V2 a, V2 b, float w, const Ramp& r, float ba
   const V2 d = b - a;
   const float len = std::max(Len(d), 0.001f);
   const V2 n{-d.y / len, d.x / len};  // across the limb
-  Fill(img, bb, [&](V2 p) { return SdSegment(p, a, b, rad); }, [&](int x, int y) {
-    const V2 p{float(x) + 0.5f, float(y) + 0.5f};
-    const V2 pa = p - a;
-    float across = Dot(pa, n) / rad;  // -1 .. 1
-    if (n.x > 0) across = -across;    // keep the lit side on the left
-    return int(r[int(std::lround(base - 1.2f * across))]);
-  });
+  Fill(
+      img, bb, [&](V2 p) { return SdSegment(p, a, b, rad); },
+      [&](int x, int y) {
+        const V2 p{float(x) + 0.5f, float(y) + 0.5f};
+        const V2 pa = p - a;
+        float across = Dot(pa, n) / rad;  // -1 .. 1
+        if (n.x > 0) across = -across;    // keep the lit side on the left
+        return int(r[int(std::lround(base - 1.2f * across))]);
+      });
 }
-
 
 void Rect(Image8& img, int x, int y, int w, int h, uint8_t c);
 void Frame(Image8& img, int x, int y, int w, int h, uint8_t c);  // 1-pixel border
@@ -192,8 +196,8 @@ void DropShadow(Image8& dst, const Image8& layer, int x, int y, int dx, int dy, 
 // Painted lettering: capital Latin letters, digits and a few signs as thick round strokes
 // on a 6 x 10 design grid. `size` is the height in pixels; returns the advance.
 float Letter(Image8& img, char ch, float x, float y, float size, float weight, uint8_t c);
-float Lettering(Image8& img, const std::string& text, float x, float y, float size, float weight,
-                uint8_t c, float spacing = 0.25f);
+float Lettering(Image8& img, const std::string& text, float x, float y, float size, float weight, uint8_t c,
+                float spacing = 0.25f);
 float LetteringWidth(const std::string& text, float size, float spacing = 0.25f);
 
 // Index-by-character pixel art: rows of characters, `legend` maps a character to an
@@ -202,7 +206,7 @@ struct Legend {
   char ch;
   uint8_t index;
 };
-void Sprite(Image8& img, int x, int y, const std::vector<std::string>& rows,
-            const std::vector<Legend>& legend, int scale = 1);
+void Sprite(Image8& img, int x, int y, const std::vector<std::string>& rows, const std::vector<Legend>& legend,
+            int scale = 1);
 
 }  // namespace scr

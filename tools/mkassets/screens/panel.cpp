@@ -123,10 +123,15 @@ Image8 TimeBar() {
   for (int x = 23 + 18; x < 97; x += 18) VLine(img, x, 10, 20, kPanel + 2);
   // The clock at the left end of the frame.
   Disc(img, 10.5f, 12.5f, 10.5f, kOutline);
-  Fill(img, Box{0, 2, 22, 23}, [](V2 q) { return SdCircle(q, {10.5f, 12.5f}, 9.5f); }, [](int x, int y) {
-    const float nx = (float(x) - 10.5f) / 9.5f, ny = (float(y) - 12.5f) / 9.5f;
-    return int(kSignRed + std::clamp(int(std::lround(4.5f - 1.5f * (nx * 0.5f + ny * 0.85f))), 2, 6));
-  });
+  Fill(
+      img, Box{0, 2, 22, 23},
+      [](V2 q) {
+        return SdCircle(q, {10.5f, 12.5f}, 9.5f);
+      },
+      [](int x, int y) {
+        const float nx = (float(x) - 10.5f) / 9.5f, ny = (float(y) - 12.5f) / 9.5f;
+        return int(kSignRed + std::clamp(int(std::lround(4.5f - 1.5f * (nx * 0.5f + ny * 0.85f))), 2, 6));
+      });
   Disc(img, 10.5f, 12.5f, 7, kWhite);
   for (int k = 0; k < 12; k += 3) {
     const float a = float(k) * 3.14159f / 6;

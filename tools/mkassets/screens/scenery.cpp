@@ -33,32 +33,35 @@ void Cloud(Image8& img, float cx, float cy, float w, int seed, Light light) {
     rr.push_back(r);
   }
   const uint8_t hi = light == Light::Day ? kWhite : light == Light::Dusk ? uint8_t(kClothPink + 6) : uint8_t(kGrey + 6);
-  const uint8_t mid = light == Light::Day ? uint8_t(kSky + 7) : light == Light::Dusk ? uint8_t(kClothPink + 4)
-                                                                                     : uint8_t(kGrey + 4);
-  const uint8_t lo = light == Light::Day ? uint8_t(kSky + 5) : light == Light::Dusk ? uint8_t(kClothPurple + 3)
-                                                                                    : uint8_t(kGrey + 3);
-  Fill(layer, Box{0, 0, layer.w, layer.h},
-       [&](V2 p) {
-         // Puffs over a flat-bottomed rounded base.
-         float d = SdRoundBox(p, {lx + w / 2, base - w * 0.06f}, {w * 0.5f, w * 0.06f}, w * 0.06f);
-         for (size_t i = 0; i < c.size(); ++i) d = std::min(d, SdCircle(p, c[i], rr[i]));
-         return std::max(d, p.y - base);
-       },
-       [&](int x, int y) {
-         const float fy = float(y) + 0.5f;
-         if (fy > base - 4) return int(lo);
-         float best = 1e9f;
-         size_t bi = 0;
-         for (size_t i = 0; i < c.size(); ++i) {
-           const float d = SdCircle({float(x) + 0.5f, fy}, c[i], rr[i]);
-           if (d < best) best = d, bi = i;
-         }
-         const float ny = (fy - c[bi].y) / rr[bi];
-         const float nx = (float(x) + 0.5f - c[bi].x) / rr[bi];
-         if (ny > 0.35f) return int(mid);
-         if (-(nx * 0.4f + ny * 0.9f) > 0.45f || ny < -0.6f) return int(hi);
-         return int(Mix(mid, hi, 0.7f, x, y));
-       });
+  const uint8_t mid = light == Light::Day    ? uint8_t(kSky + 7)
+                      : light == Light::Dusk ? uint8_t(kClothPink + 4)
+                                             : uint8_t(kGrey + 4);
+  const uint8_t lo = light == Light::Day    ? uint8_t(kSky + 5)
+                     : light == Light::Dusk ? uint8_t(kClothPurple + 3)
+                                            : uint8_t(kGrey + 3);
+  Fill(
+      layer, Box{0, 0, layer.w, layer.h},
+      [&](V2 p) {
+        // Puffs over a flat-bottomed rounded base.
+        float d = SdRoundBox(p, {lx + w / 2, base - w * 0.06f}, {w * 0.5f, w * 0.06f}, w * 0.06f);
+        for (size_t i = 0; i < c.size(); ++i) d = std::min(d, SdCircle(p, c[i], rr[i]));
+        return std::max(d, p.y - base);
+      },
+      [&](int x, int y) {
+        const float fy = float(y) + 0.5f;
+        if (fy > base - 4) return int(lo);
+        float best = 1e9f;
+        size_t bi = 0;
+        for (size_t i = 0; i < c.size(); ++i) {
+          const float d = SdCircle({float(x) + 0.5f, fy}, c[i], rr[i]);
+          if (d < best) best = d, bi = i;
+        }
+        const float ny = (fy - c[bi].y) / rr[bi];
+        const float nx = (float(x) + 0.5f - c[bi].x) / rr[bi];
+        if (ny > 0.35f) return int(mid);
+        if (-(nx * 0.4f + ny * 0.9f) > 0.45f || ny < -0.6f) return int(hi);
+        return int(Mix(mid, hi, 0.7f, x, y));
+      });
   img.blit(layer, int(cx - w / 2 - lx), int(cy - base), true);
 }
 
@@ -84,7 +87,8 @@ void Stars(Image8& img, int y0, int y1, int count, int seed) {
 void Hills(Image8& img, int baseY, float amplitude, float period, int y1, const Ramp& r, float pos, int seed) {
   for (int x = 0; x < img.w; ++x) {
     const float fx = float(x);
-    const float h = amplitude * (0.6f * std::sin(fx / period + float(seed)) + 0.4f * std::sin(fx / (period * 0.43f) + float(seed) * 2.1f));
+    const float h = amplitude * (0.6f * std::sin(fx / period + float(seed)) +
+                                 0.4f * std::sin(fx / (period * 0.43f) + float(seed) * 2.1f));
     const int top = baseY - int(h);
     for (int y = top; y < y1; ++y) {
       if (y == top) {
@@ -118,7 +122,8 @@ static void Window(Image8& img, int x, int y, int w, int h, Light light, bool sh
       for (int i = 0; i < gw; ++i)
         if (Hash(gx + i, gy + j, 77) > 0.985f) img.set(gx + i, gy + j, kLampGlow);
   } else {
-    VGradient(img, gx, gy, gw, gh, ramp::Teal(), light == Light::Dusk ? 3.5f : 5.5f, light == Light::Dusk ? 1.5f : 2.5f);
+    VGradient(img, gx, gy, gw, gh, ramp::Teal(), light == Light::Dusk ? 3.5f : 5.5f,
+              light == Light::Dusk ? 1.5f : 2.5f);
     // Reflection streaks.
     for (int j = 0; j < gh; ++j)
       for (int i = 0; i < gw; ++i) {
@@ -142,7 +147,8 @@ void House(Image8& img, int x, int groundY, const HouseStyle& s, Box* doorOut) {
     Rect(img, cx - 1, cy - 1, 16, s.roofH, kOutline);
     for (int j = 0; j < s.roofH - 2; ++j)
       for (int i = 0; i < 14; ++i)
-        img.set(cx + i, cy + j, ((j / 4 + (i + (j / 4) * 3) / 7) % 2) ? Tone(ramp::Brick(), 3, L) : Tone(ramp::Brick(), 4, L));
+        img.set(cx + i, cy + j,
+                ((j / 4 + (i + (j / 4) * 3) / 7) % 2) ? Tone(ramp::Brick(), 3, L) : Tone(ramp::Brick(), 4, L));
     Rect(img, cx - 3, cy - 4, 20, 5, Tone(ramp::Pave(), 4, L));
     Frame(img, cx - 4, cy - 5, 22, 7, kOutline);
   }
@@ -163,19 +169,20 @@ void House(Image8& img, int x, int groundY, const HouseStyle& s, Box* doorOut) {
   std::vector<V2> roof{{rx0, ry0}, {apexX, apexY}, {rx1, ry0}};
   std::vector<V2> roofOut{{rx0 - 2, ry0 + 1.5f}, {apexX, apexY - 2.5f}, {rx1 + 2, ry0 + 1.5f}};
   Poly(img, roofOut, kOutline);
-  Fill(img, Box{int(rx0) - 2, int(apexY) - 2, int(rx1) + 3, int(ry0) + 3}, [&](V2 p) { return SdPolygon(p, roof); },
-       [&](int px, int py) {
-         const int row = (py - int(apexY)) / 6;
-         const int ry = (py - int(apexY)) % 6;
-         const int shift = (row % 2) * 5;
-         const bool seam = ((px + shift) % 10) == 0;
-         const bool rightSide = float(px) > apexX;
-         int t = rightSide ? 3 : 4;
-         if (ry == 5) t = 1;
-         else if (ry == 0) t += 2;
-         else if (seam) t -= 1;
-         return int(Tone(s.roof, t, L));
-       });
+  Fill(
+      img, Box{int(rx0) - 2, int(apexY) - 2, int(rx1) + 3, int(ry0) + 3}, [&](V2 p) { return SdPolygon(p, roof); },
+      [&](int px, int py) {
+        const int row = (py - int(apexY)) / 6;
+        const int ry = (py - int(apexY)) % 6;
+        const int shift = (row % 2) * 5;
+        const bool seam = ((px + shift) % 10) == 0;
+        const bool rightSide = float(px) > apexX;
+        int t = rightSide ? 3 : 4;
+        if (ry == 5) t = 1;
+        else if (ry == 0) t += 2;
+        else if (seam) t -= 1;
+        return int(Tone(s.roof, t, L));
+      });
   // Eave board.
   HLine(img, int(rx0) - 1, int(rx1) + 2, int(ry0) + 1, kOutline);
   HLine(img, int(rx0), int(rx1) + 1, int(ry0), Tone(s.roof, 2, L));
@@ -212,7 +219,8 @@ void House(Image8& img, int x, int groundY, const HouseStyle& s, Box* doorOut) {
       for (int i = -4; i < s.w + 4; ++i) {
         const bool stripe = ((i + 400) / 8) % 2 == 0;
         const Ramp aw = R(uint8_t(s.awning));
-        const uint8_t c = stripe ? Tone(aw, j < ah - 4 ? 5 : 3, L) : (j < ah - 4 ? Tone(ramp::Plaster(), 7, L) : Tone(ramp::Plaster(), 5, L));
+        const uint8_t c = stripe ? Tone(aw, j < ah - 4 ? 5 : 3, L)
+                                 : (j < ah - 4 ? Tone(ramp::Plaster(), 7, L) : Tone(ramp::Plaster(), 5, L));
         img.set(x + i, ay + j, c);
       }
     for (int i = -4; i < s.w + 4; i += 8) {
@@ -232,7 +240,8 @@ void House(Image8& img, int x, int groundY, const HouseStyle& s, Box* doorOut) {
   // Foundation.
   for (int i = 0; i < s.w; ++i)
     for (int j = groundY - 5; j < groundY; ++j)
-      if (!(s.door && i + x >= dx - 1 && i + x < dx + dw + 1)) img.set(x + i, j, Tone(ramp::Pave(), (i / 9 + j) % 3 ? 3 : 2, L));
+      if (!(s.door && i + x >= dx - 1 && i + x < dx + dw + 1))
+        img.set(x + i, j, Tone(ramp::Pave(), (i / 9 + j) % 3 ? 3 : 2, L));
 }
 
 void Tree(Image8& img, float cx, float groundY, float size, int seed, Light light) {
@@ -240,9 +249,12 @@ void Tree(Image8& img, float cx, float groundY, float size, int seed, Light ligh
   const float lx = float(layer.w) / 2, ly = float(layer.h) - 4;
   // Trunk.
   const float tw = size * 0.13f;
-  Fill(layer, Box{0, 0, layer.w, layer.h},
-       [&](V2 p) { return SdBox(p, {lx, ly - size * 0.35f}, {tw, size * 0.35f}); },
-       [&](int x, int) { return int(Tone(ramp::Wood(), float(x) < lx - tw * 0.2f ? 3 : 2, light)); });
+  Fill(
+      layer, Box{0, 0, layer.w, layer.h},
+      [&](V2 p) {
+        return SdBox(p, {lx, ly - size * 0.35f}, {tw, size * 0.35f});
+      },
+      [&](int x, int) { return int(Tone(ramp::Wood(), float(x) < lx - tw * 0.2f ? 3 : 2, light)); });
   // Crown of overlapping balls.
   std::vector<V2> c;
   std::vector<float> r;
@@ -255,24 +267,25 @@ void Tree(Image8& img, float cx, float groundY, float size, int seed, Light ligh
     r.push_back(size * (0.24f + 0.06f * Hash(seed, i + 20)));
   }
   const Ramp leaf = ramp::Leaf();
-  Fill(layer, Box{0, 0, layer.w, layer.h},
-       [&](V2 p) {
-         float d = 1e9f;
-         for (size_t i = 0; i < c.size(); ++i) d = std::min(d, SdCircle(p, c[i], r[i]));
-         return d;
-       },
-       [&](int x, int y) {
-         const V2 p{float(x) + 0.5f, float(y) + 0.5f};
-         // Shade by the ball in front (the last one that contains the point) and the whole crown.
-         size_t bi = 0;
-         for (size_t i = 0; i < c.size(); ++i)
-           if (SdCircle(p, c[i], r[i]) <= 0) bi = i;
-         const float nx = (p.x - c[bi].x) / r[bi], ny = (p.y - c[bi].y) / r[bi];
-         const float gx = (p.x - lx) / (size * 0.7f), gy = (p.y - top) / (size * 0.6f);
-         float pos = 3.6f - 1.2f * (nx * 0.55f + ny * 0.83f) - 1.0f * (gx * 0.5f + gy * 0.6f);
-         pos += (Noise(p.x, p.y, 3.0f, seed) - 0.5f) * 1.4f;
-         return int(Tone(leaf, int(std::lround(pos)), light));
-       });
+  Fill(
+      layer, Box{0, 0, layer.w, layer.h},
+      [&](V2 p) {
+        float d = 1e9f;
+        for (size_t i = 0; i < c.size(); ++i) d = std::min(d, SdCircle(p, c[i], r[i]));
+        return d;
+      },
+      [&](int x, int y) {
+        const V2 p{float(x) + 0.5f, float(y) + 0.5f};
+        // Shade by the ball in front (the last one that contains the point) and the whole crown.
+        size_t bi = 0;
+        for (size_t i = 0; i < c.size(); ++i)
+          if (SdCircle(p, c[i], r[i]) <= 0) bi = i;
+        const float nx = (p.x - c[bi].x) / r[bi], ny = (p.y - c[bi].y) / r[bi];
+        const float gx = (p.x - lx) / (size * 0.7f), gy = (p.y - top) / (size * 0.6f);
+        float pos = 3.6f - 1.2f * (nx * 0.55f + ny * 0.83f) - 1.0f * (gx * 0.5f + gy * 0.6f);
+        pos += (Noise(p.x, p.y, 3.0f, seed) - 0.5f) * 1.4f;
+        return int(Tone(leaf, int(std::lround(pos)), light));
+      });
   Outline(layer, kOutline);
   img.blit(layer, int(cx - lx), int(groundY - ly), true);
   // Shadow on the ground.
@@ -293,18 +306,19 @@ void Bush(Image8& img, float cx, float groundY, float w, int seed, Light light) 
     c.push_back({4 + t * w, ly - rr * 0.55f - w * 0.12f * std::sin(t * 3.14f)});
     r.push_back(rr);
   }
-  Fill(layer, Box{0, 0, layer.w, layer.h},
-       [&](V2 p) {
-         float d = 1e9f;
-         for (size_t i = 0; i < c.size(); ++i) d = std::min(d, SdCircle(p, c[i], r[i]));
-         return std::max(d, p.y - ly);
-       },
-       [&](int x, int y) {
-         const V2 p{float(x) + 0.5f, float(y) + 0.5f};
-         float pos = 4.2f - 2.5f * (p.y - (ly - w * 0.5f)) / (w * 0.5f);
-         pos += (Noise(p.x, p.y, 2.5f, seed + 3) - 0.5f) * 1.6f;
-         return int(Tone(ramp::Leaf(), int(std::lround(pos)), light));
-       });
+  Fill(
+      layer, Box{0, 0, layer.w, layer.h},
+      [&](V2 p) {
+        float d = 1e9f;
+        for (size_t i = 0; i < c.size(); ++i) d = std::min(d, SdCircle(p, c[i], r[i]));
+        return std::max(d, p.y - ly);
+      },
+      [&](int x, int y) {
+        const V2 p{float(x) + 0.5f, float(y) + 0.5f};
+        float pos = 4.2f - 2.5f * (p.y - (ly - w * 0.5f)) / (w * 0.5f);
+        pos += (Noise(p.x, p.y, 2.5f, seed + 3) - 0.5f) * 1.6f;
+        return int(Tone(ramp::Leaf(), int(std::lround(pos)), light));
+      });
   Outline(layer, kOutline);
   img.blit(layer, int(cx - w / 2 - 4), int(groundY - ly), true);
 }
@@ -318,13 +332,20 @@ void Fence(Image8& img, int x0, int x1, int groundY, Light light) {
   HLine(img, x0, x1, groundY - 12, kOutline);
   HLine(img, x0, x1, groundY - 7, kOutline);
   for (int x = x0 + 2; x < x1 - 4; x += 11) {
-    std::vector<V2> picket{{float(x), float(groundY)}, {float(x), float(groundY - 26)}, {float(x) + 3, float(groundY - 30)},
-                           {float(x) + 6, float(groundY - 26)}, {float(x) + 6, float(groundY)}};
-    std::vector<V2> out{{float(x) - 1, float(groundY)}, {float(x) - 1, float(groundY - 27)}, {float(x) + 3, float(groundY - 32)},
-                        {float(x) + 7, float(groundY - 27)}, {float(x) + 7, float(groundY)}};
+    std::vector<V2> picket{{float(x), float(groundY)},
+                           {float(x), float(groundY - 26)},
+                           {float(x) + 3, float(groundY - 30)},
+                           {float(x) + 6, float(groundY - 26)},
+                           {float(x) + 6, float(groundY)}};
+    std::vector<V2> out{{float(x) - 1, float(groundY)},
+                        {float(x) - 1, float(groundY - 27)},
+                        {float(x) + 3, float(groundY - 32)},
+                        {float(x) + 7, float(groundY - 27)},
+                        {float(x) + 7, float(groundY)}};
     Poly(img, out, kOutline);
-    Fill(img, Box{x - 2, groundY - 33, x + 9, groundY + 1}, [&](V2 p) { return SdPolygon(p, picket); },
-         [&](int px, int) { return int(Tone(ramp::Plaster(), px < x + 3 ? 7 : 5, light)); });
+    Fill(
+        img, Box{x - 2, groundY - 33, x + 9, groundY + 1}, [&](V2 p) { return SdPolygon(p, picket); },
+        [&](int px, int) { return int(Tone(ramp::Plaster(), px < x + 3 ? 7 : 5, light)); });
   }
 }
 
@@ -349,10 +370,14 @@ void Lamp(Image8& img, int x, int groundY, bool lit) {
   Rect(img, x - 6, groundY - 6, 12, 6, kOutline);
   Rect(img, x - 5, groundY - 5, 10, 5, g[7]);
   // Head.
-  std::vector<V2> head{{float(x) - 9, float(groundY) - 88}, {float(x) + 9, float(groundY) - 88},
-                       {float(x) + 6, float(groundY) - 104}, {float(x) - 6, float(groundY) - 104}};
-  std::vector<V2> headOut{{float(x) - 11, float(groundY) - 87}, {float(x) + 11, float(groundY) - 87},
-                          {float(x) + 7, float(groundY) - 106}, {float(x) - 7, float(groundY) - 106}};
+  std::vector<V2> head{{float(x) - 9, float(groundY) - 88},
+                       {float(x) + 9, float(groundY) - 88},
+                       {float(x) + 6, float(groundY) - 104},
+                       {float(x) - 6, float(groundY) - 104}};
+  std::vector<V2> headOut{{float(x) - 11, float(groundY) - 87},
+                          {float(x) + 11, float(groundY) - 87},
+                          {float(x) + 7, float(groundY) - 106},
+                          {float(x) - 7, float(groundY) - 106}};
   Poly(img, headOut, kOutline);
   Poly(img, head, lit ? kLampGlow : uint8_t(kTeal + 5));
   Rect(img, x - 8, groundY - 109, 16, 4, g[5]);
@@ -373,8 +398,9 @@ void SignFace(Image8& img, float cx, float cy, float r, int kind, int dir) {
     Poly(img, in, kWhite);
     std::vector<V2> in2;
     for (auto& p : in) in2.push_back({cx + (p.x - cx) * 0.82f, cy + (p.y - cy) * 0.82f});
-    Fill(img, Box{int(cx - r), int(cy - r), int(cx + r) + 2, int(cy + r) + 2}, [&](V2 p) { return SdPolygon(p, in2); },
-         [&](int x, int y) { return int(kSignRed + ((x - int(cx)) + (y - int(cy)) < 0 ? 5 : 4)); });
+    Fill(
+        img, Box{int(cx - r), int(cy - r), int(cx + r) + 2, int(cy + r) + 2}, [&](V2 p) { return SdPolygon(p, in2); },
+        [&](int x, int y) { return int(kSignRed + ((x - int(cx)) + (y - int(cy)) < 0 ? 5 : 4)); });
     Rect(img, int(cx - r * 0.5f), int(cy - r * 0.12f), int(r), std::max(2, int(r * 0.26f)), kWhite);
     return;
   }
@@ -388,11 +414,15 @@ void SignFace(Image8& img, float cx, float cy, float r, int kind, int dir) {
     return;
   }
   Disc(img, cx, cy, r + 1.5f, kOutline);
-  Fill(img, Box{int(cx - r) - 1, int(cy - r) - 1, int(cx + r) + 2, int(cy + r) + 2},
-       [&](V2 p) { return SdCircle(p, {cx, cy}, r); }, [&](int x, int y) {
-         const float nx = (float(x) + 0.5f - cx) / r, ny = (float(y) + 0.5f - cy) / r;
-         return int(kSignBlue + std::clamp(Lit(nx, ny, 4.3f, 1.6f), 2, 6));
-       });
+  Fill(
+      img, Box{int(cx - r) - 1, int(cy - r) - 1, int(cx + r) + 2, int(cy + r) + 2},
+      [&](V2 p) {
+        return SdCircle(p, {cx, cy}, r);
+      },
+      [&](int x, int y) {
+        const float nx = (float(x) + 0.5f - cx) / r, ny = (float(y) + 0.5f - cy) / r;
+        return int(kSignBlue + std::clamp(Lit(nx, ny, 4.3f, 1.6f), 2, 6));
+      });
   // The arrow, built pointing right and turned to dir.
   auto turn = [&](float ax, float ay) -> V2 {
     switch (dir) {
@@ -542,24 +572,31 @@ void Child(Image8& img, int child, float x, float groundY, float scale, const Po
     } else {
       leg(1, s, 0);
     }
-    Shaded(layer, BoxAround(m.x, m.y, 20 * u, 20 * u), [&](V2 p) { return SdPolygon(p, dress) - 2.5f * u; }, shirt, m.x,
-           m.y, 16 * u, 16 * u, 4.7f, 1.5f);
+    Shaded(
+        layer, BoxAround(m.x, m.y, 20 * u, 20 * u), [&](V2 p) { return SdPolygon(p, dress) - 2.5f * u; }, shirt, m.x,
+        m.y, 16 * u, 16 * u, 4.7f, 1.5f);
     // Hem and collar.
     for (float t = -14; t <= 14; t += 0.5f) layer.set(int(P(t, -20 + bob).x), int(P(t, -20 + bob).y), shirt[2]);
     Ellipse(layer, P(0, -49 + bob).x, P(0, -49 + bob).y, 8.5f * u, 3 * u, kWhite);
   } else {
-    Shaded(layer, BoxAround(P(0, -24 + bob).x, P(0, -24 + bob).y, 14 * u, 9 * u),
-           [&](V2 p) { return SdRoundBox(p, P(0, -25 + bob), {11.5f * u, 6 * u}, 3 * u); }, shorts, P(0, -25 + bob).x,
-           P(0, -25 + bob).y, 12 * u, 6 * u, 3.6f, 1.2f);
+    Shaded(
+        layer, BoxAround(P(0, -24 + bob).x, P(0, -24 + bob).y, 14 * u, 9 * u),
+        [&](V2 p) {
+          return SdRoundBox(p, P(0, -25 + bob), {11.5f * u, 6 * u}, 3 * u);
+        },
+        shorts, P(0, -25 + bob).x, P(0, -25 + bob).y, 12 * u, 6 * u, 3.6f, 1.2f);
     if (front) {
       leg(-1, 0, 0.5f);
       leg(1, 0, 0);
     } else {
       leg(1, s, 0);
     }
-    Shaded(layer, BoxAround(P(0, -38 + bob).x, P(0, -38 + bob).y, 14 * u, 15 * u),
-           [&](V2 p) { return SdRoundBox(p, P(0, -38 + bob), {(front ? 12.5f : 10.5f) * u, 12 * u}, 5 * u); }, shirt,
-           P(0, -40 + bob).x, P(0, -40 + bob).y, 12 * u, 12 * u, 4.8f, 1.4f);
+    Shaded(
+        layer, BoxAround(P(0, -38 + bob).x, P(0, -38 + bob).y, 14 * u, 15 * u),
+        [&](V2 p) {
+          return SdRoundBox(p, P(0, -38 + bob), {(front ? 12.5f : 10.5f) * u, 12 * u}, 5 * u);
+        },
+        shirt, P(0, -40 + bob).x, P(0, -40 + bob).y, 12 * u, 12 * u, 4.8f, 1.4f);
     // A blue stripe across the shirt.
     const V2 st = P(0, -38 + bob);
     for (int yy = int(st.y - 1.5f * u); yy < int(st.y + 1.5f * u); ++yy)
@@ -579,12 +616,14 @@ void Child(Image8& img, int child, float x, float groundY, float scale, const Po
   }
   if (pose.basket && !pose.wave) {
     const V2 bc = hand + V2{1.5f * u * dirx, 10 * u};
-    Fill(layer, BoxAround(bc.x, bc.y, 12 * u, 10 * u),
-         [&](V2 p) { return std::max(SdEllipse(p, bc, 10.5f * u, 8.5f * u), bc.y - 1 * u - p.y); },
-         [&](int px, int py) { return int(kWood + ((((px + py) / std::max(1, int(u * 2))) % 2) ? 5 : 4)); });
-    Fill(layer, BoxAround(bc.x, bc.y - 6 * u, 11 * u, 10 * u),
-         [&](V2 p) { return std::max(std::fabs(SdEllipse(p, bc, 8.5f * u, 10 * u)) - 1.1f * u, p.y - bc.y); },
-         [&](int, int) { return int(kWood + 3); });
+    Fill(
+        layer, BoxAround(bc.x, bc.y, 12 * u, 10 * u),
+        [&](V2 p) { return std::max(SdEllipse(p, bc, 10.5f * u, 8.5f * u), bc.y - 1 * u - p.y); },
+        [&](int px, int py) { return int(kWood + ((((px + py) / std::max(1, int(u * 2))) % 2) ? 5 : 4)); });
+    Fill(
+        layer, BoxAround(bc.x, bc.y - 6 * u, 11 * u, 10 * u),
+        [&](V2 p) { return std::max(std::fabs(SdEllipse(p, bc, 8.5f * u, 10 * u)) - 1.1f * u, p.y - bc.y); },
+        [&](int, int) { return int(kWood + 3); });
     Ellipse(layer, bc.x - 4 * u * dirx, bc.y - 1.5f * u, 3.5f * u, 2.5f * u, kLeaf + 5);
     Ellipse(layer, bc.x + 3.5f * u * dirx, bc.y - 2 * u, 4 * u, 2.2f * u, kSand + 6);
   }
@@ -601,11 +640,12 @@ void Child(Image8& img, int child, float x, float groundY, float scale, const Po
   }
   ShadedEllipse(layer, hc.x, hc.y, hr + 1, hr, hair, 3.8f, 1.2f);  // the back of the hair
   const V2 fc = front ? hc + V2{0, 1.5f * u} : hc + V2{5 * u * dirx, 1.5f * u};
-  Fill(layer, BoxAround(fc.x, fc.y, hr, hr), [&](V2 p) { return SdEllipse(p, fc, (front ? 21.5f : 19.5f) * u, 21 * u); },
-       [&](int px, int py) {
-         const float nx = (float(px) - fc.x) / (20 * u), ny = (float(py) - fc.y) / (21 * u);
-         return int(skin[Lit(nx, ny, 5.2f, 1.1f)]);
-       });
+  Fill(
+      layer, BoxAround(fc.x, fc.y, hr, hr), [&](V2 p) { return SdEllipse(p, fc, (front ? 21.5f : 19.5f) * u, 21 * u); },
+      [&](int px, int py) {
+        const float nx = (float(px) - fc.x) / (20 * u), ny = (float(py) - fc.y) / (21 * u);
+        return int(skin[Lit(nx, ny, 5.2f, 1.1f)]);
+      });
   if (!front) {
     const V2 ear = hc + V2{-3 * u * dirx, 2 * u};
     ShadedEllipse(layer, ear.x, ear.y, 4.2f * u, 5.2f * u, skin, 4.3f, 1.0f);
@@ -616,21 +656,23 @@ void Child(Image8& img, int child, float x, float groundY, float scale, const Po
   }
   if (!girl) {
     // The blue cap: dome and brim.
-    Shaded(layer, BoxAround(hc.x, hc.y - 10 * u, hr + 3, hr),
-           [&](V2 p) { return std::max(SdCircle(p, hc + V2{0, 1 * u}, hr + 1.5f * u), p.y - (hc.y - 6 * u)); }, cap, hc.x,
-           hc.y - 12 * u, hr, hr * 0.7f, 4.7f, 1.5f);
-    if (front)
-      ShadedEllipse(layer, hc.x, hc.y - 6 * u, hr * 0.95f, 3.6f * u, cap, 3.0f, 0.6f);
-    else
-      ShadedEllipse(layer, hc.x + 17 * u * dirx, hc.y - 6.5f * u, 13 * u, 3.3f * u, cap, 3.0f, 0.6f);
+    Shaded(
+        layer, BoxAround(hc.x, hc.y - 10 * u, hr + 3, hr),
+        [&](V2 p) {
+          return std::max(SdCircle(p, hc + V2{0, 1 * u}, hr + 1.5f * u), p.y - (hc.y - 6 * u));
+        },
+        cap, hc.x, hc.y - 12 * u, hr, hr * 0.7f, 4.7f, 1.5f);
+    if (front) ShadedEllipse(layer, hc.x, hc.y - 6 * u, hr * 0.95f, 3.6f * u, cap, 3.0f, 0.6f);
+    else ShadedEllipse(layer, hc.x + 17 * u * dirx, hc.y - 6.5f * u, 13 * u, 3.3f * u, cap, 3.0f, 0.6f);
     Disc(layer, hc.x + (front ? 0.0f : 4 * u * dirx), hc.y - 14 * u, 3.2f * u, kWhite);
   } else {
-    Shaded(layer, BoxAround(hc.x, hc.y - 8 * u, hr + 3, hr),
-           [&](V2 p) {
-             const float fr = hc.y - 8 * u + 2.5f * u * std::fabs(std::sin((p.x - hc.x) / (4.0f * u)));
-             return std::max(SdCircle(p, hc, hr + 1.2f * u), p.y - fr);
-           },
-           hair, hc.x, hc.y - 12 * u, hr, hr * 0.7f, 4.6f, 1.5f);
+    Shaded(
+        layer, BoxAround(hc.x, hc.y - 8 * u, hr + 3, hr),
+        [&](V2 p) {
+          const float fr = hc.y - 8 * u + 2.5f * u * std::fabs(std::sin((p.x - hc.x) / (4.0f * u)));
+          return std::max(SdCircle(p, hc, hr + 1.2f * u), p.y - fr);
+        },
+        hair, hc.x, hc.y - 12 * u, hr, hr * 0.7f, 4.6f, 1.5f);
     // Red bows where the pigtails are tied.
     for (int side = -1; side <= 1; side += 2) {
       if (!front && side == 1) continue;
@@ -654,9 +696,12 @@ void Child(Image8& img, int child, float x, float groundY, float scale, const Po
   }
   {
     const V2 m = hc + V2{(front ? 0.0f : 14.5f) * u * (front ? 1.0f : dirx), 12.5f * u};
-    Fill(layer, BoxAround(m.x, m.y, 5 * u, 4 * u),
-         [&](V2 p) { return std::max(std::fabs(SdCircle(p, m + V2{0, -3.2f * u}, 4.2f * u)) - 0.75f * u, m.y - 1.6f * u - p.y); },
-         [&](int, int) { return int(kOutlineWarm); });
+    Fill(
+        layer, BoxAround(m.x, m.y, 5 * u, 4 * u),
+        [&](V2 p) {
+          return std::max(std::fabs(SdCircle(p, m + V2{0, -3.2f * u}, 4.2f * u)) - 0.75f * u, m.y - 1.6f * u - p.y);
+        },
+        [&](int, int) { return int(kOutlineWarm); });
   }
   Outline(layer, kOutline);
   img.blit(layer, int(x - rig.ox), int(groundY - rig.oy), true);
@@ -684,9 +729,12 @@ void Father(Image8& img, float x, float groundY, float scale, const Pose& pose, 
     const V2 knee = (hip + foot) * 0.5f + V2{(sneak ? 7.0f : 2.0f + std::fabs(sw) * 2) * u * dirx, 0};
     ShadedLimb(layer, hip, knee, 10 * u, trousers, 4.0f - shade);
     ShadedLimb(layer, knee, foot, 9 * u, trousers, 4.0f - shade);
-    Fill(layer, BoxAround(foot.x + 3 * u * dirx, foot.y - 1.5f * u, 9 * u, 5 * u),
-         [&](V2 p) { return SdEllipse(p, foot + V2{3.5f * u * dirx, -1.5f * u}, 8 * u, 3.6f * u); },
-         [&](int, int py) { return int(shoes[float(py) < foot.y - 2 * u ? 4 - int(shade) : 2]); });
+    Fill(
+        layer, BoxAround(foot.x + 3 * u * dirx, foot.y - 1.5f * u, 9 * u, 5 * u),
+        [&](V2 p) {
+          return SdEllipse(p, foot + V2{3.5f * u * dirx, -1.5f * u}, 8 * u, 3.6f * u);
+        },
+        [&](int, int py) { return int(shoes[float(py) < foot.y - 2 * u ? 4 - int(shade) : 2]); });
   };
   auto arm = [&](float sw, float shade, bool forward) {
     const V2 sh = U(1, -78);
@@ -704,12 +752,14 @@ void Father(Image8& img, float x, float groundY, float scale, const Pose& pose, 
   {
     const std::vector<V2> body{U(-9, -82), U(9, -82), U(13, -36), U(-13, -36)};
     const V2 m = U(0, -60);
-    Shaded(layer, BoxAround(m.x, m.y, 30 * u, 30 * u), [&](V2 p) { return SdPolygon(p, body) - 3 * u; }, coat, m.x, m.y,
-           14 * u, 22 * u, 4.6f, 1.4f);
+    Shaded(
+        layer, BoxAround(m.x, m.y, 30 * u, 30 * u), [&](V2 p) { return SdPolygon(p, body) - 3 * u; }, coat, m.x, m.y,
+        14 * u, 22 * u, 4.6f, 1.4f);
     const V2 b0 = U(-12, -54), b1 = U(12, -54);
     Stroke(layer, b0.x, b0.y, b1.x, b1.y, 3 * u, kSand + 2);
     const V2 buckle = U(6, -54);
-    Rect(layer, int(buckle.x - 1.5f * u), int(buckle.y - 2 * u), std::max(2, int(3 * u)), std::max(2, int(4 * u)), kSignYellow + 4);
+    Rect(layer, int(buckle.x - 1.5f * u), int(buckle.y - 2 * u), std::max(2, int(3 * u)), std::max(2, int(4 * u)),
+         kSignYellow + 4);
     // Lapel.
     const V2 l0 = U(2, -82), l1 = U(8, -66);
     Stroke(layer, l0.x, l0.y, l1.x, l1.y, 1.6f * u, kSand + 2);
@@ -722,13 +772,16 @@ void Father(Image8& img, float x, float groundY, float scale, const Pose& pose, 
   ShadedEllipse(layer, hc.x, hc.y, hr, hr * 1.1f, skin, 5.0f, 1.2f);
   ShadedEllipse(layer, hc.x - 3 * u * dirx, hc.y + 1 * u, 2.5f * u, 3.5f * u, skin, 4.2f, 1.0f);
   ShadedEllipse(layer, hc.x + 9 * u * dirx, hc.y + 1.5f * u, 2.2f * u, 2.6f * u, skin, 4.6f, 1.0f);  // nose
-  Shaded(layer, BoxAround(hc.x, hc.y - 9 * u, 11 * u, 8 * u),
-         [&](V2 p) { return SdRoundBox(p, hc + V2{0, -10.5f * u}, {8 * u, 6 * u}, 3 * u); }, hat, hc.x, hc.y - 11 * u, 8 * u,
-         6 * u, 4.0f, 1.3f);
+  Shaded(
+      layer, BoxAround(hc.x, hc.y - 9 * u, 11 * u, 8 * u),
+      [&](V2 p) {
+        return SdRoundBox(p, hc + V2{0, -10.5f * u}, {8 * u, 6 * u}, 3 * u);
+      },
+      hat, hc.x, hc.y - 11 * u, 8 * u, 6 * u, 4.0f, 1.3f);
   ShadedEllipse(layer, hc.x + 1 * u * dirx, hc.y - 5 * u, 15 * u, 2.6f * u, hat, 3.0f, 0.7f);
   Rect(layer, int(hc.x - 8 * u), int(hc.y - 8 * u), int(16 * u), std::max(1, int(1.6f * u)), kOutline);
-  RoundRect(layer, int(hc.x + 2 * u * dirx - (dirx < 0 ? 7 * u : 0)), int(hc.y - 1.5f * u), int(7 * u), std::max(2, int(3.4f * u)),
-            1, kOutline);
+  RoundRect(layer, int(hc.x + 2 * u * dirx - (dirx < 0 ? 7 * u : 0)), int(hc.y - 1.5f * u), int(7 * u),
+            std::max(2, int(3.4f * u)), 1, kOutline);
   layer.set(int(hc.x + 4 * u * dirx), int(hc.y - 0.5f * u), kGrey + 9);
   // Mouth.
   Stroke(layer, hc.x + 4 * u * dirx, hc.y + 5 * u, hc.x + 6.5f * u * dirx, hc.y + 5 * u, 1.2f * u, kOutlineWarm);

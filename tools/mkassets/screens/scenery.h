@@ -17,17 +17,17 @@ void Stars(Image8& img, int y0, int y1, int count, int seed);
 void Hills(Image8& img, int baseY, float amplitude, float period, int y1, const Ramp& r, float pos, int seed);
 
 struct HouseStyle {
-  int w = 110;        // wall width
-  int h = 80;         // wall height
-  int roofH = 46;     // roof height above the wall
+  int w = 110;     // wall width
+  int h = 80;      // wall height
+  int roofH = 46;  // roof height above the wall
   Ramp wall = ramp::Plaster();
   Ramp roof = ramp::RoofRed();
-  int windows = 2;    // windows on the ground floor beside the door
+  int windows = 2;  // windows on the ground floor beside the door
   bool upstairs = true;
   bool door = true;
-  int doorSide = 0;   // 0 left third, 1 middle, 2 right third
+  int doorSide = 0;  // 0 left third, 1 middle, 2 right third
   bool chimney = true;
-  int awning = -1;    // -1 none, else a shop awning in this ramp first index
+  int awning = -1;           // -1 none, else a shop awning in this ramp first index
   int doorW = 0, doorH = 0;  // 0: from the wall's size
   int doorX = -1;            // door's left edge from the wall's left edge; -1: from doorSide
   int winW = 22, winH = 26;

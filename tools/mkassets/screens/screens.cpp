@@ -2,11 +2,12 @@
 // With MKASSETS_SCREENS_MOCKUPS set to a folder, it also writes one composed picture per
 // scene there (background, cursors and the places where the scene writes its texts), to
 // check the layout by eye.
+#include "screens/screens.h"
+
 #include <cstdlib>
 #include <filesystem>
 
 #include "palette/palette.h"
-#include "screens/screens.h"
 
 namespace scr {
 void WriteMockups(const std::string& gameDir, const std::string& outDir);  // mockups.cpp

@@ -20,23 +20,23 @@ struct ArtSize {
 ArtSize SizeOfArt(const std::string& name);
 void DrawArt(mk::Image8& img, const std::string& name, int x, int y, int scale = 1, bool mirror = false);
 
-mk::Image8 TallyBackground();    // Wnd0
-mk::Image8 SlotFrames();         // Wnd1
-mk::Image8 TimeBar();            // Wnd2
-mk::Image8 StatusPanel();        // Wnd3
-mk::Image8 TitleBackground();    // Wnd4
-mk::Image8 SetupBackground();    // Wnd5
-mk::Image8 OptionsBackground();  // Wnd6
-mk::Image8 ContinueBackground(); // Wnd7
-mk::Image8 RecordsBackground();  // Wnd8
-mk::Image8 StaffBackground();    // Wnd9
+mk::Image8 TallyBackground();     // Wnd0
+mk::Image8 SlotFrames();          // Wnd1
+mk::Image8 TimeBar();             // Wnd2
+mk::Image8 StatusPanel();         // Wnd3
+mk::Image8 TitleBackground();     // Wnd4
+mk::Image8 SetupBackground();     // Wnd5
+mk::Image8 OptionsBackground();   // Wnd6
+mk::Image8 ContinueBackground();  // Wnd7
+mk::Image8 RecordsBackground();   // Wnd8
+mk::Image8 StaffBackground();     // Wnd9
 
 mk::Image8 NameCursor();  // Misc0
 mk::Image8 Pointer();     // Misc1
 mk::Image8 MakerLogo();   // Misc2
 
-mk::Image8 Face(int child);     // Face0, Face1
-mk::Image8 FaceHighlights();    // Face2
+mk::Image8 Face(int child);   // Face0, Face1
+mk::Image8 FaceHighlights();  // Face2
 
 std::vector<mk::Image8> OpeningFrames();
 mk::Palette OpeningPalette();

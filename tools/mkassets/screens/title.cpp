@@ -32,7 +32,8 @@ Image8 TitleBackground() {
   c.upstairs = false, c.doorSide = 1, c.windows = 2;
   House(img, 250, ground, c);
   HouseStyle d;
-  d.w = 110, d.h = 90, d.roofH = 52, d.roof = ramp::RoofBlue(), d.wall = ramp::Brick(), d.doorSide = 1, d.chimney = false;
+  d.w = 110, d.h = 90, d.roofH = 52, d.roof = ramp::RoofBlue(), d.wall = ramp::Brick(), d.doorSide = 1,
+  d.chimney = false;
   House(img, 402, ground, d);
   HouseStyle e;
   e.w = 120, e.h = 84, e.roofH = 46, e.roof = ramp::RoofRed(), e.doorSide = 2;
@@ -62,11 +63,15 @@ Image8 TitleBackground() {
   const float bx = float((640 + w) / 2 - 12), by = 118;
   Disc(img, bx + 2, by + 3, 38, kShadow);
   Disc(img, bx, by, 37, kOutline);
-  Fill(img, Box{int(bx) - 36, int(by) - 36, int(bx) + 37, int(by) + 37}, [&](V2 p) { return SdCircle(p, {bx, by}, 35); },
-       [&](int x, int y) {
-         const float ny = (float(y) - by) / 35, nx = (float(x) - bx) / 35;
-         return int(kSignRed + std::clamp(int(std::lround(4.4f - 1.6f * (nx * 0.5f + ny * 0.85f))), 2, 6));
-       });
+  Fill(
+      img, Box{int(bx) - 36, int(by) - 36, int(bx) + 37, int(by) + 37},
+      [&](V2 p) {
+        return SdCircle(p, {bx, by}, 35);
+      },
+      [&](int x, int y) {
+        const float ny = (float(y) - by) / 35, nx = (float(x) - bx) / 35;
+        return int(kSignRed + std::clamp(int(std::lround(4.4f - 1.6f * (nx * 0.5f + ny * 0.85f))), 2, 6));
+      });
   LetterStyle two;
   two.fill = ramp::Grey();
   two.fillTop = 15, two.fillBottom = 11, two.extrude = kDeepRed, two.depth = 3, two.rim = kWhite;

@@ -115,7 +115,8 @@ Canvas Plot(const WavData& wav, int kWidth, double scale) {
   const std::vector<float>& s = wav.samples;
   const int rate = wav.rate;
   const size_t n = s.size();
-  const int waveH = int(180 * scale), zoomH = int(120 * scale), specH = int(256 * scale), dbH = int(80 * scale), gap = 4;
+  const int waveH = int(180 * scale), zoomH = int(120 * scale), specH = int(256 * scale), dbH = int(80 * scale),
+            gap = 4;
   Canvas c(kWidth, waveH + zoomH + specH + dbH + 3 * gap);
   c.Fill(0, 0, c.w, c.h, 60, 60, 60);
 
@@ -125,7 +126,8 @@ Canvas Plot(const WavData& wav, int kWidth, double scale) {
   auto yOf = [&](double v, int top, int height) { return top + int(std::lround((0.5 - 0.5 * v) * (height - 1))); };
   for (int x = 0; x < kWidth; ++x) c.Set(x, mid, 70, 70, 80);
   for (int x = 0; x < kWidth; ++x) {
-    const size_t a = size_t(double(x) * double(n) / kWidth), b = std::max(a + 1, size_t(double(x + 1) * double(n) / kWidth));
+    const size_t a = size_t(double(x) * double(n) / kWidth),
+                 b = std::max(a + 1, size_t(double(x + 1) * double(n) / kWidth));
     double lo = 1, hi = -1;
     bool clipped = false;
     for (size_t i = a; i < std::min(b, n); ++i) {
@@ -220,8 +222,7 @@ void PlotSounds(const std::string& gameDir, const std::string& outDir) {
   const int cellH = Plot(WavData{22050, 1, 16, std::vector<float>(100)}, cellW, 0.3).h + 6;
   Canvas sheet(cols * cellW + 6, int((files.size() + cols - 1) / cols) * cellH + 6);
   size_t index = 0;
-  std::string summary =
-      "file                          ms   peak  first  last  step-in step-out  pitch-Hz voiced\n";
+  std::string summary = "file                          ms   peak  first  last  step-in step-out  pitch-Hz voiced\n";
   for (const fs::path& p : files) {
     WavData wav;
     std::string error;

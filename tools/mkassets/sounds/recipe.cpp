@@ -222,8 +222,10 @@ struct Parser {
     if (cmd == "wave") {
       Args(w, 1, 2);
       if (l.wave == Wave::Speech) Error("a speech layer has no wave");
-      static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},         {"square", Wave::Square},
-                                                            {"triangle", Wave::Triangle}, {"saw", Wave::Saw},
+      static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                            {"square", Wave::Square},
+                                                            {"triangle", Wave::Triangle},
+                                                            {"saw", Wave::Saw},
                                                             {"noise", Wave::Noise}};
       l.wave = Wave::None;
       for (auto& [name, wave] : kWaves)
@@ -251,8 +253,7 @@ struct Parser {
       l.notes.clear();
       for (size_t i = 2; i < w.size(); ++i) {
         double hz = 0;
-        if (w[i] != "-" && (!ParsePitch(w[i], hz) || hz < 1 || hz > 40000))
-          Error("\"" + w[i] + "\" is not a note");
+        if (w[i] != "-" && (!ParsePitch(w[i], hz) || hz < 1 || hz > 40000)) Error("\"" + w[i] + "\" is not a note");
         l.notes.push_back(hz);
       }
     } else if (cmd == "amp") {

@@ -18,20 +18,34 @@ std::vector<float> SpeakWithEspeak(const Layer& l, int& rate);  // speech.cpp
 
 // The 29 sounds the game loads at start-up, in the order of their ids.
 const char* const kGameSounds[29] = {
-    "Wav/Score.wav",          "Wav/Item.wav",
-    "Wav/Select.wav",         "Wav/Decide.wav",
-    "Wav/Pause.wav",          "Wav/1up.wav",
-    "Wav/River.wav",          "Wav/Sign.wav",
-    "Wav/Drug.wav",           "Wav/Trick.wav",
-    "Wav/Found.wav",          "Wav/ManHole.wav",
-    "Wav/Abductor.wav",       "Wav/Truck.wav",
-    "Wav/Accel.wav",          "Wav/Begin.wav",
-    "Wav/voice/Vemo.wav",     "Wav/voice/Yoh.wav",
-    "Wav/voice/Child1/hai.wav",  "Wav/voice/Child1/itteki.wav",
-    "Wav/voice/Child2/hai.wav",  "Wav/voice/Child2/itteki.wav",
-    "Wav/voice/Child1/otto.wav", "Wav/voice/Child2/otto.wav",
-    "Wav/voice/Child1/papa.wav", "Wav/voice/Child2/papa.wav",
-    "Wav/voice/Child1/tada.wav", "Wav/voice/Child2/tada.wav",
+    "Wav/Score.wav",
+    "Wav/Item.wav",
+    "Wav/Select.wav",
+    "Wav/Decide.wav",
+    "Wav/Pause.wav",
+    "Wav/1up.wav",
+    "Wav/River.wav",
+    "Wav/Sign.wav",
+    "Wav/Drug.wav",
+    "Wav/Trick.wav",
+    "Wav/Found.wav",
+    "Wav/ManHole.wav",
+    "Wav/Abductor.wav",
+    "Wav/Truck.wav",
+    "Wav/Accel.wav",
+    "Wav/Begin.wav",
+    "Wav/voice/Vemo.wav",
+    "Wav/voice/Yoh.wav",
+    "Wav/voice/Child1/hai.wav",
+    "Wav/voice/Child1/itteki.wav",
+    "Wav/voice/Child2/hai.wav",
+    "Wav/voice/Child2/itteki.wav",
+    "Wav/voice/Child1/otto.wav",
+    "Wav/voice/Child2/otto.wav",
+    "Wav/voice/Child1/papa.wav",
+    "Wav/voice/Child2/papa.wav",
+    "Wav/voice/Child1/tada.wav",
+    "Wav/voice/Child2/tada.wav",
     "Wav/voice/k_9open.wav",
 };
 
@@ -55,7 +69,9 @@ void BuildSounds(const std::string& assetsDir, const std::string& gameDir) {
     made.insert(rel);
   }
   for (const char* need : kGameSounds)
-    if (!made.count(need)) Fail("no recipe for " + std::string(need) + " (expected " + (root / need).replace_extension(".snd").string() + ")");
+    if (!made.count(need))
+      Fail("no recipe for " + std::string(need) + " (expected " + (root / need).replace_extension(".snd").string() +
+           ")");
 }
 
 }  // namespace

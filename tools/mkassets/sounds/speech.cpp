@@ -63,8 +63,8 @@ std::vector<float> SpeakWithEspeak(const Layer& l, int& rate) {
   const std::string speed = std::to_string(l.speakerRate);
   const std::string gap = std::to_string(l.speakerGap);
   // -z: no pause after the sentence; -b 1: the text is UTF-8.
-  std::vector<std::string> args = {program, "-v", l.voice, "-p", pitch, "-s", speed, "-g", gap,
-                                   "-a", "100", "-z", "-b", "1", "-w", wavPath, l.text};
+  std::vector<std::string> args = {program, "-v",  l.voice, "-p", pitch, "-s", speed,   "-g",  gap,
+                                   "-a",    "100", "-z",    "-b", "1",   "-w", wavPath, l.text};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -10,8 +10,8 @@
 
 namespace mk::snd {
 
-constexpr int kRate = 22050;            // the game's sample rate
-constexpr int kOversample = 4;          // oscillators run at 4 x kRate, then are filtered down
+constexpr int kRate = 22050;    // the game's sample rate
+constexpr int kOversample = 4;  // oscillators run at 4 x kRate, then are filtered down
 constexpr int kSynthRate = kRate * kOversample;
 
 // Speaks a speech layer's text and returns its samples at `rate` (see speech.cpp).

@@ -34,12 +34,12 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate) {
   PutTag(b, "WAVE");
   PutTag(b, "fmt ");
   Put32(b, 16);
-  Put16(b, 1);                  // PCM
-  Put16(b, 1);                  // mono
+  Put16(b, 1);  // PCM
+  Put16(b, 1);  // mono
   Put32(b, uint32_t(rate));
-  Put32(b, uint32_t(rate) * 2); // bytes per second
-  Put16(b, 2);                  // block alignment
-  Put16(b, 16);                 // bits per sample
+  Put32(b, uint32_t(rate) * 2);  // bytes per second
+  Put16(b, 2);                   // block alignment
+  Put16(b, 16);                  // bits per sample
   PutTag(b, "data");
   Put32(b, dataBytes);
   for (int16_t s : samples) Put16(b, uint16_t(s));

@@ -22,8 +22,8 @@ Dir SignDir(int kind) { return Dir(kind % 5); }
 // A fat arrow centred on (cx, cy) pointing in dir; len is its whole length.
 Pts Arrow(double cx, double cy, Dir dir, double len, double shaft, double head) {
   const double hl = len * 0.48;  // head length
-  Pts p = {{-len / 2, -shaft / 2}, {len / 2 - hl, -shaft / 2}, {len / 2 - hl, -head / 2}, {len / 2, 0},
-           {len / 2 - hl, head / 2},  {len / 2 - hl, shaft / 2}, {-len / 2, shaft / 2}};
+  Pts p = {{-len / 2, -shaft / 2},   {len / 2 - hl, -shaft / 2}, {len / 2 - hl, -head / 2}, {len / 2, 0},
+           {len / 2 - hl, head / 2}, {len / 2 - hl, shaft / 2},  {-len / 2, shaft / 2}};
   for (auto& [x, y] : p) {
     double rx = x, ry = y;
     switch (dir) {
@@ -300,9 +300,12 @@ const std::vector<std::string>& ObjectNames() {
     const char* dirs[4] = {"right", "left", "down", "up"};
     for (int d = 0; d < 4; ++d) {
       n[size_t(d)] = std::string("fixed sign ") + dirs[d] + ": blue round sign on a metal post in a concrete block";
-      n[size_t(5 + d)] = std::string("portable sign ") + dirs[d] + ": yellow board, black arrow, wooden stand with a handle";
-      n[size_t(10 + d)] = std::string("turnable sign ") + dirs[d] + ": orange round sign on a turntable with curved arrows";
-      n[size_t(15 + d)] = std::string("portable fixed sign ") + dirs[d] + ": teal board, white arrow, wooden stand with a padlock";
+      n[size_t(5 + d)] =
+          std::string("portable sign ") + dirs[d] + ": yellow board, black arrow, wooden stand with a handle";
+      n[size_t(10 + d)] =
+          std::string("turnable sign ") + dirs[d] + ": orange round sign on a turntable with curved arrows";
+      n[size_t(15 + d)] =
+          std::string("portable fixed sign ") + dirs[d] + ": teal board, white arrow, wooden stand with a padlock";
     }
     n[4] = "extra life: a red heart with sparkles";
     n[9] = "drug: a violet potion in a round flask";

@@ -149,7 +149,8 @@ Image8 GridImage(const std::vector<std::string>& rows, const Legend& legend, con
       const char ch = rows[size_t(y)][size_t(x)];
       if (ch == '.' || ch == ' ') continue;
       auto it = legend.colours.find(ch);
-      if (it == legend.colours.end()) mk::Fail("grid " + what + ": character '" + std::string(1, ch) + "' has no colour");
+      if (it == legend.colours.end())
+        mk::Fail("grid " + what + ": character '" + std::string(1, ch) + "' has no colour");
       im.at(x, y) = it->second;
     }
   }

@@ -47,7 +47,8 @@ struct Pose {
 Pose PoseOf(int p) {
   Pose q;
   switch (p % 6) {
-    case 0: case 2: break;
+    case 0:
+    case 2: break;
     case 1: q.legA = 1, q.legB = -1, q.armA = -1, q.armB = 1, q.bob = 1; break;
     case 3: q.legA = -1, q.legB = 1, q.armA = 1, q.armB = -1, q.bob = 1; break;
     case 4: q.slide = true, q.flail = 0; break;
@@ -428,7 +429,8 @@ void AdultFrame(Image8& f, const Look& lk, Facing face, const Pose& p) {
     if (face == kFaceDown) {
       HLine(f, 10, 21, 8 + oy, kOutline);
       HLine(f, 10, 21, 9 + oy, kOutline);
-      f.set(12, 8 + oy, Grey(15)), f.set(13, 9 + oy, Grey(15)), f.set(18, 8 + oy, Grey(15)), f.set(19, 9 + oy, Grey(15));
+      f.set(12, 8 + oy, Grey(15)), f.set(13, 9 + oy, Grey(15)), f.set(18, 8 + oy, Grey(15)),
+          f.set(19, 9 + oy, Grey(15));
       // Stubble and a grin.
       for (int x = 12; x <= 19; x += 2) f.set(x, 12 + oy, Sh(lk.skin, 2));
       HLine(f, 14, 17, 11 + oy, Sh(lk.skin, 1));
@@ -601,7 +603,8 @@ Image8 BuildPersonSheet(const std::string& assetsDir) {
   thief.bottom = uint8_t(kGrey + 1);
   thief.hair = kHairBrown;
   thief.shoes = kHairBrown;
-  FourRows(sheet, kFatherColumn, kAbductorRow, kWalkFrames, [&](Facing f, int i) { return AdultCell(thief, f, i % 4); });
+  FourRows(sheet, kFatherColumn, kAbductorRow, kWalkFrames,
+           [&](Facing f, int i) { return AdultCell(thief, f, i % 4); });
   const Facing truckFaces[4] = {kFaceRight, kFaceRight, kFaceDown, kFaceUp};
   for (int d = 0; d < 4; ++d)
     for (int i = 0; i < kTruckFrames; ++i) {

@@ -187,7 +187,9 @@ void Banks(Image8& im, int land, int nubs) {
   Image8 grass(32, 32);
   Grass(grass);
   // The bank line wanders a pixel in and out, the same way on every tile, so neighbours meet.
-  auto wob = [](int along) { return int(std::lround(std::sin(along * M_PI / 8) * 0.8 + std::sin(along * M_PI / 16 + 1) * 0.7)); };
+  auto wob = [](int along) {
+    return int(std::lround(std::sin(along * M_PI / 8) * 0.8 + std::sin(along * M_PI / 16 + 1) * 0.7));
+  };
   auto landAt = [&](int x, int y) {
     if ((land & U) && y < kBand + wob(x)) return true;
     if ((land & D) && y >= 32 - kBand - wob(x + 5)) return true;
@@ -526,7 +528,8 @@ void Tree(Image8& im, int kind) {
           Rect(f, 14, 20, 4, 9, 0);
           f.set(13, 28, 0), f.set(18, 28, 0);
           Crown(f, 16, 19, 11, kLeaf, 17);
-          for (int i = 0; i < 7; ++i) f.set(8 + int(Hash(i, 1, 19) % 16), 12 + int(Hash(i, 2, 19) % 12), Sh(kViolet, 3));
+          for (int i = 0; i < 7; ++i)
+            f.set(8 + int(Hash(i, 1, 19) % 16), 12 + int(Hash(i, 2, 19) % 12), Sh(kViolet, 3));
           return;
         }
         Crown(f, 16, 12, 12, ramp == kClothPink ? kLeaf : ramp, 13 + uint32_t(kind));
@@ -831,7 +834,7 @@ void Bench(Image8& im) {
   Grass(im);
   ShadowOn(im, [](int x, int y) { return x >= 5 && x <= 28 && y >= 22 && y <= 24; });
   Layer(im, [](Image8& f) {
-    Rect(f, 4, 8, 24, 4, Sh(kWood, 5));   // back rest
+    Rect(f, 4, 8, 24, 4, Sh(kWood, 5));  // back rest
     HLine(f, 4, 27, 8, Sh(kWood, 6));
     Rect(f, 4, 14, 24, 5, Sh(kWood, 4));  // seat
     HLine(f, 4, 27, 14, Sh(kWood, 6));
@@ -995,7 +998,9 @@ std::string MaskName(int m) {
 const std::vector<Def>& Defs() {
   static const std::vector<Def> defs = [] {
     std::vector<Def> t(kTileCount);
-    auto set = [&](int i, std::string name, uint8_t attr, Draw d) { t[size_t(i)] = {std::move(name), attr, std::move(d)}; };
+    auto set = [&](int i, std::string name, uint8_t attr, Draw d) {
+      t[size_t(i)] = {std::move(name), attr, std::move(d)};
+    };
     // 0-4 grass
     set(0, "grass", 0, [](Image8& im) { Grass(im); });
     set(1, "grass, thick", 0, [](Image8& im) { Grass(im, 5, true); });
@@ -1048,7 +1053,8 @@ const std::vector<Def>& Defs() {
     });
     // 30-44 wide asphalt with kerbs
     const int slice[9] = {R | D, L | R | D, L | D, U | D | R, U | D | L | R, U | D | L, U | R, U | L | R, U | L};
-    const char* sliceName[9] = {"top-left", "top", "top-right", "left", "middle", "right", "bottom-left", "bottom", "bottom-right"};
+    const char* sliceName[9] = {"top-left", "top",         "top-right", "left",        "middle",
+                                "right",    "bottom-left", "bottom",    "bottom-right"};
     for (int i = 0; i < 9; ++i)
       set(30 + i, std::string("wide road, ") + sliceName[i] + " piece (kerb on the outer sides)", 0,
           [m = slice[i]](Image8& im) { Road(im, m, 0, false); });
@@ -1068,23 +1074,28 @@ const std::vector<Def>& Defs() {
     set(47, "sand", 0, [](Image8& im) { Dirt(im, kSand, 5, 83); });
     set(48, "stepping stones in grass", 0, [](Image8& im) {
       Grass(im);
-      Layer(im, [](Image8& f) {
-        ShadedEllipse(f, 9, 9, 6, 4.5, kPave, 3, 6);
-        ShadedEllipse(f, 22, 16, 6, 4.5, kPave, 3, 6);
-        ShadedEllipse(f, 10, 25, 6, 4.5, kPave, 3, 6);
-      }, Sh(kGrass, 1));
+      Layer(
+          im,
+          [](Image8& f) {
+            ShadedEllipse(f, 9, 9, 6, 4.5, kPave, 3, 6);
+            ShadedEllipse(f, 22, 16, 6, 4.5, kPave, 3, 6);
+            ShadedEllipse(f, 10, 25, 6, 4.5, kPave, 3, 6);
+          },
+          Sh(kGrass, 1));
     });
     set(49, "wooden boardwalk", 0, [](Image8& im) { Planks(im, false, kWood); });
     // 50-63 water and banks
     set(50, "water", 3, [](Image8& im) { Water(im, false); });
     set(51, "water with ripples", 3, [](Image8& im) { Water(im, true); });
     const int bankLand[8] = {U | L, U, U | R, L, R, D | L, D, D | R};
-    const char* bankName[8] = {"top-left", "top", "top-right", "left", "right", "bottom-left", "bottom", "bottom-right"};
+    const char* bankName[8] = {"top-left", "top",         "top-right", "left",
+                               "right",    "bottom-left", "bottom",    "bottom-right"};
     for (int i = 0; i < 8; ++i)
-      set(52 + i, std::string("water edge, ") + bankName[i] + " piece (bank on the outer sides)", 3, [l = bankLand[i]](Image8& im) {
-        Water(im, false);
-        Banks(im, l, 0);
-      });
+      set(52 + i, std::string("water edge, ") + bankName[i] + " piece (bank on the outer sides)", 3,
+          [l = bankLand[i]](Image8& im) {
+            Water(im, false);
+            Banks(im, l, 0);
+          });
     set(60, "water, inner bank corner at the top-left", 3, [](Image8& im) { Water(im, false), Banks(im, 0, 1); });
     set(61, "water, inner bank corner at the top-right", 3, [](Image8& im) { Water(im, false), Banks(im, 0, 2); });
     set(62, "water, inner bank corner at the bottom-left", 3, [](Image8& im) { Water(im, false), Banks(im, 0, 4); });
@@ -1132,14 +1143,17 @@ const std::vector<Def>& Defs() {
     });
     set(84, "water with reeds", 3, [](Image8& im) {
       Water(im, false);
-      Layer(im, [](Image8& f) {
-        for (int i = 0; i < 5; ++i) {
-          const int x = 4 + i * 6 + int(Hash(i, 1, 3) % 2), top = 6 + int(Hash(i, 0, 3) % 8);
-          VLine(f, x, top, 25, Sh(kGrass, 4));
-          VLine(f, x + 1, top + 2, 25, Sh(kGrass, 2));
-          if (i % 2 == 0) Rect(f, x, top - 4, 2, 5, Sh(kWood, 3)), f.set(x, top - 4, Sh(kWood, 5));
-        }
-      }, Sh(kLeaf, 0));
+      Layer(
+          im,
+          [](Image8& f) {
+            for (int i = 0; i < 5; ++i) {
+              const int x = 4 + i * 6 + int(Hash(i, 1, 3) % 2), top = 6 + int(Hash(i, 0, 3) % 8);
+              VLine(f, x, top, 25, Sh(kGrass, 4));
+              VLine(f, x + 1, top + 2, 25, Sh(kGrass, 2));
+              if (i % 2 == 0) Rect(f, x, top - 4, 2, 5, Sh(kWood, 3)), f.set(x, top - 4, Sh(kWood, 5));
+            }
+          },
+          Sh(kLeaf, 0));
     });
     // 85-100 fences, 101-116 hedges
     for (int m = 0; m < 16; ++m) set(85 + m, "white fence, " + MaskName(m), 2, [m](Image8& im) { Fence(im, m); });
@@ -1151,23 +1165,36 @@ const std::vector<Def>& Defs() {
     set(120, "blossoming tree", 2, [](Image8& im) { Tree(im, 3); });
     set(121, "round bush", 2, [](Image8& im) { Tree(im, 4); });
     // 122-153 roofs
-    for (int m = 0; m < 16; ++m) set(122 + m, "red roof, " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofRed, false); });
-    for (int m = 0; m < 16; ++m) set(138 + m, "slate roof, " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofBlue, true); });
+    for (int m = 0; m < 16; ++m)
+      set(122 + m, "red roof, " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofRed, false); });
+    for (int m = 0; m < 16; ++m)
+      set(138 + m, "slate roof, " + MaskName(m), 1, [m](Image8& im) { Roof(im, m, kRoofBlue, true); });
     // 154-169 walls of houses: +0..3 window, +4..7 door; low bits: 1 joins left, 2 joins right
     const char* joinName[4] = {"alone", "joining left", "joining right", "joining left and right"};
     for (int j = 0; j < 4; ++j) {
-      set(154 + j, std::string("house wall with window, ") + joinName[j], 1, [j](Image8& im) { BuildingWall(im, j, false, false); });
-      set(158 + j, std::string("house wall with door, ") + joinName[j], 1, [j](Image8& im) { BuildingWall(im, j, true, false); });
-      set(162 + j, std::string("brick wall with shop window, ") + joinName[j], 1, [j](Image8& im) { BuildingWall(im, j, false, true); });
-      set(166 + j, std::string("brick wall with door, ") + joinName[j], 1, [j](Image8& im) { BuildingWall(im, j, true, true); });
+      set(154 + j, std::string("house wall with window, ") + joinName[j], 1,
+          [j](Image8& im) { BuildingWall(im, j, false, false); });
+      set(158 + j, std::string("house wall with door, ") + joinName[j], 1,
+          [j](Image8& im) { BuildingWall(im, j, true, false); });
+      set(162 + j, std::string("brick wall with shop window, ") + joinName[j], 1,
+          [j](Image8& im) { BuildingWall(im, j, false, true); });
+      set(166 + j, std::string("brick wall with door, ") + joinName[j], 1,
+          [j](Image8& im) { BuildingWall(im, j, true, true); });
     }
     // 170-185 garden walls
     for (int m = 0; m < 16; ++m) set(170 + m, "garden wall, " + MaskName(m), 1, [m](Image8& im) { GardenWall(im, m); });
     // 186-195 the goal house
-    const char* goalName[9] = {"roof, top-left (pennant)", "roof, top", "roof, top-right (chimney)",
-                               "roof, lower left", "roof, lower middle (heart sign)", "roof, lower right",
-                               "wall, left window", "wall, door", "wall, right window"};
-    for (int p = 0; p < 9; ++p) set(186 + p, std::string("goal house: ") + goalName[p], 1, [p](Image8& im) { GoalHouse(im, p); });
+    const char* goalName[9] = {"roof, top-left (pennant)",
+                               "roof, top",
+                               "roof, top-right (chimney)",
+                               "roof, lower left",
+                               "roof, lower middle (heart sign)",
+                               "roof, lower right",
+                               "wall, left window",
+                               "wall, door",
+                               "wall, right window"};
+    for (int p = 0; p < 9; ++p)
+      set(186 + p, std::string("goal house: ") + goalName[p], 1, [p](Image8& im) { GoalHouse(im, p); });
     set(195, "goal house doorstep with welcome mat (put the goal trigger here)", 0, [](Image8& im) { Doorstep(im); });
     set(196, "flower bed, red", 4, [](Image8& im) { FlowerBed(im, kClothRed); });
     set(197, "purge mark (written by the purge)", 0, [](Image8& im) { PurgeMark(im); });

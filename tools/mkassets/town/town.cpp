@@ -45,7 +45,8 @@ std::vector<uint8_t> PsnAni() {
 std::vector<uint8_t> ItemAni() {
   std::vector<uint8_t> b;
   Put32(b, kObjectKinds);
-  for (int k = 0; k < kObjectKinds; ++k) b.insert(b.end(), {uint8_t(k % kObjectColumns), uint8_t(k / kObjectColumns), 0, 0});
+  for (int k = 0; k < kObjectKinds; ++k)
+    b.insert(b.end(), {uint8_t(k % kObjectColumns), uint8_t(k / kObjectColumns), 0, 0});
   return b;
 }
 
@@ -70,14 +71,18 @@ mk::Image8 MockScene(const Sheets& s) {
   const int kRows = 10, kCols = 14;
   const int g = 0, pv = 25;
   const int map[kRows][kCols] = {
-      {122 + 2 + 4, 122 + 2 + 4 + 8, 122 + 4 + 8, g, 117, g, 186, 187, 188, g, 138 + 4 + 2, 138 + 4 + 8 + 2, 138 + 4 + 8, 118},
-      {122 + 1 + 2, 122 + 1 + 2 + 8, 122 + 1 + 8, 2, g, 3, 189, 190, 191, 1, 138 + 1 + 2, 138 + 1 + 2 + 8, 138 + 1 + 8, g},
+      {122 + 2 + 4, 122 + 2 + 4 + 8, 122 + 4 + 8, g, 117, g, 186, 187, 188, g, 138 + 4 + 2, 138 + 4 + 8 + 2,
+       138 + 4 + 8, 118},
+      {122 + 1 + 2, 122 + 1 + 2 + 8, 122 + 1 + 8, 2, g, 3, 189, 190, 191, 1, 138 + 1 + 2, 138 + 1 + 2 + 8, 138 + 1 + 8,
+       g},
       {154 + 2, 158 + 3, 154 + 1, 101 + 2, 101 + 8 + 2, 101 + 8, 192, 193, 194, 85 + 2, 162 + 2, 166 + 3, 162 + 1, 119},
       {pv, pv, pv, pv, pv, pv, pv, 195, pv, pv, pv, 29, pv, pv},
-      {5 + 2, 5 + 2 + 8, 5 + 2 + 8, 21, 5 + 2 + 8, 5 + 2 + 4 + 8, 5 + 2 + 8, 5 + 2 + 8, 5 + 2 + 8, 5 + 2 + 8, 5 + 2 + 8 + 4, 5 + 2 + 8, 5 + 2 + 8, 5 + 8},
+      {5 + 2, 5 + 2 + 8, 5 + 2 + 8, 21, 5 + 2 + 8, 5 + 2 + 4 + 8, 5 + 2 + 8, 5 + 2 + 8, 5 + 2 + 8, 5 + 2 + 8,
+       5 + 2 + 8 + 4, 5 + 2 + 8, 5 + 2 + 8, 5 + 8},
       {pv, pv, 201, pv, pv, 5 + 1 + 4, pv, 203, pv, pv, 22, pv, 202, pv},
       {g, 2, g, 196, g, 5 + 1 + 4, g, 200, 117, g, 5 + 1 + 4, 1, 120, g},
-      {64 + 2, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 81, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 81, 64 + 8 + 4, g, 121},
+      {64 + 2, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 81, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 64 + 2 + 8, 81,
+       64 + 8 + 4, g, 121},
       {3, 119, g, 205, g, 5 + 1 + 4, g, 170 + 2, 170 + 2 + 8, 170 + 8 + 4, 5 + 1 + 4, 64 + 1 + 4, 206, g},
       {g, g, 4, g, 48, 5 + 1 + 2, 5 + 2 + 8, 5 + 2 + 8, 5 + 2 + 8, 170 + 1, 5 + 1 + 8, 64 + 1, 207, 197},
   };
@@ -136,7 +141,8 @@ void WritePreviews(const std::string& assetsDir, const std::string& outDir) {
   for (int i = 1; i < 5; ++i) mk::WritePng8(outDir + "/Tiles" + std::to_string(i) + ".png", s.tiles[i], day, 3);
   // The tile sheet in parts of 50 tiles, large enough to see every pixel.
   for (int part = 0; part * 10 * kCell < s.tiles[0].h; ++part)
-    mk::WritePng8(outDir + "/Tiles0-" + std::to_string(part) + ".png", Crop(s.tiles[0], 0, part * 10 * kCell, s.tiles[0].w, 10 * kCell), day, 3);
+    mk::WritePng8(outDir + "/Tiles0-" + std::to_string(part) + ".png",
+                  Crop(s.tiles[0], 0, part * 10 * kCell, s.tiles[0].w, 10 * kCell), day, 3);
   // Close-ups of the figures: four frames of each row, every figure.
   {
     mk::Image8 close(16 * kCell, 9 * kCell);
@@ -144,12 +150,14 @@ void WritePreviews(const std::string& assetsDir, const std::string& outDir) {
       close.blit(Crop(s.tiles[2], 0, r * kCell, 4 * kCell, kCell), 0, r * kCell);
       close.blit(Crop(s.tiles[3], 0, r * kCell, 4 * kCell, kCell), 4 * kCell, r * kCell);
     }
-    for (int r = 0; r < 9; ++r) close.blit(Crop(s.tiles[1], 8 * kCell, r * kCell, 8 * kCell, kCell), 8 * kCell, r * kCell);
+    for (int r = 0; r < 9; ++r)
+      close.blit(Crop(s.tiles[1], 8 * kCell, r * kCell, 8 * kCell, kCell), 8 * kCell, r * kCell);
     mk::WritePng8(outDir + "/figures.png", close, day, 4);
     for (int part = 0; part < 8; ++part)
-      mk::WritePng8(outDir + "/close-" + std::to_string(part) + ".png",
-               Crop(close, (part % 4) * 4 * kCell, (part / 4) * 4 * kCell, 4 * kCell, 4 * kCell + (part >= 4 ? kCell : 0)),
-               day, 6);
+      mk::WritePng8(
+          outDir + "/close-" + std::to_string(part) + ".png",
+          Crop(close, (part % 4) * 4 * kCell, (part / 4) * 4 * kCell, 4 * kCell, 4 * kCell + (part >= 4 ? kCell : 0)),
+          day, 6);
   }
   const mk::Image8 scene = MockScene(s);
   mk::WritePng8(outDir + "/scene.png", scene, day, 2);

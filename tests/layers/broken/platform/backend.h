@@ -1,3 +1,2 @@
 #include "base/app.h"
-
 #include "graphics/surface.h"
