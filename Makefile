@@ -4,7 +4,7 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: play test build build-asan test-fast test-asan deps bench clean
+.PHONY: play test build build-asan test-fast test-asan format-check format deps bench clean
 
 deps:
 	@./scripts/deps.sh
@@ -26,7 +26,13 @@ test-fast: build
 test-asan: build-asan
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
 
-test: test-fast test-asan
+format-check: deps
+	./scripts/check-format.sh
+
+format:
+	./scripts/check-format.sh --fix
+
+test: format-check test-fast test-asan
 
 bench: build
 	$(BUILD)/bench/olv2_bench
