@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include "base/save_folder.h"
 
 OptionsState Options;
 
@@ -14,7 +17,9 @@ const char* const kFormats[3] = {"BGM     = %d\n", "SE      = %d\n", "GoalSnd = 
 }  // namespace
 
 void LoadSettings() {
-  FILE* f = std::fopen(kSettingsFile, "r");
+  const std::string path = SavePath(kSettingsFile);
+  if (path.empty()) return;
+  FILE* f = std::fopen(path.c_str(), "r");
   if (!f) return;
   uint32_t* fields[3] = {&Options.bgmOn, &Options.seOn, &Options.goalSoundOn};
   // A line that does not fit its format leaves that option and the ones after it as they were.
@@ -29,7 +34,10 @@ void LoadSettings() {
 void SaveSettings() {
   // Written beside the old file and renamed over it, so an interrupted save never leaves a
   // damaged or empty settings file. Lines end with CR LF, as the file has always been kept.
-  char tmp[] = "Olv2Cfg.ini.XXXXXX";
+  const std::string path = SavePath(kSettingsFile);
+  if (path.empty()) return;
+  std::string tmpName = path + ".XXXXXX";
+  char* tmp = tmpName.data();
   const int fd = mkstemp(tmp);
   if (fd < 0) return;
   fchmod(fd, 0644);
@@ -50,5 +58,5 @@ void SaveSettings() {
   ok = std::fflush(f) == 0 && ok;
   ok = fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(tmp, kSettingsFile) != 0) unlink(tmp);
+  if (!ok || std::rename(tmp, path.c_str()) != 0) unlink(tmp);
 }

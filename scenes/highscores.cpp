@@ -2,26 +2,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/app.h"
 #include "base/bytes.h"
 #include "base/datafile.h"
+#include "base/save_folder.h"
 
 HighScoreEntry HighScores[kHighScoreLevels][kHighScorePlaces];
 
 const char* const kScoreFile = "Score.dat";
 const char* const kPasswordFile = "Password.txt";
 
-namespace {
-
-// Written first, then renamed over "Score.dat".
-const char* const kScoreTempFile = "Score.dat.tmp";
-
-}  // namespace
-
 int LoadHighScores() {
   DataFile f;
-  if (!f.Open(kScoreFile, OPEN_EXISTING, 1)) return 0;
+  const std::string path = SavePath(kScoreFile);
+  if (path.empty() || !f.Open(path.c_str(), OPEN_EXISTING, 1)) return 0;
   // The whole table at once into a zeroed buffer: whatever a short file lacks reads as 0.
   uint8_t bytes[kScoreFileBytes] = {};
   uint32_t got = 0;
@@ -48,12 +44,16 @@ int SaveHighScores() {
       for (int32_t i = 0; i < kNameLength; ++i) StoreLe16(p + 4 + 2 * i, uint16_t(e.name[i]));
       p += kScoreEntryBytes;
     }
+  // Written first beside it, then renamed over "Score.dat".
+  const std::string path = SavePath(kScoreFile);
+  if (path.empty()) return 0;
+  const std::string temp = path + ".tmp";
   DataFile f;
-  if (!f.Open(kScoreTempFile, CREATE_ALWAYS, 0)) return 0;
+  if (!f.Open(temp.c_str(), CREATE_ALWAYS, 0)) return 0;
   int ok = f.Write(bytes, kScoreFileBytes);
   ok = f.Close() && ok;
-  if (!ok || std::rename(kScoreTempFile, kScoreFile) != 0) {
-    std::remove(kScoreTempFile);
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
     return 0;
   }
   return 1;
@@ -110,7 +110,9 @@ int WritePasswordLine(const int16_t name[kNameLength], int32_t score) {
   char line[48];
   const int n = std::snprintf(line, sizeof line, "PASSWORD = %d\r\n", int(PasswordNumber(name, score)));
   if (n <= 0 || size_t(n) >= sizeof line) return 0;
-  FILE* f = std::fopen(kPasswordFile, "wb");
+  const std::string path = SavePath(kPasswordFile);
+  if (path.empty()) return 0;
+  FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   const bool written = std::fwrite(line, 1, size_t(n), f) == size_t(n);
   return std::fclose(f) == 0 && written ? 1 : 0;

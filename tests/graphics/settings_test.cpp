@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "audio/options.h"
+#include "base/save_folder.h"
 
 namespace {
 
@@ -19,10 +20,13 @@ class Settings : public ::testing::Test {
     std::filesystem::create_directories(dir);
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
+    std::ofstream("portable").flush();  // the files of this folder, not the player's
+    ResetSaveFolder();
     Options = OptionsState{};
   }
   void TearDown() override {
     std::filesystem::current_path(old);
+    ResetSaveFolder();
     std::filesystem::remove_all(dir);
   }
   static void Write(const std::string& text) { std::ofstream("Olv2Cfg.ini", std::ios::binary) << text; }
@@ -79,7 +83,7 @@ TEST_F(Settings, SaveWritesExactlyThreeCrLfLinesAndReadsBack) {
   EXPECT_EQ(Options.goalSoundOn, 1u);
   // No temporary file is left behind.
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(".")) (void)e, ++files;
+  for (auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename() != "portable";
   EXPECT_EQ(files, 1);
 }
 
@@ -99,7 +103,7 @@ TEST_F(Settings, InterruptedSaveKeepsTheOldFile) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(Read(), good);
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(".")) (void)e, ++files;
+  for (auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename() != "portable";
   EXPECT_EQ(files, 1);  // the half-written temporary file was removed
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/app.h"
+#include "base/save_folder.h"
 #include "tests/scenes_a/fixture.h"
 
 namespace fs = std::filesystem;
@@ -30,11 +31,14 @@ class HighScoreFiles : public ::testing::Test {
     dir_ = templ;
     ASSERT_TRUE(getcwd(old_, sizeof old_));
     ASSERT_EQ(chdir(dir_.c_str()), 0);
+    std::ofstream("portable").flush();  // the files of this folder, not the player's
+    ResetSaveFolder();
   }
   void TearDown() override {
     ResetSceneGlobals();
     ::Run = RunState{};
     if (chdir(old_) != 0) ADD_FAILURE();
+    ResetSaveFolder();
     fs::remove_all(dir_);
   }
   static std::string Read(const char* name) {

@@ -38,6 +38,7 @@ Outcome RunProgram(const std::string& script, int frames, std::string* folder) {
   fs::permissions(dir / "olv2", fs::perms::owner_all);
   fs::copy_file(game / "librzp2.so", dir / "librzp2.so");
   for (const char* sub : {"Bmp", "Dat", "Wav", "Midi"}) fs::create_directory_symlink(game / sub, dir / sub);
+  std::ofstream(dir / "portable").flush();  // its saves stay in its folder
   std::ofstream(dir / "Olv2Cfg.ini", std::ios::binary) << "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n";
   std::ofstream(dir / "run.txt", std::ios::binary) << script;
   const std::string command = "cd '" + dir.string() + "' && ./olv2 --headless --trace --frames " +

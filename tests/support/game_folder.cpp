@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "base/save_folder.h"
+
 namespace fs = std::filesystem;
 
 void MakeGameFolder(const std::string& pattern, const std::string& filed,
@@ -17,6 +19,7 @@ void MakeGameFolder(const std::string& pattern, const std::string& filed,
   ASSERT_NE(mkdtemp(templ.data()), nullptr);
   *dir = templ.data();
   const fs::path game = GameDir(), own = *dir;
+  std::ofstream(own / "portable").flush();  // its saves stay in the folder
   for (const char* sub : {"Bmp", "Dat", "Wav", "Midi"}) {
     if (sub != filed) {
       fs::create_directory_symlink(game / sub, own / sub);
@@ -39,6 +42,7 @@ void BootTracedIn(const std::string& dir, TraceCapture& trace, std::unique_ptr<G
   trace.Start();
   game = std::make_unique<GameHarness>(std::vector<std::string>{"--trace"});
   ASSERT_EQ(chdir(dir.c_str()), 0);
+  ResetSaveFolder();
   game->Boot();
 }
 
@@ -51,6 +55,7 @@ void ShotIfAsked(const GameHarness& game, const std::string& name) {
 
 void LeaveGameFolder(std::string& dir) {
   if (chdir(GameDir().c_str()) != 0) ADD_FAILURE() << "cannot return to the game folder";
+  ResetSaveFolder();
   if (!dir.empty()) {
     std::error_code ec;
     fs::remove_all(dir, ec);

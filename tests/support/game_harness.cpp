@@ -7,6 +7,7 @@
 
 #include "audio/sound.h"
 #include "base/app.h"
+#include "base/save_folder.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "platform/backend.h"
@@ -28,6 +29,7 @@ GameHarness::GameHarness(const std::vector<std::string>& extraArgs) {
   std::vector<std::string> rest;
   if (!PlatformStartWith(int(argv.size()), argv.data(), &rest, nullptr, HeadlessBackend())) std::abort();
   if (chdir(OLV2_GAME_DIR) != 0) std::abort();
+  ResetSaveFolder();
 }
 
 GameHarness::~GameHarness() {

@@ -5,7 +5,7 @@
 function(private_game_folder game dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
-  foreach(_f olv2 librzp2.so Olv2Cfg.ini)
+  foreach(_f olv2 librzp2.so Olv2Cfg.ini portable)
     file(COPY ${game}/${_f} DESTINATION ${dir})
   endforeach()
   foreach(_d Bmp Dat Maps Midi Wav)

@@ -1,0 +1,121 @@
+// Where the player's files go: beside the program in a portable folder, the per-user data
+// folder otherwise (made 0700 on first use), nothing at all when that cannot be made.
+#include "base/save_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder as the current directory, HOME and XDG_DATA_HOME under test control.
+class SaveFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/olv2-saves-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    root_ = templ;
+    old_ = fs::current_path();
+    fs::create_directory(root_ / "game");
+    fs::current_path(root_ / "game");
+    Keep("HOME", home_);
+    Keep("XDG_DATA_HOME", xdg_);
+    ResetSaveFolder();
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    Restore("HOME", home_);
+    Restore("XDG_DATA_HOME", xdg_);
+    ResetSaveFolder();
+    fs::permissions(root_, fs::perms::owner_all);
+    fs::remove_all(root_);
+  }
+  static void Keep(const char* name, std::optional<std::string>& into) {
+    if (const char* v = std::getenv(name)) into = v;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  static void Set(const char* name, const std::string& value) {
+    if (value == "<unset>")
+      unsetenv(name);
+    else
+      setenv(name, value.c_str(), 1);
+  }
+  fs::path root_, old_;
+  std::optional<std::string> home_, xdg_;
+};
+
+TEST_F(SaveFolderTest, FolderChosenByPortableFileAndEnvironment) {
+  struct Case {
+    const char* name;
+    bool portable;
+    const char* home;  // "@" stands for the scratch folder
+    const char* xdg;
+    const char* expect;  // the folder, "@" the scratch folder; "" beside the program
+  };
+  const Case cases[] = {
+      {"portable folder keeps them beside the program", true, "@/h", "@/x", ""},
+      {"XDG_DATA_HOME when absolute", false, "@/h", "@/x", "@/x/tarvelo2/"},
+      {"trailing slashes of XDG_DATA_HOME", false, "@/h", "@/x//", "@/x/tarvelo2/"},
+      {"relative XDG_DATA_HOME is ignored", false, "@/h", "rel/x", "@/h/.local/share/tarvelo2/"},
+      {"empty XDG_DATA_HOME is ignored", false, "@/h", "", "@/h/.local/share/tarvelo2/"},
+      {"unset XDG_DATA_HOME", false, "@/h", "<unset>", "@/h/.local/share/tarvelo2/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root_ / "h");
+    fs::remove_all(root_ / "x");
+    fs::remove(root_ / "game" / "portable");
+    if (c.portable) std::ofstream(root_ / "game" / "portable").flush();
+    auto at = [&](std::string s) {
+      if (!s.empty() && s[0] == '@') s = root_.string() + s.substr(1);
+      return s;
+    };
+    Set("HOME", at(c.home));
+    Set("XDG_DATA_HOME", at(c.xdg));
+    ResetSaveFolder();
+    ASSERT_TRUE(SavingEnabled());
+    EXPECT_EQ(SaveFolder(), at(c.expect));
+    EXPECT_EQ(SavePath("Score.dat"), at(c.expect) + "Score.dat");
+    if (!c.portable) {
+      struct stat st;
+      ASSERT_EQ(stat(SaveFolder().c_str(), &st), 0) << "made on first use";
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+  }
+}
+
+TEST_F(SaveFolderTest, NothingIsKeptWhenTheFolderCannotBeMade) {
+  // XDG_DATA_HOME names a file: no folder can be made under it.
+  std::ofstream(root_ / "file").flush();
+  setenv("XDG_DATA_HOME", (root_ / "file").c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SavePath("Score.dat"), "");
+  EXPECT_EQ(SavePath("Password.txt"), "");
+  EXPECT_FALSE(SavingEnabled());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("nothing will be saved"), std::string::npos) << said;
+  EXPECT_EQ(said.find("nothing will be saved"), said.rfind("nothing will be saved")) << "said once: " << said;
+
+  // No HOME and no XDG_DATA_HOME either.
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  ResetSaveFolder();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(SavePath("Olv2Cfg.ini"), "");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("nothing will be saved"), std::string::npos);
+}
+
+}  // namespace
