@@ -112,7 +112,7 @@ TEST_P(Refused, LoaderEndsWithTheFatalMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, Refused, ::testing::ValuesIn(kRefused),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(StageLoad, MissingFileEndsWithTheFatalMessage) {
   EXPECT_EXIT(

@@ -226,9 +226,9 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy, bo
   }
   // Facing right.
   auto sideLeg = [&](int dx, bool far) {
-    const int top = 24 + oy;
-    for (int y = top; y <= 29; ++y) {
-      const int t = y - top;
+    const int legTop = 24 + oy;
+    for (int y = legTop; y <= 29; ++y) {
+      const int t = y - legTop;
       const int x = 15 + (dx * t) / 3;
       uint8_t c = Sh(lk.skin, far ? 3 : 5);
       if (y >= 28) c = Sh(lk.shoes, far ? 2 : 4);
