@@ -159,8 +159,6 @@ GroupRegistrar::GroupRegistrar(const char* name, GroupFn fn) { Groups()[name] = 
 
 }  // namespace mk
 
-int MkassetsSheets(const std::string& gameDir, const std::string& outDir);  // sheets.cpp
-
 int main(int argc, char** argv) {
   auto usage = [] {
     std::fprintf(stderr,
