@@ -131,9 +131,9 @@ void Running() {
   ReportArrival(TheChild(), "child", g_reported.childX, g_reported.childY);
   ReportArrival(TheFather(), "father", g_reported.fatherX, g_reported.fatherY);
   // "どん！" finishes coming in, then goes away over the running town.
-  if (Phase(CapGo) == Caption::kAppearing) Appear(CapGo, 2, 2);
-  else Vanish(CapGo, 2, 4);
-  if (Phase(CapPause) != Caption::kGone) Vanish(CapPause, 2, 4);
+  if (Phase(CapGo) == Caption::kAppearing) Appear(CapGo, Caption::kScatter, Caption::kFlyIn);
+  else Vanish(CapGo, Caption::kScatter, Caption::kFlyOut);
+  if (Phase(CapPause) != Caption::kGone) Vanish(CapPause, Caption::kScatter, Caption::kFlyOut);
   if (PurgeActive) RunPurge();
   ClockTick();
 }
@@ -141,8 +141,8 @@ void Running() {
 }  // namespace
 
 void ResetPlayStep() {
-  Vanish(CapGoal, 1, 1);
-  Vanish(CapPlayPrompt, 1, 1);
+  Vanish(CapGoal, Caption::kStagger, Caption::kSnapHome);
+  Vanish(CapPlayPrompt, Caption::kStagger, Caption::kSnapHome);
   PlayState.step = 0;
 }
 
@@ -157,7 +157,7 @@ void PlayFrame() {
       break;
     case 1:
       FieldPicture(0);
-      Appear(CapReady, 2, 2);
+      Appear(CapReady, Caption::kScatter, Caption::kFlyIn);
       LookAround();
       if (PlatformKeyHeld(vk::Return)) {
         PlayMusic(8);
@@ -168,21 +168,21 @@ void PlayFrame() {
       break;
     case 2:
       FieldPicture(0);
-      Vanish(CapReady, 2, 4);
-      Appear(CapGo, 2, 2);
+      Vanish(CapReady, Caption::kScatter, Caption::kFlyOut);
+      Appear(CapGo, Caption::kScatter, Caption::kFlyIn);
       if (Phase(CapReady) == Caption::kGone) PlayState.step = PlayStepRunning;
       FadeInStep();
       break;
     case PlayStepRunning: Running(); break;
     case PlayStepGoal:
       FieldPicture(0);
-      Appear(CapGoal, 2, 2);
+      Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
       if (Phase(CapGoal) == Caption::kShown) PlayState.step = 5;
       break;
     case 5:
       FieldPicture(0);
-      Appear(CapGoal, 2, 2);
-      Appear(CapPlayPrompt, 2, 2);
+      Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
+      Appear(CapPlayPrompt, Caption::kScatter, Caption::kFlyIn);
       if (PlatformKeyHeld(vk::Return)) PlayState.step = 6;
       break;
     case 6:
@@ -200,14 +200,14 @@ void PlayFrame() {
         present = false;
       } else {
         FieldPicture(0);
-        Appear(CapMiss, 3, 2);
+        Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
         Run.lives -= 1;
         PlayState.step = 8;
       }
       break;
     case 8:
       FieldPicture(0);
-      Appear(CapMiss, 8, 2);
+      Appear(CapMiss, Caption::kFan, Caption::kFlyIn);
       if (Phase(CapMiss) == Caption::kShown) {
         SetFadeSpeed(kFadeSpeed);
         BeginFadeOut();
@@ -216,12 +216,12 @@ void PlayFrame() {
       break;
     case 9:
       FieldPicture(0);
-      Vanish(CapMiss, 2, 4);
+      Vanish(CapMiss, Caption::kScatter, Caption::kFlyOut);
       if (FadeOutStep()) ResetPlayStep();
       break;
     case PlayStepPaused:
       FieldPicture(0);
-      Appear(CapPause, 2, 2);
+      Appear(CapPause, Caption::kScatter, Caption::kFlyIn);
       if (!PlayState.paused) PlayState.step = PlayStepRunning;
       break;
     default: break;

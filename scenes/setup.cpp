@@ -40,7 +40,7 @@ void DrawChildQuestion() {
     ++Setup.animTimer;
   }
   const bool asking = Setup.step == 2;
-  if (asking) Appear(CapAskChild, 2, 2);
+  if (asking) Appear(CapAskChild, Caption::kScatter, Caption::kFlyIn);
   else VanishIfShown(CapAskChild, 2, 4);
   const DDRect face{0, 0, kFaceSize, kFaceSize};
   if (Face0) Face0->DrawPart(kFaceLeftX, kFaceY, face, Canvas->Handle(), 0);
@@ -49,17 +49,17 @@ void DrawChildQuestion() {
     Face2->AddPart(0, kFaceSize * int32_t(Setup.animFrame), Canvas->Handle(), 320 * Run.child + kFaceLeftX, kFaceY,
                    kFaceSize, kFaceSize);
   for (Caption* c : {CapChildLeft, CapChildRight}) {
-    if (asking) Appear(c, 8, 2);
+    if (asking) Appear(c, Caption::kFan, Caption::kFlyIn);
     else VanishIfShown(c, 2, 4);
   }
 }
 
 // A question with its answers and the pointer on the chosen one.
 void DrawChoice(bool asking, Caption* question, Caption* const* answers, int32_t answerCount, int32_t chosen) {
-  if (asking) Appear(question, 2, 2);
+  if (asking) Appear(question, Caption::kScatter, Caption::kFlyIn);
   else VanishIfShown(question, 2, 4);
   for (int32_t i = 0; i < answerCount; ++i) {
-    if (asking) Appear(answers[i], 8, 2);
+    if (asking) Appear(answers[i], Caption::kFan, Caption::kFlyIn);
     else VanishIfShown(answers[i], 2, 4);
   }
   AdvancePointerCursor(Setup.animFrame, Setup.animTimer);
