@@ -91,7 +91,7 @@ void StartAttempt() {
   PlayState.paused = 0;
   SetFadeSpeed(kFadeSpeed);
   BeginFadeIn();
-  PlayMusic(7);
+  PlayMusic(kMusicReady);
   const Person* child = TheChild();
   const Person* father = TheFather();
   g_reported.childX = child ? child->CellX() : -1;
@@ -160,7 +160,7 @@ void PlayFrame() {
       Appear(CapReady, Caption::kScatter, Caption::kFlyIn);
       LookAround();
       if (PlatformKeyHeld(vk::Return)) {
-        PlayMusic(8);
+        PlayMusic(kMusicPlay);
         PlaySound(SndBegin);
         PlayState.step = 2;
       }

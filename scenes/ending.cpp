@@ -34,9 +34,6 @@ namespace {
 
 constexpr const char* kPalettes = "Bmp\\Pal.rzp";
 constexpr int32_t kGamePalette = 0, kEveningPalette = 1;
-constexpr int32_t kEndingMusic = 12;  // "Midi\Ending.mid"
-constexpr int32_t kStaffMusic = 13;   // "Midi\Staff.mid"
-constexpr int32_t kTitleMusic = 2;    // "Midi\opening.mid"
 constexpr int32_t kChildSheet = 256;  // the child's part of the person sheet
 
 // The ending town: the field, played one frame or only drawn, over the whole screen.
@@ -94,7 +91,7 @@ void EndingFrame() {
       ReloadPalette(kPalettes, kEveningPalette);
       SetFadeSpeed(4);
       BeginFadeIn();
-      PlayMusic(kEndingMusic);
+      PlayMusic(kMusicEnding);
       if (Tiles1) {
         Surface* sheet = Run.child == 1 ? Tiles3 : Tiles2;
         if (sheet) sheet->DrawPart(0, 0, DDRect{0, 0, kChildSheet, kChildSheet}, Tiles1->Handle(), 0);
@@ -132,7 +129,7 @@ void EndingFrame() {
       ReloadPalette(kPalettes, kGamePalette);
       SetFadeSpeed(5);
       BeginFadeIn();
-      PlayMusic(kStaffMusic);
+      PlayMusic(kMusicStaff);
       e.page = 0;
       e.step = 7;
       PresentBlack();
@@ -175,7 +172,7 @@ void EndingFrame() {
       CapMakerName->Appear(Caption::kStagger, Caption::kFlyIn);
       if (FadeOutStep()) {
         App.scene = SceneTitle;
-        PlayMusic(kTitleMusic);
+        PlayMusic(kMusicOpening);
         e.step = 0;
       }
       break;

@@ -93,7 +93,7 @@ void OpeningFrame() {
       Opening.frameTimer = 0;
       Opening.framePeriod = 4;
       Opening.logoTimer = 0;
-      PlayMusic(1);
+      PlayMusic(kMusicLogo);
       Opening.step = 1;
       break;
     case 1:
@@ -131,7 +131,7 @@ void OpeningFrame() {
         // (level 0) is written straight away, or the first frame would flash up for one
         // frame before fading in from black.
         FadeInStep();
-        PlayMusic(2);
+        PlayMusic(kMusicOpening);
         DrawFilm();
         Opening.step = 6;
       } else {

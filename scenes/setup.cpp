@@ -99,7 +99,7 @@ void SetupFrame() {
       Setup.animTimer = 0;
       SetFadeSpeed(kSetupFadeSpeed);
       BeginFadeIn();
-      PlayMusic(3);
+      PlayMusic(kMusicSetup);
       Setup.step = 1;
       break;
     case 1:
