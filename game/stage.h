@@ -41,7 +41,7 @@ extern StageState Stage;
 
 // Attribute of each tile index: 0 open ground, 1 and 2 solid (differing in when the child
 // fails on them), 3 water, 4 and above closed to everyone. Always 256 entries, so any tile
-// index may be looked up; indices the file does not name are 0.
+// index may be looked up; indices the file does not name are 0. Named kAttr* in rules.h.
 extern uint8_t TileAttr[256];
 
 // True when (column, row) lies on the current map.
