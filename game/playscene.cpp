@@ -143,7 +143,7 @@ void Running() {
 void ResetPlayStep() {
   Vanish(CapGoal, Caption::kStagger, Caption::kSnapHome);
   Vanish(CapPlayPrompt, Caption::kStagger, Caption::kSnapHome);
-  PlayState.step = 0;
+  PlayState.step = PlayStepStart;
 }
 
 void PlayFrame() {
@@ -151,22 +151,22 @@ void PlayFrame() {
   ReportStep();
   bool present = true;
   switch (PlayState.step) {
-    case 0:
+    case PlayStepStart:
       StartAttempt();
-      PlayState.step = 1;
+      PlayState.step = PlayStepReady;
       break;
-    case 1:
+    case PlayStepReady:
       FieldPicture(0);
       Appear(CapReady, Caption::kScatter, Caption::kFlyIn);
       LookAround();
       if (PlatformKeyHeld(vk::Return)) {
         PlayMusic(kMusicPlay);
         PlaySound(SndBegin);
-        PlayState.step = 2;
+        PlayState.step = PlayStepGo;
       }
       FadeInStep();
       break;
-    case 2:
+    case PlayStepGo:
       FieldPicture(0);
       Vanish(CapReady, Caption::kScatter, Caption::kFlyOut);
       Appear(CapGo, Caption::kScatter, Caption::kFlyIn);
@@ -177,15 +177,15 @@ void PlayFrame() {
     case PlayStepGoal:
       FieldPicture(0);
       Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
-      if (Phase(CapGoal) == Caption::kShown) PlayState.step = 5;
+      if (Phase(CapGoal) == Caption::kShown) PlayState.step = PlayStepGoalPrompt;
       break;
-    case 5:
+    case PlayStepGoalPrompt:
       FieldPicture(0);
       Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
       Appear(CapPlayPrompt, Caption::kScatter, Caption::kFlyIn);
-      if (PlatformKeyHeld(vk::Return)) PlayState.step = 6;
+      if (PlatformKeyHeld(vk::Return)) PlayState.step = PlayStepCleared;
       break;
-    case 6:
+    case PlayStepCleared:
       App.scene = SceneStageClear;
       ResetPlayStep();
       break;
@@ -202,19 +202,19 @@ void PlayFrame() {
         FieldPicture(0);
         Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
         Run.lives -= 1;
-        PlayState.step = 8;
+        PlayState.step = PlayStepMissShown;
       }
       break;
-    case 8:
+    case PlayStepMissShown:
       FieldPicture(0);
       Appear(CapMiss, Caption::kFan, Caption::kFlyIn);
       if (Phase(CapMiss) == Caption::kShown) {
         SetFadeSpeed(kFadeSpeed);
         BeginFadeOut();
-        PlayState.step = 9;
+        PlayState.step = PlayStepMissFade;
       }
       break;
-    case 9:
+    case PlayStepMissFade:
       FieldPicture(0);
       Vanish(CapMiss, Caption::kScatter, Caption::kFlyOut);
       if (FadeOutStep()) ResetPlayStep();
