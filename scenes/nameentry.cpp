@@ -12,7 +12,7 @@
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
-NameEntryState NameEntry;
+NameEntryRecord NameEntry;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "rzp2.h"
 #include "scenes/common.h"
 
-OpeningState Opening;
+OpeningRecord Opening;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
-OptionsSceneState OptionsScene;
+OptionsSceneRecord OptionsScene;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "text/caption.h"
 #include "text/captions.h"
 
-SetupState Setup;
+SetupRecord Setup;
 
 namespace {
 

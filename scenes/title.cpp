@@ -10,7 +10,7 @@
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
-TitleState Title;
+TitleRecord Title;
 
 const MenuLine kTitleMenu[kTitleEntries] = {
     {TX("ゲ－ムをはじめる"), 244, 320},

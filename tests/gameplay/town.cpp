@@ -99,11 +99,11 @@ void TownTest::TearDownTestSuite() {
 void TownTest::SetUp() {
   FreeStage();
   App.scene = ScenePlay;
-  ::Run = RunState{};
+  ::Run = RunRecord{};
   ::Run.lives = 3;
   PlayState = PlayStateRecord{};
   PlayState.step = PlayStepRunning;
-  View = ViewState{};
+  View = ViewRecord{};
   Options.seOn = 1;
   Options.bgmOn = 1;
   Options.goalSoundOn = 0;

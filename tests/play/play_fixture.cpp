@@ -45,7 +45,7 @@ void PlayTest::SetUp() {
   App.testPlay = 1;
   if (!App.testMapPath) App.testMapPath = new char[256]();
   std::snprintf(App.testMapPath, 256, "%s", path_.c_str());
-  ::Run = RunState{};
+  ::Run = RunRecord{};
   ::Run.lives = 3;
   ::Run.stage = 1;
   PlayState = PlayStateRecord{};

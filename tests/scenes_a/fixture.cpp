@@ -17,14 +17,14 @@ namespace fs = std::filesystem;
 
 void ResetSceneGlobals() {
   ReleaseOpeningFrames();
-  Opening = OpeningState{};
-  Title = TitleState{};
-  Setup = SetupState{};
-  OptionsScene = OptionsSceneState{};
-  NameEntry = NameEntryState{};
+  Opening = OpeningRecord{};
+  Title = TitleRecord{};
+  Setup = SetupRecord{};
+  OptionsScene = OptionsSceneRecord{};
+  NameEntry = NameEntryRecord{};
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) e = HighScoreEntry{};
-  Options = OptionsState{};
+  Options = OptionsRecord{};
 }
 
 void SceneTest::Start(const SceneDirOptions& o) {
@@ -43,8 +43,8 @@ void SceneTest::TearDown() {
   game_.reset();
   trace_.Stop();
   ResetSceneGlobals();
-  App = AppState{};
-  ::Run = RunState{};
+  App = AppRecord{};
+  ::Run = RunRecord{};
   LeaveGameFolder(dir_);
 }
 

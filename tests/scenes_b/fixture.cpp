@@ -40,10 +40,10 @@ void ResetScenesB() {
   ContinueState = ContinueRecord{};
   RankingState = RankingRecord{};
   EndingState = EndingRecord{};
-  NameEntry = NameEntryState{};
-  Title = TitleState{};
+  NameEntry = NameEntryRecord{};
+  Title = TitleRecord{};
   PlayState = PlayStateRecord{};
-  View = ViewState{};
+  View = ViewRecord{};
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) e = HighScoreEntry{};
 }
@@ -73,8 +73,8 @@ void ScenesBTest::TearDown() {
   game_.reset();  // shuts the game down as the program does
   trace_.Stop();
   ResetScenesB();
-  App = AppState{};
-  ::Run = RunState{};
+  App = AppRecord{};
+  ::Run = RunRecord{};
   LeaveGameFolder(dir_);
 }
 

@@ -348,8 +348,8 @@ TEST(StagePath, LevelFolderStageNumberAndTestPlay) {
   BuildStagePath(path);
   EXPECT_EQ(std::strlen(path), 199u);
   EXPECT_EQ(path[200], 'z');
-  App = AppState{};
-  ::Run = RunState{};
+  App = AppRecord{};
+  ::Run = RunRecord{};
 }
 
 // Hostile bytes: damaged copies of good files never crash and never read or write outside a
