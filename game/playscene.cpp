@@ -35,14 +35,6 @@ struct Reported {
 };
 Reported g_reported;
 
-void Appear(Caption* c, int32_t effect, int32_t mode) {
-  if (c) c->Appear(effect, mode);
-}
-void Vanish(Caption* c, int32_t effect, int32_t mode) {
-  if (c) c->Vanish(effect, mode);
-}
-int32_t Phase(const Caption* c) { return c ? c->Phase() : Caption::kGone; }
-
 // Every drawing step begins with this picture; only the running step plays (update 1).
 void FieldPicture(int32_t update) {
   DrawField(update);

@@ -22,16 +22,6 @@ constexpr int32_t kFaceY = 200;
 constexpr int32_t kFaceLeftX = 50, kFaceRightX = 370;
 constexpr int32_t kPointerX = 218, kPointerY = 192, kPointerRow = 40;
 
-// A caption that has gone (or never came) is not driven any more: vanishing it again would
-// draw its never-started glyphs at the screen's top-left corner.
-void VanishIfShown(Caption* c, int32_t effect, int32_t mode) {
-  if (c && c->Phase() != Caption::kGone) c->Vanish(effect, mode);
-}
-void Appear(Caption* c, int32_t effect, int32_t mode) {
-  if (c) c->Appear(effect, mode);
-}
-bool Gone(const Caption* c) { return !c || c->Phase() == Caption::kGone; }
-
 void DrawChildQuestion() {
   if (Setup.animTimer > 5) {
     Setup.animFrame = uint32_t(WrapIndex(int32_t(Setup.animFrame) + 1, 4));
