@@ -31,7 +31,7 @@ void DrawChildQuestion() {
   }
   const bool asking = Setup.step == 2;
   if (asking) Appear(CapAskChild, Caption::kScatter, Caption::kFlyIn);
-  else VanishIfShown(CapAskChild, 2, 4);
+  else VanishIfShown(CapAskChild, Caption::kScatter, Caption::kFlyOut);
   const DDRect face{0, 0, kFaceSize, kFaceSize};
   if (Face0) Face0->DrawPart(kFaceLeftX, kFaceY, face, Canvas->Handle(), 0);
   if (Face1) Face1->DrawPart(kFaceRightX, kFaceY, face, Canvas->Handle(), 0);
@@ -40,17 +40,17 @@ void DrawChildQuestion() {
                    kFaceSize, kFaceSize);
   for (Caption* c : {CapChildLeft, CapChildRight}) {
     if (asking) Appear(c, Caption::kFan, Caption::kFlyIn);
-    else VanishIfShown(c, 2, 4);
+    else VanishIfShown(c, Caption::kScatter, Caption::kFlyOut);
   }
 }
 
 // A question with its answers and the pointer on the chosen one.
 void DrawChoice(bool asking, Caption* question, Caption* const* answers, int32_t answerCount, int32_t chosen) {
   if (asking) Appear(question, Caption::kScatter, Caption::kFlyIn);
-  else VanishIfShown(question, 2, 4);
+  else VanishIfShown(question, Caption::kScatter, Caption::kFlyOut);
   for (int32_t i = 0; i < answerCount; ++i) {
     if (asking) Appear(answers[i], Caption::kFan, Caption::kFlyIn);
-    else VanishIfShown(answers[i], 2, 4);
+    else VanishIfShown(answers[i], Caption::kScatter, Caption::kFlyOut);
   }
   AdvancePointerCursor(Setup.animFrame, Setup.animTimer);
   PointerCursor(kPointerX, kPointerRow * chosen + kPointerY, Setup.animFrame);
