@@ -44,11 +44,6 @@ extern StageRecord Stage;
 // index may be looked up; indices the file does not name are 0. Named kAttr* in rules.h.
 extern uint8_t TileAttr[256];
 
-// True when (column, row) lies on the current map.
-inline bool InMap(int32_t column, int32_t row) {
-  return column >= 0 && row >= 0 && column < Stage.width && row < Stage.height;
-}
-
 // The size of the buffer BuildStagePath writes into.
 constexpr size_t kStagePathBuffer = 200;
 // Writes the path of the stage to load (test play: the command line's path, cut to
