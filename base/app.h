@@ -20,8 +20,7 @@ enum SceneId : int16_t {
 };
 
 struct AppRecord {
-  void* hwnd = nullptr;  // nonzero while the main window exists
-  void* instance = nullptr;
+  void* hwnd = nullptr;                // nonzero while the main window exists
   int32_t active = 0;                  // nonzero while the application is the active one
   const char* fatalMessage = nullptr;  // Shift-JIS text of a pending fatal error
   int16_t scene = SceneOpening;
