@@ -8,6 +8,7 @@
 #include "audio/options.h"
 #include "audio/sound.h"
 #include "base/app.h"
+#include "base/bytes.h"
 #include "graphics/display.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
@@ -585,7 +586,7 @@ TEST_F(NameEntryTest, DamagedScoreFileAtStartGivesZerosAndTheSceneDrawsIt) {
   // 26 bytes: level 0 place 1 whole (score 5000, glyphs Ａ, 30000, -1, Ｃ), place 2 zero,
   // place 3 cut after the first two bytes of its score.
   std::string bytes(26, '\0');
-  auto put16 = [&](size_t at, int v) { bytes[at] = char(v & 0xFF), bytes[at + 1] = char((v >> 8) & 0xFF); };
+  auto put16 = [&](size_t at, int v) { StoreLe16(reinterpret_cast<uint8_t*>(&bytes[at]), uint16_t(v)); };
   put16(0, 5000);
   put16(4, 198);
   put16(6, 30000);
