@@ -50,17 +50,9 @@ void SceneTest::TearDown() {
 
 std::vector<std::pair<int, std::string>> SceneTest::TraceWithFrames() { return trace_.Lines(); }
 
-std::vector<std::string> SceneTest::Trace() {
-  std::vector<std::string> out;
-  for (auto& [f, t] : TraceWithFrames()) out.push_back(t);
-  return out;
-}
+std::vector<std::string> SceneTest::Trace() { return TraceTexts(TraceWithFrames()); }
 
-int SceneTest::FirstFrameOf(const std::string& text) {
-  for (auto& [f, t] : TraceWithFrames())
-    if (t == text) return f;
-  return -1;
-}
+int SceneTest::FirstFrameOf(const std::string& text) { return ::FirstFrameOf(TraceWithFrames(), text); }
 
 std::string SceneTest::ReadFile(const std::string& name) const {
   std::ifstream f(fs::path(dir_) / name, std::ios::binary);

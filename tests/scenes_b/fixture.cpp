@@ -85,7 +85,5 @@ bool ScenesBTest::Frame() { return game_->RunFrames(1) == 1; }
 std::vector<std::pair<int, std::string>> ScenesBTest::TakeTrace() { return trace_.Take(); }
 
 int ScenesBTest::Count(const std::vector<std::pair<int, std::string>>& lines, const std::string& text) {
-  int n = 0;
-  for (const auto& l : lines) n += l.second == text;
-  return n;
+  return CountOf(lines, text);
 }
