@@ -1,4 +1,4 @@
-#include "tests/scenes_b/fixture.h"
+#include "tests/scenes/after_play_fixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -14,7 +14,7 @@
 
 #include "base/app.h"
 #include "base/save_folder.h"
-#include "tests/scenes_a/fixture.h"
+#include "tests/scenes/scene_fixture.h"
 
 namespace fs = std::filesystem;
 

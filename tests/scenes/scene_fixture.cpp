@@ -1,4 +1,4 @@
-#include "tests/scenes_a/fixture.h"
+#include "tests/scenes/scene_fixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,5 +1,7 @@
 // Scripted headless runs of the front-end scenes: opening, title, setup, options and name
 // entry, each through the real frame loop and key dispatch, checked by state, trace and files.
+#include "scenes/opening.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,11 +17,10 @@
 #include "rzp2.h"
 #include "scenes/highscores.h"
 #include "scenes/nameentry.h"
-#include "scenes/opening.h"
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
-#include "tests/scenes_a/fixture.h"
+#include "tests/scenes/scene_fixture.h"
 #include "text/captions.h"
 
 namespace fs = std::filesystem;
