@@ -1,6 +1,6 @@
 // Scripted headless runs of name entry: the letters, the score and password files, the hand-over,
 // through the real frame loop and key dispatch, checked by state, trace and files.
-#include "scenes/opening.h"
+#include "scenes/nameentry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/vk.h"
 #include "rzp2.h"
 #include "scenes/highscores.h"
-#include "scenes/nameentry.h"
+#include "scenes/opening.h"
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"

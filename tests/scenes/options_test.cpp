@@ -1,13 +1,12 @@
 // Scripted headless runs of the options scene: the toggles, their sounds and the saved file,
 // through the real frame loop and key dispatch, checked by state, trace and files.
-#include "scenes/opening.h"
+#include "audio/options.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "audio/options.h"
 #include "audio/sound.h"
 #include "base/app.h"
 #include "base/bytes.h"
@@ -17,6 +16,7 @@
 #include "rzp2.h"
 #include "scenes/highscores.h"
 #include "scenes/nameentry.h"
+#include "scenes/opening.h"
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"

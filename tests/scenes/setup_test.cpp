@@ -1,6 +1,6 @@
 // Scripted headless runs of the game setup: the child, level and speed questions,
 // through the real frame loop and key dispatch, checked by state, trace and files.
-#include "scenes/opening.h"
+#include "scenes/setup.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "rzp2.h"
 #include "scenes/highscores.h"
 #include "scenes/nameentry.h"
+#include "scenes/opening.h"
 #include "scenes/options_scene.h"
-#include "scenes/setup.h"
 #include "scenes/title.h"
 #include "tests/scenes/scene_fixture.h"
 #include "text/captions.h"
