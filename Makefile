@@ -1,5 +1,6 @@
-# Front door for people: `make play` builds and starts the game, `make test` builds and
-# runs every test (the normal build, then the same suite under ASan + UBSan).
+# Front door for people: `make play` builds and starts the game, `make test` checks the
+# layout of the sources and runs every test twice: the normal build with gcc, then the same
+# suite built by clang under ASan + UBSan (so both compilers' warnings stay clean).
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
@@ -14,7 +15,8 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
-	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOLV2_SANITIZE=ON
+	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOLV2_SANITIZE=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 play: build

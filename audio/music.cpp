@@ -53,12 +53,12 @@ void PlayMusic(int32_t track) {
 
 void OnMusicEnd() {
   switch (g_track) {
-    case 1: PlaySound(SndLogo); break;
-    case 2:
-    case 3:
-    case 5:
-    case 7:
-    case 8: PlatformMusicCommand("play BGM from 0 notify"); break;
+    case kMusicLogo: PlaySound(SndLogo); break;
+    case kMusicOpening:
+    case kMusicSetup:
+    case kMusicHighScores:
+    case kMusicReady:
+    case kMusicPlay: PlatformMusicCommand("play BGM from 0 notify"); break;
     default: break;
   }
 }

@@ -9,7 +9,7 @@
 
 #include "base/save_folder.h"
 
-OptionsState Options;
+OptionsRecord Options;
 
 namespace {
 const char* const kSettingsFile = "Olv2Cfg.ini";

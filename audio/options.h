@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-struct OptionsState {
+struct OptionsRecord {
   uint32_t bgmOn = 0;
   uint32_t seOn = 0;
   uint32_t goalSoundOn = 0;
 };
-extern OptionsState Options;
+extern OptionsRecord Options;
 
 void LoadSettings();
 // Writes the settings through a temporary file renamed over the old one.

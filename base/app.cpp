@@ -5,8 +5,8 @@
 
 #include "base/sjis.h"
 
-AppState App;
-RunState Run;
+AppRecord App;
+RunRecord Run;
 
 const char* const kMsgNoWindow = SJ("ウィンドウすら作れねぇっす。");
 const char* const kMsgNoDisplay = SJ("何かDirectDrawがヤバイっす。");

@@ -19,9 +19,8 @@ enum SceneId : int16_t {
   SceneQuit = 10,
 };
 
-struct AppState {
-  void* hwnd = nullptr;  // nonzero while the main window exists
-  void* instance = nullptr;
+struct AppRecord {
+  void* hwnd = nullptr;                // nonzero while the main window exists
   int32_t active = 0;                  // nonzero while the application is the active one
   const char* fatalMessage = nullptr;  // Shift-JIS text of a pending fatal error
   int16_t scene = SceneOpening;
@@ -30,10 +29,10 @@ struct AppState {
   uint32_t frameInterval = 0;
   uint32_t lastTick = 0;
 };
-extern AppState App;
+extern AppRecord App;
 
 // The current run.
-struct RunState {
+struct RunRecord {
   int32_t score = 0;
   int32_t lives = 0;
   int32_t stage = 0;         // 1-based
@@ -43,7 +42,7 @@ struct RunState {
   int32_t rankEligible = 0;  // 1 while no continue was used
   int32_t hiScore = 0;
 };
-extern RunState Run;
+extern RunRecord Run;
 
 // Ends the program with a fatal message (Shift-JIS), shown once everything is released. The
 // program's entry installs the handler that does the release; without one the message goes

@@ -42,7 +42,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     while (PlatformGetMessage(&m)) {
     }
     PlatformStop();
-    App = AppState{};
+    App = AppRecord{};
     state.ResumeTiming();
   }
 }
@@ -83,7 +83,7 @@ void BM_DrawTiles(benchmark::State& state) {
   }
   DestroyMainWindow();
   PlatformStop();
-  App = AppState{};
+  App = AppRecord{};
 }
 BENCHMARK(BM_DrawTiles)->Unit(benchmark::kMicrosecond);
 

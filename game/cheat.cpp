@@ -91,11 +91,11 @@ void RunPurge() {
   Caption* const captions[3] = {CapPurgeWord1, CapPurgeWord2, CapPurgePlea};
   if (now - PurgeStart <= kPurgeCaptionMs) {
     for (Caption* c : captions)
-      if (c) c->Appear(2, 2);
+      if (c) c->Appear(Caption::kScatter, Caption::kFlyIn);
     return;
   }
   for (Caption* c : captions)
-    if (c) c->Vanish(2, 4);
+    if (c) c->Vanish(Caption::kScatter, Caption::kFlyOut);
   if (now - PurgeLast < kPurgeIntervalMs) return;
   PurgeLast = now;
   for (int32_t i = 0; i < PersonCount(); ++i) {

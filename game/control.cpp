@@ -133,7 +133,7 @@ void UseItem() {
   const uint16_t kind = front->Kind();
 
   if (kind == CellNothing) {
-    if (held != kSlotEmpty && CellAttr(t.cx, t.cy) == 0) {
+    if (held != kSlotEmpty && CellAttr(t.cx, t.cy) == kAttrOpen) {
       front->SetKind(held);
       held = kSlotEmpty;
     }

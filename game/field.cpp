@@ -11,7 +11,7 @@
 #include "graphics/display.h"
 #include "graphics/surface.h"
 
-ViewState View;
+ViewRecord View;
 
 namespace {
 

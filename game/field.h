@@ -6,11 +6,11 @@
 #include <cstdint>
 
 // The map pixel shown at the field's top-left corner.
-struct ViewState {
+struct ViewRecord {
   int16_t scrollX = 0;
   int16_t scrollY = 0;
 };
-extern ViewState View;
+extern ViewRecord View;
 
 // View size in pixels for the current scene (504x480 in play, 640x480 in the ending).
 int32_t ViewWidth();

@@ -190,8 +190,8 @@ void Person::MoveBy(int32_t dx, int32_t dy) {
     if (there == CellManholeOpen && kind_ != PersonChild) return;
     if (there == CellSwitch3 && kind_ == PersonTruck) return;
   }
-  const int32_t attr = ghost_ ? 0 : CellAttr(cx, cy);
-  if (attr == 0 || (attr <= 3 && kind_ == PersonChild && animState_ == AnimSlide)) {
+  const int32_t attr = ghost_ ? kAttrOpen : CellAttr(cx, cy);
+  if (attr == kAttrOpen || (attr <= kAttrWater && kind_ == PersonChild && animState_ == AnimSlide)) {
     targetX_ = cx * 32;
     targetY_ = cy * 32;
   }

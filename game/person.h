@@ -95,10 +95,7 @@ class Person {
   uint8_t Direction() const { return direction_; }
   int32_t AnimState() const { return animState_; }
   int32_t Visible() const { return visible_; }
-  uint32_t AccelStart() const { return accelStart_; }
-  uint32_t DrugStart() const { return drugStart_; }
   int32_t Ghost() const { return ghost_; }
-  int16_t FrameTimer() const { return frameTimer_; }
   int16_t Frame() const { return frame_; }
   bool IsAligned() const { return x_ == targetX_ && y_ == targetY_; }
   // The cell that holds the top-left pixel.

@@ -23,7 +23,7 @@ void StageGoal() {
   PlatformTrace("goal");
   if (App.scene == ScenePlay) {
     PlayState.step = PlayStepGoal;
-    PlayMusic(9);
+    PlayMusic(kMusicStageClear);
   } else if (App.scene == SceneEnding) {
     AdvanceEnding();
   }
@@ -34,7 +34,7 @@ void StageMiss(const char* cause) {
   PlatformTrace("miss %s", cause ? cause : "");
   if (App.scene == ScenePlay) {
     PlayState.step = PlayStepMiss;
-    PlayMusic(10);
+    PlayMusic(kMusicMiss);
   } else if (App.scene == SceneEnding) {
     AdvanceEnding();
   }

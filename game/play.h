@@ -13,8 +13,20 @@ struct PlayStateRecord {
 };
 extern PlayStateRecord PlayState;
 
-// Steps of the play scene the rules look at.
-enum : uint32_t { PlayStepRunning = 3, PlayStepGoal = 4, PlayStepMiss = 7, PlayStepPaused = 10 };
+// Steps of the play scene (PlayFrame); the rules look at Running, Goal, Miss and Paused.
+enum : uint32_t {
+  PlayStepStart = 0,       // load the stage, start the attempt
+  PlayStepReady = 1,       // "ready": the player looks around until Return
+  PlayStepGo = 2,          // "ready" leaves, "go" comes in
+  PlayStepRunning = 3,     // the town plays
+  PlayStepGoal = 4,        // the goal caption comes in
+  PlayStepGoalPrompt = 5,  // goal and prompt shown until Return
+  PlayStepCleared = 6,     // on to the stage-clear tally
+  PlayStepMiss = 7,        // a miss: the continue offer, or one life less
+  PlayStepMissShown = 8,   // the miss caption comes in
+  PlayStepMissFade = 9,    // the miss caption leaves in the fade out; the attempt starts again
+  PlayStepPaused = 10,     // the pause caption until the player resumes
+};
 
 // The ending scene's step machine advances on both reports while its town plays; the scene
 // installs this when it starts (null: nobody listens).

@@ -35,14 +35,6 @@ struct Reported {
 };
 Reported g_reported;
 
-void Appear(Caption* c, int32_t effect, int32_t mode) {
-  if (c) c->Appear(effect, mode);
-}
-void Vanish(Caption* c, int32_t effect, int32_t mode) {
-  if (c) c->Vanish(effect, mode);
-}
-int32_t Phase(const Caption* c) { return c ? c->Phase() : Caption::kGone; }
-
 // Every drawing step begins with this picture; only the running step plays (update 1).
 void FieldPicture(int32_t update) {
   DrawField(update);
@@ -91,7 +83,7 @@ void StartAttempt() {
   PlayState.paused = 0;
   SetFadeSpeed(kFadeSpeed);
   BeginFadeIn();
-  PlayMusic(7);
+  PlayMusic(kMusicReady);
   const Person* child = TheChild();
   const Person* father = TheFather();
   g_reported.childX = child ? child->CellX() : -1;
@@ -131,9 +123,9 @@ void Running() {
   ReportArrival(TheChild(), "child", g_reported.childX, g_reported.childY);
   ReportArrival(TheFather(), "father", g_reported.fatherX, g_reported.fatherY);
   // "どん！" finishes coming in, then goes away over the running town.
-  if (Phase(CapGo) == Caption::kAppearing) Appear(CapGo, 2, 2);
-  else Vanish(CapGo, 2, 4);
-  if (Phase(CapPause) != Caption::kGone) Vanish(CapPause, 2, 4);
+  if (Phase(CapGo) == Caption::kAppearing) Appear(CapGo, Caption::kScatter, Caption::kFlyIn);
+  else Vanish(CapGo, Caption::kScatter, Caption::kFlyOut);
+  if (Phase(CapPause) != Caption::kGone) Vanish(CapPause, Caption::kScatter, Caption::kFlyOut);
   if (PurgeActive) RunPurge();
   ClockTick();
 }
@@ -141,9 +133,9 @@ void Running() {
 }  // namespace
 
 void ResetPlayStep() {
-  Vanish(CapGoal, 1, 1);
-  Vanish(CapPlayPrompt, 1, 1);
-  PlayState.step = 0;
+  Vanish(CapGoal, Caption::kStagger, Caption::kSnapHome);
+  Vanish(CapPlayPrompt, Caption::kStagger, Caption::kSnapHome);
+  PlayState.step = PlayStepStart;
 }
 
 void PlayFrame() {
@@ -151,41 +143,41 @@ void PlayFrame() {
   ReportStep();
   bool present = true;
   switch (PlayState.step) {
-    case 0:
+    case PlayStepStart:
       StartAttempt();
-      PlayState.step = 1;
+      PlayState.step = PlayStepReady;
       break;
-    case 1:
+    case PlayStepReady:
       FieldPicture(0);
-      Appear(CapReady, 2, 2);
+      Appear(CapReady, Caption::kScatter, Caption::kFlyIn);
       LookAround();
       if (PlatformKeyHeld(vk::Return)) {
-        PlayMusic(8);
+        PlayMusic(kMusicPlay);
         PlaySound(SndBegin);
-        PlayState.step = 2;
+        PlayState.step = PlayStepGo;
       }
       FadeInStep();
       break;
-    case 2:
+    case PlayStepGo:
       FieldPicture(0);
-      Vanish(CapReady, 2, 4);
-      Appear(CapGo, 2, 2);
+      Vanish(CapReady, Caption::kScatter, Caption::kFlyOut);
+      Appear(CapGo, Caption::kScatter, Caption::kFlyIn);
       if (Phase(CapReady) == Caption::kGone) PlayState.step = PlayStepRunning;
       FadeInStep();
       break;
     case PlayStepRunning: Running(); break;
     case PlayStepGoal:
       FieldPicture(0);
-      Appear(CapGoal, 2, 2);
-      if (Phase(CapGoal) == Caption::kShown) PlayState.step = 5;
+      Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
+      if (Phase(CapGoal) == Caption::kShown) PlayState.step = PlayStepGoalPrompt;
       break;
-    case 5:
+    case PlayStepGoalPrompt:
       FieldPicture(0);
-      Appear(CapGoal, 2, 2);
-      Appear(CapPlayPrompt, 2, 2);
-      if (PlatformKeyHeld(vk::Return)) PlayState.step = 6;
+      Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
+      Appear(CapPlayPrompt, Caption::kScatter, Caption::kFlyIn);
+      if (PlatformKeyHeld(vk::Return)) PlayState.step = PlayStepCleared;
       break;
-    case 6:
+    case PlayStepCleared:
       App.scene = SceneStageClear;
       ResetPlayStep();
       break;
@@ -200,28 +192,28 @@ void PlayFrame() {
         present = false;
       } else {
         FieldPicture(0);
-        Appear(CapMiss, 3, 2);
+        Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
         Run.lives -= 1;
-        PlayState.step = 8;
+        PlayState.step = PlayStepMissShown;
       }
       break;
-    case 8:
+    case PlayStepMissShown:
       FieldPicture(0);
-      Appear(CapMiss, 8, 2);
+      Appear(CapMiss, Caption::kFan, Caption::kFlyIn);
       if (Phase(CapMiss) == Caption::kShown) {
         SetFadeSpeed(kFadeSpeed);
         BeginFadeOut();
-        PlayState.step = 9;
+        PlayState.step = PlayStepMissFade;
       }
       break;
-    case 9:
+    case PlayStepMissFade:
       FieldPicture(0);
-      Vanish(CapMiss, 2, 4);
+      Vanish(CapMiss, Caption::kScatter, Caption::kFlyOut);
       if (FadeOutStep()) ResetPlayStep();
       break;
     case PlayStepPaused:
       FieldPicture(0);
-      Appear(CapPause, 2, 2);
+      Appear(CapPause, Caption::kScatter, Caption::kFlyIn);
       if (!PlayState.paused) PlayState.step = PlayStepRunning;
       break;
     default: break;

@@ -50,10 +50,10 @@ int32_t PixelCell(int32_t p) { return p >= 0 ? p / 32 : -1 - (-1 - p) / 32; }
 
 bool SightBlocked(int32_t px, int32_t py) {
   const int32_t a = CellAttr(PixelCell(px), PixelCell(py));
-  return a == 1 || a == 2;
+  return a == kAttrWall || a == kAttrSolid;
 }
 
-bool JunctionBlocked(int32_t cx, int32_t cy) { return CellAttr(cx, cy) != 0; }
+bool JunctionBlocked(int32_t cx, int32_t cy) { return CellAttr(cx, cy) != kAttrOpen; }
 
 void PlayChildVoice(int32_t first, int32_t second) { PlaySound(Run.child ? second : first); }
 
@@ -108,7 +108,7 @@ void ChildThink() {
   SightCheck();
 
   if (!child->Ghost()) {
-    if (CellAttr(cx, cy) == 1) StageMiss("wall");
+    if (CellAttr(cx, cy) == kAttrWall) StageMiss("wall");
     if (!child->IsAligned() || child->AnimState() == AnimSlide) return;
     child->SetAnimState(AnimStand);
     if (KindAt(cx, cy) == CellSlippery) {
@@ -117,9 +117,9 @@ void ChildThink() {
       if (CellObject* c = CellAt(cx, cy)) c->SetKind(CellSlipperySpent);
     }
     const int32_t attr = CellAttr(cx, cy);
-    if (attr == 1 || attr == 2) {
+    if (attr == kAttrWall || attr == kAttrSolid) {
       StageMiss("wall");
-    } else if (attr == 3) {
+    } else if (attr == kAttrWater) {
       PlaySound(SndRiver);
       StageMiss("river");
     }

@@ -7,9 +7,13 @@
 class Person;
 class CellObject;
 
+// Tile attributes (TileAttr): open ground; a wall the child fails in at any frame; a solid
+// tile it fails on when it comes to rest there; water (only the sliding child crosses it);
+// anything from kAttrClosed up is closed to everyone and has no other effect.
+constexpr int32_t kAttrOpen = 0, kAttrWall = 1, kAttrSolid = 2, kAttrWater = 3, kAttrClosed = 4;
 // Map queries. Cells outside the map count as blocked: CellAttr gives kAttrOutside for them
 // (a solid wall that also hides the father), KindAt gives 255 (nothing) and CellAt null.
-constexpr int32_t kAttrOutside = 1;
+constexpr int32_t kAttrOutside = kAttrWall;
 // The map's size in cells (limited to the 30x30 grid).
 int32_t MapWidth();
 int32_t MapHeight();

@@ -17,7 +17,7 @@
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
 
-StageState Stage;
+StageRecord Stage;
 uint8_t TileAttr[256];
 
 namespace {

@@ -18,7 +18,7 @@ class SoundEffect;
 
 constexpr int32_t kMapCapacity = 30;  // columns and rows of the map grids
 
-struct StageState {
+struct StageRecord {
   int16_t timeLimit = 0;     // time units (51 frames each)
   int16_t elapsed = 0;       // time units used so far
   int16_t tickFrames = 0;    // frames counted inside the current time unit
@@ -37,17 +37,12 @@ struct StageState {
   int16_t playerIndex = -1;  // first person of kind 1 (the father)
   int16_t childIndex = -1;   // first person of kind 0 (the child)
 };
-extern StageState Stage;
+extern StageRecord Stage;
 
 // Attribute of each tile index: 0 open ground, 1 and 2 solid (differing in when the child
 // fails on them), 3 water, 4 and above closed to everyone. Always 256 entries, so any tile
-// index may be looked up; indices the file does not name are 0.
+// index may be looked up; indices the file does not name are 0. Named kAttr* in rules.h.
 extern uint8_t TileAttr[256];
-
-// True when (column, row) lies on the current map.
-inline bool InMap(int32_t column, int32_t row) {
-  return column >= 0 && row >= 0 && column < Stage.width && row < Stage.height;
-}
 
 // The size of the buffer BuildStagePath writes into.
 constexpr size_t kStagePathBuffer = 200;

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-DisplayState Display;
+DisplayRecord Display;
 int32_t screenWidth = 640;
 int32_t screenHeight = 480;
 uint8_t BlendTable[65536];
 uint8_t AddTable[65536];
 
 int InitDisplay(void* window, int32_t width, int32_t height) {
-  Display = DisplayState{};
+  Display = DisplayRecord{};
   Display.window = window;
   screenWidth = width;
   screenHeight = height;

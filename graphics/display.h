@@ -12,7 +12,7 @@ using DDRect = VidRect;
 constexpr int32_t DD_OK = VID_OK;
 constexpr int32_t DDERR_SURFACELOST = VID_SURFACELOST;
 
-struct DisplayState {
+struct DisplayRecord {
   void* window = nullptr;  // the window given to InitDisplay (our window is implicit)
   int directDraw = 0;      // nonzero while the display device exists
   DDSurface* primary = nullptr;
@@ -26,7 +26,7 @@ struct DisplayState {
   int32_t fadeStep = 0;
 };
 
-extern DisplayState Display;
+extern DisplayRecord Display;
 extern int32_t screenWidth;
 extern int32_t screenHeight;
 extern uint8_t BlendTable[65536];

@@ -15,7 +15,6 @@ ContinueRecord ContinueState;
 namespace {
 
 constexpr int32_t kContinueFadeSpeed = 5;
-constexpr int32_t kContinueMusic = 11;  // "Midi\continue.mid"
 constexpr int32_t kAnswers = 2;
 constexpr int32_t kFix = 256;  // one pixel in fixed point
 
@@ -74,7 +73,7 @@ void ContinueFrame() {
       c.figureTimer = 0;
       SetFadeSpeed(kContinueFadeSpeed);
       BeginFadeIn();
-      PlayMusic(kContinueMusic);
+      PlayMusic(kMusicContinue);
       PlaySound(Run.child == 1 ? SndChild2Tada : SndChild1Tada);
       c.step = 1;
       break;

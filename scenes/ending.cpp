@@ -34,9 +34,6 @@ namespace {
 
 constexpr const char* kPalettes = "Bmp\\Pal.rzp";
 constexpr int32_t kGamePalette = 0, kEveningPalette = 1;
-constexpr int32_t kEndingMusic = 12;  // "Midi\Ending.mid"
-constexpr int32_t kStaffMusic = 13;   // "Midi\Staff.mid"
-constexpr int32_t kTitleMusic = 2;    // "Midi\opening.mid"
 constexpr int32_t kChildSheet = 256;  // the child's part of the person sheet
 
 // The ending town: the field, played one frame or only drawn, over the whole screen.
@@ -66,13 +63,13 @@ void ShowPage() {
   Caption* heading = CapStaffHeading[Page()];
   const uint8_t* names = kStaffPageNames[Page()];
   if (SincePageStart() <= kStaffPageMs) {
-    heading->Appear(9, 2);
+    heading->Appear(Caption::kStagger | Caption::kFan, Caption::kFlyIn);
     for (int32_t slot = 0; slot < kStaffSlots; ++slot)
-      if (Caption* name = StaffName(names[slot])) name->Appear(8, 2);
+      if (Caption* name = StaffName(names[slot])) name->Appear(Caption::kFan, Caption::kFlyIn);
   } else {
-    heading->Vanish(9, 4);
+    heading->Vanish(Caption::kStagger | Caption::kFan, Caption::kFlyOut);
     for (int32_t slot = 0; slot < kStaffSlots; ++slot)
-      if (Caption* name = StaffName(names[slot])) name->Vanish(8, 4);
+      if (Caption* name = StaffName(names[slot])) name->Vanish(Caption::kFan, Caption::kFlyOut);
     if (heading->Phase() == Caption::kGone) EndingState.step = 10;
   }
 }
@@ -94,7 +91,7 @@ void EndingFrame() {
       ReloadPalette(kPalettes, kEveningPalette);
       SetFadeSpeed(4);
       BeginFadeIn();
-      PlayMusic(kEndingMusic);
+      PlayMusic(kMusicEnding);
       if (Tiles1) {
         Surface* sheet = Run.child == 1 ? Tiles3 : Tiles2;
         if (sheet) sheet->DrawPart(0, 0, DDRect{0, 0, kChildSheet, kChildSheet}, Tiles1->Handle(), 0);
@@ -113,26 +110,26 @@ void EndingFrame() {
       break;
     case 3:
       DrawTown(0);
-      CapCongratulations->Appear(3, 2);
+      CapCongratulations->Appear(Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
       if (CapCongratulations->Phase() == Caption::kShown) e.step = 4;
       break;
     case 4:
       SetFadeSpeed(2);
       BeginFadeOut();
-      CapCongratulations->Appear(3, 2);  // over the previous picture
+      CapCongratulations->Appear(Caption::kStagger | Caption::kScatter, Caption::kFlyIn);  // over the previous picture
       e.step = 5;
       break;
     case 5:
       if (FadeOutStep()) e.step = 6;
       DrawTown(0);
-      CapCongratulations->Appear(3, 2);
+      CapCongratulations->Appear(Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
       break;
     case 6:
       DrawBackground(Wnd9);
       ReloadPalette(kPalettes, kGamePalette);
       SetFadeSpeed(5);
       BeginFadeIn();
-      PlayMusic(kStaffMusic);
+      PlayMusic(kMusicStaff);
       e.page = 0;
       e.step = 7;
       PresentBlack();
@@ -153,18 +150,18 @@ void EndingFrame() {
       break;
     case 11:
       DrawBackground(Wnd9);
-      CapMakerName->Appear(1, 2);
+      CapMakerName->Appear(Caption::kStagger, Caption::kFlyIn);
       e.pageStart = PlatformTicks();
       e.step = 12;
       break;
     case 12:
       DrawBackground(Wnd9);
-      CapMakerName->Appear(1, 2);
+      CapMakerName->Appear(Caption::kStagger, Caption::kFlyIn);
       if (SincePageStart() > kMakerNameMs) e.step = 13;
       break;
     case 13:
       DrawBackground(Wnd9);
-      CapMakerName->Appear(1, 2);
+      CapMakerName->Appear(Caption::kStagger, Caption::kFlyIn);
       SetFadeSpeed(3);
       BeginFadeOut();
       e.step = 14;
@@ -172,10 +169,10 @@ void EndingFrame() {
     case 14:
     default:
       DrawBackground(Wnd9);
-      CapMakerName->Appear(1, 2);
+      CapMakerName->Appear(Caption::kStagger, Caption::kFlyIn);
       if (FadeOutStep()) {
         App.scene = SceneTitle;
-        PlayMusic(kTitleMusic);
+        PlayMusic(kMusicOpening);
         e.step = 0;
       }
       break;

@@ -12,7 +12,7 @@
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
-NameEntryState NameEntry;
+NameEntryRecord NameEntry;
 
 namespace {
 
@@ -67,7 +67,7 @@ void NameEntryFrame() {
       NameEntry.position = 0;
       SetFadeSpeed(kNameEntryFadeSpeed);
       BeginFadeIn();
-      PlayMusic(5);
+      PlayMusic(kMusicHighScores);
       NameEntry.step = 1;
       break;
     case 1:

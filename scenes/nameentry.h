@@ -7,13 +7,13 @@
 
 #include "scenes/highscores.h"
 
-struct NameEntryState {
+struct NameEntryRecord {
   uint32_t step = 0;
   int16_t rankIndex = 0;           // 0..5, or kNotRanked when the score stayed out
   int16_t name[kNameLength] = {};  // glyphs being typed (kNameEmptyGlyph: an empty place)
   uint32_t position = 0;           // place 0..4 of the next glyph
 };
-extern NameEntryState NameEntry;
+extern NameEntryRecord NameEntry;
 
 // The stage number a complete run has reached: such a run goes on to the ending.
 constexpr int32_t kCompleteRunStage = 16;

@@ -13,7 +13,7 @@
 #include "rzp2.h"
 #include "scenes/common.h"
 
-OpeningState Opening;
+OpeningRecord Opening;
 
 namespace {
 
@@ -93,7 +93,7 @@ void OpeningFrame() {
       Opening.frameTimer = 0;
       Opening.framePeriod = 4;
       Opening.logoTimer = 0;
-      PlayMusic(1);
+      PlayMusic(kMusicLogo);
       Opening.step = 1;
       break;
     case 1:
@@ -131,7 +131,7 @@ void OpeningFrame() {
         // (level 0) is written straight away, or the first frame would flash up for one
         // frame before fading in from black.
         FadeInStep();
-        PlayMusic(2);
+        PlayMusic(kMusicOpening);
         DrawFilm();
         Opening.step = 6;
       } else {

@@ -8,7 +8,7 @@
 
 class Surface;
 
-struct OpeningState {
+struct OpeningRecord {
   uint32_t step = 0;
   uint32_t frameCount = 0;       // images in "Bmp\Opening.mov" (0 when it cannot be read)
   std::vector<Surface*> frames;  // one Surface per image, system memory, owned
@@ -17,7 +17,7 @@ struct OpeningState {
   uint32_t frameTimer = 0;
   uint32_t logoTimer = 0;  // calls since the logo came up (steps 1 to 3)
 };
-extern OpeningState Opening;
+extern OpeningRecord Opening;
 
 // Upper bound on the frames read from the film: a damaged count cannot make the opening
 // load without end.

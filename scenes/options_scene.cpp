@@ -11,7 +11,7 @@
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
-OptionsSceneState OptionsScene;
+OptionsSceneRecord OptionsScene;
 
 namespace {
 
@@ -78,7 +78,7 @@ void OptionsFrame() {
       OptionsScene.cursor = 0;
       SetFadeSpeed(kOptionsFadeSpeed);
       BeginFadeIn();
-      PlayMusic(4);
+      PlayMusic(kMusicOptions);
       OptionsScene.step = 1;
       break;
     case 1:

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// (OptionsState is the name of the sound options record itself, audio/options.h.)
-struct OptionsSceneState {
+// (OptionsRecord is the name of the sound options record itself, audio/options.h.)
+struct OptionsSceneRecord {
   uint32_t step = 0;
   uint32_t cursor = 0;       // 0 music, 1 effects, 2 goal sound
   uint32_t figureFrame = 0;  // not reset at step 0
@@ -13,7 +13,7 @@ struct OptionsSceneState {
   int32_t labelX = 0;        // x of the labels, fixed point (pixels * 256)
   int32_t valueX = 0;        // x of the values, fixed point
 };
-extern OptionsSceneState OptionsScene;
+extern OptionsSceneRecord OptionsScene;
 
 void OptionsFrame();
 void OptionsKey(uint32_t key, uint32_t keyData);

@@ -12,7 +12,7 @@
 #include "text/caption.h"
 #include "text/captions.h"
 
-SetupState Setup;
+SetupRecord Setup;
 
 namespace {
 
@@ -22,16 +22,6 @@ constexpr int32_t kFaceY = 200;
 constexpr int32_t kFaceLeftX = 50, kFaceRightX = 370;
 constexpr int32_t kPointerX = 218, kPointerY = 192, kPointerRow = 40;
 
-// A caption that has gone (or never came) is not driven any more: vanishing it again would
-// draw its never-started glyphs at the screen's top-left corner.
-void VanishIfShown(Caption* c, int32_t effect, int32_t mode) {
-  if (c && c->Phase() != Caption::kGone) c->Vanish(effect, mode);
-}
-void Appear(Caption* c, int32_t effect, int32_t mode) {
-  if (c) c->Appear(effect, mode);
-}
-bool Gone(const Caption* c) { return !c || c->Phase() == Caption::kGone; }
-
 void DrawChildQuestion() {
   if (Setup.animTimer > 5) {
     Setup.animFrame = uint32_t(WrapIndex(int32_t(Setup.animFrame) + 1, 4));
@@ -40,8 +30,8 @@ void DrawChildQuestion() {
     ++Setup.animTimer;
   }
   const bool asking = Setup.step == 2;
-  if (asking) Appear(CapAskChild, 2, 2);
-  else VanishIfShown(CapAskChild, 2, 4);
+  if (asking) Appear(CapAskChild, Caption::kScatter, Caption::kFlyIn);
+  else VanishIfShown(CapAskChild, Caption::kScatter, Caption::kFlyOut);
   const DDRect face{0, 0, kFaceSize, kFaceSize};
   if (Face0) Face0->DrawPart(kFaceLeftX, kFaceY, face, Canvas->Handle(), 0);
   if (Face1) Face1->DrawPart(kFaceRightX, kFaceY, face, Canvas->Handle(), 0);
@@ -49,18 +39,18 @@ void DrawChildQuestion() {
     Face2->AddPart(0, kFaceSize * int32_t(Setup.animFrame), Canvas->Handle(), 320 * Run.child + kFaceLeftX, kFaceY,
                    kFaceSize, kFaceSize);
   for (Caption* c : {CapChildLeft, CapChildRight}) {
-    if (asking) Appear(c, 8, 2);
-    else VanishIfShown(c, 2, 4);
+    if (asking) Appear(c, Caption::kFan, Caption::kFlyIn);
+    else VanishIfShown(c, Caption::kScatter, Caption::kFlyOut);
   }
 }
 
 // A question with its answers and the pointer on the chosen one.
 void DrawChoice(bool asking, Caption* question, Caption* const* answers, int32_t answerCount, int32_t chosen) {
-  if (asking) Appear(question, 2, 2);
-  else VanishIfShown(question, 2, 4);
+  if (asking) Appear(question, Caption::kScatter, Caption::kFlyIn);
+  else VanishIfShown(question, Caption::kScatter, Caption::kFlyOut);
   for (int32_t i = 0; i < answerCount; ++i) {
-    if (asking) Appear(answers[i], 8, 2);
-    else VanishIfShown(answers[i], 2, 4);
+    if (asking) Appear(answers[i], Caption::kFan, Caption::kFlyIn);
+    else VanishIfShown(answers[i], Caption::kScatter, Caption::kFlyOut);
   }
   AdvancePointerCursor(Setup.animFrame, Setup.animTimer);
   PointerCursor(kPointerX, kPointerRow * chosen + kPointerY, Setup.animFrame);
@@ -99,7 +89,7 @@ void SetupFrame() {
       Setup.animTimer = 0;
       SetFadeSpeed(kSetupFadeSpeed);
       BeginFadeIn();
-      PlayMusic(3);
+      PlayMusic(kMusicSetup);
       Setup.step = 1;
       break;
     case 1:

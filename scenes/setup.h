@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-struct SetupState {
+struct SetupRecord {
   uint32_t step = 0;
   uint32_t animFrame = 0;  // shared by the face highlight and the answer pointer
   uint32_t animTimer = 0;
 };
-extern SetupState Setup;
+extern SetupRecord Setup;
 
 void SetupFrame();
 void SetupKey(uint32_t key, uint32_t keyData);

@@ -30,13 +30,13 @@ constexpr int32_t kWipeWidth = 640;
 void DrawTally() {
   StageClearRecord& s = StageClearState;
   DrawBackground(Wnd0);
-  CapTallyTime->Appear(2, 2);
+  CapTallyTime->Appear(Caption::kScatter, Caption::kFlyIn);
   DrawNumber(s.timeLeft, kDigitFont, 417, 90, 3);
   DrawNumber(s.timeBonus, kDigitFont, 340, 130, 10);
-  CapTallyCredit->Appear(2, 2);
+  CapTallyCredit->Appear(Caption::kScatter, Caption::kFlyIn);
   DrawNumber(s.livesLeft, kDigitFont, 428, 180, 2);
   DrawNumber(s.livesBonus, kDigitFont, 340, 220, 10);
-  CapTallyTotal->Appear(2, 2);
+  CapTallyTotal->Appear(Caption::kScatter, Caption::kFlyIn);
   DrawNumber(s.shownTotal, kDigitFont, 340, 270, 10);
 }
 
@@ -139,7 +139,7 @@ void StageClearFrame() {
       break;
     case 5:
       DrawTally();
-      CapTallyPrompt->Appear(8, 2);
+      CapTallyPrompt->Appear(Caption::kFan, Caption::kFlyIn);
       if (PlatformKeyHeld(vk::Return)) {
         s.step = 6;
         PlaySound(SndDecide);
@@ -147,7 +147,7 @@ void StageClearFrame() {
       break;
     case 6:
       DrawTally();
-      CapTallyPrompt->Vanish(8, 4);
+      CapTallyPrompt->Vanish(Caption::kFan, Caption::kFlyOut);
       if (FadeOutStep()) s.step = 7;
       break;
     case 7:
@@ -159,9 +159,9 @@ void StageClearFrame() {
         App.scene = SceneNameEntry;
       }
       // Into their vanishing phase, so that the next tally brings them in anew.
-      CapTallyTime->Vanish(2, 4);
-      CapTallyCredit->Vanish(2, 4);
-      CapTallyTotal->Vanish(2, 4);
+      CapTallyTime->Vanish(Caption::kScatter, Caption::kFlyOut);
+      CapTallyCredit->Vanish(Caption::kScatter, Caption::kFlyOut);
+      CapTallyTotal->Vanish(Caption::kScatter, Caption::kFlyOut);
       s.step = 0;
       break;
   }

@@ -10,7 +10,7 @@
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
-TitleState Title;
+TitleRecord Title;
 
 const MenuLine kTitleMenu[kTitleEntries] = {
     {TX("ゲ－ムをはじめる"), 244, 320},
@@ -68,7 +68,7 @@ void TitleFrame() {
         case 0: App.scene = SceneSetup; break;
         case 1: App.scene = SceneOptions; break;
         case 2:
-          PlayMusic(5);  // the ranking starts no music of its own
+          PlayMusic(kMusicHighScores);  // the ranking starts no music of its own
           App.scene = SceneRanking;
           break;
         default: App.scene = SceneQuit; break;

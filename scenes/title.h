@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-struct TitleState {
+struct TitleRecord {
   uint32_t step = 0;
   uint32_t cursor = 0;  // 0 new game, 1 options, 2 ranking, 3 quit
   uint32_t figureFrame = 0;
@@ -11,7 +11,7 @@ struct TitleState {
   uint32_t figureTimer = 0;       // not reset at step 0
   uint32_t keysEnabled = 0;       // 1 only while the menu waits for keys
 };
-extern TitleState Title;
+extern TitleRecord Title;
 
 constexpr int32_t kTitleEntries = 4;
 // The menu lines: text, position.

@@ -59,7 +59,6 @@ void DestroyMainWindow() {
 
 int CreateMainWindow() {
   SetFatalHandler(EndWithFatalMessage);
-  App.instance = &App;
   if (!PlatformCreateWindow("Tarvelo2")) return 0;
   App.hwnd = &App;
   return 1;

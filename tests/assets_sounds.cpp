@@ -161,8 +161,8 @@ TEST_P(GameSound, IsCleanMonoPcmOfItsLength) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, GameSound, ::testing::ValuesIn(kSounds), [](const auto& info) {
-  std::string name = info.param.path + 4;  // without "Wav/"
+INSTANTIATE_TEST_SUITE_P(Data, GameSound, ::testing::ValuesIn(kSounds), [](const auto& tc) {
+  std::string name = tc.param.path + 4;  // without "Wav/"
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
@@ -241,6 +241,6 @@ TEST(DamagedWavFixture, UndamagedIsAccepted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parser, DamagedWav, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

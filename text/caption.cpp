@@ -64,7 +64,7 @@ void Caption::PlaceHomes() {
 // A new appearance or disappearance: without stagger every glyph starts now; the generator is
 // reseeded from the clock after the starts.
 void Caption::BeginPhase(int32_t effect, int32_t mode, int32_t phase) {
-  started_ = (effect & 1) ? 0 : Count();
+  started_ = (effect & kStagger) ? 0 : Count();
   for (int32_t i = 0; i < started_; ++i) StartGlyph(i, effect, mode);
   phase_ = phase;
   SeedRandom(PlatformTicks());
@@ -113,18 +113,18 @@ void Caption::StartGlyph(int32_t i, int32_t effect, int32_t mode) {
     g.farX = IntToFixed(FixedToInt(g.homeX) + FixedToInt(screenWidth * CosTable[a]));
     g.farY = IntToFixed(FixedToInt(g.homeY) + FixedToInt(screenWidth * SinTable[a]));
   };
-  if (effect & 2) farFrom(Random() % 360);
-  if (effect & 8) farFrom((30 * i) % 360);
+  if (effect & kScatter) farFrom(Random() % 360);
+  if (effect & kFan) farFrom((30 * i) % 360);
   switch (mode) {
-    case 1:
+    case kSnapHome:
       g.state = kHome;
       g.posX = g.homeX, g.posY = g.homeY;
       break;
-    case 2:
+    case kFlyIn:
       g.state = kFlyingIn;
       g.posX = g.farX, g.posY = g.farY;
       break;
-    case 4:
+    case kFlyOut:
       g.state = kFlyingOut;
       g.posX = g.homeX, g.posY = g.homeY;
       break;

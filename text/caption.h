@@ -6,16 +6,18 @@
 // advances the animation by one frame and draws the caption into Canvas. Phase() tells
 // 1 appearing, 2 shown, 3 vanishing, 4 gone.
 //
-//   CapGoal->Appear(2, 2);                 // every frame while it is to be seen
-//   if (CapGoal->Phase() == 2) ...          // fully in
-//   CapGoal->Vanish(2, 4);                 // every frame until...
-//   if (CapGoal->Phase() == 4) ...          // ...it has gone
+//   CapGoal->Appear(Caption::kScatter, Caption::kFlyIn);   // every frame while it is to be seen
+//   if (CapGoal->Phase() == Caption::kShown) ...            // fully in
+//   CapGoal->Vanish(Caption::kScatter, Caption::kFlyOut);  // every frame until...
+//   if (CapGoal->Phase() == Caption::kGone) ...             // ...it has gone
 //
-// Effect bits: 1 staggered (one glyph started every third call, first to last; Phase() is 2
-// from the first call then), 2 far points in random directions, 8 far points at 30 x i
-// degrees (wins over 2). Without 2 or 8 the far points stay where they were (the screen's
-// top-left corner for a caption that never had any).
-// Modes: 1 put the glyph home at once, 2 fly in from the far point, 4 fly out from home.
+// Effect bits (Caption::kStagger, kScatter, kFan; combined with |): 1 staggered (one glyph
+// started every third call, first to last; Phase() is 2 from the first call then), 2 far
+// points in random directions, 8 far points at 30 x i degrees (wins over 2). Without 2 or 8
+// the far points stay where they were (the screen's top-left corner for a caption that never
+// had any).
+// Modes (Caption::kSnapHome, kFlyIn, kFlyOut): 1 put the glyph home at once, 2 fly in from
+// the far point, 4 fly out from home.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +41,9 @@ class Caption {
  public:
   enum : int32_t { kAppearing = 1, kShown = 2, kVanishing = 3, kGone = 4 };
   enum : int16_t { kIdle = 0, kFlyingIn = 1, kHome = 2, kFlyingOut = 3 };
+  // The effect bits and the modes of Appear and Vanish.
+  enum : int32_t { kStagger = 1, kScatter = 2, kFan = 8 };
+  enum : int32_t { kSnapHome = 1, kFlyIn = 2, kFlyOut = 4 };
 
   // One glyph's motion; positions in fixed point.
   struct Glyph {

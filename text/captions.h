@@ -51,6 +51,22 @@ void CreateCaptions();
 // Deletes every caption that exists; the globals become null.
 void ReleaseCaptions();
 
+// Drivers that take a caption of the set as it may be: null (before CreateCaptions, after
+// ReleaseCaptions) does nothing and counts as gone.
+inline void Appear(Caption* c, int32_t effect, int32_t mode) {
+  if (c) c->Appear(effect, mode);
+}
+inline void Vanish(Caption* c, int32_t effect, int32_t mode) {
+  if (c) c->Vanish(effect, mode);
+}
+// A caption that has gone (or never came) is not driven any more: vanishing it again would
+// draw its never-started glyphs at the screen's top-left corner.
+inline void VanishIfShown(Caption* c, int32_t effect, int32_t mode) {
+  if (c && c->Phase() != Caption::kGone) c->Vanish(effect, mode);
+}
+inline int32_t Phase(const Caption* c) { return c ? c->Phase() : Caption::kGone; }
+inline bool Gone(const Caption* c) { return Phase(c) == Caption::kGone; }
+
 // The definition of one caption of the set, in creation order (for tests and tools).
 struct CaptionDef {
   Caption** slot;

@@ -11,10 +11,9 @@
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/headless/audio.h"
 #include "platform/headless/script.h"
 #include "platform/vk.h"
-
-void HeadlessMusicPoll();  // music.cpp
 
 namespace {
 
@@ -144,17 +143,6 @@ int VideoReset() { return 0; }
 void TraceEvent(const char* text) { g.script.OnEvent(text, PlatformFrameNumber()); }
 
 }  // namespace
-
-// Sound and music of the headless backend (sound.cpp).
-int HeadlessSoundInit();
-void HeadlessSoundShutdown();
-PlatformSound* HeadlessSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
-void HeadlessSoundRelease(PlatformSound* sound);
-void HeadlessSoundPlay(PlatformSound* sound);
-void HeadlessSoundStop(PlatformSound* sound);
-void HeadlessSoundRewind(PlatformSound* sound);
-int HeadlessSoundIsPlaying(PlatformSound* sound);
-uint32_t HeadlessMusicCommand(const char* command);
 
 const PlatformBackend* HeadlessBackend() {
   static const PlatformBackend backend = {

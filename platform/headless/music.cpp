@@ -4,10 +4,9 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/headless/audio.h"
 #include "platform/midi_length.h"
 #include "platform/music_command.h"
-
-uint32_t HeadlessClockNow();
 
 namespace {
 struct {

@@ -2,9 +2,8 @@
 // is "playing" for exactly its length, and the game's waits on sounds behave as with output.
 #include <cstdint>
 
+#include "platform/headless/audio.h"
 #include "platform/platform.h"
-
-uint32_t HeadlessClockNow();
 
 namespace {
 

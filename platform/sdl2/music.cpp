@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/music_command.h"
+#include "platform/sdl2/audio.h"
 
 namespace {
 

@@ -8,9 +8,8 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/sdl2/audio.h"
 #include "platform/vk.h"
-
-void SdlMusicPoll();  // music.cpp
 
 namespace {
 
@@ -225,16 +224,6 @@ int VideoReset() {
 void TraceEvent(const char*) {}
 
 }  // namespace
-
-int SdlSoundInit();
-void SdlSoundShutdown();
-PlatformSound* SdlSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
-void SdlSoundRelease(PlatformSound* sound);
-void SdlSoundPlay(PlatformSound* sound);
-void SdlSoundStop(PlatformSound* sound);
-void SdlSoundRewind(PlatformSound* sound);
-int SdlSoundIsPlaying(PlatformSound* sound);
-uint32_t SdlMusicCommand(const char* command);
 
 const PlatformBackend* SdlBackend() {
   static const PlatformBackend backend = {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl2/audio.h"
 
 namespace {
 // The SDL backend's buffer behind the opaque PlatformSound.
@@ -17,9 +18,6 @@ struct MixerSound {
 };
 MixerSound* Of(PlatformSound* p) { return reinterpret_cast<MixerSound*>(p); }
 }  // namespace
-
-void SdlMusicOpen(int frequency);
-void SdlMusicClose();
 
 namespace {
 bool g_open = false;

@@ -11,6 +11,7 @@
 #include "audio/options.h"
 #include "audio/sound.h"
 #include "audio/wav.h"
+#include "base/bytes.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/game_harness.h"
@@ -24,11 +25,10 @@ struct Chunk {
 
 std::vector<uint8_t> Fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, bool eighteen) {
   std::vector<uint8_t> b;
-  auto p16 = [&](uint32_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
-  auto p32 = [&](uint32_t v) { p16(v & 0xFFFF), p16(v >> 16); };
   const uint16_t align = uint16_t(channels * bits / 8);
-  p16(tag), p16(channels), p32(rate), p32(rate * align), p16(align), p16(bits);
-  if (eighteen) p16(0);
+  AppendLe16(b, tag), AppendLe16(b, channels), AppendLe32(b, rate), AppendLe32(b, rate * align);
+  AppendLe16(b, align), AppendLe16(b, bits);
+  if (eighteen) AppendLe16(b, 0);
   return b;
 }
 
@@ -37,12 +37,12 @@ std::vector<uint8_t> Riff(const std::vector<Chunk>& chunks, int64_t sizeFix = 0)
   for (const Chunk& c : chunks) {
     b.insert(b.end(), c.id.begin(), c.id.end());
     const uint32_t n = uint32_t(c.body.size());
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(n >> (8 * i)));
+    AppendLe32(b, n);
     b.insert(b.end(), c.body.begin(), c.body.end());
     if (n & 1) b.push_back(0);
   }
   const uint32_t riff = uint32_t(int64_t(b.size()) - 8 + sizeFix);
-  for (int i = 0; i < 4; ++i) b[4 + size_t(i)] = uint8_t(riff >> (8 * i));
+  StoreLe32(&b[4], riff);
   return b;
 }
 

@@ -119,7 +119,7 @@ TEST(TestPlay, CommandLineKeptUnchangedUpToTwoHundredFiftyFiveCharacters) {
       {longLine, std::string(255, 'a')},
   };
   for (const Case& c : cases) {
-    App = AppState{};
+    App = AppRecord{};
     EnterTestPlay(c.line);
     ASSERT_NE(App.testMapPath, nullptr);
     EXPECT_EQ(std::string(App.testMapPath), c.kept);
@@ -128,7 +128,7 @@ TEST(TestPlay, CommandLineKeptUnchangedUpToTwoHundredFiftyFiveCharacters) {
     delete[] App.testMapPath;
     App.testMapPath = nullptr;
   }
-  App = AppState{};
+  App = AppRecord{};
   EnterTestPlay("");
   EXPECT_EQ(App.testPlay, 0);
   EXPECT_EQ(App.testMapPath, nullptr);

@@ -63,7 +63,7 @@ TEST_F(FieldTest, TwentyByThirtyMapScrollLimits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    View = ViewState{};
+    View = ViewRecord{};
     if (c.scroll) ScrollView(c.x, c.y);
     else SetView(c.x, c.y);
     EXPECT_EQ(View.scrollX, c.expectX);

@@ -99,11 +99,11 @@ void TownTest::TearDownTestSuite() {
 void TownTest::SetUp() {
   FreeStage();
   App.scene = ScenePlay;
-  ::Run = RunState{};
+  ::Run = RunRecord{};
   ::Run.lives = 3;
   PlayState = PlayStateRecord{};
   PlayState.step = PlayStepRunning;
-  View = ViewState{};
+  View = ViewRecord{};
   Options.seOn = 1;
   Options.bgmOn = 1;
   Options.goalSoundOn = 0;
@@ -206,15 +206,6 @@ void TownTest::Hold(int vkey, bool down) {
   if (down) held_.push_back(vkey);
 }
 
-std::vector<std::string> TownTest::Events() {
-  std::vector<std::string> out;
-  for (auto& [frame, text] : trace_.Take()) out.push_back(text);
-  return out;
-}
+std::vector<std::string> TownTest::Events() { return trace_.TakeTexts(); }
 
-std::vector<std::string> TownTest::Events(const std::string& prefix) {
-  std::vector<std::string> out;
-  for (const std::string& e : Events())
-    if (e.rfind(prefix, 0) == 0) out.push_back(e);
-  return out;
-}
+std::vector<std::string> TownTest::Events(const std::string& prefix) { return trace_.TakeTexts(prefix); }

@@ -45,7 +45,7 @@ void PlayTest::SetUp() {
   App.testPlay = 1;
   if (!App.testMapPath) App.testMapPath = new char[256]();
   std::snprintf(App.testMapPath, 256, "%s", path_.c_str());
-  ::Run = RunState{};
+  ::Run = RunRecord{};
   ::Run.lives = 3;
   ::Run.stage = 1;
   PlayState = PlayStateRecord{};
@@ -120,8 +120,7 @@ void PlayTest::Use(const StageData& s) {
 void PlayTest::Frames(int n) { harness_->RunFrames(n); }
 
 int PlayTest::FramesUntil(const std::function<bool()>& done, int limit) {
-  int n = 0;
-  while (n < limit && !done()) Frames(1), ++n;
+  const int n = harness_->RunUntil(done, limit);
   return done() ? n : limit + 1;
 }
 
@@ -148,9 +147,4 @@ void PlayTest::StartRunning() {
   ASSERT_LE(n, 400) << "the running step never came";
 }
 
-Lines PlayTest::Events(const std::string& prefix) {
-  Lines out;
-  for (auto& [frame, text] : trace_.Take())
-    if (text.rfind(prefix, 0) == 0) out.push_back(std::move(text));
-  return out;
-}
+Lines PlayTest::Events(const std::string& prefix) { return trace_.TakeTexts(prefix); }

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{
                           "literal ended by two equal pixels", {1, 2, 3, 5, 5, 5}, {0x01, 0x82, 0x03}, {1, 2, 3, 5}},
                       EncodeCase{"no pixels", {}, {0x00}, {0x00}}),
-    [](const ::testing::TestParamInfo<EncodeCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<EncodeCase>& tc) { return "case" + std::to_string(tc.index); });
 
 TEST(EncoderRows, AlignmentBytesPlayNoPart) {
   // 13 x 3 pixels (stride 16, alignment bytes 0xA5) compress exactly like one row of 39.
@@ -152,6 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"repeat run without a data byte", 4, 1, {0x01, 0x01}, {3}, RZP_ERR_READ_DATA, {3, U, U, U}},
         DecodeCase{"empty image", 0, 0, {0x00}, {0x00}, RZP_OK, {}},
         DecodeCase{"no streams at all", 4, 1, {}, {}, RZP_OK, {U, U, U, U}}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<DecodeCase>& tc) { return "case" + std::to_string(tc.index); });
 
 }  // namespace

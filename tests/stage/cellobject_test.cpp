@@ -176,7 +176,7 @@ class Drawing : public OnStage {
     Tiles4 = savedTiles4_;
     VideoCanvas = savedCanvas_;
     FreeItemAnimations();
-    View = ViewState{};
+    View = ViewRecord{};
     OnStage::TearDown();
   }
   static uint8_t At(int x, int y) {

@@ -112,7 +112,7 @@ TEST_P(Refused, LoaderEndsWithTheFatalMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, Refused, ::testing::ValuesIn(kRefused),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(StageLoad, MissingFileEndsWithTheFatalMessage) {
   EXPECT_EXIT(
@@ -348,8 +348,8 @@ TEST(StagePath, LevelFolderStageNumberAndTestPlay) {
   BuildStagePath(path);
   EXPECT_EQ(std::strlen(path), 199u);
   EXPECT_EQ(path[200], 'z');
-  App = AppState{};
-  ::Run = RunState{};
+  App = AppRecord{};
+  ::Run = RunRecord{};
 }
 
 // Hostile bytes: damaged copies of good files never crash and never read or write outside a

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/bytes.h"
+
 namespace stagetest {
 
 const char kSmallStage[] = R"(# a small street
@@ -55,13 +57,9 @@ StageData FromText(const std::string& text) {
 
 std::vector<uint8_t> BytesOf(const std::string& text) { return WriteStage(FromText(text)); }
 
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) { return LoadLe32(&b[at]); }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) { StoreLe32(&b[at], v); }
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "olv2-stage-XXXXXX").string();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
+
 namespace testbmp {
 
 // An 8-bit picture: pixels top-down, width * height, no padding; palette red, green, blue.
@@ -23,9 +25,7 @@ struct Bitmap8 {
 inline void WriteBmp8(const std::string& path, const Bitmap8& p) {
   const int stride = (p.width + 3) & ~3;
   std::vector<uint8_t> b(54 + 1024 + size_t(stride) * size_t(p.height), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-  };
+  auto put32 = [&](size_t at, uint32_t v) { StoreLe32(&b[at], v); };
   b[0] = 'B', b[1] = 'M';
   put32(2, uint32_t(b.size()));
   put32(10, 54 + 1024);

@@ -38,8 +38,8 @@ GameHarness::~GameHarness() {
   while (PlatformGetMessage(&m)) {
   }
   PlatformStop();
-  App = AppState{};
-  Run = RunState{};
+  App = AppRecord{};
+  Run = RunRecord{};
 }
 
 void GameHarness::Boot(bool load) {

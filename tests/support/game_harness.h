@@ -23,6 +23,14 @@ class GameHarness {
   // Runs frames as the message loop would: messages first, then FrameTick once 20 ms passed.
   // Returns the number of frames that ran (stops early when the window was destroyed).
   int RunFrames(int frames);
+  // Runs frames until `done` holds, at most `limit`, stopping early when no frame could run
+  // (the window has gone); returns the frames run.
+  template <class F>
+  int RunUntil(F done, int limit) {
+    int n = 0;
+    while (n < limit && !done() && RunFrames(1) == 1) ++n;
+    return n;
+  }
   // Handles every queued message now (keys are dispatched to the current scene).
   void PumpMessages();
   void Press(int vkey);

@@ -46,3 +46,28 @@ std::vector<std::pair<int, std::string>> TraceCapture::Take() {
   kept_.clear();
   return lines;
 }
+
+std::vector<std::string> TraceCapture::TakeTexts(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (auto& [frame, text] : Take())
+    if (text.rfind(prefix, 0) == 0) out.push_back(std::move(text));
+  return out;
+}
+
+std::vector<std::string> TraceTexts(const std::vector<std::pair<int, std::string>>& lines) {
+  std::vector<std::string> out;
+  for (const auto& [frame, text] : lines) out.push_back(text);
+  return out;
+}
+
+int CountOf(const std::vector<std::pair<int, std::string>>& lines, const std::string& text) {
+  int n = 0;
+  for (const auto& [frame, t] : lines) n += t == text;
+  return n;
+}
+
+int FirstFrameOf(const std::vector<std::pair<int, std::string>>& lines, const std::string& text) {
+  for (const auto& [frame, t] : lines)
+    if (t == text) return frame;
+  return -1;
+}

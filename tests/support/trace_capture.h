@@ -27,8 +27,17 @@ class TraceCapture {
   std::vector<std::pair<int, std::string>> Lines();
   // Lines(), and forgets them.
   std::vector<std::pair<int, std::string>> Take();
+  // The texts of Take() that begin with `prefix` (all of them for "").
+  std::vector<std::string> TakeTexts(const std::string& prefix = "");
 
  private:
   std::string kept_;
   bool capturing_ = false;
 };
+
+// The texts of trace lines, without their frames.
+std::vector<std::string> TraceTexts(const std::vector<std::pair<int, std::string>>& lines);
+// How many of `lines` are `text`.
+int CountOf(const std::vector<std::pair<int, std::string>>& lines, const std::string& text);
+// The frame of the first of `lines` that is `text`, or -1.
+int FirstFrameOf(const std::vector<std::pair<int, std::string>>& lines, const std::string& text);

@@ -28,7 +28,7 @@ struct Lcg {
   }
 };
 
-constexpr int kA = 0, kB = 1, kC = 2, kD = 3;  // glyphs of "ＡＢＣＤ" in the test tables
+constexpr int kA = 0, kB = 1, kC = 2;  // glyphs of "ＡＢＣ" in the test tables
 
 class CaptionTest : public TextFixture {
  protected:

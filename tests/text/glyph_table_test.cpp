@@ -101,7 +101,7 @@ TEST_P(GlyphTableLoad, ReadsEntriesLowByteFirstAndLeavesTheRestZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GlyphTableLoad, ::testing::ValuesIn(kLoadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 using GlyphLookup = TextFixture;
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/bytes.h"
 #include "rzp2.h"
 
 namespace mk {
@@ -31,15 +32,6 @@ void Image8::blit(const Image8& src, int x, int y, bool keyed, uint8_t key) {
   std::exit(1);
 }
 
-static void put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-static void put32(std::vector<uint8_t>& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-
 bool WriteBmp8(const std::string& path, const Image8& img, const Palette& pal) {
   const uint32_t stride = (uint32_t(img.w) + 3) & ~3u;
   const uint32_t imageSize = stride * uint32_t(img.h);
@@ -47,20 +39,20 @@ bool WriteBmp8(const std::string& path, const Image8& img, const Palette& pal) {
   b.reserve(54 + 1024 + imageSize);
   b.push_back('B');
   b.push_back('M');
-  put32(b, 14 + 40 + 1024 + imageSize);
-  put32(b, 0);
-  put32(b, 14 + 40 + 1024);
-  put32(b, 40);
-  put32(b, uint32_t(img.w));
-  put32(b, uint32_t(img.h));
-  put16(b, 1);
-  put16(b, 8);
-  put32(b, 0);
-  put32(b, imageSize);
-  put32(b, 2835);
-  put32(b, 2835);
-  put32(b, 256);
-  put32(b, 0);
+  AppendLe32(b, 14 + 40 + 1024 + imageSize);
+  AppendLe32(b, 0);
+  AppendLe32(b, 14 + 40 + 1024);
+  AppendLe32(b, 40);
+  AppendLe32(b, uint32_t(img.w));
+  AppendLe32(b, uint32_t(img.h));
+  AppendLe16(b, 1);
+  AppendLe16(b, 8);
+  AppendLe32(b, 0);
+  AppendLe32(b, imageSize);
+  AppendLe32(b, 2835);
+  AppendLe32(b, 2835);
+  AppendLe32(b, 256);
+  AppendLe32(b, 0);
   for (int i = 0; i < 256; ++i) {
     b.push_back(pal.rgb[i][2]);
     b.push_back(pal.rgb[i][1]);
@@ -158,8 +150,6 @@ static std::map<std::string, GroupFn>& Groups() {
 GroupRegistrar::GroupRegistrar(const char* name, GroupFn fn) { Groups()[name] = std::move(fn); }
 
 }  // namespace mk
-
-int MkassetsSheets(const std::string& gameDir, const std::string& outDir);  // sheets.cpp
 
 int main(int argc, char** argv) {
   auto usage = [] {

@@ -71,3 +71,7 @@ struct GroupRegistrar {
 #define MKASSETS_GROUP(name, fn) static ::mk::GroupRegistrar mkassets_group_##name(#name, fn)
 
 }  // namespace mk
+
+// `mkassets --sheets OUT [GAME]`: contact sheets of every container of the game folder as
+// PNG files in OUT (sheets.cpp). Returns the exit status.
+int MkassetsSheets(const std::string& gameDir, const std::string& outDir);

@@ -9,10 +9,6 @@
 
 #include "palette/palette.h"
 
-namespace scr {
-void WriteMockups(const std::string& gameDir, const std::string& outDir);  // mockups.cpp
-}
-
 namespace {
 
 using mk::PackItem;

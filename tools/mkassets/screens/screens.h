@@ -41,4 +41,7 @@ mk::Image8 FaceHighlights();  // Face2
 std::vector<mk::Image8> OpeningFrames();
 mk::Palette OpeningPalette();
 
+// One composed picture per scene in outDir, for checking the layout by eye (mockups.cpp).
+void WriteMockups(const std::string& gameDir, const std::string& outDir);
+
 }  // namespace scr

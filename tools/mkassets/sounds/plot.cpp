@@ -237,8 +237,8 @@ void PlotSounds(const std::string& gameDir, const std::string& outDir) {
     sheet.Fill(ox - 2, oy - 2, small.w + 4, small.h + 4, 230, 230, 230);
     for (int y = 0; y < small.h; ++y)
       for (int x = 0; x < small.w; ++x) {
-        const uint8_t* p = &small.rgb[(size_t(y) * small.w + x) * 3];
-        sheet.Set(ox + x, oy + y, p[0], p[1], p[2]);
+        const uint8_t* px = &small.rgb[(size_t(y) * small.w + x) * 3];
+        sheet.Set(ox + x, oy + y, px[0], px[1], px[2]);
       }
     ++index;
     const std::vector<float>& s = wav.samples;

@@ -14,8 +14,6 @@
 
 namespace mk::snd {
 
-std::vector<float> SpeakWithEspeak(const Layer& l, int& rate);  // speech.cpp
-
 // The 29 sounds the game loads at start-up, in the order of their ids.
 const char* const kGameSounds[29] = {
     "Wav/Score.wav",

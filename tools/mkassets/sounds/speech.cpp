@@ -14,6 +14,7 @@
 
 #include "common/mkassets.h"
 #include "sounds/recipe.h"
+#include "sounds/synth.h"
 #include "sounds/wav.h"
 
 extern char** environ;

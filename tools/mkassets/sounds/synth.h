@@ -16,6 +16,8 @@ constexpr int kSynthRate = kRate * kOversample;
 
 // Speaks a speech layer's text and returns its samples at `rate` (see speech.cpp).
 using SpeakFn = std::function<std::vector<float>(const Layer&, int& rate)>;
+// The build's SpeakFn: espeak-ng run as a child process (speech.cpp).
+std::vector<float> SpeakWithEspeak(const Layer& l, int& rate);
 
 // Layers mixed, echo and reverb added, brought to kRate, silence after the end cut (for
 // `length auto`), faded in and out and normalised to the recipe's peak.

@@ -4,24 +4,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/bytes.h"
+
 namespace mk::snd {
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
 void PutTag(std::vector<uint8_t>& b, const char* tag) {
   for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
 }
-
-uint32_t Get16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
 
 }  // namespace
 
@@ -30,19 +21,19 @@ std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& samples, int rate) {
   std::vector<uint8_t> b;
   b.reserve(44 + dataBytes);
   PutTag(b, "RIFF");
-  Put32(b, 36 + dataBytes);
+  AppendLe32(b, 36 + dataBytes);
   PutTag(b, "WAVE");
   PutTag(b, "fmt ");
-  Put32(b, 16);
-  Put16(b, 1);  // PCM
-  Put16(b, 1);  // mono
-  Put32(b, uint32_t(rate));
-  Put32(b, uint32_t(rate) * 2);  // bytes per second
-  Put16(b, 2);                   // block alignment
-  Put16(b, 16);                  // bits per sample
+  AppendLe32(b, 16);
+  AppendLe16(b, 1);  // PCM
+  AppendLe16(b, 1);  // mono
+  AppendLe32(b, uint32_t(rate));
+  AppendLe32(b, uint32_t(rate) * 2);  // bytes per second
+  AppendLe16(b, 2);                   // block alignment
+  AppendLe16(b, 16);                  // bits per sample
   PutTag(b, "data");
-  Put32(b, dataBytes);
-  for (int16_t s : samples) Put16(b, uint16_t(s));
+  AppendLe32(b, dataBytes);
+  for (int16_t s : samples) AppendLe16(b, uint16_t(s));
   return b;
 }
 
@@ -58,7 +49,7 @@ bool DecodeWav(const std::vector<uint8_t>& file, WavData& out, std::string& erro
   size_t pos = 12;
   while (pos + 8 <= n) {
     const uint8_t* h = file.data() + pos;
-    size_t size = Get32(h + 4);
+    size_t size = LoadLe32(h + 4);
     const size_t body = pos + 8;
     if (size > n - body) size = n - body;
     if (std::memcmp(h, "fmt ", 4) == 0) {
@@ -67,11 +58,11 @@ bool DecodeWav(const std::vector<uint8_t>& file, WavData& out, std::string& erro
         return false;
       }
       const uint8_t* f = file.data() + body;
-      format = int(Get16(f));
-      out.channels = int(Get16(f + 2));
-      out.rate = int(Get32(f + 4));
-      align = int(Get16(f + 12));
-      out.bits = int(Get16(f + 14));
+      format = int(LoadLe16(f));
+      out.channels = int(LoadLe16(f + 2));
+      out.rate = int(LoadLe32(f + 4));
+      align = int(LoadLe16(f + 12));
+      out.bits = int(LoadLe16(f + 14));
       haveFmt = true;
     } else if (std::memcmp(h, "data", 4) == 0) {
       if (!haveFmt) {
@@ -88,7 +79,7 @@ bool DecodeWav(const std::vector<uint8_t>& file, WavData& out, std::string& erro
       const uint8_t* d = file.data() + body;
       for (size_t i = 0; i < frames; ++i) {
         const uint8_t* s = d + i * size_t(align);
-        out.samples[i] = out.bits == 16 ? float(int16_t(Get16(s))) / 32768.0f : (float(s[0]) - 128.0f) / 128.0f;
+        out.samples[i] = out.bits == 16 ? float(int16_t(LoadLe16(s))) / 32768.0f : (float(s[0]) - 128.0f) / 128.0f;
       }
       return true;
     }

@@ -226,9 +226,9 @@ void ChildBody(Image8& f, const Look& lk, Facing face, const Pose& p, int oy, bo
   }
   // Facing right.
   auto sideLeg = [&](int dx, bool far) {
-    const int top = 24 + oy;
-    for (int y = top; y <= 29; ++y) {
-      const int t = y - top;
+    const int legTop = 24 + oy;
+    for (int y = legTop; y <= 29; ++y) {
+      const int t = y - legTop;
       const int x = 15 + (dx * t) / 3;
       uint8_t c = Sh(lk.skin, far ? 3 : 5);
       if (y >= 28) c = Sh(lk.shoes, far ? 2 : 4);
@@ -463,7 +463,7 @@ Image8 TruckCell(Facing face, int frame) {
     f.set(int(cx) - 1 + frame, int(cy) - 1, Grey(9)), f.set(int(cx) - frame, int(cy), Grey(7));
   };
   if (face == kFaceRight) {
-    wheel(8.5, 26.5), wheel(24.5, 26.5);
+    wheel(8, 26), wheel(24, 26);  // whole pixels (the centres are ints)
     // Box.
     Rect(f, 1, 5 + b, 19, 19, Grey(13));
     Rect(f, 1, 5 + b, 19, 2, Grey(15));
@@ -477,7 +477,7 @@ Image8 TruckCell(Facing face, int frame) {
     Line(f, 23, 13 + b, 25, 15 + b, Sh(kTeal, 7));
     Rect(f, 29, 21 + b, 3, 2, kLampGlow);
     HLine(f, 1, 31, 24 + b, Grey(5));
-    wheel(8.5, 26.5), wheel(24.5, 26.5);
+    wheel(8, 26), wheel(24, 26);
     return f;
   }
   if (face == kFaceDown) {

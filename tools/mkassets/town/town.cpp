@@ -6,26 +6,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/bytes.h"
 #include "palette/palette.h"
 #include "town/paint.h"
 
 namespace town {
 namespace {
 
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-
 std::vector<uint8_t> MapDat() {
   const auto& cat = TileCatalogue();
   // Every index 0..255 gets a record; indices without a picture are blocked (4), so a
   // stray index in a stage shows as a black cell no one walks into.
   std::vector<uint8_t> b;
-  Put32(b, 256);
-  Put32(b, 256);
+  AppendLe32(b, 256);
+  AppendLe32(b, 256);
   for (int i = 0; i < 256; ++i) {
-    b.push_back(uint8_t(i));
-    b.push_back(uint8_t(i >> 8));
+    AppendLe16(b, uint16_t(i));
     b.push_back(i < int(cat.size()) ? cat[size_t(i)].attr : 4);
   }
   return b;
@@ -34,9 +30,9 @@ std::vector<uint8_t> MapDat() {
 std::vector<uint8_t> PsnAni() {
   const auto sets = PersonAnimationTable();
   std::vector<uint8_t> b;
-  Put32(b, uint32_t(sets.size()));
+  AppendLe32(b, uint32_t(sets.size()));
   for (const auto& set : sets) {
-    Put32(b, uint32_t(set.size()));
+    AppendLe32(b, uint32_t(set.size()));
     for (const AnimEntry& e : set) b.insert(b.end(), {e.column, e.row, e.frames, e.hold});
   }
   return b;
@@ -44,7 +40,7 @@ std::vector<uint8_t> PsnAni() {
 
 std::vector<uint8_t> ItemAni() {
   std::vector<uint8_t> b;
-  Put32(b, kObjectKinds);
+  AppendLe32(b, kObjectKinds);
   for (int k = 0; k < kObjectKinds; ++k)
     b.insert(b.end(), {uint8_t(k % kObjectColumns), uint8_t(k / kObjectColumns), 0, 0});
   return b;

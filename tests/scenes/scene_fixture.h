@@ -29,9 +29,7 @@ class SceneTest : public ::testing::Test {
   // Runs frames until `done` holds or `limit` frames have run; returns the frames run.
   template <class F>
   int RunUntil(F done, int limit) {
-    int n = 0;
-    while (n < limit && !done()) n += game_->RunFrames(1) > 0 ? 1 : limit;
-    return n;
+    return game_->RunUntil(done, limit);
   }
   // The trace printed since Start (one "frame N text" line each), without the frame part.
   std::vector<std::string> Trace();

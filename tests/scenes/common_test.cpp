@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/catalogue.h"
-#include "tests/scenes_a/fixture.h"
+#include "tests/scenes/scene_fixture.h"
 
 namespace {
 

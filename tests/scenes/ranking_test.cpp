@@ -7,7 +7,7 @@
 #include "base/app.h"
 #include "platform/vk.h"
 #include "scenes/highscores.h"
-#include "tests/scenes_b/fixture.h"
+#include "tests/scenes/after_play_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "scenes/options_scene.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
-#include "tests/scenes_a/fixture.h"
+#include "tests/scenes/scene_fixture.h"
 #include "text/captions.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/scenes_b/fixture.h"
+#include "tests/scenes/after_play_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,10 +40,10 @@ void ResetScenesB() {
   ContinueState = ContinueRecord{};
   RankingState = RankingRecord{};
   EndingState = EndingRecord{};
-  NameEntry = NameEntryState{};
-  Title = TitleState{};
+  NameEntry = NameEntryRecord{};
+  Title = TitleRecord{};
   PlayState = PlayStateRecord{};
-  View = ViewState{};
+  View = ViewRecord{};
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) e = HighScoreEntry{};
 }
@@ -73,8 +73,8 @@ void ScenesBTest::TearDown() {
   game_.reset();  // shuts the game down as the program does
   trace_.Stop();
   ResetScenesB();
-  App = AppState{};
-  ::Run = RunState{};
+  App = AppRecord{};
+  ::Run = RunRecord{};
   LeaveGameFolder(dir_);
 }
 
@@ -85,7 +85,5 @@ bool ScenesBTest::Frame() { return game_->RunFrames(1) == 1; }
 std::vector<std::pair<int, std::string>> ScenesBTest::TakeTrace() { return trace_.Take(); }
 
 int ScenesBTest::Count(const std::vector<std::pair<int, std::string>>& lines, const std::string& text) {
-  int n = 0;
-  for (const auto& l : lines) n += l.second == text;
-  return n;
+  return CountOf(lines, text);
 }

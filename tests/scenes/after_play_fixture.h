@@ -37,9 +37,7 @@ class ScenesBTest : public ::testing::Test {
   // Runs frames until `done` holds, at most `limit`; returns the frames run.
   template <class F>
   int RunUntil(F done, int limit) {
-    int n = 0;
-    while (n < limit && !done() && Frame()) ++n;
-    return n;
+    return game_->RunUntil(done, limit);
   }
   void Press(int vkey) { game_->Press(vkey); }
   void Hold(int vkey, bool down) { game_->Hold(vkey, down); }

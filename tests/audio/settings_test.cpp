@@ -22,7 +22,7 @@ class Settings : public ::testing::Test {
     std::filesystem::current_path(dir);
     std::ofstream("portable").flush();  // the files of this folder, not the player's
     ResetSaveFolder();
-    Options = OptionsState{};
+    Options = OptionsRecord{};
   }
   void TearDown() override {
     std::filesystem::current_path(old);
@@ -55,7 +55,7 @@ TEST_F(Settings, FormattedReadingRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Options = OptionsState{};
+    Options = OptionsRecord{};
     Write(c.text);
     LoadSettings();
     EXPECT_EQ(Options.bgmOn, c.bgm);
@@ -76,7 +76,7 @@ TEST_F(Settings, SaveWritesExactlyThreeCrLfLinesAndReadsBack) {
   Options = {1, 0, 1};
   SaveSettings();
   EXPECT_EQ(Read(), "BGM     = 1\r\nSE      = 0\r\nGoalSnd = 1\r\n");
-  Options = OptionsState{};
+  Options = OptionsRecord{};
   LoadSettings();
   EXPECT_EQ(Options.bgmOn, 1u);
   EXPECT_EQ(Options.seOn, 0u);

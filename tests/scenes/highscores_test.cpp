@@ -14,7 +14,7 @@
 
 #include "base/app.h"
 #include "base/save_folder.h"
-#include "tests/scenes_a/fixture.h"
+#include "tests/scenes/scene_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +25,7 @@ class HighScoreFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSceneGlobals();
-    ::Run = RunState{};
+    ::Run = RunRecord{};
     char templ[] = "/tmp/olv2-scores-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir_ = templ;
@@ -36,7 +36,7 @@ class HighScoreFiles : public ::testing::Test {
   }
   void TearDown() override {
     ResetSceneGlobals();
-    ::Run = RunState{};
+    ::Run = RunRecord{};
     if (chdir(old_) != 0) ADD_FAILURE();
     ResetSaveFolder();
     fs::remove_all(dir_);
@@ -127,7 +127,7 @@ TEST(InsertHighScore, PlacesByTheTableRules) {
     }
   }
   ResetSceneGlobals();
-  ::Run = RunState{};
+  ::Run = RunRecord{};
 }
 
 TEST(InsertHighScore, ALevelOutsideTheTablesEntersNothing) {
@@ -137,7 +137,7 @@ TEST(InsertHighScore, ALevelOutsideTheTablesEntersNothing) {
     ::Run.score = 5;
     EXPECT_EQ(InsertHighScore(), kNotRanked);
   }
-  ::Run = RunState{};
+  ::Run = RunRecord{};
 }
 
 TEST_F(HighScoreFiles, SavedFileHasTheLayoutAndReadsBack) {

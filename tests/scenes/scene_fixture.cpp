@@ -1,4 +1,4 @@
-#include "tests/scenes_a/fixture.h"
+#include "tests/scenes/scene_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,14 +17,14 @@ namespace fs = std::filesystem;
 
 void ResetSceneGlobals() {
   ReleaseOpeningFrames();
-  Opening = OpeningState{};
-  Title = TitleState{};
-  Setup = SetupState{};
-  OptionsScene = OptionsSceneState{};
-  NameEntry = NameEntryState{};
+  Opening = OpeningRecord{};
+  Title = TitleRecord{};
+  Setup = SetupRecord{};
+  OptionsScene = OptionsSceneRecord{};
+  NameEntry = NameEntryRecord{};
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) e = HighScoreEntry{};
-  Options = OptionsState{};
+  Options = OptionsRecord{};
 }
 
 void SceneTest::Start(const SceneDirOptions& o) {
@@ -43,24 +43,16 @@ void SceneTest::TearDown() {
   game_.reset();
   trace_.Stop();
   ResetSceneGlobals();
-  App = AppState{};
-  ::Run = RunState{};
+  App = AppRecord{};
+  ::Run = RunRecord{};
   LeaveGameFolder(dir_);
 }
 
 std::vector<std::pair<int, std::string>> SceneTest::TraceWithFrames() { return trace_.Lines(); }
 
-std::vector<std::string> SceneTest::Trace() {
-  std::vector<std::string> out;
-  for (auto& [f, t] : TraceWithFrames()) out.push_back(t);
-  return out;
-}
+std::vector<std::string> SceneTest::Trace() { return TraceTexts(TraceWithFrames()); }
 
-int SceneTest::FirstFrameOf(const std::string& text) {
-  for (auto& [f, t] : TraceWithFrames())
-    if (t == text) return f;
-  return -1;
-}
+int SceneTest::FirstFrameOf(const std::string& text) { return ::FirstFrameOf(TraceWithFrames(), text); }
 
 std::string SceneTest::ReadFile(const std::string& name) const {
   std::ifstream f(fs::path(dir_) / name, std::ios::binary);

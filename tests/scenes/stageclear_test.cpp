@@ -12,7 +12,7 @@
 #include "graphics/display.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
-#include "tests/scenes_b/fixture.h"
+#include "tests/scenes/after_play_fixture.h"
 #include "text/captions.h"
 
 namespace {

@@ -1,0 +1,23 @@
+// The SDL2 backend's sound (sound.cpp, SDL2_mixer) and music device (music.cpp, FluidSynth),
+// the entries the backend table in sdl2.cpp points at.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+int SdlSoundInit();
+void SdlSoundShutdown();
+PlatformSound* SdlSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+void SdlSoundRelease(PlatformSound* sound);
+void SdlSoundPlay(PlatformSound* sound);
+void SdlSoundStop(PlatformSound* sound);
+void SdlSoundRewind(PlatformSound* sound);
+int SdlSoundIsPlaying(PlatformSound* sound);
+
+// The music device opens and closes with the sound device, at its mixing frequency.
+void SdlMusicOpen(int frequency);
+void SdlMusicClose();
+uint32_t SdlMusicCommand(const char* command);
+// Called from the message pump: reports a track's natural end on the main thread.
+void SdlMusicPoll();
