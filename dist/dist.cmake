@@ -54,10 +54,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${OLV2_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
- A child walks on its own through a town and obeys the signs on its cells. You are
- its father, who follows unseen and steers it by taking, placing and turning signs,
- so that it reaches the goal before the clock runs out.")
+set(CPACK_PACKAGE_DESCRIPTION "A child walks on its own through a town and obeys the signs on its cells.
+You are its father, who follows unseen and steers it by taking, placing and
+turning signs, so that it reaches the goal before the clock runs out.")
 # The libraries actually linked (dpkg-shlibdeps; the game's own library is found in the
 # game folder) and the soundfont the music is played with. No font package is needed at run
 # time: the glyphs are drawn into the data set when it is built.

@@ -1,17 +1,21 @@
 // The window's identity: its icon, read from the data set (Icons/64.png, drawn by the
 // build), and its class name, the desktop entry's id, so that desktops match the window to
 // its entry and show the icon.
+#include "platform/sdl2/icon.h"
+
 #include <SDL.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <vector>
 
-#include "platform/sdl2/icon.h"
-
 void SdlSetWindowClass() {
-  // Read when the video subsystem starts (the X11 WM_CLASS, the Wayland app id).
-  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", OLV2_APP_ID);
-  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", OLV2_APP_ID);
+  // Read when the video subsystem starts (the X11 WM_CLASS, the Wayland app id): SDL 2.26
+  // reads them from the environment, later versions as hints. A value the user set wins.
+  for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+    setenv(name, OLV2_APP_ID, 0);
+    SDL_SetHint(name, OLV2_APP_ID);
+  }
 }
 
 void SdlSetWindowIcon(SDL_Window* window, const char* pngPath) {

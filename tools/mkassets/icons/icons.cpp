@@ -38,8 +38,8 @@ Image8 Badge(int size) {
       const int cx = x < r ? r - x : (x >= size - r ? x - (size - r - 1) : 0);
       const int cy = y < r ? r - y : (y >= size - r ? y - (size - r - 1) : 0);
       if (cx * cx + cy * cy > r * r) continue;
-      const bool rim = (cx + 1) * (cx + 1) + (cy + 1) * (cy + 1) > r * r || x == 0 || y == 0 || x == size - 1 ||
-                       y == size - 1;
+      const bool rim =
+          (cx + 1) * (cx + 1) + (cy + 1) * (cy + 1) > r * r || x == 0 || y == 0 || x == size - 1 || y == size - 1;
       uint8_t c = uint8_t((x * 7 + y * 13) % 23 == 0 ? pal::kGrass + 6 : pal::kGrass + 4);  // a few tufts
       if (y >= size * 3 / 4) c = uint8_t(pal::kAsphalt + 3);
       if (y == size * 3 / 4) c = uint8_t(pal::kPave + 5);
