@@ -38,7 +38,7 @@ set(OLV2_SCREENSHOTS ${OLV2_DIST_OUT}/screenshots/title.png ${OLV2_DIST_OUT}/scr
 add_custom_command(OUTPUT ${OLV2_SCREENSHOTS}
   COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2> -DGAME=${OLV2_GAME_DIR} -DOUT=${OLV2_DIST_OUT}/screenshots
     -DSTAGE=${OLV2_GAME_DIR}/Maps/Normal/Stage08.tmq -P ${OLV2_DIST_DIR}/screenshots.cmake
-  DEPENDS olv2 assets stages ${OLV2_DIST_DIR}/screenshots.cmake
+  DEPENDS olv2 assets stages portable_marker ${OLV2_DIST_DIR}/screenshots.cmake
   COMMENT "screenshots for the metainfo"
   VERBATIM)
 add_custom_target(screenshots ALL DEPENDS ${OLV2_SCREENSHOTS})

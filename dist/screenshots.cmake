@@ -1,5 +1,6 @@
 # The metainfo's screenshots, made by the headless runner: the title menu, and a stage in
 # play. Each run saves one frame only (--shot-every equal to --frames), which becomes the file.
+# The game folder is portable (the build marks it), so the runs keep their files there.
 #   cmake -DOLV2=<program> -DGAME=<game folder> -DSTAGE=<stage.tmq> -DOUT=<folder> -P screenshots.cmake
 foreach(_v OLV2 GAME STAGE OUT)
   if(NOT DEFINED ${_v})
