@@ -1,11 +1,14 @@
 # Front door for people: `make play` builds and starts the game, `make test` checks the
 # layout of the sources and runs every test twice: the normal build with gcc, then the same
 # suite built by clang under ASan + UBSan (so both compilers' warnings stay clean).
+# `make install PREFIX=DIR` installs the game under DIR (default /usr/local), `make package`
+# writes the Debian package into build/packages/.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
 
-.PHONY: play test build build-asan test-fast test-asan format-check format deps bench clean
+.PHONY: play test build build-asan test-fast test-asan format-check format deps bench clean install package
 
 deps:
 	@./scripts/deps.sh
@@ -35,6 +38,12 @@ format:
 	./scripts/check-format.sh --fix
 
 test: format-check test-fast test-asan
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/olv2_bench

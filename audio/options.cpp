@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,18 @@ void LoadSettings() {
     *fields[i] = uint32_t(value);
   }
   std::fclose(f);
+}
+
+void LoadSettingsOrFirstStart() {
+  const std::string path = SavePath(kSettingsFile);
+  struct stat st;
+  if (!path.empty() && (stat(path.c_str(), &st) == 0 || errno != ENOENT)) {
+    LoadSettings();
+    return;
+  }
+  // Nothing kept yet (or nothing can be kept): the first start's settings.
+  Options.bgmOn = Options.seOn = Options.goalSoundOn = 1;
+  SaveSettings();
 }
 
 void SaveSettings() {

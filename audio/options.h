@@ -11,5 +11,9 @@ struct OptionsRecord {
 extern OptionsRecord Options;
 
 void LoadSettings();
+// Start-up: reads the settings file, or on a first start (no settings file in the save
+// folder) turns all three options on and writes them there, so that a new player hears the
+// game. A file that exists but cannot be read is left alone and read as LoadSettings does.
+void LoadSettingsOrFirstStart();
 // Writes the settings through a temporary file renamed over the old one.
 void SaveSettings();

@@ -18,8 +18,9 @@ struct PlatformConfig {
   std::string script;   // headless: scripted input
   std::string shotDir;  // headless: PNG frames
   long shotEvery = 1;
-  std::string record;  // windowed: save the session's input and clock
-  std::string replay;  // headless: replay a recorded session
+  std::string record;     // windowed: save the session's input and clock
+  std::string replay;     // headless: replay a recorded session
+  bool infoOnly = false;  // --help or --version was answered: nothing starts, the program ends with 0
 };
 
 struct PlatformBackend {
@@ -60,9 +61,16 @@ const PlatformBackend* HeadlessBackend();
 // --script, --shot, --shot-every, --trace, --record, --replay) out of argv and starts the
 // backend: the windowed one unless --headless or --replay was given or no windowed backend
 // is linked (the tests). The arguments that are not ours are returned in `rest` in their
-// order. Returns 1 on success; 0 after printing a message (the caller exits with status 2).
+// order. Returns 1 on success; 0 after printing a message: the caller exits with status 2,
+// or with 0 when PlatformGetConfig().infoOnly (--help, --version on stdout).
 int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, const PlatformBackend* windowed,
                       const PlatformBackend* headless);
+
+// The program's exit status for a run whose loop ended with `loopStatus`: 3 instead of 0
+// when a headless run stopped (--frames) while its script still waited for an event.
+int PlatformExitStatus(int loopStatus);
+// Called by the headless backend when it stops a run whose script still waits.
+void PlatformNoteScriptUnfinished();
 
 // Queue access for the backends.
 void PlatformQueuePush(const PlatformMessage& msg);

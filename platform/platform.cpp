@@ -23,22 +23,44 @@ uint32_t g_frame = 0;
 uint32_t g_lastFrameClock = 0;     // recording: the frame clock reading that let a frame run
 uint8_t g_heldSnapshot[256] = {};  // recording: the keys held in the current frame
 bool g_replayEndSent = false;
+bool g_scriptUnfinished = false;  // the headless run stopped while its script still waited
 
-void Usage(const char* program) {
-  std::fprintf(stderr,
-               "usage: %s [options] [stage.tmq]\n"
-               "  --fullscreen          letterboxed full screen (Alt+Enter toggles)\n"
-               "  --headless            run without a window: virtual clock, scripted input\n"
-               "  --frames N            headless: stop after N frames\n"
-               "  --script FILE         headless: input script (FRAME down|up|press KEY ...)\n"
-               "  --shot DIR            headless: save frames as PNG files in DIR\n"
-               "  --shot-every K        headless: save every K-th frame (default 1)\n"
-               "  --trace               print scene changes and game events on stdout\n"
-               "  --record FILE         save this session's input and clock for replay\n"
-               "  --replay FILE         headless: replay a recorded session\n"
-               "A stage file given as argument starts test play with that stage.\n",
-               program);
+// The options, as --help lists them: one line each (an option added to the parser below
+// gets its line here, and in the manual page).
+struct OptionHelp {
+  const char* name;
+  const char* text;
+};
+constexpr OptionHelp kOptionHelp[] = {
+    {"--fullscreen", "letterboxed full screen (Alt+Enter toggles)"},
+    {"--headless", "run without a window: virtual clock, scripted input"},
+    {"--frames N", "headless: stop after N frames"},
+    {"--script FILE", "headless: input script (FRAME down|up|press KEY ...)"},
+    {"--shot DIR", "headless: save frames as PNG files in DIR"},
+    {"--shot-every K", "headless: save every K-th frame (default 1)"},
+    {"--trace", "print scene changes and game events on stdout"},
+    {"--record FILE", "save this session's input and clock for replay"},
+    {"--replay FILE", "headless: replay a recorded session"},
+    {"--verbose", "log how the video output is set up, on stderr"},
+    {"--version", "print the version and end"},
+    {"--help, -h", "print this help and end"},
+};
+
+// The exit statuses, as --help lists them.
+constexpr const char* kExitStatusHelp[] = {
+    "0  the game ended normally",
+    "1  a fatal error ended the game",
+    "2  a usage error, a bad script line or an inconsistent recording",
+    "3  a headless run ended while its script still waited for an event",
+};
+
+void Usage(FILE* out, const char* program) {
+  std::fprintf(out, "usage: %s [options] [stage.tmq]\n", program);
+  for (const OptionHelp& o : kOptionHelp) std::fprintf(out, "  %-20s  %s\n", o.name, o.text);
+  std::fprintf(out, "A stage file given as argument starts test play with that stage.\nExit status:\n");
+  for (const char* line : kExitStatusHelp) std::fprintf(out, "  %s\n", line);
 }
+void Usage(const char* program) { Usage(stderr, program); }
 
 bool ParseLong(const char* s, long* out) {
   if (!s || !*s) return false;
@@ -88,7 +110,12 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
       if (!value(&v)) return Usage(program), 0;
       g_config.replay = v;
     } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-      Usage(program);
+      Usage(stdout, program);
+      g_config.infoOnly = true;
+      return 0;
+    } else if (std::strcmp(a, "--version") == 0) {
+      std::printf("olv2 (Tarvelo2) %s\n", OLV2_VERSION);
+      g_config.infoOnly = true;
       return 0;
     } else if (a[0] == '-' && a[1] == '-') {
       std::fprintf(stderr, "%s: unknown option %s\n", program, a);
@@ -112,6 +139,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
   }
   g_config.headless = wantHeadless;
   g_replayEndSent = false;
+  g_scriptUnfinished = false;
   if (!g_config.record.empty() && !RecordOpen(g_config.record)) {
     std::fprintf(stderr, "%s: cannot write %s\n", program, g_config.record.c_str());
     return 0;
@@ -140,6 +168,10 @@ void PlatformStop() {
 }
 
 const PlatformConfig& PlatformGetConfig() { return g_config; }
+
+void PlatformNoteScriptUnfinished() { g_scriptUnfinished = true; }
+
+int PlatformExitStatus(int loopStatus) { return loopStatus == 0 && g_scriptUnfinished ? 3 : loopStatus; }
 
 std::string PlatformExePath() {
   char buf[4096];

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages the build, the game and the tests need, when any is missing.
+# Installs the Debian packages the build, the game and the tests need (the packaging and
+# installed-tree tests too: validators, dpkg-dev, a virtual X server), when any is missing.
 # As root they are installed with apt-get; otherwise the exact apt-get line is printed and
 # the script fails, so the build does not start half-equipped.
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
 libfluidsynth-dev timgm6mb-soundfont libpng-dev unifont espeak-ng \
-libgtest-dev libgmock-dev libbenchmark-dev clang clang-format"
+libgtest-dev libgmock-dev libbenchmark-dev clang clang-format \
+desktop-file-utils appstream dpkg-dev file xvfb x11-utils"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -10,7 +10,10 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> rest;
-  if (!PlatformStartWith(argc, argv, &rest, SdlBackend(), HeadlessBackend())) return 2;
+  // Exit statuses: 0 normal end (and --help, --version), 1 fatal error, 2 usage error, bad
+  // script line or inconsistent recording, 3 headless script still waiting at its end.
+  if (!PlatformStartWith(argc, argv, &rest, SdlBackend(), HeadlessBackend()))
+    return PlatformGetConfig().infoOnly ? 0 : 2;
   // The arguments that are not options name a stage file for test play. A relative path is
   // made absolute here, before the program moves to its own directory.
   std::string commandLine;
@@ -24,5 +27,5 @@ int main(int argc, char** argv) {
   }
   const int code = WinMain(commandLine);
   PlatformStop();
-  return code;
+  return PlatformExitStatus(code);
 }

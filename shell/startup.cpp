@@ -68,8 +68,8 @@ void StartupLoad() {
   CreateCaptions();
   // 8: the high-score table.
   LoadHighScores();
-  // 9: the sound options.
-  LoadSettings();
+  // 9: the sound options (a first start writes its settings file).
+  LoadSettingsOrFirstStart();
   // 10-12: the person and item animation tables, the tile attributes.
   LoadPersonAnimations();
   LoadItemAnimations();

@@ -1,6 +1,7 @@
 // Program entry, the window's message handling, the frame loop, shutdown and fatal errors.
 #include "shell/winmain.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,6 +47,17 @@ void GetExeDirectory(const char* path, char* directory) {
   if (!slash) return;
   std::memcpy(directory, path, size_t(slash - path));
   directory[slash - path] = 0;
+}
+
+std::string GameDataFolder(const std::string& programFolder) {
+  auto holdsData = [](const std::string& folder) {
+    struct stat st;
+    return stat((folder + "/Dat").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  if (holdsData(programFolder)) return programFolder;
+  const std::string installed = programFolder + "/../share/tarvelo2";
+  if (holdsData(installed)) return installed;
+  return programFolder;
 }
 
 // Destroying the window releases everything and ends the message loop with exit code 0.
@@ -143,12 +155,15 @@ void EnterTestPlay(const std::string& commandLine) {
 
 int WinMain(const std::string& commandLine) {
   {
-    // Data paths are relative to the program's own directory. The buffers take the whole
+    // Data paths are relative to the game's data folder: the program's own directory, or
+    // the installed data set beside the program's bin/ folder. The buffers take the whole
     // path, however long (a fixed 256 bytes would leave a deep folder's data unfound).
     const std::string exe = PlatformExePath();
     std::string dir(exe.size() + 1, '\0');
     GetExeDirectory(exe.c_str(), dir.data());
-    if (dir[0] && chdir(dir.c_str()) != 0) {
+    dir.resize(std::strlen(dir.c_str()));
+    if (!dir.empty()) dir = GameDataFolder(dir);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
       // Ignored: data files are then looked up in the current directory.
     }
   }

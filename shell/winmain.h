@@ -23,3 +23,8 @@ int FrameTick();
 void DispatchKey(uint32_t key, uint32_t keyData);
 void Shutdown();
 void GetExeDirectory(const char* path, char* directory);
+// The folder the game reads its data from, for a program in `programFolder`: that folder
+// itself when it holds the data set (its Dat folder; the build tree, an unpacked game), else
+// ../share/tarvelo2 beside it when the data set is installed there (the program in
+// <prefix>/bin), else the program's folder all the same (data then goes unfound, as before).
+std::string GameDataFolder(const std::string& programFolder);

@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl2/audio.h"
+#include "platform/sdl2/icon.h"
 #include "platform/vk.h"
 
 namespace {
@@ -63,6 +64,7 @@ int Start(const PlatformConfig& config) {
   g = new State;
   g->config = config;
   g->fullscreen = config.fullscreen;
+  SdlSetWindowClass();
   // Without a display the window cannot be made; the game then ends with its own message.
   g->videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   return 1;
@@ -96,6 +98,7 @@ int CreateWindow(const char* title) {
   g->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!g->window) return 0;
+  SdlSetWindowIcon(g->window, "Icons/64.png");
   g->renderer = SDL_CreateRenderer(g->window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!g->renderer) g->renderer = SDL_CreateRenderer(g->window, -1, 0);
   if (!g->renderer) return 0;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,57 @@ TEST_F(Settings, InterruptedSaveKeepsTheOldFile) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename() != "portable";
   EXPECT_EQ(files, 1);  // the half-written temporary file was removed
+}
+
+TEST_F(Settings, FirstStartWritesAllOnAndAnExistingFileIsOnlyRead) {
+  const std::string allOn = "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n";
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no settings file; "<folder>": a folder in its place
+    uint32_t bgm, se, goal;
+    const char* after;  // the file afterwards (nullptr: still a folder)
+  };
+  const Case cases[] = {
+      {"first start", nullptr, 1, 1, 1, nullptr},
+      {"a player's own settings", "BGM     = 0\nSE      = 1\nGoalSnd = 0\n", 0, 1, 0,
+       "BGM     = 0\nSE      = 1\nGoalSnd = 0\n"},
+      {"an empty file is a player's file too", "", 0, 0, 0, ""},
+      {"something unreadable in its place is left alone", "<folder>", 0, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("Olv2Cfg.ini");
+    if (c.file && std::string(c.file) == "<folder>") std::filesystem::create_directory("Olv2Cfg.ini");
+    else if (c.file) Write(c.file);
+    Options = OptionsState{};
+    LoadSettingsOrFirstStart();
+    EXPECT_EQ(Options.bgmOn, c.bgm);
+    EXPECT_EQ(Options.seOn, c.se);
+    EXPECT_EQ(Options.goalSoundOn, c.goal);
+    if (!c.file) EXPECT_EQ(Read(), allOn);
+    else if (c.after) EXPECT_EQ(Read(), c.after);
+    else EXPECT_TRUE(std::filesystem::is_directory("Olv2Cfg.ini"));
+  }
+  std::filesystem::remove_all("Olv2Cfg.ini");
+}
+
+TEST_F(Settings, FirstStartWithNothingKeptStillTurnsTheOptionsOn) {
+  // Not portable, and no usable HOME or XDG_DATA_HOME: nothing can be kept.
+  std::filesystem::remove("portable");
+  const char* home = std::getenv("HOME");
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string oldHome = home ? home : "", oldXdg = xdg ? xdg : "";
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  ResetSaveFolder();
+  testing::internal::CaptureStderr();
+  LoadSettingsOrFirstStart();
+  const std::string said = testing::internal::GetCapturedStderr();
+  if (home) setenv("HOME", oldHome.c_str(), 1);
+  if (xdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+  EXPECT_EQ(Options.bgmOn + Options.seOn + Options.goalSoundOn, 3u);
+  EXPECT_NE(said.find("nothing will be saved"), std::string::npos) << said;
+  EXPECT_TRUE(std::filesystem::is_empty(".")) << "nothing written beside the program";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "base/app.h"
 #include "platform/headless/headless.h"
@@ -150,6 +154,37 @@ TEST(ExeDirectory, TakesEverythingBeforeTheLastSeparator) {
   char untouched[256] = {};
   GetExeDirectory(nullptr, untouched);
   EXPECT_STREQ(untouched, "");
+}
+
+TEST(DataFolder, ProgramFolderOrTheInstalledShareBesideIt) {
+  namespace fs = std::filesystem;
+  char templ[] = "/tmp/olv2-data-XXXXXX";
+  ASSERT_NE(mkdtemp(templ), nullptr);
+  const fs::path root = templ;
+  struct Case {
+    const char* name;
+    std::vector<const char*> folders;  // made under the scratch folder
+    std::vector<const char*> files;
+    const char* want;  // relative to the scratch folder
+  };
+  const Case cases[] = {
+      {"the data beside the program (build tree)", {"game/Dat"}, {}, "game"},
+      {"installed: bin/ and share/tarvelo2/", {"usr/bin", "usr/share/tarvelo2/Dat"}, {}, "usr/bin/../share/tarvelo2"},
+      {"the program's own data wins", {"usr/bin/Dat", "usr/share/tarvelo2/Dat"}, {}, "usr/bin"},
+      {"no data anywhere: the program's folder", {"usr/bin"}, {}, "usr/bin"},
+      {"a share folder without the data set", {"usr/bin", "usr/share/tarvelo2/Bmp"}, {}, "usr/bin"},
+      {"a file named Dat is no data set", {"usr/bin", "usr/share/tarvelo2"}, {"usr/bin/Dat"}, "usr/bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "game");
+    fs::remove_all(root / "usr");
+    for (const char* f : c.folders) fs::create_directories(root / f);
+    for (const char* f : c.files) std::ofstream(root / f).flush();
+    const std::string program = (root / (c.folders[0] == std::string("game/Dat") ? "game" : "usr/bin")).string();
+    EXPECT_EQ(GameDataFolder(program), (root / c.want).string());
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -66,3 +66,7 @@ if(_same)
   message(FATAL_ERROR "the goal's frame also has a miss, which wins: ${_same}")
 endif()
 message(STATUS "${_goal} (budget ${_frames})")
+# What the program said on stderr on the way (a caller may look at it).
+if(_err)
+  message("${_err}")
+endif()

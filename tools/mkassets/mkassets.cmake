@@ -9,8 +9,9 @@ set_target_properties(mkassets PROPERTIES BUILD_RPATH ${OLV2_GAME_DIR})
 olv2_warnings(mkassets)
 
 set(MKASSETS_STAMPS)
-# Groups: each owns assets/<group>/ and tools/mkassets/<group>/.
-set(MKASSETS_GROUPS palette town screens glyphs sounds music)
+# Groups: each owns assets/<group>/ and tools/mkassets/<group>/ (icons draws from the town's
+# art and has no sources of its own).
+set(MKASSETS_GROUPS palette town screens glyphs sounds music icons)
 foreach(_g ${MKASSETS_GROUPS})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/${_g}/*)
   set(_stamp ${CMAKE_BINARY_DIR}/stamps/${_g}.stamp)
