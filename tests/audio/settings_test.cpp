@@ -128,7 +128,7 @@ TEST_F(Settings, FirstStartWritesAllOnAndAnExistingFileIsOnlyRead) {
     std::filesystem::remove_all("Olv2Cfg.ini");
     if (c.file && std::string(c.file) == "<folder>") std::filesystem::create_directory("Olv2Cfg.ini");
     else if (c.file) Write(c.file);
-    Options = OptionsState{};
+    Options = OptionsRecord{};
     LoadSettingsOrFirstStart();
     EXPECT_EQ(Options.bgmOn, c.bgm);
     EXPECT_EQ(Options.seOn, c.se);
