@@ -22,6 +22,11 @@ struct PlatformConfig {
   std::string replay;  // headless: replay a recorded session
 };
 
+// What only some backends have (null entries are skipped).
+struct PlatformBackendExtras {
+  void (*setVolume)(int music, int effects);  // levels 0..100
+};
+
 struct PlatformBackend {
   const char* name;
   int (*start)(const PlatformConfig& config);  // 1 on success
@@ -50,6 +55,7 @@ struct PlatformBackend {
   // Headless only (null elsewhere): sets the virtual clock, so that a replay's clock readings
   // also drive the silent sounds and music.
   void (*setClock)(uint32_t ms);
+  const PlatformBackendExtras* extras = nullptr;
 };
 
 // Backend tables (platform/sdl2, platform/headless).

@@ -12,6 +12,7 @@
 
 #include "base/sjis.h"
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/record.h"
 
 namespace {
@@ -55,6 +56,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
                       const PlatformBackend* headless) {
   g_config = PlatformConfig{};
   g_queue.clear();
+  PlatformUseExtConfig(ExtConfig{});
   g_frame = 0;
   const char* program = argc > 0 ? argv[0] : "olv2";
   for (int i = 1; i < argc; ++i) {
@@ -134,6 +136,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
 
 void PlatformStop() {
   RecordClose();
+  PlatformSaveExtConfig();
   if (g_backend) g_backend->stop();
   g_backend = nullptr;
   g_queue.clear();
@@ -154,7 +157,45 @@ void PlatformDestroyWindow() {
   if (g_backend) g_backend->destroyWindow();
 }
 
-void PlatformQueuePush(const PlatformMessage& msg) { g_queue.push_back(msg); }
+namespace {
+int RawHeld(int code) { return g_backend && g_backend->keyHeld(code) ? 1 : 0; }
+
+// A key or button the player pressed becomes the key the game expects for its action. The
+// volume keys act here; a letter bound elsewhere still carries itself for typing.
+void PushKeyDown(PlatformMessage msg) {
+  const int code = int(msg.wParam);
+  if (code <= 0 || code >= kInputCodeCount) return;
+  if ((code == kPadBase + PadLB || code == kPadBase + PadRB) && RawHeld(kPadBase + PadStart)) {
+    PlatformVolumeStep(code == kPadBase + PadLB ? -1 : 1);
+    return;
+  }
+  const int mapped = PlatformMapInput(code);
+  if (mapped == kVkVolumeDown || mapped == kVkVolumeUp) {
+    PlatformVolumeStep(mapped == kVkVolumeDown ? -1 : 1);
+    return;
+  }
+  const int letter = code >= 'A' && code <= 'Z' ? code : 0;
+  if (!mapped && !letter) return;
+  msg.wParam = uint32_t(mapped);
+  if (letter && letter != mapped) msg.lParam |= uint32_t(letter) << 16;
+  g_queue.push_back(msg);
+}
+
+int MappedHeld(int vkey) {
+  for (int code : PlatformInputSources(vkey))
+    if (RawHeld(code)) return 1;
+  return 0;
+}
+}  // namespace
+
+void PlatformQueuePush(const PlatformMessage& msg) {
+  if (msg.type == PM_KEYDOWN) PushKeyDown(msg);
+  else g_queue.push_back(msg);
+}
+
+void PlatformApplyVolume(int music, int effects) {
+  if (g_backend && g_backend->extras && g_backend->extras->setVolume) g_backend->extras->setVolume(music, effects);
+}
 void PlatformPostMessage(const PlatformMessage& msg) { g_queue.push_back(msg); }
 
 namespace {
@@ -196,7 +237,7 @@ int PlatformKeyHeld(int vkey) {
   if (vkey < 0 || vkey >= 256 || !g_backend) return 0;
   if (Replaying()) return ReplayHeld(g_frame)[vkey];
   if (Recording()) return g_heldSnapshot[vkey];
-  return g_backend->keyHeld(vkey);
+  return MappedHeld(vkey);
 }
 
 std::string PlatformSjisToUtf8(const char* sjis) { return sjis ? sjis::ToUtf8(sjis) : std::string(); }
@@ -236,7 +277,7 @@ void PlatformFrameBegin() {
   ++g_frame;
   if (Recording()) {
     RecordFrame(g_frame, g_lastFrameClock);
-    for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = g_backend && g_backend->keyHeld(k) ? 1 : 0;
+    for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = uint8_t(MappedHeld(k));
     RecordHeld(g_frame, g_heldSnapshot);
   }
   if (g_backend) g_backend->frameBegin(g_frame);
@@ -273,7 +314,12 @@ void PlatformEvent(const char* fmt, ...) {
   g_backend->traceEvent(text);
 }
 
-int PlatformSoundInit() { return g_backend ? g_backend->soundInit() : 0; }
+int PlatformSoundInit() {
+  const int ok = g_backend ? g_backend->soundInit() : 0;
+  const ExtConfig& c = PlatformExtConfig();
+  PlatformApplyVolume(c.music * c.master / 100, c.effects * c.master / 100);
+  return ok;
+}
 void PlatformSoundShutdown() {
   if (g_backend) g_backend->soundShutdown();
 }

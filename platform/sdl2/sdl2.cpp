@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/sdl2/sdl2_ext.h"
 #include "platform/vk.h"
 
 void SdlMusicPoll();  // music.cpp
@@ -56,7 +57,7 @@ int VkFromSdl(const SDL_Keysym& k) {
     case SDLK_END: return vk::End;
     case SDLK_INSERT: return vk::Insert;
     case SDLK_DELETE: return vk::Delete;
-    default: return 0;
+    default: return SdlExtraVk(c);
   }
 }
 
@@ -66,6 +67,7 @@ int Start(const PlatformConfig& config) {
   g->fullscreen = config.fullscreen;
   // Without a display the window cannot be made; the game then ends with its own message.
   g->videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (g->videoUp) SdlPadStart();
   return 1;
 }
 
@@ -82,6 +84,7 @@ void DestroyWindow() {
 void Stop() {
   if (!g) return;
   DestroyWindow();
+  SdlPadStop();
   SDL_Quit();
   delete g;
   g = nullptr;
@@ -97,6 +100,7 @@ int CreateWindow(const char* title) {
   g->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!g->window) return 0;
+  SdlWindowRestore(g->window, &g->fullscreen);
   g->renderer = SDL_CreateRenderer(g->window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!g->renderer) g->renderer = SDL_CreateRenderer(g->window, -1, 0);
   if (!g->renderer) return 0;
@@ -111,6 +115,7 @@ int CreateWindow(const char* title) {
 }
 
 void Translate(const SDL_Event& e) {
+  SdlExtEvent(e);
   switch (e.type) {
     case SDL_QUIT: PlatformQueuePush({PM_CLOSE, 0, 0}); break;
     case SDL_WINDOWEVENT:
@@ -183,7 +188,7 @@ int KeyHeld(int key) {
     const SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_0 + (key - '0'));
     return down(s);
   }
-  return 0;
+  return SdlExtraKeyHeld(key);
 }
 
 void MessageBox(const char* utf8) {
@@ -209,6 +214,7 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
     uint32_t* dst = &g->argb[size_t(y) * 640];
     for (int x = 0; x < width; ++x) dst[x] = lut[src[x]];
   }
+  SdlOverlayDraw(g->argb, 640, 480);
   SDL_UpdateTexture(g->texture, nullptr, g->argb, 640 * 4);
   SDL_SetRenderDrawColor(g->renderer, 0, 0, 0, 255);
   SDL_RenderClear(g->renderer);
@@ -262,6 +268,7 @@ const PlatformBackend* SdlBackend() {
       SdlSoundIsPlaying,
       SdlMusicCommand,
       nullptr,
+      SdlExtras(),
   };
   return &backend;
 }
