@@ -16,9 +16,9 @@
 
 namespace {
 
-const char* const kPadNames[kPadButtonCount] = {"PadA",     "PadB",    "PadX",  "PadY",   "PadLB",
-                                                "PadRB",    "PadLT",   "PadRT", "PadStart", "PadBack",
-                                                "PadUp",    "PadDown", "PadLeft", "PadRight"};
+const char* const kPadNames[kPadButtonCount] = {"PadA",  "PadB",    "PadX",    "PadY",     "PadLB",
+                                                "PadRB", "PadLT",   "PadRT",   "PadStart", "PadBack",
+                                                "PadUp", "PadDown", "PadLeft", "PadRight"};
 
 const ActionInfo kActions[kActionCount] = {
     {"Up", vk::Up, {vk::Up}},
@@ -41,17 +41,17 @@ const ActionInfo kActions[kActionCount] = {
 };
 
 // The buttons' actions when [pad] says nothing.
-constexpr int kDefaultPad[kPadButtonCount] = {ActConfirm, ActBack, ActSlot1, ActSlot2, ActTurn, ActSlot3, ActGiveUp,
-                                              ActUse,     ActPause, ActHelp, ActUp,    ActDown, ActLeft,  ActRight};
+constexpr int kDefaultPad[kPadButtonCount] = {ActConfirm, ActBack,  ActSlot1, ActSlot2, ActTurn, ActSlot3, ActGiveUp,
+                                              ActUse,     ActPause, ActHelp,  ActUp,    ActDown, ActLeft,  ActRight};
 
 // Named keys; letters are their own names, F1..F12 and decimal codes are read apart.
 const std::pair<const char*, int> kKeyNames[] = {
-    {"Enter", vk::Return},    {"Escape", vk::Escape},     {"Left", vk::Left},    {"Right", vk::Right},
-    {"Up", vk::Up},           {"Down", vk::Down},         {"Shift", vk::Shift},  {"Space", vk::Space},
-    {"Pause", vk::Pause},     {"Backspace", vk::Back},    {"Tab", vk::Tab},      {"Ctrl", vk::Control},
-    {"Alt", vk::Menu},        {"PageUp", vk::Prior},      {"PageDown", vk::Next}, {"Home", vk::Home},
-    {"End", vk::End},         {"Insert", vk::Insert},     {"Delete", vk::Delete}, {"Minus", kVkVolumeDown},
-    {"Equals", kVkVolumeUp},  {"Return", vk::Return},     {"Esc", vk::Escape},
+    {"Enter", vk::Return},   {"Escape", vk::Escape},  {"Left", vk::Left},     {"Right", vk::Right},
+    {"Up", vk::Up},          {"Down", vk::Down},      {"Shift", vk::Shift},   {"Space", vk::Space},
+    {"Pause", vk::Pause},    {"Backspace", vk::Back}, {"Tab", vk::Tab},       {"Ctrl", vk::Control},
+    {"Alt", vk::Menu},       {"PageUp", vk::Prior},   {"PageDown", vk::Next}, {"Home", vk::Home},
+    {"End", vk::End},        {"Insert", vk::Insert},  {"Delete", vk::Delete}, {"Minus", kVkVolumeDown},
+    {"Equals", kVkVolumeUp}, {"Return", vk::Return},  {"Esc", vk::Escape},
 };
 
 std::string Lower(const std::string& s) {
@@ -196,8 +196,8 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
       }
       c->padAction[code - kPadBase] = action < 0 ? -1 : action;
     } else if (section == "volume") {
-      int* target = Lower(name) == "master" ? &c->master
-                    : Lower(name) == "music" ? &c->music
+      int* target = Lower(name) == "master"    ? &c->master
+                    : Lower(name) == "music"   ? &c->music
                     : Lower(name) == "effects" ? &c->effects
                                                : nullptr;
       int v = 0;
@@ -252,7 +252,7 @@ namespace {
 
 ExtConfig g_config;
 bool g_dirty = false;
-int g_map[kInputCodeCount];            // physical code -> game key (0: none)
+int g_map[kInputCodeCount];             // physical code -> game key (0: none)
 std::vector<int> g_sources[vk::Count];  // game key -> the physical codes that give it
 uint32_t g_volumeChanges = 0;
 

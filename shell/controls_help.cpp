@@ -21,10 +21,9 @@ constexpr int kLabelX = 34, kKeysX = 176, kPadX = 420, kRightEdge = 616;
 constexpr int kTop = 12, kRowsY = 62, kRowHeight = 21;
 
 const char* const kLabels[kActionCount] = {
-    TX("うえ"),         TX("した"),         TX("ひだり"),       TX("みぎ"),         TX("むきをかえる"),
-    TX("てもち１"),     TX("てもち２"),     TX("てもち３"),     TX("つかう"),       TX("ポ－ズ"),
-    TX("あきらめる"),   TX("けってい"),     TX("もどる"),       TX("いちもじけす"), TX("そうさせつめい"),
-    TX("おんりょう－"), TX("おんりょう＋"),
+    TX("うえ"),     TX("した"),         TX("ひだり"),         TX("みぎ"),         TX("むきをかえる"), TX("てもち１"),
+    TX("てもち２"), TX("てもち３"),     TX("つかう"),         TX("ポ－ズ"),       TX("あきらめる"),   TX("けってい"),
+    TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"),
 };
 
 // x of a text centred on the screen.
@@ -35,17 +34,9 @@ Surface* g_saved = nullptr;  // the scene's picture while the help covers it
 Surface* g_frame = nullptr;  // the help's border
 Surface* g_panel = nullptr;  // and its dark ground
 
-// A key or button name in the small glyphs: capitals and digits full-width, arrows as arrows.
+// A key or button name in the small glyphs: capitals and digits full-width.
 std::string GlyphName(int code) {
   switch (code) {
-    case vk::Left:
-    case kPadBase + PadLeft: return SJW("←");
-    case vk::Right:
-    case kPadBase + PadRight: return SJW("→");
-    case vk::Up:
-    case kPadBase + PadUp: return SJW("↑");
-    case vk::Down:
-    case kPadBase + PadDown: return SJW("↓");
     case kVkVolumeDown: return SJW("－");
     case kVkVolumeUp: return SJW("＝");
     case vk::Escape: return SJW("ＥＳＣ");
