@@ -97,7 +97,7 @@ TEST_F(ControlsTest, TheHelpStopsThePlayClockUntilAnyKeyClosesIt) {
   EXPECT_EQ(Stage.elapsed, elapsed);
   EXPECT_EQ(Stage.tickFrames, tick);
   EXPECT_GE(PlatformFrameNumber(), frame + 200);  // frames ran, the scene did not
-  Press('Q');  // closes the help, and only that: no giving up
+  Press('Q');                                     // closes the help, and only that: no giving up
   Frames(1);
   EXPECT_FALSE(ControlsHelpShown());
   EXPECT_EQ(Events(), Lines{"help 0"});

@@ -104,8 +104,8 @@ TEST(ExtConfig, TheWrittenDefaultsMapEveryKeyToItself) {
   PlatformUseExtConfig(Parse(FormatExtConfig(ExtConfig{}), &messages));
   EXPECT_TRUE(messages.empty());
   for (int k = 0; k < kPadBase; ++k) EXPECT_EQ(PlatformMapInput(k), k) << k;
-  const int pad[kPadButtonCount] = {vk::Return, vk::Escape, 'C',      'V',      vk::Shift, 'B',     'Q',
-                                    vk::Space,  vk::Pause,  vk::F1,   vk::Up,   vk::Down,  vk::Left, vk::Right};
+  const int pad[kPadButtonCount] = {vk::Return, vk::Escape, 'C',    'V',    vk::Shift, 'B',      'Q',
+                                    vk::Space,  vk::Pause,  vk::F1, vk::Up, vk::Down,  vk::Left, vk::Right};
   for (int b = 0; b < kPadButtonCount; ++b) EXPECT_EQ(PlatformMapInput(kPadBase + b), pad[b]) << b;
   PlatformUseExtConfig(ExtConfig{});
 }
@@ -115,12 +115,18 @@ TEST(ExtConfig, BindingsReplaceTheDefaultsOfTheirAction) {
   struct Case {
     int code, expect;
   } cases[] = {
-      {'J', vk::Return},    {vk::Space, vk::Return},  // Use loses Space to Confirm
-      {vk::Return, 0},      {'X', 'X'},               // a default key kept keeps its own code
-      {vk::Shift, 0},       {'K', vk::Pause},
-      {'P', 0},             {vk::Pause, 0},
-      {'C', 'C'},           {kPadBase + PadA, 'B'},
-      {kPadBase + PadB, 0}, {kPadBase + PadX, 'C'},
+      {'J', vk::Return},
+      {vk::Space, vk::Return},  // Use loses Space to Confirm
+      {vk::Return, 0},
+      {'X', 'X'},  // a default key kept keeps its own code
+      {vk::Shift, 0},
+      {'K', vk::Pause},
+      {'P', 0},
+      {vk::Pause, 0},
+      {'C', 'C'},
+      {kPadBase + PadA, 'B'},
+      {kPadBase + PadB, 0},
+      {kPadBase + PadX, 'C'},
   };
   for (const Case& c : cases) EXPECT_EQ(PlatformMapInput(c.code), c.expect) << InputCodeName(c.code);
   EXPECT_EQ(PlatformInputSources(vk::Return), (std::vector<int>{vk::Space, 'J'}));
@@ -132,10 +138,19 @@ TEST(ExtConfig, KeyNamesReadAndWritten) {
   struct Case {
     const char* name;
     int code;
-  } cases[] = {{"Enter", vk::Return}, {"j", 'J'},          {"F1", vk::F1},    {"f12", vk::F1 + 11},
-               {"Minus", 0xBD},       {"PadStart", kPadBase + PadStart},       {"PadRight", kPadBase + PadRight},
-               {"189", 189},          {"F13", -1},         {"0", -1},         {"256", -1},
-               {"", -1},              {"Enterr", -1}};
+  } cases[] = {{"Enter", vk::Return},
+               {"j", 'J'},
+               {"F1", vk::F1},
+               {"f12", vk::F1 + 11},
+               {"Minus", 0xBD},
+               {"PadStart", kPadBase + PadStart},
+               {"PadRight", kPadBase + PadRight},
+               {"189", 189},
+               {"F13", -1},
+               {"0", -1},
+               {"256", -1},
+               {"", -1},
+               {"Enterr", -1}};
   for (const Case& c : cases) EXPECT_EQ(InputCodeFromName(c.name), c.code) << c.name;
   for (int code = 1; code < kInputCodeCount; ++code) EXPECT_EQ(InputCodeFromName(InputCodeName(code)), code) << code;
 }
