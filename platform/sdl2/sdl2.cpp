@@ -100,7 +100,6 @@ int CreateWindow(const char* title) {
   g->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!g->window) return 0;
-  SdlWindowRestore(g->window, &g->fullscreen);
   g->renderer = SDL_CreateRenderer(g->window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (!g->renderer) g->renderer = SDL_CreateRenderer(g->window, -1, 0);
   if (!g->renderer) return 0;
@@ -109,6 +108,7 @@ int CreateWindow(const char* title) {
   g->texture = SDL_CreateTexture(g->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
   if (!g->texture) return 0;
   SDL_ShowCursor(SDL_DISABLE);
+  SdlWindowRestore(g->window, &g->fullscreen);  // after the renderer, which may make the window anew
   if (g->fullscreen) ApplyFullscreen();
   PlatformQueuePush({PM_CREATE, 0, 0});
   return 1;

@@ -51,9 +51,7 @@ class SdlPad : public ::testing::Test {
     Messages();  // the pad is opened with its added event
     return index;
   }
-  void Button(SDL_GameControllerButton b, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
-  }
+  void Button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
   SDL_Joystick* joystick_ = nullptr;
 };
 
@@ -84,11 +82,16 @@ TEST_F(SdlPad, ButtonsAndStickBecomeTheGamesKeys) {
     SDL_GameControllerButton button;
     uint32_t key;
   } cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, vk::Return},           {SDL_CONTROLLER_BUTTON_B, vk::Escape},
-      {SDL_CONTROLLER_BUTTON_X, 'C'},                  {SDL_CONTROLLER_BUTTON_Y, 'V'},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 'B'},      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, vk::Shift},
-      {SDL_CONTROLLER_BUTTON_START, vk::Pause},        {SDL_CONTROLLER_BUTTON_BACK, vk::F1},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, vk::Left},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, vk::Down},
+      {SDL_CONTROLLER_BUTTON_A, vk::Return},
+      {SDL_CONTROLLER_BUTTON_B, vk::Escape},
+      {SDL_CONTROLLER_BUTTON_X, 'C'},
+      {SDL_CONTROLLER_BUTTON_Y, 'V'},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 'B'},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, vk::Shift},
+      {SDL_CONTROLLER_BUTTON_START, vk::Pause},
+      {SDL_CONTROLLER_BUTTON_BACK, vk::F1},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, vk::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, vk::Down},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
