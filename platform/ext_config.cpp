@@ -255,6 +255,7 @@ bool g_dirty = false;
 int g_map[kInputCodeCount];             // physical code -> game key (0: none)
 std::vector<int> g_sources[vk::Count];  // game key -> the physical codes that give it
 uint32_t g_volumeChanges = 0;
+int g_requested = 100;  // the master volume after the volume messages still queued
 
 void BuildMap() {
   for (int k = 0; k < kPadBase; ++k) g_map[k] = k;
@@ -302,6 +303,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
 void PlatformUseExtConfig(const ExtConfig& config) {
   g_config = config;
   g_dirty = false;
+  g_requested = config.master;
   BuildMap();
   ApplyVolume();
 }
@@ -357,14 +359,22 @@ const std::vector<int>& PlatformInputSources(int gameKey) {
   return gameKey > 0 && gameKey < vk::Count ? g_sources[gameKey] : none;
 }
 
-void PlatformVolumeStep(int steps) {
-  const int before = g_config.master;
-  g_config.master = std::clamp((g_config.master / 10 + steps) * 10, 0, 100);
-  ++g_volumeChanges;
-  if (g_config.master != before) g_dirty = true;
-  ApplyVolume();
-  PlatformTrace("volume %d", g_config.master);
+int PlatformVolumeRequest(int steps) {
+  g_requested = std::clamp((g_requested / 10 + steps) * 10, 0, 100);
+  return g_requested;
 }
+
+void PlatformSetMasterVolume(int level) {
+  level = std::clamp(level, 0, 100);
+  ++g_volumeChanges;
+  if (g_config.master != level) g_dirty = true;
+  g_config.master = level;
+  g_requested = level;
+  ApplyVolume();
+  PlatformTrace("volume %d", level);
+}
+
+void PlatformVolumeStep(int steps) { PlatformSetMasterVolume(PlatformVolumeRequest(steps)); }
 
 uint32_t PlatformVolumeChangeCount() { return g_volumeChanges; }
 

@@ -111,7 +111,12 @@ void PlatformSaveExtConfig();
 
 // The game key a physical code stands for (0: none), from the running settings.
 int PlatformMapInput(int code);
-// Changes the master volume by `steps` tens; traced as "volume N".
+// The master volume `steps` tens away from the last one asked for (0..100); the change itself
+// comes with its PM_VOLUME message, in the order of the other input.
+int PlatformVolumeRequest(int steps);
+// Sets the master volume; traced as "volume N".
+void PlatformSetMasterVolume(int level);
+// Both at once (tests).
 void PlatformVolumeStep(int steps);
 // Counts the volume keys pressed so far (the window shows the level for a while after each).
 uint32_t PlatformVolumeChangeCount();

@@ -136,7 +136,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
 
 void PlatformStop() {
   RecordClose();
-  PlatformSaveExtConfig();
+  if (!Replaying()) PlatformSaveExtConfig();  // a replay only shows a past session again
   if (g_backend) g_backend->stop();
   g_backend = nullptr;
   g_queue.clear();
@@ -165,13 +165,15 @@ int RawHeld(int code) { return g_backend && g_backend->keyHeld(code) ? 1 : 0; }
 void PushKeyDown(PlatformMessage msg) {
   const int code = int(msg.wParam);
   if (code <= 0 || code >= kInputCodeCount) return;
+  // The volume goes through the queue as a message of its own, so that a recorded session
+  // replays its volume changes too.
   if ((code == kPadBase + PadLB || code == kPadBase + PadRB) && RawHeld(kPadBase + PadStart)) {
-    PlatformVolumeStep(code == kPadBase + PadLB ? -1 : 1);
+    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(code == kPadBase + PadLB ? -1 : 1)), 0});
     return;
   }
   const int mapped = PlatformMapInput(code);
   if (mapped == kVkVolumeDown || mapped == kVkVolumeUp) {
-    PlatformVolumeStep(mapped == kVkVolumeDown ? -1 : 1);
+    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(mapped == kVkVolumeDown ? -1 : 1)), 0});
     return;
   }
   const int letter = code >= 'A' && code <= 'Z' ? code : 0;
@@ -225,6 +227,7 @@ int PlatformGetMessage(PlatformMessage* msg) {
   *msg = g_queue.front();
   g_queue.pop_front();
   if (Recording() && msg->type != PM_QUIT) RecordMessage(g_frame, *msg);
+  if (msg->type == PM_VOLUME) PlatformSetMasterVolume(int(msg->wParam));
   return 1;
 }
 

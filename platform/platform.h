@@ -26,6 +26,7 @@ enum PlatformMessageType : uint32_t {
   PM_MUSICNOTIFY,  // wParam: 1 (successful) when the current music track reached its end
   PM_QUIT,         // posted by PlatformPostQuit: the message loop ends with wParam
   PM_PADREMOVED,   // a gamepad was unplugged
+  PM_VOLUME,       // wParam: the new master volume 0..100 (acted on by the platform layer)
 };
 
 struct PlatformMessage {
