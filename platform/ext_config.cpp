@@ -246,6 +246,46 @@ std::string FormatExtConfig(const ExtConfig& c) {
   return out.str();
 }
 
+std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>& settings) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  for (const ExtSetting& set : settings) {
+    const std::string wanted = set.name + " = " + set.value;
+    std::string section;
+    int found = -1, sectionEnd = -1;  // the setting's line; the section's last line
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string l = lines[i];
+      if (auto hash = l.find_first_of("#;"); hash != std::string::npos) l.resize(hash);
+      l = Trim(l);
+      if (!l.empty() && l.front() == '[') {
+        section = Lower(Trim(l.substr(1, l.size() - (l.back() == ']' ? 2 : 1))));
+        if (section == set.section) sectionEnd = int(i);
+        continue;
+      }
+      if (section != set.section) continue;
+      if (!Trim(lines[i]).empty()) sectionEnd = int(i);  // comments belong to the section too
+      if (l.empty()) continue;
+      const size_t eq = l.find('=');
+      if (eq != std::string::npos && Lower(Trim(l.substr(0, eq))) == Lower(set.name)) found = int(i);
+    }
+    if (found >= 0) {
+      lines[size_t(found)] = wanted;
+    } else if (sectionEnd >= 0) {
+      lines.insert(lines.begin() + sectionEnd + 1, wanted);
+    } else {
+      if (!lines.empty() && !lines.back().empty()) lines.push_back("");
+      lines.push_back("[" + set.section + "]");
+      lines.push_back(wanted);
+    }
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
 // ---- The running settings ------------------------------------------------------------------
 
 namespace {
@@ -333,22 +373,22 @@ void PlatformSaveExtConfig() {
   g_dirty = false;
   const std::string path = SavePath("Olv2Ext.ini");
   if (path.empty()) return;
-  // The keys the player wrote stay as written: only the changed values are replaced.
-  ExtConfig onDisk;
+  std::string text;
   {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
     if (f) s << f.rdbuf();
-    ParseExtConfig(s.str(), &onDisk, nullptr);
+    text = s.str();
   }
-  onDisk.master = g_config.master;
-  onDisk.hasWindow = g_config.hasWindow;
-  onDisk.x = g_config.x;
-  onDisk.y = g_config.y;
-  onDisk.width = g_config.width;
-  onDisk.height = g_config.height;
-  onDisk.fullscreen = g_config.fullscreen;
-  if (!WriteFileAtomically(path, FormatExtConfig(onDisk)))
+  std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
+  if (g_config.hasWindow) {
+    changes.push_back({"window", "x", std::to_string(g_config.x)});
+    changes.push_back({"window", "y", std::to_string(g_config.y)});
+    changes.push_back({"window", "width", std::to_string(g_config.width)});
+    changes.push_back({"window", "height", std::to_string(g_config.height)});
+    changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
+  }
+  if (!WriteFileAtomically(path, UpdateExtText(text, changes)))
     std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
 }
 

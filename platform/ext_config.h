@@ -97,6 +97,14 @@ void ParseExtConfig(const std::string& text, ExtConfig* config, std::vector<std:
 // The text of a settings file holding every value of `config`.
 std::string FormatExtConfig(const ExtConfig& config);
 
+// `text` with each setting given its value: its last line in its section is replaced, or a
+// line is added at the section's end (or in a new section). Every other line, comments and
+// lines the game could not use included, stays as the player wrote it.
+struct ExtSetting {
+  std::string section, name, value;  // section and name in lower case
+};
+std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>& settings);
+
 // ---- The settings of the running program -------------------------------------------------
 
 // Reads "Olv2Ext.ini" from the save folder (writing one with the defaults when there is

@@ -156,3 +156,35 @@ TEST(ExtConfig, KeyNamesReadAndWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtConfig, SavingChangesOnlyTheValuesTheGameKeeps) {
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      // replaced in place; the player's comments and unusable lines stay
+      {"# mine\n[keys]\nJump = Space\n[volume]\nmusic = 50  # quiet\nMaster = 100\n[pad]\nPadA = Back\n",
+       "# mine\n[keys]\nJump = Space\n[volume]\nmusic = 50  # quiet\nmaster = 70\n[pad]\nPadA = Back\n"},
+      // added at the end of its section
+      {"[volume]\nmusic = 50\n\n[pad]\nPadA = Back\n", "[volume]\nmusic = 50\nmaster = 70\n\n[pad]\nPadA = Back\n"},
+      // a section of its own when there is none; an empty file
+      {"[keys]\nUse = U", "[keys]\nUse = U\n\n[volume]\nmaster = 70\n"},
+      {"", "[volume]\nmaster = 70\n"},
+      // a commented-out line is not the setting
+      {"[volume]\n# master = 10\n", "[volume]\n# master = 10\nmaster = 70\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UpdateExtText(c.before, {{"volume", "master", "70"}}), c.after) << c.before;
+  // The file the game writes takes the window values and still reads without a message.
+  std::vector<ExtSetting> window = {
+      {"window", "width", "900"}, {"window", "height", "700"}, {"window", "fullscreen", "1"}};
+  std::vector<std::string> messages;
+  const ExtConfig got = Parse(UpdateExtText(FormatExtConfig(ExtConfig{}), window), &messages);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(got.width, 900);
+  EXPECT_EQ(got.height, 700);
+  EXPECT_TRUE(got.fullscreen);
+}
+
+}  // namespace
