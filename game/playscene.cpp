@@ -224,6 +224,6 @@ void PlayFrame() {
 
 void PlayKey(uint32_t key, uint32_t keyData) {
   PlayerInput(key, keyData, 1);
-  CheatKey(key);
+  CheatKey(PlatformTypedKey(key, keyData));
   ReportChanges();
 }

@@ -23,6 +23,11 @@ struct PlatformConfig {
   bool infoOnly = false;  // --help or --version was answered: nothing starts, the program ends with 0
 };
 
+// What only some backends have (null entries are skipped).
+struct PlatformBackendExtras {
+  void (*setVolume)(int music, int effects);  // levels 0..100
+};
+
 struct PlatformBackend {
   const char* name;
   int (*start)(const PlatformConfig& config);  // 1 on success
@@ -51,6 +56,7 @@ struct PlatformBackend {
   // Headless only (null elsewhere): sets the virtual clock, so that a replay's clock readings
   // also drive the silent sounds and music.
   void (*setClock)(uint32_t ms);
+  const PlatformBackendExtras* extras = nullptr;
 };
 
 // Backend tables (platform/sdl2, platform/headless).

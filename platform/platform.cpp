@@ -12,6 +12,7 @@
 
 #include "base/sjis.h"
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/record.h"
 
 namespace {
@@ -77,6 +78,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
                       const PlatformBackend* headless) {
   g_config = PlatformConfig{};
   g_queue.clear();
+  PlatformUseExtConfig(ExtConfig{});
   g_frame = 0;
   const char* program = argc > 0 ? argv[0] : "olv2";
   for (int i = 1; i < argc; ++i) {
@@ -162,6 +164,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
 
 void PlatformStop() {
   RecordClose();
+  if (!Replaying()) PlatformSaveExtConfig();  // a replay only shows a past session again
   if (g_backend) g_backend->stop();
   g_backend = nullptr;
   g_queue.clear();
@@ -186,7 +189,47 @@ void PlatformDestroyWindow() {
   if (g_backend) g_backend->destroyWindow();
 }
 
-void PlatformQueuePush(const PlatformMessage& msg) { g_queue.push_back(msg); }
+namespace {
+int RawHeld(int code) { return g_backend && g_backend->keyHeld(code) ? 1 : 0; }
+
+// A key or button the player pressed becomes the key the game expects for its action. The
+// volume keys act here; a letter bound elsewhere still carries itself for typing.
+void PushKeyDown(PlatformMessage msg) {
+  const int code = int(msg.wParam);
+  if (code <= 0 || code >= kInputCodeCount) return;
+  // The volume goes through the queue as a message of its own, so that a recorded session
+  // replays its volume changes too.
+  if ((code == kPadBase + PadLB || code == kPadBase + PadRB) && RawHeld(kPadBase + PadStart)) {
+    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(code == kPadBase + PadLB ? -1 : 1)), 0});
+    return;
+  }
+  const int mapped = PlatformMapInput(code);
+  if (mapped == kVkVolumeDown || mapped == kVkVolumeUp) {
+    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(mapped == kVkVolumeDown ? -1 : 1)), 0});
+    return;
+  }
+  const int letter = code >= 'A' && code <= 'Z' ? code : 0;
+  if (!mapped && !letter) return;
+  msg.wParam = uint32_t(mapped);
+  if (letter && letter != mapped) msg.lParam |= uint32_t(letter) << 16;
+  g_queue.push_back(msg);
+}
+
+int MappedHeld(int vkey) {
+  for (int code : PlatformInputSources(vkey))
+    if (RawHeld(code)) return 1;
+  return 0;
+}
+}  // namespace
+
+void PlatformQueuePush(const PlatformMessage& msg) {
+  if (msg.type == PM_KEYDOWN) PushKeyDown(msg);
+  else g_queue.push_back(msg);
+}
+
+void PlatformApplyVolume(int music, int effects) {
+  if (g_backend && g_backend->extras && g_backend->extras->setVolume) g_backend->extras->setVolume(music, effects);
+}
 void PlatformPostMessage(const PlatformMessage& msg) { g_queue.push_back(msg); }
 
 namespace {
@@ -216,6 +259,7 @@ int PlatformGetMessage(PlatformMessage* msg) {
   *msg = g_queue.front();
   g_queue.pop_front();
   if (Recording() && msg->type != PM_QUIT) RecordMessage(g_frame, *msg);
+  if (msg->type == PM_VOLUME) PlatformSetMasterVolume(int(msg->wParam));
   return 1;
 }
 
@@ -228,7 +272,7 @@ int PlatformKeyHeld(int vkey) {
   if (vkey < 0 || vkey >= 256 || !g_backend) return 0;
   if (Replaying()) return ReplayHeld(g_frame)[vkey];
   if (Recording()) return g_heldSnapshot[vkey];
-  return g_backend->keyHeld(vkey);
+  return MappedHeld(vkey);
 }
 
 std::string PlatformSjisToUtf8(const char* sjis) { return sjis ? sjis::ToUtf8(sjis) : std::string(); }
@@ -268,7 +312,7 @@ void PlatformFrameBegin() {
   ++g_frame;
   if (Recording()) {
     RecordFrame(g_frame, g_lastFrameClock);
-    for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = g_backend && g_backend->keyHeld(k) ? 1 : 0;
+    for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = uint8_t(MappedHeld(k));
     RecordHeld(g_frame, g_heldSnapshot);
   }
   if (g_backend) g_backend->frameBegin(g_frame);
@@ -305,7 +349,12 @@ void PlatformEvent(const char* fmt, ...) {
   g_backend->traceEvent(text);
 }
 
-int PlatformSoundInit() { return g_backend ? g_backend->soundInit() : 0; }
+int PlatformSoundInit() {
+  const int ok = g_backend ? g_backend->soundInit() : 0;
+  const ExtConfig& c = PlatformExtConfig();
+  PlatformApplyVolume(c.music * c.master / 100, c.effects * c.master / 100);
+  return ok;
+}
 void PlatformSoundShutdown() {
   if (g_backend) g_backend->soundShutdown();
 }

@@ -25,6 +25,8 @@ enum PlatformMessageType : uint32_t {
   PM_CLOSE,        // the user or the system asks the window to close
   PM_MUSICNOTIFY,  // wParam: 1 (successful) when the current music track reached its end
   PM_QUIT,         // posted by PlatformPostQuit: the message loop ends with wParam
+  PM_PADREMOVED,   // a gamepad was unplugged
+  PM_VOLUME,       // wParam: the new master volume 0..100 (acted on by the platform layer)
 };
 
 struct PlatformMessage {
@@ -49,7 +51,15 @@ void PlatformPostMessage(const PlatformMessage& msg);
 void PlatformWaitMessage(uint32_t timeoutMs);
 
 // 1 while the key is held down (the state of the keyboard now, like an asynchronous read).
+// Every physical key or pad button bound to `vkey` counts (see platform/ext_config.h).
 int PlatformKeyHeld(int vkey);
+
+// The letter key the player pressed for a PM_KEYDOWN: a key bound to an action arrives as the
+// action's key, while typing (names, secret words) wants the letter itself.
+inline uint32_t PlatformTypedKey(uint32_t key, uint32_t keyData) {
+  const uint32_t pressed = (keyData >> 16) & 0xFFu;
+  return pressed ? pressed : key;
+}
 
 // Shows a blocking message box with a Shift-JIS text (a stop icon and an OK button) where a
 // display exists; the text is always written to stderr as well, in UTF-8.

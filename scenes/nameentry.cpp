@@ -98,8 +98,9 @@ void NameEntryFrame() {
   PresentCanvas();
 }
 
-void NameEntryKey(uint32_t key, uint32_t) {
+void NameEntryKey(uint32_t key, uint32_t keyData) {
   if (NameEntry.step != 2) return;
+  if (const uint32_t typed = PlatformTypedKey(key, keyData); typed >= 'A' && typed <= 'Z') key = typed;
   if (key >= 'A' && key <= 'Z') {
     PlaySound(SndDecide);
     if (NameEntry.position < uint32_t(kNameLength))

@@ -12,11 +12,15 @@
 #include "audio/sound.h"
 #include "game/cellobject.h"
 #include "game/person.h"
+#include "game/play.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
+#include "platform/ext_config.h"
 #include "platform/platform.h"
+#include "platform/vk.h"
 #include "scenes/opening.h"
+#include "shell/controls_help.h"
 #include "shell/scenes.h"
 #include "shell/startup.h"
 #include "text/captions.h"
@@ -80,7 +84,13 @@ intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
   switch (message) {
     case PM_CREATE: return 0;  // the backend hides the mouse pointer over the window
     case PM_ACTIVATEAPP: App.active = int32_t(wParam); return 0;
-    case PM_KEYDOWN: DispatchKey(wParam, lParam); return 0;
+    case PM_KEYDOWN:
+      if (!ControlsHelpKey(wParam)) DispatchKey(wParam, lParam);
+      return 0;
+    case PM_PADREMOVED:
+      // A pad unplugged in the middle of play pauses the game.
+      if (App.scene == ScenePlay && PlayState.step == PlayStepRunning && !PlayState.paused) DispatchKey(vk::Pause, 1);
+      return 0;
     case PM_MUSICNOTIFY:
       if (wParam == 1) OnMusicEnd();  // the track reached its end; other codes are ignored
       return 0;
@@ -111,6 +121,10 @@ int FrameTick() {
     DestroyMainWindow();
     return 1;
   }
+  if (ControlsHelpShown()) {
+    ControlsHelpFrame();  // the scene stands still under the help
+    return 1;
+  }
   if (App.scene >= 0 && App.scene < SceneQuit)
     if (SceneHandler h = kSceneTable[App.scene].frame) h();
   FlipDisplay();
@@ -136,7 +150,8 @@ void Shutdown() {
   ReleaseFonts();
   // 5-6: the sound effects, then the sound device.
   ReleaseSound();
-  // 7: the display.
+  // 7: the display, after the surfaces of the controls help.
+  ControlsHelpRelease();
   ReleaseDisplay();
   // 8: the fatal message, shown on the normal desktop.
   if (App.fatalMessage) PlatformMessageBox(App.fatalMessage);
@@ -167,6 +182,7 @@ int WinMain(const std::string& commandLine) {
       // Ignored: data files are then looked up in the current directory.
     }
   }
+  PlatformLoadExtConfig();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
   InitSound();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
 #include "platform/vk.h"
@@ -22,7 +23,7 @@ struct State {
   uint32_t clock = kHeadlessClockStart;
   bool window = false;
   bool closeSent = false;
-  uint8_t held[256] = {};
+  uint8_t held[kInputCodeCount] = {};  // keys and pad buttons
   HeadlessScript script;
   std::vector<int> releaseAfterFrame;  // keys pressed for one frame
   uint32_t releaseFrame = 0;
@@ -114,7 +115,7 @@ void Wait(uint32_t timeoutMs) {
   g.clock += timeoutMs == 0xFFFFFFFFu ? 20u : timeoutMs;
 }
 
-int KeyHeld(int vkey) { return g.held[vkey & 0xFF] ? 1 : 0; }
+int KeyHeld(int code) { return code >= 0 && code < kInputCodeCount && g.held[code] ? 1 : 0; }
 
 void MessageBox(const char*) {}  // the text is already on stderr
 
@@ -181,10 +182,10 @@ uint32_t HeadlessPresentCount() { return g.presents; }
 void HeadlessSetClock(uint32_t ms) { g.clock = ms; }
 void HeadlessAdvanceClock(uint32_t ms) { g.clock += ms; }
 void HeadlessPressKey(int vkey) {
-  if (vkey > 0 && vkey < 256) KeyDown(vkey, false);
+  if (vkey > 0 && vkey < kInputCodeCount) KeyDown(vkey, false);
 }
 void HeadlessHoldKey(int vkey, bool down) {
-  if (vkey > 0 && vkey < 256) g.held[vkey] = down ? 1 : 0;
+  if (vkey > 0 && vkey < kInputCodeCount) g.held[vkey] = down ? 1 : 0;
 }
 bool HeadlessLoadScript(const std::string& text, std::string* error) { return g.script.Parse(text, &g.clock, error); }
 

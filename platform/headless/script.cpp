@@ -6,26 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/vk.h"
+#include "platform/ext_config.h"
 
-int HeadlessKeyFromName(const std::string& name) {
-  static const std::map<std::string, int> names = {
-      {"enter", vk::Return}, {"return", vk::Return}, {"escape", vk::Escape}, {"esc", vk::Escape},
-      {"left", vk::Left},    {"right", vk::Right},   {"up", vk::Up},         {"down", vk::Down},
-      {"shift", vk::Shift},  {"space", vk::Space},   {"pause", vk::Pause},   {"backspace", vk::Back},
-  };
-  std::string lower;
-  for (char c : name) lower += char(std::tolower(static_cast<unsigned char>(c)));
-  if (auto it = names.find(lower); it != names.end()) return it->second;
-  if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
-    return std::toupper(static_cast<unsigned char>(name[0]));
-  if (!name.empty() && name.size() < 4 &&
-      std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    const long v = std::strtol(name.c_str(), nullptr, 10);
-    if (v > 0 && v < 256) return int(v);
-  }
-  return -1;
-}
+int HeadlessKeyFromName(const std::string& name) { return InputCodeFromName(name); }
 
 bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string* error) {
   items_.clear();

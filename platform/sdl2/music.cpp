@@ -157,3 +157,10 @@ void SdlMusicPoll() {
     PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
   }
 }
+
+void SdlMusicSetVolume(int level) {
+  if (!g_music) return;
+  std::unique_lock<std::mutex> hold(g_music->lock);
+  if (g_music->synth)
+    fluid_synth_set_gain(g_music->synth, 0.5f * float(level < 0 ? 0 : level > 100 ? 100 : level) / 100.0f);
+}

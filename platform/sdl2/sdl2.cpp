@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/icon.h"
+#include "platform/sdl2/sdl2_ext.h"
 #include "platform/vk.h"
 
 namespace {
@@ -56,7 +57,7 @@ int VkFromSdl(const SDL_Keysym& k) {
     case SDLK_END: return vk::End;
     case SDLK_INSERT: return vk::Insert;
     case SDLK_DELETE: return vk::Delete;
-    default: return 0;
+    default: return SdlExtraVk(c);
   }
 }
 
@@ -67,6 +68,7 @@ int Start(const PlatformConfig& config) {
   SdlSetWindowClass();
   // Without a display the window cannot be made; the game then ends with its own message.
   g->videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (g->videoUp) SdlPadStart();
   return 1;
 }
 
@@ -83,6 +85,7 @@ void DestroyWindow() {
 void Stop() {
   if (!g) return;
   DestroyWindow();
+  SdlPadStop();
   SDL_Quit();
   delete g;
   g = nullptr;
@@ -107,12 +110,14 @@ int CreateWindow(const char* title) {
   g->texture = SDL_CreateTexture(g->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
   if (!g->texture) return 0;
   SDL_ShowCursor(SDL_DISABLE);
+  SdlWindowRestore(g->window, &g->fullscreen);  // after the renderer, which may make the window anew
   if (g->fullscreen) ApplyFullscreen();
   PlatformQueuePush({PM_CREATE, 0, 0});
   return 1;
 }
 
 void Translate(const SDL_Event& e) {
+  SdlExtEvent(e);
   switch (e.type) {
     case SDL_QUIT: PlatformQueuePush({PM_CLOSE, 0, 0}); break;
     case SDL_WINDOWEVENT:
@@ -185,7 +190,7 @@ int KeyHeld(int key) {
     const SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_0 + (key - '0'));
     return down(s);
   }
-  return 0;
+  return SdlExtraKeyHeld(key);
 }
 
 void MessageBox(const char* utf8) {
@@ -211,6 +216,7 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
     uint32_t* dst = &g->argb[size_t(y) * 640];
     for (int x = 0; x < width; ++x) dst[x] = lut[src[x]];
   }
+  SdlOverlayDraw(g->argb, 640, 480);
   SDL_UpdateTexture(g->texture, nullptr, g->argb, 640 * 4);
   SDL_SetRenderDrawColor(g->renderer, 0, 0, 0, 255);
   SDL_RenderClear(g->renderer);
@@ -254,6 +260,7 @@ const PlatformBackend* SdlBackend() {
       SdlSoundIsPlaying,
       SdlMusicCommand,
       nullptr,
+      SdlExtras(),
   };
   return &backend;
 }

@@ -24,6 +24,7 @@ bool g_open = false;
 unsigned g_device = 0;            // counts the openings of the sound device
 int g_channels = 0;               // mixer channels allocated so far
 std::vector<int> g_freeChannels;  // channels of released sounds, taken again first
+int g_volume = MIX_MAX_VOLUME;    // of every channel
 
 // A channel of its own for a new sound. Every stage attempt loads a goal sound and releases
 // the last one, so released channels are used again instead of the mixer growing for good.
@@ -34,6 +35,7 @@ int TakeChannel() {
     return channel;
   }
   Mix_AllocateChannels(g_channels + 1);
+  Mix_Volume(g_channels, g_volume);
   return g_channels++;
 }
 }  // namespace
@@ -51,6 +53,11 @@ int SdlSoundInit() {
   Mix_QuerySpec(&freq, &fmt, &chans);
   if (fmt == AUDIO_S16SYS && chans == 2) SdlMusicOpen(freq);
   return 1;
+}
+
+void SdlSoundSetVolume(int level) {
+  g_volume = (level < 0 ? 0 : level > 100 ? 100 : level) * MIX_MAX_VOLUME / 100;
+  if (g_open) Mix_Volume(-1, g_volume);
 }
 
 void SdlSoundShutdown() {

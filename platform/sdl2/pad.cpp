@@ -1,0 +1,177 @@
+// Gamepads: SDL_GameController with its built-in mappings. A button press becomes a key-down
+// of the button's pad code; the shared platform layer turns that into the key the game
+// expects, as it does for keys. The left stick and the triggers count as buttons once pushed
+// past half way. Unplugging a pad tells the game (PM_PADREMOVED), which pauses play.
+#include <map>
+
+#include "platform/ext_config.h"
+#include "platform/platform.h"
+#include "platform/sdl2/sdl2_ext.h"
+#include "platform/vk.h"
+
+namespace {
+
+constexpr int kPressAt = 16000, kReleaseAt = 12000;  // axis values of 32767
+
+// The axis-made buttons of one pad.
+enum AxisButton { AxLeft, AxRight, AxUp, AxDown, AxLT, AxRT, kAxisButtons };
+constexpr int kAxisPad[kAxisButtons] = {PadLeft, PadRight, PadUp, PadDown, PadLT, PadRT};
+
+struct Pad {
+  SDL_GameController* controller = nullptr;
+  bool axisDown[kAxisButtons] = {};
+};
+
+bool g_started = false;
+std::map<SDL_JoystickID, Pad> g_pads;
+
+int PadFromButton(uint8_t b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadA;
+    case SDL_CONTROLLER_BUTTON_B: return PadB;
+    case SDL_CONTROLLER_BUTTON_X: return PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return PadY;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadLB;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadRB;
+    case SDL_CONTROLLER_BUTTON_START: return PadStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadBack;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadRight;
+    default: return -1;
+  }
+}
+
+void Press(int button) { PlatformQueuePush({PM_KEYDOWN, uint32_t(kPadBase + button), 1u}); }
+
+// Moves the axis-made buttons of one axis; a button newly pushed is a press.
+void OnAxis(Pad& pad, uint8_t axis, int value) {
+  // `pushed` already holds the hysteresis: a held button is let go only nearer the centre.
+  auto update = [&](int which, bool pushed) {
+    if (pushed && !pad.axisDown[which]) Press(kAxisPad[which]);
+    pad.axisDown[which] = pushed;
+  };
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      update(AxLeft, pad.axisDown[AxLeft] ? value < -kReleaseAt : value < -kPressAt);
+      update(AxRight, pad.axisDown[AxRight] ? value > kReleaseAt : value > kPressAt);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      update(AxUp, pad.axisDown[AxUp] ? value < -kReleaseAt : value < -kPressAt);
+      update(AxDown, pad.axisDown[AxDown] ? value > kReleaseAt : value > kPressAt);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      update(AxLT, pad.axisDown[AxLT] ? value > kReleaseAt : value > kPressAt);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      update(AxRT, pad.axisDown[AxRT] ? value > kReleaseAt : value > kPressAt);
+      break;
+    default: break;
+  }
+}
+
+void Open(int deviceIndex) {
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  if (g_pads.count(id)) {
+    SDL_GameControllerClose(c);  // already open (an added event for a pad opened at start)
+    return;
+  }
+  g_pads[id].controller = c;
+}
+
+}  // namespace
+
+void SdlPadStart() {
+  if (g_started) return;
+  g_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  // The pads present now arrive as added events with the first poll.
+}
+
+void SdlPadStop() {
+  for (auto& [id, pad] : g_pads) SDL_GameControllerClose(pad.controller);
+  g_pads.clear();
+  if (g_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  g_started = false;
+}
+
+void SdlExtEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = g_pads.find(e.cdevice.which); it != g_pads.end()) {
+        SDL_GameControllerClose(it->second.controller);
+        g_pads.erase(it);
+        PlatformQueuePush({PM_PADREMOVED, 0, 0});
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (g_pads.count(e.cbutton.which))
+        if (const int b = PadFromButton(e.cbutton.button); b >= 0) Press(b);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (auto it = g_pads.find(e.caxis.which); it != g_pads.end()) OnAxis(it->second, e.caxis.axis, e.caxis.value);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) SdlWindowRemember(w);
+      break;
+    default: break;
+  }
+}
+
+int SdlExtraKeyHeld(int code) {
+  if (code >= kPadBase && code < kInputCodeCount) {
+    const int button = code - kPadBase;
+    for (const auto& [id, pad] : g_pads) {
+      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        if (PadFromButton(uint8_t(b)) == button &&
+            SDL_GameControllerGetButton(pad.controller, SDL_GameControllerButton(b)))
+          return 1;
+      for (int a = 0; a < kAxisButtons; ++a)
+        if (kAxisPad[a] == button && pad.axisDown[a]) return 1;
+    }
+    return 0;
+  }
+  int n = 0;
+  const Uint8* state = SDL_GetKeyboardState(&n);
+  auto down = [&](SDL_Scancode s) { return int(s) < n && state[s] ? 1 : 0; };
+  if (code >= vk::F1 && code < vk::F1 + 12) return down(SDL_Scancode(SDL_SCANCODE_F1 + (code - vk::F1)));
+  switch (code) {
+    case vk::Tab: return down(SDL_SCANCODE_TAB);
+    case vk::Prior: return down(SDL_SCANCODE_PAGEUP);
+    case vk::Next: return down(SDL_SCANCODE_PAGEDOWN);
+    case vk::Home: return down(SDL_SCANCODE_HOME);
+    case vk::End: return down(SDL_SCANCODE_END);
+    case vk::Insert: return down(SDL_SCANCODE_INSERT);
+    case vk::Delete: return down(SDL_SCANCODE_DELETE);
+    case kVkVolumeDown: return down(SDL_SCANCODE_MINUS);
+    case kVkVolumeUp: return down(SDL_SCANCODE_EQUALS);
+    default: return 0;
+  }
+}
+
+int SdlExtraVk(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return kVkVolumeDown;
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return kVkVolumeUp;
+    default: return 0;
+  }
+}
+
+namespace {
+void SetVolume(int music, int effects) {
+  SdlMusicSetVolume(music);
+  SdlSoundSetVolume(effects);
+}
+}  // namespace
+
+const PlatformBackendExtras* SdlExtras() {
+  static const PlatformBackendExtras extras = {SetVolume};
+  return &extras;
+}

@@ -1,0 +1,38 @@
+// The SDL backend's parts beyond the window itself: gamepads, the volume bar over the
+// window's picture, the window's remembered placement and the volume setters.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/backend.h"
+
+// Gamepads (pad.cpp): the controller subsystem with SDL's built-in mappings, any number of
+// pads, plugged in and out at any time.
+void SdlPadStart();
+void SdlPadStop();
+// Every event passes here first: pads are opened and closed, their buttons become key-downs
+// of the pad codes, window moves and resizes are remembered.
+void SdlExtEvent(const SDL_Event& e);
+// Held state of the codes the window's own key table does not cover: pad buttons (codes
+// from kPadBase) and the less common keys.
+int SdlExtraKeyHeld(int code);
+// The virtual-key code of a key the window's own table does not name, or 0.
+int SdlExtraVk(SDL_Keycode key);
+
+// The volume bar (overlay.cpp), drawn into the final 32-bit picture for a second after each
+// volume key.
+void SdlOverlayDraw(uint32_t* argb, int width, int height);
+
+// The window's placement from the settings (window_state.cpp): size and position applied to
+// the new window, full screen added to `fullscreen`. A size larger than the desktop is
+// refused with a message.
+void SdlWindowRestore(SDL_Window* window, bool* fullscreen);
+// The window's placement as it is now, kept for the settings.
+void SdlWindowRemember(SDL_Window* window);
+
+// Volume levels 0..100 (sound.cpp, music.cpp).
+void SdlSoundSetVolume(int level);
+void SdlMusicSetVolume(int level);
+const PlatformBackendExtras* SdlExtras();
