@@ -1,17 +1,49 @@
 #include "graphics/surface.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 
+#include "base/datafile.h"
 #include "rzp2.h"
+
+namespace {
+
+// Every control byte of an image's pixel streams gives at most this many pixels, so a
+// container file cannot describe more pixels than this many times its own size.
+constexpr int64_t kMaxPixelsPerFileByte = 127;
+
+// The size of the container file, or 0 when it is not a regular file that can be looked at.
+int64_t ContainerFileSize(const char* containerPath) {
+  if (!containerPath) return 0;
+  char mapped[4096];
+  MapDataPath(containerPath, mapped, sizeof mapped);
+  struct stat st;
+  return ::stat(mapped, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+}
+
+// The numbers read from the container are only used when they are consistent with each other
+// and with the file: the byte size covers the rows (stride x height) and holds at most one
+// row more, and the file is large enough to describe that many pixels. Anything else is a
+// damaged image, so nothing is allocated from a number the file cannot back.
+bool ImageFits(const char* containerPath, int32_t w, int32_t h, int32_t size) {
+  if (w <= 0 || h <= 0 || size <= 0) return false;
+  const int64_t pitch = (int64_t(w) + 3) & ~int64_t(3);
+  const int64_t rows = pitch * h;
+  if (int64_t(size) < rows || int64_t(size) > rows + pitch || rows > (int64_t(1) << 28)) return false;
+  return int64_t(w) * h <= kMaxPixelsPerFileByte * ContainerFileSize(containerPath);
+}
+
+}  // namespace
 
 Surface::Surface(const char* containerPath, int32_t index, int videoMemory) {
   const int32_t h = GetRZPInfo(containerPath, index, RZP_INFO_HEIGHT);
   const int32_t w = GetRZPInfo(containerPath, index, RZP_INFO_WIDTH);
   const int32_t size = GetRZPInfo(containerPath, index, RZP_INFO_BYTESIZE);
   const int32_t pitch = (w + 3) & ~3;
-  // An image that cannot be read, or whose size does not add up, leaves a Surface of size 0.
-  if (h > 0 && w > 0 && size >= pitch * h && int64_t(pitch) * h <= (int64_t(1) << 28)) {
+  // An image that cannot be read, or whose numbers do not add up, leaves a Surface of size 0.
+  if (ImageFits(containerPath, w, h, size)) {
     pixelCopy_ = new (std::nothrow) uint8_t[size_t(size) + size_t(pitch)]();
     if (pixelCopy_ && ExpandToMemory(containerPath, index, pixelCopy_) == 1) {
       width_ = w;
