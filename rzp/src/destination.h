@@ -19,10 +19,10 @@
 namespace rzp {
 
 struct Destination {
-  std::string path;   // the file to create or replace (where a followed link points)
+  std::string path;  // the file to create or replace (where a followed link points)
   bool exists = false;
-  mode_t mode = 0;    // permission bits the new file gets: the old file's, or the umask's
-  uid_t uid = 0;      // owner and group of the old file (when it exists)
+  mode_t mode = 0;  // permission bits the new file gets: the old file's, or the umask's
+  uid_t uid = 0;    // owner and group of the old file (when it exists)
   gid_t gid = 0;
 };
 
