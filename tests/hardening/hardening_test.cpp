@@ -207,8 +207,16 @@ TEST(NamedPipe, EveryReaderTakesItForAMissingFile) {
     std::function<bool()> refuses;
   };
   const Case cases[] = {
-      {"DataFile", [&] { DataFile f; return f.Open(fifo.c_str(), OPEN_EXISTING, 1) == 0; }},
-      {"DataFile for writing", [&] { DataFile f; return f.Open(fifo.c_str(), OPEN_EXISTING, 0) == 0; }},
+      {"DataFile",
+       [&] {
+         DataFile f;
+         return f.Open(fifo.c_str(), OPEN_EXISTING, 1) == 0;
+       }},
+      {"DataFile for writing",
+       [&] {
+         DataFile f;
+         return f.Open(fifo.c_str(), OPEN_EXISTING, 0) == 0;
+       }},
       {"ReadRegularFile",
        [&] {
          std::string s;
