@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -99,20 +100,32 @@ const HostileImage kHostileImages[] = {
        Put16(b, e + 30, 16384);
        Put32(b, e + 44, 16384u * 16384u);
      }},
+    {"4000 x 4000, consistent byte size",  // below every size limit, far beyond its streams
+     [](std::string& b, size_t e) {
+       Put16(b, e + 28, 4000);
+       Put16(b, e + 30, 4000);
+       Put32(b, e + 44, 4000u * 4000u);
+     }},
 };
 
-// A game folder of its own with every image of Bmp/Misc.rzp damaged by `damage` (none: the
-// data set's own container).
+// A game folder of its own with every image of Bmp/Misc.rzp and Bmp/Wnd.rzp (the small and
+// the large pictures of the start-up) damaged by `damage` (none: the data set's containers).
 void MakeGame(const TempFolder& dir, void (*damage)(std::string&, size_t)) {
   for (const char* f : {"olv2", "librzp2.so", "portable", "Olv2Cfg.ini"}) fs::copy_file(kGame + "/" + f, dir / f);
   for (const char* d : {"Dat", "Maps", "Midi", "Wav"}) fs::create_directory_symlink(kGame + "/" + d, dir / d);
   fs::create_directory(dir / "Bmp");
-  for (const auto& e : fs::directory_iterator(kGame + "/Bmp"))
-    if (e.path().filename() != "Misc.rzp") fs::create_symlink(e.path(), dir / ("Bmp/" + e.path().filename().string()));
-  std::string misc = ReadAll(kGame + "/Bmp/Misc.rzp");
-  if (damage)
-    for (int i = 0; i < ImageCount(misc); ++i) damage(misc, Entry(misc, i));
-  WriteAll(dir / "Bmp/Misc.rzp", misc);
+  const std::vector<std::string> damaged{"Misc.rzp", "Wnd.rzp"};
+  for (const auto& e : fs::directory_iterator(kGame + "/Bmp")) {
+    const std::string name = e.path().filename().string();
+    if (std::find(damaged.begin(), damaged.end(), name) == damaged.end()) {
+      fs::create_symlink(e.path(), dir / ("Bmp/" + name));
+      continue;
+    }
+    std::string rzp = ReadAll(e.path().string());
+    if (damage)
+      for (int i = 0; i < ImageCount(rzp); ++i) damage(rzp, Entry(rzp, i));
+    WriteAll(dir / ("Bmp/" + name), rzp);
+  }
 }
 
 ChildResult RunGame(const TempFolder& dir, std::vector<std::string> args) {
