@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/options.h"
 #include "base/app.h"
 #include "base/save_folder.h"
 #include "tests/scenes_a/fixture.h"
@@ -247,6 +248,11 @@ TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLef
   const Case cases[] = {
       {"Score.dat", [] { return SaveHighScores(); }},
       {"Password.txt", [&] { return WritePasswordLine(name, 10); }},
+      {"Olv2Cfg.ini",
+       [] {
+         SaveSettings();
+         return 1;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
