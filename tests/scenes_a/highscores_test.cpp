@@ -260,14 +260,14 @@ TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLef
     fs::permissions(c.file, fs::perms(0640));
     const std::string file = c.file;
     Write((file + ".a1B2c3").c_str(), "left by a killed save");
-    Write((file + ".tmp").c_str(), "not a temporary of this save");
-    fs::create_symlink("Victim", file + ".tmp.lnk");
+    fs::create_symlink("Victim", file + ".tmp");  // planted where a fixed temporary name would go
     ASSERT_EQ(c.save(), 1);
     EXPECT_NE(Read(c.file), "old");
     EXPECT_EQ(int(fs::status(c.file).permissions()), 0640);
     EXPECT_FALSE(fs::exists(file + ".a1B2c3"));
-    EXPECT_EQ(Read((file + ".tmp").c_str()), "not a temporary of this save");
-    EXPECT_FALSE(fs::exists("Victim"));
+    EXPECT_TRUE(fs::is_symlink(file + ".tmp"));
+    EXPECT_FALSE(fs::exists("Victim")) << "the write went through the planted link";
+    fs::remove(file + ".tmp");
   }
 }
 
