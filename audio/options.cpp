@@ -5,9 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "base/atomic_file.h"
+#include "base/regular_file.h"
 #include "base/save_folder.h"
 
 OptionsRecord Options;
@@ -20,7 +21,7 @@ const char* const kFormats[3] = {"BGM     = %d\n", "SE      = %d\n", "GoalSnd = 
 void LoadSettings() {
   const std::string path = SavePath(kSettingsFile);
   if (path.empty()) return;
-  FILE* f = std::fopen(path.c_str(), "r");
+  FILE* f = OpenRegularStream(path.c_str());
   if (!f) return;
   uint32_t* fields[3] = {&Options.bgmOn, &Options.seOn, &Options.goalSoundOn};
   // A line that does not fit its format leaves that option and the ones after it as they were.
@@ -45,31 +46,19 @@ void LoadSettingsOrFirstStart() {
 }
 
 void SaveSettings() {
-  // Written beside the old file and renamed over it, so an interrupted save never leaves a
-  // damaged or empty settings file. Lines end with CR LF, as the file has always been kept.
+  // Replaced as a whole (base/atomic_file.h), so an interrupted save never leaves a damaged
+  // or empty settings file. Lines end with CR LF, as the file has always been kept.
   const std::string path = SavePath(kSettingsFile);
   if (path.empty()) return;
-  std::string tmpName = path + ".XXXXXX";
-  char* tmp = tmpName.data();
-  const int fd = mkstemp(tmp);
-  if (fd < 0) return;
-  fchmod(fd, 0644);
-  FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    unlink(tmp);
-    return;
-  }
   const uint32_t values[3] = {Options.bgmOn, Options.seOn, Options.goalSoundOn};
-  bool ok = true;
+  std::string text;
   for (int i = 0; i < 3; ++i) {
     char line[32];
     const int n = std::snprintf(line, sizeof line, kFormats[i], int(values[i]));
+    if (n <= 1 || size_t(n) >= sizeof line) return;
     // The format's "\n" becomes CR LF on disk.
-    ok = ok && n > 1 && std::fwrite(line, 1, size_t(n - 1), f) == size_t(n - 1) && std::fwrite("\r\n", 1, 2, f) == 2;
+    text.append(line, size_t(n - 1));
+    text += "\r\n";
   }
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(tmp, path.c_str()) != 0) unlink(tmp);
+  WriteFileAtomically(path, text.data(), text.size());
 }

@@ -1,10 +1,13 @@
 #include "base/datafile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "base/regular_file.h"
 
 void MapDataPath(const char* path, char* out, uint32_t outSize) {
   if (!outSize) return;
@@ -19,11 +22,23 @@ int DataFile::Open(const char* path, uint32_t disposition, int forReading) {
   if (fd_ >= 0 || !path) return 0;
   char mapped[4096];
   MapDataPath(path, mapped, sizeof mapped);
-  int flags = forReading ? O_RDONLY : O_WRONLY;
-  if (!forReading && disposition == CREATE_ALWAYS) flags |= O_CREAT | O_TRUNC;
-  flags |= O_CLOEXEC;
-  fd_ = ::open(mapped, flags, 0644);
-  return fd_ >= 0 ? 1 : 0;
+  if (forReading) {
+    fd_ = OpenRegularFile(mapped);
+    return fd_ >= 0 ? 1 : 0;
+  }
+  // Written files are regular files too; O_NONBLOCK keeps a FIFO from stalling the open.
+  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (disposition == CREATE_ALWAYS) flags |= O_CREAT | O_TRUNC;
+  const int fd = ::open(mapped, flags, 0644);
+  if (fd < 0) return 0;
+  struct stat st;
+  const int fl = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return 0;
+  }
+  fd_ = fd;
+  return 1;
 }
 
 int DataFile::ReadCounted(void* buffer, uint32_t count, uint32_t* got) {

@@ -15,7 +15,8 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
 
   // forReading nonzero: read access, the file must exist (OPEN_EXISTING). Zero: write
-  // access; CREATE_ALWAYS creates or empties the file. Returns 1 when open.
+  // access; CREATE_ALWAYS creates or empties the file. Returns 1 when open. Only regular
+  // files are opened, never waiting: a named pipe, device or folder is a missing file.
   int Open(const char* path, uint32_t disposition, int forReading);
   // Nonzero when the read succeeded. At the end of the file the call still succeeds and the
   // rest of the buffer keeps its former contents.

@@ -1,17 +1,62 @@
 #include "graphics/surface.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
+#include "base/bytes.h"
+#include "base/datafile.h"
 #include "rzp2.h"
+
+namespace {
+
+// Every control byte of an image's run-length streams gives at most this many pixels.
+constexpr int64_t kMaxPixelsPerControlByte = 127;
+// No picture of the game comes near this many bytes (the largest is about 2 MB).
+constexpr int64_t kMaxImageBytes = int64_t(1) << 24;
+
+// The most pixels the container's streams for image `index` can describe: 127 per byte of its
+// control stream, as far as that stream lies inside the file. 0 when the entry cannot be read.
+int64_t DescribablePixels(const char* containerPath, int32_t index) {
+  DataFile f;
+  if (index < 0 || !f.Open(containerPath, OPEN_EXISTING, 1)) return 0;
+  const uint32_t fileSize = f.Seek(0, 2);
+  uint8_t header[16] = {};
+  uint32_t got = 0;
+  if (fileSize == 0xFFFFFFFFu || f.Seek(0, 0) != 0 || !f.ReadCounted(header, 16, &got) || got != 16) return 0;
+  const int64_t palettes = int16_t(LoadLe16(header + 12));
+  const int64_t entry = 16 + 768 * palettes + 64 * int64_t(index);
+  uint8_t fields[8] = {};  // stream offset and control stream length
+  if (palettes < 0 || entry + 40 > int64_t(fileSize) || entry + 32 > INT32_MAX ||
+      f.Seek(int32_t(entry + 32), 0) != uint32_t(entry + 32) || !f.ReadCounted(fields, 8, &got) || got != 8)
+    return 0;
+  const int64_t offset = LoadLe32(fields), control = LoadLe32(fields + 4);
+  if (offset > int64_t(fileSize)) return 0;
+  return kMaxPixelsPerControlByte * std::min(control, int64_t(fileSize) - offset);
+}
+
+// The numbers read from the container are only used when they are consistent with each other
+// and with the file: the byte size covers the rows (stride x height) and holds at most one
+// row more, and the image's own streams in the file can describe that many pixels. Anything
+// else is a damaged image, so nothing is allocated from a number the file cannot back.
+bool ImageFits(const char* containerPath, int32_t index, int32_t w, int32_t h, int32_t size) {
+  if (w <= 0 || h <= 0 || size <= 0) return false;
+  const int64_t pitch = (int64_t(w) + 3) & ~int64_t(3);
+  const int64_t rows = pitch * h;
+  if (int64_t(size) < rows || int64_t(size) > rows + pitch || rows > kMaxImageBytes) return false;
+  return int64_t(w) * h <= DescribablePixels(containerPath, index);
+}
+
+}  // namespace
 
 Surface::Surface(const char* containerPath, int32_t index, int videoMemory) {
   const int32_t h = GetRZPInfo(containerPath, index, RZP_INFO_HEIGHT);
   const int32_t w = GetRZPInfo(containerPath, index, RZP_INFO_WIDTH);
   const int32_t size = GetRZPInfo(containerPath, index, RZP_INFO_BYTESIZE);
   const int32_t pitch = (w + 3) & ~3;
-  // An image that cannot be read, or whose size does not add up, leaves a Surface of size 0.
-  if (h > 0 && w > 0 && size >= pitch * h && int64_t(pitch) * h <= (int64_t(1) << 28)) {
+  // An image that cannot be read, or whose numbers do not add up, leaves a Surface of size 0.
+  if (ImageFits(containerPath, index, w, h, size)) {
     pixelCopy_ = new (std::nothrow) uint8_t[size_t(size) + size_t(pitch)]();
     if (pixelCopy_ && ExpandToMemory(containerPath, index, pixelCopy_) == 1) {
       width_ = w;

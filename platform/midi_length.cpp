@@ -1,8 +1,9 @@
 #include "platform/midi_length.h"
 
-#include <cstdio>
 #include <map>
 #include <vector>
+
+#include "base/regular_file.h"
 
 namespace {
 
@@ -92,13 +93,8 @@ int64_t MidiLengthMs(const uint8_t* data, size_t size) {
 }
 
 int64_t MidiFileLengthMs(const char* path) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return -1;
+  // Music files of the game are small; a larger file is not one of ours.
   std::vector<uint8_t> data;
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && data.size() < (16u << 20))
-    data.insert(data.end(), buf, buf + n);
-  std::fclose(f);
+  if (!ReadRegularFile(path, size_t(16) << 20, &data)) return -1;
   return MidiLengthMs(data.data(), data.size());
 }

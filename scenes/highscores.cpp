@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/app.h"
+#include "base/atomic_file.h"
 #include "base/bytes.h"
 #include "base/datafile.h"
 #include "base/save_folder.h"
@@ -44,19 +45,9 @@ int SaveHighScores() {
       for (int32_t i = 0; i < kNameLength; ++i) StoreLe16(p + 4 + 2 * i, uint16_t(e.name[i]));
       p += kScoreEntryBytes;
     }
-  // Written first beside it, then renamed over "Score.dat".
   const std::string path = SavePath(kScoreFile);
   if (path.empty()) return 0;
-  const std::string temp = path + ".tmp";
-  DataFile f;
-  if (!f.Open(temp.c_str(), CREATE_ALWAYS, 0)) return 0;
-  int ok = f.Write(bytes, kScoreFileBytes);
-  ok = f.Close() && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return 0;
-  }
-  return 1;
+  return WriteFileAtomically(path, bytes, kScoreFileBytes) ? 1 : 0;
 }
 
 int32_t InsertHighScore() {
@@ -112,8 +103,10 @@ int WritePasswordLine(const int16_t name[kNameLength], int32_t score) {
   if (n <= 0 || size_t(n) >= sizeof line) return 0;
   const std::string path = SavePath(kPasswordFile);
   if (path.empty()) return 0;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  const bool written = std::fwrite(line, 1, size_t(n), f) == size_t(n);
-  return std::fclose(f) == 0 && written ? 1 : 0;
+  return WriteFileAtomically(path, line, size_t(n)) ? 1 : 0;
+}
+
+int SaveResult(const int16_t name[kNameLength], int32_t score) {
+  if (!SaveHighScores()) return 0;
+  return WritePasswordLine(name, score);
 }

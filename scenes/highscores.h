@@ -32,8 +32,9 @@ extern const char* const kPasswordFile;  // "Password.txt"
 // gives zeros for every byte it does not hold (a cut-off entry included); bytes past the
 // 216th are ignored. Returns 1 when the whole table was read.
 int LoadHighScores();
-// Writes the table to "Score.dat" through a temporary file renamed over the old one, so a
-// save that fails or is cut short keeps the previous file whole. Returns 1 when saved.
+// Writes the table to "Score.dat" through a temporary file renamed over the old one
+// (base/atomic_file.h), so a save that fails or is cut short keeps the previous file whole.
+// Returns 1 when saved.
 int SaveHighScores();
 // Enters Run.score into the table of Run.level: the index 0..5 of its place, or kNotRanked
 // when it is lower than the sixth score. An equal score goes behind the entries with that
@@ -44,7 +45,11 @@ int32_t InsertHighScore();
 // The number of the password line for a name and a final score.
 int32_t PasswordNumber(const int16_t name[kNameLength], int32_t score);
 // Writes "PASSWORD = <n>" and CR LF to "Password.txt" for the name and score (creating or
-// overwriting the file). Returns 1 when written; 0 when the file cannot be written, which
-// is not reported: the game goes on. (WritePasswordFile, for the name just entered, is the
-// name entry's: scenes/nameentry.h.)
+// replacing the file, the way Score.dat is replaced). Returns 1 when written; 0 when the file
+// cannot be written, which is not reported: the game goes on. (WritePasswordFile, for the
+// name just entered, is the name entry's: scenes/nameentry.h.)
 int WritePasswordLine(const int16_t name[kNameLength], int32_t score);
+// The end of a name entry: the table is saved, and only when that succeeded is the password
+// line of the name and score written, so that the two files never disagree. Returns 1 when
+// both were written.
+int SaveResult(const int16_t name[kNameLength], int32_t score);

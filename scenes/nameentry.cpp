@@ -87,8 +87,9 @@ void NameEntryFrame() {
     default: {
       HighScoreEntry& entry = HighScores[Run.level][NameEntry.rankIndex];
       for (int32_t i = 0; i < kNameLength; ++i) entry.name[i] = NameEntry.name[i];
-      SaveHighScores();     // a table that cannot be saved is kept in memory; no message
-      WritePasswordFile();  // likewise the password line
+      // A table that cannot be saved is kept in memory, without a message; the password
+      // line is then not written either, so it never proves a result Score.dat lacks.
+      SaveResult(NameEntry.name, Run.score);
       App.scene = Run.stage >= kCompleteRunStage ? SceneEnding : SceneRanking;
       Run.score = 0;
       NameEntry.step = 0;

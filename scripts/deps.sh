@@ -6,7 +6,7 @@
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
 libfluidsynth-dev timgm6mb-soundfont libpng-dev unifont espeak-ng \
 libgtest-dev libgmock-dev libbenchmark-dev clang clang-format \
-desktop-file-utils appstream dpkg-dev file xvfb x11-utils"
+desktop-file-utils appstream dpkg-dev file xvfb x11-utils strace"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -193,7 +193,12 @@ int WinMain(const std::string& commandLine) {
     if (PlatformPeekMessage()) {
       PlatformMessage msg;
       if (!PlatformGetMessage(&msg)) continue;
-      if (msg.type == PM_QUIT) return int(msg.wParam);
+      if (msg.type == PM_QUIT) {
+        // A quit message that did not come from the destroy step (one in a recording, say)
+        // still releases everything: the opening's film frames, the stage, the catalogue.
+        DestroyMainWindow();
+        return int(msg.wParam);
+      }
       WindowProc(msg.type, msg.wParam, msg.lParam);
     } else if (App.active) {
       if (!FrameTick()) {

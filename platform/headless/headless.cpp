@@ -7,9 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "base/regular_file.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
 #include "platform/headless/audio.h"
@@ -47,15 +46,14 @@ int Start(const PlatformConfig& config) {
     }
   }
   if (!config.script.empty()) {
-    std::ifstream f(config.script, std::ios::binary);
-    if (!f) {
+    // Only a regular file: a pipe or device is not waited on.
+    std::string text;
+    if (!ReadRegularFile(config.script.c_str(), size_t(64) << 20, &text)) {
       std::fprintf(stderr, "cannot read script %s\n", config.script.c_str());
       return 0;
     }
-    std::stringstream s;
-    s << f.rdbuf();
     std::string error;
-    if (!g.script.Parse(s.str(), &g.clock, &error)) {
+    if (!g.script.Parse(text, &g.clock, &error)) {
       std::fprintf(stderr, "%s: %s\n", config.script.c_str(), error.c_str());
       return 0;
     }

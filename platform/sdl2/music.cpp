@@ -11,9 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "base/regular_file.h"
 #include "platform/backend.h"
 #include "platform/music_command.h"
 #include "platform/sdl2/audio.h"
@@ -24,7 +27,7 @@ struct Music {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;  // the opened track, or null
-  std::string path;                  // the opened track's file
+  std::vector<uint8_t> track;        // the opened track's file, read whole (empty: none)
   bool notifyPending = false;        // a started track whose end has not been reported
   std::mutex lock;                   // guards synth and player against the audio thread
 };
@@ -39,13 +42,18 @@ void Render(void*, Uint8* stream, int len) {
   else SDL_memset(stream, 0, size_t(len));
 }
 
+// Only a regular file is handed to the synthesizer, which opens it itself.
+bool IsRegular(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string FindSoundfont() {
-  if (const char* env = std::getenv("OLV2_SOUNDFONT"); env && *env) return env;
+  if (const char* env = std::getenv("OLV2_SOUNDFONT"); env && *env) return IsRegular(env) ? env : std::string();
   const char* candidates[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
                               "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"};
-  struct stat st;
   for (const char* c : candidates)
-    if (stat(c, &st) == 0) return c;
+    if (IsRegular(c)) return c;
   return {};
 }
 
@@ -113,25 +121,28 @@ uint32_t SdlMusicCommand(const char* command) {
   switch (c.kind) {
     case MusicCommand::CloseAll:
       DeletePlayer(m);
-      m->path.clear();
+      m->track.clear();
       m->notifyPending = false;
       return 0;
     case MusicCommand::Open: {
       DeletePlayer(m);
       m->notifyPending = false;
-      if (fluid_is_midifile(c.path.c_str()) == 0) {
-        m->path.clear();
+      // Read here, as a regular file only (a named pipe would stall the synthesizer's own
+      // open), and kept for every play of the track.
+      m->track.clear();
+      if (!ReadRegularFile(c.path.c_str(), size_t(16) << 20, &m->track) || m->track.size() < 4 ||
+          std::memcmp(m->track.data(), "MThd", 4) != 0) {
+        m->track.clear();
         return 1;
       }
-      m->path = c.path;
       return 0;
     }
     case MusicCommand::Play: {
-      if (m->path.empty()) return 1;
+      if (m->track.empty()) return 1;
       // Every play starts from the first note: a fresh player on the opened file.
       DeletePlayer(m);
       m->player = new_fluid_player(m->synth);
-      if (!m->player || fluid_player_add(m->player, m->path.c_str()) != FLUID_OK ||
+      if (!m->player || fluid_player_add_mem(m->player, m->track.data(), m->track.size()) != FLUID_OK ||
           fluid_player_play(m->player) != FLUID_OK) {
         DeletePlayer(m);
         return 1;

@@ -70,6 +70,11 @@ void SdlSoundShutdown() {
   g_freeChannels.clear();
 }
 
+namespace {
+// Six minutes of 44.1 kHz 16-bit stereo: far more than any sound effect.
+constexpr uint64_t kMaxConvertedBytes = uint64_t(64) << 20;
+}  // namespace
+
 PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint32_t bytes) {
   if ((f.channels != 1 && f.channels != 2) || (f.bitsPerSample != 8 && f.bitsPerSample != 16) || f.samplesPerSec <= 0)
     return nullptr;
@@ -83,6 +88,10 @@ PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint3
   if (SDL_BuildAudioCVT(&cvt, f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, Uint8(f.channels), f.samplesPerSec, fmt,
                         Uint8(chans), freq) < 0)
     return handle;
+  // The conversion may need many times the file's samples (a very low sample rate played at
+  // the device's): a sound whose converted samples would exceed kMaxConvertedBytes is silent
+  // rather than a huge allocation.
+  if (cvt.len_mult <= 0 || uint64_t(bytes) * uint64_t(cvt.len_mult) > kMaxConvertedBytes) return handle;
   s->pcm.resize(size_t(bytes) * size_t(cvt.len_mult) + 16);
   std::memcpy(s->pcm.data(), pcm, bytes);
   cvt.buf = s->pcm.data();

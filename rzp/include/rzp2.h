@@ -9,7 +9,9 @@
  *
  * Paths may use '/' or '\' between folders. Writing functions build every output in a
  * temporary file beside it and rename it into place, so a failure never damages the old
- * file. docs/rzp.md describes the format and the behaviour on damaged input.
+ * file. In a folder other users may write, a link another user planted at the destination is
+ * not followed and a file the user may not write is not replaced (RZP_ERR_UNSAFE_TARGET).
+ * docs/rzp.md describes the format and the behaviour on damaged input.
  *
  * These twelve functions are the only symbols the library exports. On this platform they
  * use the ordinary C calling convention and undecorated names.
@@ -67,7 +69,9 @@ enum {
   RZP_ERR_WRITE_DATA = -22,      /* a data stream cannot be written */
   RZP_ERR_TEMP_FILE = -23,       /* the temporary file beside the container cannot be created */
   RZP_ERR_SELECTOR = -24,        /* GetRZPInfo received a selector other than 0-5 */
-  RZP_ERR_VERSION = -25          /* the container's version character is not "2" (name functions) */
+  RZP_ERR_VERSION = -25,         /* the container's version character is not "2" (name functions) */
+  RZP_ERR_UNSAFE_TARGET = -26    /* writers: the destination is a link another user planted in a shared (sticky,
+                                    world-writable) folder, or a file this user may not write; nothing is written */
 };
 
 /* A 40-byte Windows bitmap information header, little-endian on disk and in memory. */

@@ -86,9 +86,11 @@ class OutFile {
   OutFile(const OutFile&) = delete;
   OutFile& operator=(const OutFile&) = delete;
   ~OutFile();
-  // False when the temporary file cannot be made, or when the target exists and is not a
-  // regular file (a device or folder is never replaced).
+  // False when the temporary file cannot be made, when the target exists and is not a
+  // regular file (a device or folder is never replaced), or when destination.h's rules
+  // refuse the target; Refused() then tells the last case apart.
   bool Create(const std::string& target);
+  bool Refused() const { return refused_; }
   bool Write(const void* data, size_t length);
   bool Commit();
 
@@ -96,6 +98,7 @@ class OutFile {
   std::string target_;
   std::string temp_;
   int fd_ = -1;
+  bool refused_ = false;
 };
 
 // The two run-length streams of one image.

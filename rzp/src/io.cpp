@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "destination.h"
 #include "internal.h"
 
 namespace rzp {
@@ -70,52 +71,27 @@ bool InFile::ReadExact(int64_t pos, void* buffer, size_t length) {
   return ReadAt(pos, buffer, length, &got) && got == length;
 }
 
-// Permission bits for a file that did not exist before: what open() would give under the
-// process's umask. Read from /proc so that no thread's umask is changed even briefly.
-static mode_t NewFileMode() {
-  mode_t mask = 022;
-  if (FILE* f = std::fopen("/proc/self/status", "r")) {
-    char line[128];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "Umask:", 6) == 0) {
-        mask = mode_t(std::strtoul(line + 6, nullptr, 8));
-        break;
-      }
-    std::fclose(f);
-  }
-  return 0666 & ~mask;
-}
-
 OutFile::~OutFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
 bool OutFile::Create(const std::string& target) {
+  refused_ = false;
   if (target.empty() || fd_ >= 0) return false;
-  std::string real = target;
-  mode_t mode = 0;
-  struct stat st;
-  if (::lstat(target.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) {
-      // Replace the file the link points to and keep the link.
-      char* resolved = ::realpath(target.c_str(), nullptr);
-      if (resolved) {
-        real = resolved;
-        std::free(resolved);
-      }
-      if (::stat(real.c_str(), &st) != 0) st.st_mode = S_IFREG | NewFileMode();
-    }
-    if (!S_ISREG(st.st_mode)) return false;
-    mode = st.st_mode & 07777;
-  } else {
-    mode = NewFileMode();
+  Destination d;
+  const DestinationResult where = ResolveDestination(target, &d);
+  if (where != kDestinationOk) {
+    refused_ = where == kDestinationRefused;
+    return false;
   }
+  const std::string& real = d.path;
   const size_t slash = real.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string(".") : real.substr(0, slash + 1);
+  const std::string dir = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
   if (base.size() > 100) base.resize(100);
-  std::string pattern = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
+  // mkstemp creates the name exclusively (O_EXCL): never a file or link that was there.
+  std::string pattern = dir + "." + base + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
@@ -123,7 +99,7 @@ bool OutFile::Create(const std::string& target) {
   fd_ = fd;
   temp_ = name.data();
   target_ = real;
-  ::fchmod(fd_, mode);
+  MatchDestination(fd_, d);
   return true;
 }
 

@@ -61,7 +61,7 @@ int LoadContainer(const char* path, uint8_t* header, std::vector<uint8_t>* bytes
 // Writes bytes as the new content of path; returns 1, tempCode, writeCode or -11.
 int Replace(const char* path, const std::vector<uint8_t>& bytes, int writeCode) {
   OutFile out;
-  if (!out.Create(MapPath(path))) return RZP_ERR_TEMP_FILE;
+  if (!out.Create(MapPath(path))) return out.Refused() ? RZP_ERR_UNSAFE_TARGET : RZP_ERR_TEMP_FILE;
   if (!out.Write(bytes.data(), bytes.size())) return writeCode;
   if (!out.Commit()) return RZP_ERR_CREATE_OUTPUT;
   return RZP_OK;
@@ -90,7 +90,8 @@ int32_t CompressBmpFile(const char* containerPath, const char* bitmapPath, int32
            uint32_t(e.streams.data.size()), e.byteSize);
 
   OutFile out;
-  if (!containerPath || !out.Create(MapPath(containerPath))) return RZP_ERR_OPEN;
+  if (!containerPath || !out.Create(MapPath(containerPath)))
+    return out.Refused() ? RZP_ERR_UNSAFE_TARGET : RZP_ERR_OPEN;
   if (!out.Write(header, sizeof header)) return RZP_ERR_HEADER;
   if (!out.Write(e.bitmap.rgb, sizeof e.bitmap.rgb)) return RZP_ERR_WRITE_PALETTE;
   if (!out.Write(entry, sizeof entry)) return RZP_ERR_WRITE_ENTRY;
@@ -168,7 +169,7 @@ int32_t AddBmpToRZP(const char* containerPath, const char* bitmapPath, int32_t p
   PutHeader(header, newPaletteCount, newImageCount);
 
   OutFile out;
-  if (!out.Create(MapPath(containerPath))) return RZP_ERR_TEMP_FILE;
+  if (!out.Create(MapPath(containerPath))) return out.Refused() ? RZP_ERR_UNSAFE_TARGET : RZP_ERR_TEMP_FILE;
   if (!out.Write(header, sizeof header)) return RZP_ERR_HEADER;
   if (!out.Write(palettes.data(), palettes.size())) return RZP_ERR_WRITE_PALETTE;
   if (!out.Write(directory.data(), directory.size())) return RZP_ERR_WRITE_ENTRY;
@@ -223,7 +224,7 @@ int32_t CreateBmpFile(const char* containerPath, int32_t imageIndex, const char*
   }
 
   OutFile out;
-  if (!out.Create(target)) return RZP_ERR_CREATE_OUTPUT;
+  if (!out.Create(target)) return out.Refused() ? RZP_ERR_UNSAFE_TARGET : RZP_ERR_CREATE_OUTPUT;
   if (!out.Write(fileHeader, sizeof fileHeader)) return RZP_ERR_BMP_FILE_HEADER;
   if (!out.Write(info, sizeof info)) return RZP_ERR_BMP_INFO_HEADER;
 

@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "audio/options.h"
 #include "base/app.h"
 #include "base/save_folder.h"
 #include "tests/scenes/scene_fixture.h"
+#include "tests/support/resource_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -200,27 +205,87 @@ TEST_F(HighScoreFiles, MissingFileLeavesTheTable) {
   EXPECT_EQ(HighScores[0][0].score, 42);
 }
 
+// Every file of the folder but the portable marker.
+static std::vector<std::string> FolderFiles() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename() != "portable") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST_F(HighScoreFiles, ASaveThatCannotFinishKeepsTheOldFile) {
   HighScores[0][0].score = 1;
   ASSERT_EQ(SaveHighScores(), 1);
   const std::string old = Read("Score.dat");
   HighScores[0][0].score = 2;
-  // The temporary cannot be made: nothing of the old file is lost.
-  fs::create_directory("Score.dat.tmp");
-  EXPECT_EQ(SaveHighScores(), 0);
-  EXPECT_EQ(Read("Score.dat"), old);
-  fs::remove("Score.dat.tmp");
-  // A full disk: the write fails part-way (/dev/full as the temporary).
-  if (fs::exists("/dev/full")) {
-    fs::create_symlink("/dev/full", "Score.dat.tmp");
+  {
+    // The temporary cannot be made: nothing of the old file is lost.
+    ResourceLimit noFiles(ResourceLimit::kOpenFiles);
     EXPECT_EQ(SaveHighScores(), 0);
-    EXPECT_EQ(Read("Score.dat"), old);
-    EXPECT_TRUE(fs::exists("/dev/full"));
   }
-  std::error_code ec;
-  fs::remove("Score.dat.tmp", ec);
+  EXPECT_EQ(Read("Score.dat"), old);
+  {
+    // A full disk: the write fails part-way.
+    ResourceLimit full(ResourceLimit::kFileSize, 100);
+    EXPECT_EQ(SaveHighScores(), 0);
+  }
+  EXPECT_EQ(Read("Score.dat"), old);
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"Score.dat"}) << "no temporary file is left";
   EXPECT_EQ(SaveHighScores(), 1);
   EXPECT_NE(Read("Score.dat"), old);
+}
+
+// Each player file is replaced through a new temporary name: a file planted under the name
+// the save used to write through is neither written nor followed, the old file's permission
+// bits stay, and leftovers of an interrupted save (NAME.XXXXXX) go with the next save.
+TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLeftovers) {
+  const int16_t name[4] = {198, 199, 5, 5};
+  struct Case {
+    const char* file;
+    std::function<int()> save;
+  };
+  const Case cases[] = {
+      {"Score.dat", [] { return SaveHighScores(); }},
+      {"Password.txt", [&] { return WritePasswordLine(name, 10); }},
+      {"Olv2Cfg.ini",
+       [] {
+         SaveSettings();
+         return 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(c.file, "old");
+    fs::permissions(c.file, fs::perms(0640));
+    const std::string file = c.file;
+    Write((file + ".a1B2c3").c_str(), "left by a killed save");
+    fs::create_symlink("Victim", file + ".tmp");  // planted where a fixed temporary name would go
+    ASSERT_EQ(c.save(), 1);
+    EXPECT_NE(Read(c.file), "old");
+    EXPECT_EQ(int(fs::status(c.file).permissions()), 0640);
+    EXPECT_FALSE(fs::exists(file + ".a1B2c3"));
+    EXPECT_TRUE(fs::is_symlink(file + ".tmp"));
+    EXPECT_FALSE(fs::exists("Victim")) << "the write went through the planted link";
+    fs::remove(file + ".tmp");
+  }
+}
+
+TEST_F(HighScoreFiles, WhereTheScoresCannotBeSavedThePasswordIsNotRewritten) {
+  const int16_t name[4] = {198, 199, 5, 5};
+  Write("Password.txt", "PASSWORD = 1\r\n");
+  fs::create_directory("Score.dat");  // cannot be replaced
+  EXPECT_EQ(SaveResult(name, 500), 0);
+  EXPECT_EQ(Read("Password.txt"), "PASSWORD = 1\r\n");
+  fs::remove("Score.dat");
+  {
+    ResourceLimit full(ResourceLimit::kFileSize, 100);  // the table's 216 bytes do not fit
+    EXPECT_EQ(SaveResult(name, 500), 0);
+  }
+  EXPECT_EQ(Read("Password.txt"), "PASSWORD = 1\r\n");
+  EXPECT_EQ(SaveResult(name, 500), 1);
+  EXPECT_EQ(Read("Password.txt"), "PASSWORD = " + std::to_string(PasswordNumber(name, 500)) + "\r\n");
+  EXPECT_EQ(Read("Score.dat").size(), size_t(kScoreFileBytes));
 }
 
 TEST_F(HighScoreFiles, PasswordLineIsOneNumberOfNameAndScore) {

@@ -21,6 +21,7 @@
 #include "scenes/setup.h"
 #include "scenes/title.h"
 #include "tests/scenes/scene_fixture.h"
+#include "tests/support/resource_limit.h"
 #include "text/captions.h"
 
 namespace {
@@ -132,15 +133,18 @@ TEST_F(NameEntryTest, CompleteRunGoesToTheEndingAfterItsName) {
 
 TEST_F(NameEntryTest, UnwritableScoreAndPasswordFilesDoNotStopTheScene) {
   Start();
-  // Directories where the files (and the score file's temporary) would go.
+  // A folder where the password file would go; the score file's save fails part-way (no
+  // file may grow while the name entry ends, as on a full disk).
   std::filesystem::create_directory(dir_ + "/Password.txt");
-  std::filesystem::create_directory(dir_ + "/Score.dat.tmp");
   WriteFile("Score.dat", std::string(kScoreFileBytes, '\0'));
   EndRun(700, 0, 4);
   WaitForName();
   Press('P');
-  Press(vk::Return);
-  RunUntil([] { return App.scene != SceneNameEntry; }, 200);
+  {
+    ResourceLimit full(ResourceLimit::kFileSize, 0);
+    Press(vk::Return);
+    RunUntil([] { return App.scene != SceneNameEntry; }, 200);
+  }
   EXPECT_EQ(App.scene, SceneRanking);
   EXPECT_EQ(HighScores[0][0].score, 700);  // kept in memory
   EXPECT_EQ(ReadFile("Score.dat"), std::string(kScoreFileBytes, '\0')) << "the old file stays whole";

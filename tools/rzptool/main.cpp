@@ -2,6 +2,7 @@
 // Exit status: 0 success, 1 the library (or a file the tool reads itself) failed, 2 the
 // command line was wrong.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/regular_file.h"
+#include "destination.h"
 #include "messages.h"
 #include "rzp2.h"
 
@@ -159,25 +162,58 @@ int Pack(std::vector<const char*> a) {
   std::string error;
   if (!TakeOptions(&a, &o, true, &error)) return Usage(error.c_str());
   if (a.size() < 2) return Usage("pack takes a container and at least one bitmap");
-  // Built under a temporary name beside the container, so that a bitmap refused half-way
-  // leaves any earlier container of that name as it was.
+  // Built in a private folder made beside the container (mkdtemp: a new name, mode 0700, that
+  // nobody else can put anything into), so that a bitmap refused half-way leaves any earlier
+  // container of that name as it was, and then renamed into place under the library's rules
+  // for destinations in shared folders.
   const std::string target = a[0];
-  const std::string building = target + ".rzptool-" + std::to_string(::getpid());
+  rzp::Destination where;
+  switch (rzp::ResolveDestination(target, &where)) {
+    case rzp::kDestinationOk: break;
+    case rzp::kDestinationRefused: return Failed(target, RZP_ERR_UNSAFE_TARGET);
+    case rzp::kDestinationNotRegular:
+      std::fprintf(stderr, "rzptool: %s: exists and is not a regular file; it is not replaced\n", target.c_str());
+      return kFailed;
+    default:
+      std::fprintf(stderr, "rzptool: %s: cannot be created: %s\n", target.c_str(), std::strerror(errno));
+      return kFailed;
+  }
+  const std::string folder = rzp::FolderOf(where.path);
+  std::string work = folder + "/.rzptool-XXXXXX";
+  if (!::mkdtemp(work.data())) {
+    std::fprintf(stderr, "rzptool: %s: no temporary folder beside it: %s\n", target.c_str(), std::strerror(errno));
+    return kFailed;
+  }
+  const std::string building = work + "/container.rzp";
+  auto abandon = [&] {
+    std::remove(building.c_str());
+    ::rmdir(work.c_str());
+  };
   int32_t rc = CompressBmpFile(building.c_str(), a[1], o.mode);
-  if (rc != RZP_OK) return Failed(a[1], rc);
+  if (rc != RZP_OK) {
+    abandon();
+    return Failed(a[1], rc);
+  }
   for (size_t i = 2; i < a.size(); ++i) {
     const int32_t palette = o.ownPalettes ? GetRZPInfo(building.c_str(), 0, RZP_INFO_PALETTECOUNT) : 0;
     rc = palette < 0 ? palette : AddBmpToRZP(building.c_str(), a[i], palette, o.mode);
     if (rc != RZP_OK) {
-      std::remove(building.c_str());
+      abandon();
       return Failed(a[i], rc);
     }
   }
-  if (std::rename(building.c_str(), target.c_str()) != 0) {
+  bool placed = false;
+  if (const int fd = ::open(building.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
+    rzp::MatchDestination(fd, where);
+    ::close(fd);
+    placed = std::rename(building.c_str(), where.path.c_str()) == 0;
+  }
+  if (!placed) {
     std::fprintf(stderr, "rzptool: %s: cannot be put in place: %s\n", target.c_str(), std::strerror(errno));
-    std::remove(building.c_str());
+    abandon();
     return kFailed;
   }
+  ::rmdir(work.c_str());
   std::printf("%s: %zu image%s\n", target.c_str(), a.size() - 1, a.size() == 2 ? "" : "s");
   return kOk;
 }
@@ -224,7 +260,7 @@ int SetName(const std::vector<const char*>& a) {
 
 // The 768 palette bytes (red, green, blue) from a bitmap's colour table or a raw file.
 bool ReadPaletteSource(const char* path, unsigned char rgb[768]) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = OpenRegularStream(path);  // a pipe or device is refused rather than waited on
   if (!f) {
     std::fprintf(stderr, "rzptool: %s: cannot be opened: %s\n", path, std::strerror(errno));
     return false;

@@ -38,6 +38,9 @@ const Message kMessages[] = {
     {RZP_ERR_TEMP_FILE, "the temporary file beside the container cannot be created"},
     {RZP_ERR_SELECTOR, "the library was asked for an unknown property"},
     {RZP_ERR_VERSION, "the container's version is not 2, so it keeps no source names"},
+    {RZP_ERR_UNSAFE_TARGET,
+     "the destination was not written: it is a link another user made in a shared folder, or a file you may not "
+     "write"},
 };
 
 }  // namespace

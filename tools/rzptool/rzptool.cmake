@@ -1,6 +1,10 @@
 # rzptool: the command-line front end of librzp2 for people who prepare pictures.
 file(GLOB RZPTOOL_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-add_executable(rzptool ${RZPTOOL_SOURCES})
+# The destination rules of the library's writers are compiled in as well (pack places its
+# container itself), and the game's reader of regular files (for setpal's colour source).
+add_executable(rzptool ${RZPTOOL_SOURCES} ${CMAKE_SOURCE_DIR}/rzp/src/destination.cpp
+  ${CMAKE_SOURCE_DIR}/base/regular_file.cpp)
+target_include_directories(rzptool PRIVATE ${CMAKE_SOURCE_DIR}/rzp/src ${CMAKE_SOURCE_DIR})
 target_link_libraries(rzptool PRIVATE rzp2)
 set_target_properties(rzptool PROPERTIES BUILD_RPATH ${OLV2_GAME_DIR})
 olv2_warnings(rzptool)

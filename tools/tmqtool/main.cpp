@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/atomic_file.h"
+#include "base/regular_file.h"
 #include "tools/tmqtool/stage_text.h"
 
 namespace {
@@ -29,23 +30,12 @@ int Usage() {
 }
 
 bool ReadBytes(const std::string& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && out->size() <= kStageFileLimit;
+  return ReadRegularFile(path.c_str(), kStageFileLimit, out);
 }
 
-// Writes through a temporary file renamed over the target, so a failed run leaves no half file.
+// Written through a temporary file renamed over the target, so a failed run leaves no half file.
 bool WriteBytes(const std::string& path, const void* data, size_t size) {
-  const std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(data, 1, size, f) == size;
-  if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, data, size);
 }
 
 bool IsStageFile(const std::vector<uint8_t>& bytes) {

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "base/regular_file.h"
 #include "base/sjis.h"
 #include "game/cellobject.h"
 #include "game/person.h"  // kinds and directions (declarations only)
@@ -551,12 +551,8 @@ std::string FormatDiag(const Diag& d) {
 }
 
 bool ReadTextFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *text = ss.str();
-  return !in.bad();
+  // Stage texts and the tables they are checked against are small; a pipe or device is not one.
+  return ReadRegularFile(path.c_str(), size_t(64) << 20, text);
 }
 
 bool ReadStageText(const std::string& text, const std::string& file, StageData* out, StageSource* source,

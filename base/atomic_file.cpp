@@ -1,0 +1,111 @@
+#include "base/atomic_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kTempSuffix = 7;  // ".XXXXXX"
+
+struct Parts {
+  std::string folder;  // for opening the folder: "." when the path has none
+  std::string name;    // the last component
+};
+
+Parts Split(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// NAME followed by '.' and the six letters or digits mkstemp puts in place of XXXXXX.
+bool IsLeftoverName(const char* entry, const std::string& name) {
+  if (std::strlen(entry) != name.size() + kTempSuffix) return false;
+  if (std::memcmp(entry, name.data(), name.size()) != 0 || entry[name.size()] != '.') return false;
+  for (size_t i = name.size() + 1; i < name.size() + kTempSuffix; ++i) {
+    const char c = entry[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+int RemoveSaveLeftovers(const std::string& path) {
+  const Parts parts = Split(path);
+  if (parts.name.empty()) return 0;
+  DIR* dir = ::opendir(parts.folder.c_str());
+  if (!dir) return 0;
+  const int dirFd = ::dirfd(dir);
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(dir))
+    if (IsLeftoverName(e->d_name, parts.name)) found.push_back(e->d_name);
+  int removed = 0;
+  for (const std::string& entry : found) {
+    struct stat st;
+    if (::fstatat(dirFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    const int fd = ::openat(dirFd, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    // A save in progress holds its temporary locked; a killed one no longer does.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dirFd, entry.c_str(), 0) == 0) ++removed;
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+  const Parts parts = Split(path);
+  if (parts.name.empty() || (size && !data)) return false;
+  mode_t mode = 0644;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return false;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  RemoveSaveLeftovers(path);
+
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ok = ok && ::fchmod(fd, mode) == 0;
+  ok = ok && WriteAll(fd, data, size);
+  ok = ok && ::fsync(fd) == 0;
+  // Renamed while still locked, so that no other save takes it for a leftover.
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);
+  if (!ok) return false;
+  // The rename itself reaches the disk with the folder.
+  const int dirFd = ::open(parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
