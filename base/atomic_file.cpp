@@ -26,15 +26,40 @@ Parts Split(const std::string& path) {
   return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// NAME followed by '.' and the six letters or digits mkstemp puts in place of XXXXXX.
+// The six characters mkstemp put in place of XXXXXX, as a save's temporary has them: letters
+// or digits with at least one capital and one small letter. A word in one case ("backup",
+// "OLD123") is a file of the player's own, such as a copy kept by hand, and never taken for
+// a leftover; the writer below only ever keeps names of mixed case.
+bool IsTempTail(const char* tail) {
+  bool upper = false, lower = false;
+  for (size_t i = 0; i + 1 < kTempSuffix; ++i) {
+    const char c = tail[i];
+    upper = upper || (c >= 'A' && c <= 'Z');
+    lower = lower || (c >= 'a' && c <= 'z');
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return upper && lower;
+}
+
+// NAME followed by '.' and a temporary's six characters.
 bool IsLeftoverName(const char* entry, const std::string& name) {
   if (std::strlen(entry) != name.size() + kTempSuffix) return false;
   if (std::memcmp(entry, name.data(), name.size()) != 0 || entry[name.size()] != '.') return false;
-  for (size_t i = name.size() + 1; i < name.size() + kTempSuffix; ++i) {
-    const char c = entry[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return IsTempTail(entry + name.size() + 1);
+}
+
+// Creates the temporary NAME.XXXXXX exclusively; a name that would not be recognised as a
+// leftover later (one case only) is given back and another drawn.
+int MakeTemp(const std::string& path, std::string* temp) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    *temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp->data());
+    if (fd < 0) return -1;
+    if (IsTempTail(temp->c_str() + path.size() + 1)) return fd;
+    ::unlink(temp->c_str());
+    ::close(fd);
   }
-  return true;
+  return -1;
 }
 
 bool WriteAll(int fd, const void* data, size_t size) {
@@ -89,8 +114,8 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
   }
   RemoveSaveLeftovers(path);
 
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  std::string temp;
+  const int fd = MakeTemp(path, &temp);
   if (fd < 0) return false;
   bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   ok = ok && ::fchmod(fd, mode) == 0;

@@ -19,5 +19,7 @@
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
 
 // Removes the leftover temporary files NAME.XXXXXX of `path` (regular files of this user
-// that no save holds). Called by WriteFileAtomically; returns how many were removed.
+// that no save holds, whose six characters mix capital and small letters as every temporary
+// of this writer does, so that a player's own NAME.backup stays). Called by WriteFileAtomically; returns how many were
+// removed.
 int RemoveSaveLeftovers(const std::string& path);

@@ -260,11 +260,17 @@ TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLef
     fs::permissions(c.file, fs::perms(0640));
     const std::string file = c.file;
     Write((file + ".a1B2c3").c_str(), "left by a killed save");
+    Write((file + ".backup").c_str(), "the player's own copy");
+    Write((file + ".OLD123").c_str(), "the player's own copy");
     fs::create_symlink("Victim", file + ".tmp");  // planted where a fixed temporary name would go
     ASSERT_EQ(c.save(), 1);
     EXPECT_NE(Read(c.file), "old");
     EXPECT_EQ(int(fs::status(c.file).permissions()), 0640);
     EXPECT_FALSE(fs::exists(file + ".a1B2c3"));
+    EXPECT_TRUE(fs::exists(file + ".backup")) << "a file of the player's own is no leftover";
+    EXPECT_TRUE(fs::exists(file + ".OLD123")) << "a file of the player's own is no leftover";
+    fs::remove(file + ".backup");
+    fs::remove(file + ".OLD123");
     EXPECT_TRUE(fs::is_symlink(file + ".tmp"));
     EXPECT_FALSE(fs::exists("Victim")) << "the write went through the planted link";
     fs::remove(file + ".tmp");
