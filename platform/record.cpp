@@ -22,7 +22,66 @@ struct Replay {
   std::vector<std::pair<uint32_t, PlatformMessage>> messages;
   size_t nextMessage = 0;
   std::map<uint32_t, std::vector<uint8_t>> held;  // frame -> 256 flags, from that frame on
+  bool hasCommandLine = false;
+  std::string commandLine;
 } g_replay;
+
+constexpr uint32_t kFrameMs = 20;  // the frame loop runs a frame at most every 20 ms
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+bool Unescape(const std::string& s, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      *out += s[i];
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    if (s[i] == '\\') *out += '\\';
+    else if (s[i] == 'n') *out += '\n';
+    else if (s[i] == 'r') *out += '\r';
+    else return false;
+  }
+  return true;
+}
+
+// What a session can have recorded, or why this recording cannot be one.
+std::string Inconsistency(const Replay& r) {
+  uint32_t expect = 1, clock = 0;
+  for (auto [frame, c] : r.frameClock) {
+    if (frame != expect) return "frame " + std::to_string(expect) + " is missing";
+    if (frame > 1 && int32_t(c - clock) < int32_t(kFrameMs))
+      return "frame " + std::to_string(frame) + " comes " + std::to_string(int32_t(c - clock)) +
+             " ms after the one before";
+    clock = c;
+    ++expect;
+  }
+  const uint32_t frames = expect - 1;
+  for (size_t i = 1; i < r.messages.size(); ++i)
+    if (r.messages[i].first < r.messages[i - 1].first) return "messages out of order";
+  // While the window is inactive no frame runs: before each frame the messages recorded up to
+  // it leave the window active.
+  bool active = false;
+  size_t next = 0;
+  for (uint32_t f = 0; f < frames; ++f) {
+    for (; next < r.messages.size() && r.messages[next].first <= f; ++next)
+      if (r.messages[next].second.type == PM_ACTIVATEAPP) active = r.messages[next].second.wParam != 0;
+    if (!active)
+      return "the window is inactive after frame " + std::to_string(f) + ", but frame " + std::to_string(f + 1) +
+             " follows";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -57,6 +116,14 @@ void RecordMessage(uint32_t frame, const PlatformMessage& m) {
   if (g_out) std::fprintf(g_out, "M %u %u %u %u\n", frame, m.type, m.wParam, m.lParam);
 }
 
+void RecordCommandLine(const std::string& commandLine) {
+  if (g_out) std::fprintf(g_out, "C %s\n", Escape(commandLine).c_str());
+}
+
+void RecordFlush() {
+  if (g_out) std::fflush(g_out);
+}
+
 void RecordHeld(uint32_t frame, const uint8_t held[256]) {
   if (!g_out || std::memcmp(held, g_lastHeld, 256) == 0) return;
   std::memcpy(g_lastHeld, held, 256);
@@ -81,9 +148,13 @@ bool ReplayOpen(const std::string& path, std::string* error) {
     std::string tag;
     if (!(ls >> tag)) continue;
     bool ok = true;
-    if (tag == "F") {
+    if (tag == "C") {
+      ok = !g_replay.hasCommandLine && line.size() >= 2 && Unescape(line.substr(2), &g_replay.commandLine);
+      g_replay.hasCommandLine = ok;
+    } else if (tag == "F") {
       uint32_t n, c;
       ok = bool(ls >> n >> c);
+      ok = ok && !g_replay.frameClock.count(n);
       if (ok) g_replay.frameClock[n] = c;
     } else if (tag == "T") {
       uint32_t v;
@@ -115,7 +186,18 @@ bool ReplayOpen(const std::string& path, std::string* error) {
       return false;
     }
   }
+  if (const std::string why = Inconsistency(g_replay); !why.empty()) {
+    if (error) *error = path + ": inconsistent recording: " + why;
+    g_replay = Replay{};
+    return false;
+  }
   g_replay.on = true;
+  return true;
+}
+
+bool ReplayCommandLine(std::string* commandLine) {
+  if (!g_replay.hasCommandLine) return false;
+  *commandLine = g_replay.commandLine;
   return true;
 }
 

@@ -102,8 +102,10 @@ void Pump() {
   }
   if (g.window && !g.closeSent && g.config.frames >= 0 && done >= uint32_t(g.config.frames)) {
     g.closeSent = true;
-    if (const HeadlessScript::Item* w = g.script.Waiting())
+    if (const HeadlessScript::Item* w = g.script.Waiting()) {
       std::fprintf(stderr, "script line %d: still waiting for '%s' after %u frames\n", w->line, w->text.c_str(), done);
+      PlatformSetExitStatus(3);
+    }
     PlatformQueuePush({PM_CLOSE, 0, 0});
   }
 }
