@@ -51,7 +51,8 @@ void SaveSettings() {
   bool ok = true;
   for (int i = 0; i < 3; ++i) {
     char line[32];
-    const int n = std::snprintf(line, sizeof line, kFormats[i], int(values[i]));
+    // Every option is written as 0 or 1, whatever value the file gave it.
+    const int n = std::snprintf(line, sizeof line, kFormats[i], values[i] ? 1 : 0);
     // The format's "\n" becomes CR LF on disk.
     ok = ok && n > 1 && std::fwrite(line, 1, size_t(n - 1), f) == size_t(n - 1) && std::fwrite("\r\n", 1, 2, f) == 2;
   }

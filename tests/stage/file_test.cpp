@@ -108,7 +108,7 @@ TEST_P(Refused, LoaderEndsWithTheFatalMessage) {
         std::fprintf(stderr, "loaded\n");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "マップが開けない");
+      ::testing::ExitedWithCode(1), "マップが開けない");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, Refused, ::testing::ValuesIn(kRefused),
@@ -122,7 +122,7 @@ TEST(StageLoad, MissingFileEndsWithTheFatalMessage) {
         LoadStage("Maps\\Nowhere\\Stage99.tmq");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "マップが開けない");
+      ::testing::ExitedWithCode(1), "マップが開けない");
 }
 
 TEST(StageParse, AcceptsSectionsAnywhereAndTitleWithoutZero) {
