@@ -32,9 +32,9 @@ TEST(MusicEnd, EveryTrackDoesWhatItsRowSays) {
     bool loops;
     bool logoVoice;
   } cases[] = {
-      {1, false, true},  {2, true, false},   {3, true, false},   {4, false, false},  {5, true, false},
-      {7, true, false},  {8, true, false},   {9, false, false},  {10, false, false}, {11, false, false},
-      {12, false, false}, {13, false, false},
+      {1, false, true},   {2, true, false},   {3, true, false},   {4, false, false},
+      {5, true, false},   {7, true, false},   {8, true, false},   {9, false, false},
+      {10, false, false}, {11, false, false}, {12, false, false}, {13, false, false},
   };
   TraceCapture trace;
   for (const Case& c : cases) {
