@@ -13,8 +13,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Chunk(const char* id, const Bytes& body) {
   const uint32_t n = uint32_t(body.size());
-  Bytes c = {uint8_t(id[0]), uint8_t(id[1]), uint8_t(id[2]), uint8_t(id[3]),
-             uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8),  uint8_t(n)};
+  Bytes c = {uint8_t(id[0]),   uint8_t(id[1]),   uint8_t(id[2]),  uint8_t(id[3]),
+             uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
   for (uint8_t b : body) c.push_back(b);
   return c;
 }
@@ -23,8 +23,8 @@ Bytes Chunk(const char* id, const Bytes& body) {
 // note at tick 48 (running status for its note-off at 144), a program change at 96.
 Bytes TwoTracks() {
   Bytes f = Chunk("MThd", {0, 1, 0, 2, 0, 96});
-  const Bytes t0 = Chunk("MTrk", {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20, 96, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40, 96, 0xFF,
-                                  0x2F, 0});
+  const Bytes t0 =
+      Chunk("MTrk", {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20, 96, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40, 96, 0xFF, 0x2F, 0});
   const Bytes t1 = Chunk("MTrk", {48, 0x91, 60, 100, 48, 0xC1, 5, 48, 0x91, 60, 0, 0, 0xFF, 0x2F, 0});
   for (uint8_t b : t0) f.push_back(b);
   for (uint8_t b : t1) f.push_back(b);

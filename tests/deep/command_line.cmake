@@ -74,14 +74,28 @@ if(_last_out MATCHES "stage 1")
   set(_failures "${_failures}\n--frames 100 did not stop the replay:\n${_last_out}")
 endif()
 
-# Killed from outside, the recording and the trace keep every frame up to the last one.
-execute_process(COMMAND ${OLV2} --headless --trace --record killed.rec WORKING_DIRECTORY ${_deep}
-                OUTPUT_FILE ${_deep}/killed.txt TIMEOUT 3 RESULT_VARIABLE _rc)
+# Killed from outside once 50 frames are on disk, the recording and the trace keep every frame
+# up to the last one (no record or line cut short).
+file(WRITE ${_deep}/kill.sh [=[
+"$1" --headless --trace --record killed.rec > killed.txt &
+pid=$!
+n=0
+while [ $n -lt 1200 ]; do
+  c=$(grep -c '^F' killed.rec 2>/dev/null)
+  [ "${c:-0}" -ge 50 ] && break
+  sleep 0.05
+  n=$((n + 1))
+done
+kill -9 $pid
+wait $pid 2>/dev/null
+exit 0
+]=])
+execute_process(COMMAND sh kill.sh ${OLV2} WORKING_DIRECTORY ${_deep} RESULT_VARIABLE _rc)
 file(READ ${_deep}/killed.rec _killed)
 file(READ ${_deep}/killed.txt _trace)
 string(REGEX MATCHALL "\nF [0-9]+ " _frames "${_killed}")
 list(LENGTH _frames _count)
-if(_count LESS 1 OR NOT _killed MATCHES "\n$" OR NOT _trace MATCHES "\n$")
+if(_count LESS 50 OR NOT _killed MATCHES "\n$" OR NOT _trace MATCHES "\n$")
   set(_failures "${_failures}\nkilled run: ${_count} frames recorded, the recording or trace ends mid-line")
 endif()
 
