@@ -54,7 +54,8 @@ void SaveSettings() {
   std::string text;
   for (int i = 0; i < 3; ++i) {
     char line[32];
-    const int n = std::snprintf(line, sizeof line, kFormats[i], int(values[i]));
+    // Every option is written as 0 or 1, whatever value the file gave it.
+    const int n = std::snprintf(line, sizeof line, kFormats[i], values[i] ? 1 : 0);
     if (n <= 1 || size_t(n) >= sizeof line) return;
     // The format's "\n" becomes CR LF on disk.
     text.append(line, size_t(n - 1));

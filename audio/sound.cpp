@@ -95,7 +95,9 @@ void SoundEffect::Play() {
   }
   PlatformSoundRewind(buffer);
   PlatformSoundPlay(buffer);
-  if (id || path) PlatformTrace("sound %d", id);
+  // A stage's own goal sound is a file of its own, not one of the numbered effects.
+  if (path && path != SoundFilePath(id)) PlatformTrace("sound goal");
+  else if (id || path) PlatformTrace("sound %d", id);
 }
 
 int SoundEffect::IsPlaying() const { return buffer && PlatformSoundIsPlaying(buffer) ? 1 : 0; }

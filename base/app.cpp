@@ -23,5 +23,5 @@ void FatalError(const char* message) {
   // No handler, or one that returned: nothing is running that needs releasing.
   std::fprintf(stderr, "%s\n", message ? sjis::ToUtf8(message).c_str() : "");
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(1);
 }

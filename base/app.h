@@ -25,7 +25,7 @@ struct AppRecord {
   const char* fatalMessage = nullptr;  // Shift-JIS text of a pending fatal error
   int16_t scene = SceneOpening;
   int16_t testPlay = 0;
-  char* testMapPath = nullptr;  // 256 bytes in test play, null otherwise
+  char* testMapPath = nullptr;  // the whole command line in test play, null otherwise
   uint32_t frameInterval = 0;
   uint32_t lastTick = 0;
 };
@@ -44,9 +44,9 @@ struct RunRecord {
 };
 extern RunRecord Run;
 
-// Ends the program with a fatal message (Shift-JIS), shown once everything is released. The
-// program's entry installs the handler that does the release; without one the message goes
-// to stderr and the program ends at once.
+// Ends the program with a fatal message (Shift-JIS), shown once everything is released, and
+// exit status 1. The program's entry installs the handler that does the release; without one
+// the message goes to stderr and the program ends at once.
 using FatalHandler = void (*)(const char* message);
 void SetFatalHandler(FatalHandler handler);
 [[noreturn]] void FatalError(const char* message);

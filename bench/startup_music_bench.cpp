@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/sound.h"
@@ -17,6 +19,8 @@
 #include "platform/platform.h"
 #include "shell/startup.h"
 #include "shell/winmain.h"
+
+int64_t SdlMusicLongestLockWaitNs();  // platform/sdl2/music.cpp
 
 namespace {
 
@@ -69,6 +73,32 @@ void BM_MusicTrackSwitch(benchmark::State& state) {
   PlatformStop();
 }
 BENCHMARK(BM_MusicTrackSwitch)->Unit(benchmark::kMicrosecond);
+
+// The longest time the audio callback waited for the music lock across 100 track switches,
+// one every 10 ms while the audio thread renders (counter lock_wait_us).
+void BM_MusicSwitchLockWait(benchmark::State& state) {
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  StartPlatform(false);
+  if (!PlatformSoundInit() || SdlMusicLongestLockWaitNs() < 0) {
+    state.SkipWithError("no audio device or no soundfont");
+    PlatformStop();
+    return;
+  }
+  const std::string dir = OLV2_GAME_DIR;
+  const std::string tracks[2] = {dir + "/Midi/Main.mid", dir + "/Midi/opening.mid"};
+  int i = 0;
+  for (auto _ : state) {
+    PlatformMusicCommand("close all");
+    PlatformMusicCommand(("open " + tracks[i ^= 1] + " type sequencer alias BGM").c_str());
+    PlatformMusicCommand("play BGM from 0 notify");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  state.counters["lock_wait_us"] = double(SdlMusicLongestLockWaitNs()) / 1000.0;
+  PlatformMusicCommand("close all");
+  PlatformSoundShutdown();
+  PlatformStop();
+}
+BENCHMARK(BM_MusicSwitchLockWait)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_DrawTiles(benchmark::State& state) {
   StartPlatform(true);

@@ -70,9 +70,8 @@ void ReportArrival(const Person* p, const char* name, int32_t& lastX, int32_t& l
 }
 
 void StartAttempt() {
-  char path[kStagePathBuffer] = {};
-  BuildStagePath(path);
-  LoadStage(path);
+  const std::string path = BuildStagePath();
+  LoadStage(path.c_str());
   PlatformTrace("stage %d", Run.stage);
   // The chosen child's figures replace the first block of the person sheet.
   Surface* sheet = Run.child ? Tiles3 : Tiles2;

@@ -34,15 +34,14 @@ void DeleteAll(T**& array, int16_t& count) {
 
 }  // namespace
 
-void BuildStagePath(char* buffer) {
-  if (App.testPlay && App.testMapPath) {
-    // The command line's path is kept whole up to 255 characters; the buffer holds 199.
-    std::snprintf(buffer, kStagePathBuffer, "%s", App.testMapPath);
-    return;
-  }
+std::string BuildStagePath() {
+  // Test play: the command line's path, whole.
+  if (App.testPlay && App.testMapPath) return App.testMapPath;
   static const char* const kFolders[3] = {"Easy", "Normal", "Hard"};
   const char* folder = kFolders[Run.level >= 0 && Run.level < 3 ? Run.level : 0];
-  std::snprintf(buffer, kStagePathBuffer, "Maps\\%s\\Stage%02d.tmq", folder, int(Run.stage));
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "Maps\\%s\\Stage%02d.tmq", folder, int(Run.stage));
+  return buffer;
 }
 
 void FreeStage() {

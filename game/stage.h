@@ -44,12 +44,9 @@ extern StageRecord Stage;
 // index may be looked up; indices the file does not name are 0. Named kAttr* in rules.h.
 extern uint8_t TileAttr[256];
 
-// The size of the buffer BuildStagePath writes into.
-constexpr size_t kStagePathBuffer = 200;
-// Writes the path of the stage to load (test play: the command line's path, cut to
-// kStagePathBuffer - 1 characters; otherwise "Maps\<Easy|Normal|Hard>\StageNN.tmq" from
-// Run.level and Run.stage) into a buffer of kStagePathBuffer bytes.
-void BuildStagePath(char* buffer);
+// The path of the stage to load: in test play the command line's path, whole; otherwise
+// "Maps\<Easy|Normal|Hard>\StageNN.tmq" from Run.level and Run.stage.
+std::string BuildStagePath();
 // Replaces the current stage with the one in the file. A missing, unreadable or damaged file
 // ends the program with "マップが開けない" (FatalError) before anything of the new stage exists.
 void LoadStage(const char* path);

@@ -72,11 +72,15 @@ const PlatformBackend* HeadlessBackend();
 int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, const PlatformBackend* windowed,
                       const PlatformBackend* headless);
 
-// The program's exit status for a run whose loop ended with `loopStatus`: 3 instead of 0
-// when a headless run stopped (--frames) while its script still waited for an event.
-int PlatformExitStatus(int loopStatus);
-// Called by the headless backend when it stops a run whose script still waits.
-void PlatformNoteScriptUnfinished();
+// The command line of the session (the stage file of test play, or empty). A recording stores
+// it; a replay without one takes the recorded one, and refuses one that differs (false with
+// a message in `error`).
+bool PlatformSessionCommandLine(std::string* commandLine, std::string* error);
+
+// The exit status the program ends with after a normal close: 0, or 2 when a replay met an
+// inconsistent recording, 3 when a headless script still waited when --frames ran out.
+int PlatformExitStatus();
+void PlatformSetExitStatus(int status);
 
 // Queue access for the backends.
 void PlatformQueuePush(const PlatformMessage& msg);

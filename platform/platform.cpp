@@ -24,7 +24,26 @@ uint32_t g_frame = 0;
 uint32_t g_lastFrameClock = 0;     // recording: the frame clock reading that let a frame run
 uint8_t g_heldSnapshot[256] = {};  // recording: the keys held in the current frame
 bool g_replayEndSent = false;
-bool g_scriptUnfinished = false;  // the headless run stopped while its script still waited
+uint32_t g_clockAskedFrame = 0;  // replay: the frame whose recorded clock was last handed out
+int g_clockAsked = 0;            // and how often in a row
+int g_exitStatus = 0;
+
+// A path given relative to the folder the program was started from, made absolute before the
+// program moves to its own folder.
+std::string FromStartFolder(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return path;
+  return std::string(cwd) + "/" + path;
+}
+
+// A replay that cannot go on the way the session did: said once, and the window closed.
+void EndInconsistentReplay(const char* why) {
+  if (g_exitStatus == 2) return;
+  std::fprintf(stderr, "inconsistent recording %s: %s at frame %u\n", g_config.replay.c_str(), why, g_frame);
+  g_exitStatus = 2;
+  g_queue.push_back({PM_CLOSE, 0, 0});
+}
 
 // The options, as --help lists them: one line each (an option added to the parser below
 // gets its line here, and in the manual page).
@@ -140,8 +159,13 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     return 0;
   }
   g_config.headless = wantHeadless;
+  g_config.script = FromStartFolder(g_config.script);
+  g_config.shotDir = FromStartFolder(g_config.shotDir);
+  g_config.record = FromStartFolder(g_config.record);
+  g_config.replay = FromStartFolder(g_config.replay);
   g_replayEndSent = false;
-  g_scriptUnfinished = false;
+  g_clockAsked = 0;
+  g_exitStatus = 0;
   if (!g_config.record.empty() && !RecordOpen(g_config.record)) {
     std::fprintf(stderr, "%s: cannot write %s\n", program, g_config.record.c_str());
     return 0;
@@ -172,9 +196,24 @@ void PlatformStop() {
 
 const PlatformConfig& PlatformGetConfig() { return g_config; }
 
-void PlatformNoteScriptUnfinished() { g_scriptUnfinished = true; }
+bool PlatformSessionCommandLine(std::string* commandLine, std::string* error) {
+  if (Recording()) RecordCommandLine(*commandLine);
+  if (!Replaying()) return true;
+  std::string recorded;
+  const bool has = ReplayCommandLine(&recorded);
+  if (commandLine->empty()) {
+    *commandLine = recorded;
+    return true;
+  }
+  if (has && recorded == *commandLine) return true;
+  if (error)
+    *error = g_config.replay + ": the session was recorded with " +
+             (recorded.empty() ? std::string("no stage") : "the stage " + recorded) + ", not " + *commandLine;
+  return false;
+}
 
-int PlatformExitStatus(int loopStatus) { return loopStatus == 0 && g_scriptUnfinished ? 3 : loopStatus; }
+int PlatformExitStatus() { return g_exitStatus; }
+void PlatformSetExitStatus(int status) { g_exitStatus = status; }
 
 std::string PlatformExePath() {
   char buf[4096];
@@ -265,6 +304,12 @@ int PlatformGetMessage(PlatformMessage* msg) {
 
 void PlatformWaitMessage(uint32_t timeoutMs) {
   if (!g_queue.empty() || !g_backend) return;
+  // A replay waiting for a message with none left before the next recorded frame would wait
+  // forever (an inactive window the recording never activates again).
+  if (Replaying() && timeoutMs == 0xFFFFFFFFu) {
+    EndInconsistentReplay("the window stays inactive");
+    return;
+  }
   g_backend->wait(timeoutMs);
 }
 
@@ -300,6 +345,10 @@ uint32_t PlatformFrameClock() {
   if (!g_backend) return 0;
   uint32_t v;
   if (Replaying() && ReplayFrameClock(g_frame + 1, &v)) {
+    // The recorded reading let the frame run; asked again for the same frame, it did not.
+    g_clockAsked = g_clockAskedFrame == g_frame + 1 ? g_clockAsked + 1 : 1;
+    g_clockAskedFrame = g_frame + 1;
+    if (g_clockAsked > 4) EndInconsistentReplay("the frame clock does not let the frame run");
     if (g_backend->setClock) g_backend->setClock(v);
     return v;
   }
@@ -316,6 +365,11 @@ void PlatformFrameBegin() {
     RecordHeld(g_frame, g_heldSnapshot);
   }
   if (g_backend) g_backend->frameBegin(g_frame);
+}
+
+void PlatformFrameEnd() {
+  RecordFlush();
+  std::fflush(stdout);
 }
 
 uint32_t PlatformFrameNumber() { return g_frame; }

@@ -80,6 +80,9 @@ uint32_t PlatformFrameClock();
 // Called by the frame loop each time a frame is about to run (before the scene handler).
 // The headless backend counts frames here and feeds scripted input; --record logs here.
 void PlatformFrameBegin();
+// Called by the frame loop when a frame has run: the trace and a recording are flushed, so a
+// program killed from outside keeps them up to its last frame.
+void PlatformFrameEnd();
 // The number of frames begun so far (the first frame is 1 once it has begun).
 uint32_t PlatformFrameNumber();
 

@@ -1,5 +1,6 @@
 #include "platform/record.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,15 +15,77 @@ uint8_t g_lastHeld[256] = {};
 
 struct Replay {
   bool on = false;
-  std::map<uint32_t, uint32_t> frameClock;
+  // Every record takes a few bytes of memory for the few bytes of its line, so a recording
+  // never needs much more memory than its file's size.
+  std::vector<uint32_t> frameClock;  // frame N at [N - 1]
   std::vector<uint32_t> ticks;
   size_t nextTick = 0;
   std::vector<uint8_t> playing;
   size_t nextPlaying = 0;
   std::vector<std::pair<uint32_t, PlatformMessage>> messages;
   size_t nextMessage = 0;
-  std::map<uint32_t, std::vector<uint8_t>> held;  // frame -> 256 flags, from that frame on
+  struct Held {
+    uint32_t frame;       // from this frame on
+    uint32_t begin, end;  // its keys in heldKeys
+  };
+  std::vector<Held> held;  // in frame order
+  std::vector<uint8_t> heldKeys;
+  bool hasCommandLine = false;
+  std::string commandLine;
 } g_replay;
+
+constexpr uint32_t kFrameMs = 20;  // the frame loop runs a frame at most every 20 ms
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+bool Unescape(const std::string& s, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\') {
+      *out += s[i];
+      continue;
+    }
+    if (++i >= s.size()) return false;
+    if (s[i] == '\\') *out += '\\';
+    else if (s[i] == 'n') *out += '\n';
+    else if (s[i] == 'r') *out += '\r';
+    else return false;
+  }
+  return true;
+}
+
+// What a session can have recorded, or why this recording cannot be one.
+std::string Inconsistency(const Replay& r) {
+  for (size_t i = 1; i < r.frameClock.size(); ++i) {
+    const int32_t step = int32_t(r.frameClock[i] - r.frameClock[i - 1]);
+    if (step < int32_t(kFrameMs))
+      return "frame " + std::to_string(i + 1) + " comes " + std::to_string(step) + " ms after the one before";
+  }
+  const uint32_t frames = uint32_t(r.frameClock.size());
+  for (size_t i = 1; i < r.messages.size(); ++i)
+    if (r.messages[i].first < r.messages[i - 1].first) return "messages out of order";
+  // While the window is inactive no frame runs: before each frame the messages recorded up to
+  // it leave the window active.
+  bool active = false;
+  size_t next = 0;
+  for (uint32_t f = 0; f < frames; ++f) {
+    for (; next < r.messages.size() && r.messages[next].first <= f; ++next)
+      if (r.messages[next].second.type == PM_ACTIVATEAPP) active = r.messages[next].second.wParam != 0;
+    if (!active)
+      return "the window is inactive after frame " + std::to_string(f) + ", but frame " + std::to_string(f + 1) +
+             " follows";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -57,6 +120,14 @@ void RecordMessage(uint32_t frame, const PlatformMessage& m) {
   if (g_out) std::fprintf(g_out, "M %u %u %u %u\n", frame, m.type, m.wParam, m.lParam);
 }
 
+void RecordCommandLine(const std::string& commandLine) {
+  if (g_out) std::fprintf(g_out, "C %s\n", Escape(commandLine).c_str());
+}
+
+void RecordFlush() {
+  if (g_out) std::fflush(g_out);
+}
+
 void RecordHeld(uint32_t frame, const uint8_t held[256]) {
   if (!g_out || std::memcmp(held, g_lastHeld, 256) == 0) return;
   std::memcpy(g_lastHeld, held, 256);
@@ -81,10 +152,15 @@ bool ReplayOpen(const std::string& path, std::string* error) {
     std::string tag;
     if (!(ls >> tag)) continue;
     bool ok = true;
-    if (tag == "F") {
+    if (tag == "C") {
+      ok = !g_replay.hasCommandLine && line.size() >= 2 && Unescape(line.substr(2), &g_replay.commandLine);
+      g_replay.hasCommandLine = ok;
+    } else if (tag == "F") {
       uint32_t n, c;
       ok = bool(ls >> n >> c);
-      if (ok) g_replay.frameClock[n] = c;
+      // Frames come in order, each once: 1, 2, 3...
+      ok = ok && n == g_replay.frameClock.size() + 1;
+      if (ok) g_replay.frameClock.push_back(c);
     } else if (tag == "T") {
       uint32_t v;
       ok = bool(ls >> v);
@@ -101,11 +177,15 @@ bool ReplayOpen(const std::string& path, std::string* error) {
     } else if (tag == "K") {
       uint32_t n;
       ok = bool(ls >> n);
-      std::vector<uint8_t> held(256, 0);
+      ok = ok && (g_replay.held.empty() || n >= g_replay.held.back().frame);
+      const uint32_t begin = uint32_t(g_replay.heldKeys.size());
       int k;
       while (ok && ls >> k)
-        if (k >= 0 && k < 256) held[size_t(k)] = 1;
-      if (ok) g_replay.held[n] = held;
+        if (k >= 0 && k < 256) g_replay.heldKeys.push_back(uint8_t(k));
+      if (ok) {
+        if (!g_replay.held.empty() && g_replay.held.back().frame == n) g_replay.held.pop_back();
+        g_replay.held.push_back({n, begin, uint32_t(g_replay.heldKeys.size())});
+      }
     } else {
       ok = false;
     }
@@ -115,7 +195,18 @@ bool ReplayOpen(const std::string& path, std::string* error) {
       return false;
     }
   }
+  if (const std::string why = Inconsistency(g_replay); !why.empty()) {
+    if (error) *error = path + ": inconsistent recording: " + why;
+    g_replay = Replay{};
+    return false;
+  }
   g_replay.on = true;
+  return true;
+}
+
+bool ReplayCommandLine(std::string* commandLine) {
+  if (!g_replay.hasCommandLine) return false;
+  *commandLine = g_replay.commandLine;
   return true;
 }
 
@@ -134,9 +225,8 @@ bool ReplaySoundPlaying(int* value) {
 }
 
 bool ReplayFrameClock(uint32_t frame, uint32_t* value) {
-  auto it = g_replay.frameClock.find(frame);
-  if (it == g_replay.frameClock.end()) return false;
-  *value = it->second;
+  if (frame == 0 || frame > g_replay.frameClock.size()) return false;
+  *value = g_replay.frameClock[frame - 1];
   return true;
 }
 
@@ -150,8 +240,12 @@ bool ReplayNextMessage(uint32_t done, PlatformMessage* m) {
 }
 
 const uint8_t* ReplayHeld(uint32_t frame) {
-  static const uint8_t none[256] = {};
-  auto it = g_replay.held.upper_bound(frame);
-  if (it == g_replay.held.begin()) return none;
-  return (--it)->second.data();
+  static uint8_t flags[256];
+  std::memset(flags, 0, sizeof flags);
+  auto it = std::upper_bound(g_replay.held.begin(), g_replay.held.end(), frame,
+                             [](uint32_t f, const Replay::Held& h) { return f < h.frame; });
+  if (it == g_replay.held.begin()) return flags;
+  --it;
+  for (uint32_t i = it->begin; i < it->end; ++i) flags[g_replay.heldKeys[i]] = 1;
+  return flags;
 }

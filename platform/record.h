@@ -4,6 +4,7 @@
 //
 // File (text, one record a line):
 //   olv2-record 1
+//   C TEXT             the session's command line (the test-play stage), backslash-escaped
 //   F N CLOCK          frame N ran when the frame clock read CLOCK
 //   T VALUE            the game read the clock (in order)
 //   P VALUE            the game asked whether a sound is playing (in order)
@@ -25,9 +26,15 @@ void RecordSoundPlaying(int value);
 void RecordFrame(uint32_t frame, uint32_t frameClock);
 void RecordMessage(uint32_t frame, const PlatformMessage& m);
 void RecordHeld(uint32_t frame, const uint8_t held[256]);
+void RecordCommandLine(const std::string& commandLine);
+void RecordFlush();
 
-// Replaying (the headless backend).
+// Replaying (the headless backend). A recording that cannot have come from a session is
+// refused: frames not numbered 1, 2, 3..., a frame clock that advances less than a frame's
+// 20 ms, messages out of order, or the window left inactive while more frames follow.
 bool ReplayOpen(const std::string& path, std::string* error);
+// The recorded command line; false when the recording holds none.
+bool ReplayCommandLine(std::string* commandLine);
 bool Replaying();
 // The next clock reading of the recording; false when none is left.
 bool ReplayTicks(uint32_t* value);

@@ -1,6 +1,7 @@
 // The program: starts the platform (window or headless) and runs the game.
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,13 @@ int main(int argc, char** argv) {
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) commandLine = std::string(cwd) + "/" + commandLine;
   }
+  std::string error;
+  if (!PlatformSessionCommandLine(&commandLine, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    PlatformStop();
+    return 2;
+  }
   const int code = WinMain(commandLine);
   PlatformStop();
-  return PlatformExitStatus(code);
+  return code ? code : PlatformExitStatus();
 }

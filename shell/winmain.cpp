@@ -30,7 +30,7 @@ namespace {
 int16_t g_tracedScene = -1;  // the scene last reported to the trace
 
 // The fatal error of a running program: everything is released, the message shown, and the
-// program ends.
+// program ends with status 1.
 [[noreturn]] void EndWithFatalMessage(const char* message) {
   App.fatalMessage = message;
   Shutdown();
@@ -40,7 +40,7 @@ int16_t g_tracedScene = -1;  // the scene last reported to the trace
   }
   PlatformStop();
   std::fflush(nullptr);
-  std::_Exit(0);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -128,6 +128,7 @@ int FrameTick() {
   if (App.scene >= 0 && App.scene < SceneQuit)
     if (SceneHandler h = kSceneTable[App.scene].frame) h();
   FlipDisplay();
+  PlatformFrameEnd();
   return 1;
 }
 
@@ -164,8 +165,9 @@ void EnterTestPlay(const std::string& commandLine) {
   App.testPlay = 1;
   App.scene = SceneSetup;
   delete[] App.testMapPath;
-  App.testMapPath = new char[256]();
-  std::memcpy(App.testMapPath, commandLine.data(), commandLine.size() < 255 ? commandLine.size() : 255);
+  // The whole command line, however long the path the system allows.
+  App.testMapPath = new char[commandLine.size() + 1]();
+  std::memcpy(App.testMapPath, commandLine.data(), commandLine.size());
 }
 
 int WinMain(const std::string& commandLine) {

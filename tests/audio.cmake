@@ -1,6 +1,7 @@
 # Sound effects and WAV reading (headless), the sound settings file, and the real music and
 # sound devices on SDL's disk driver.
-olv2_test(test_audio ${CMAKE_CURRENT_SOURCE_DIR}/audio/wav_sound_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/audio/settings_test.cpp)
+olv2_test(test_audio ${CMAKE_CURRENT_SOURCE_DIR}/audio/wav_sound_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/audio/settings_test.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/audio/music_end_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/audio/midi_events_test.cpp)
 
 add_executable(test_music_device ${CMAKE_CURRENT_SOURCE_DIR}/audio/music_device_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/audio/sdl_sound_test.cpp)

@@ -9,3 +9,7 @@ set_tests_properties(olv2_unknown_option PROPERTIES WILL_FAIL TRUE)
 add_test(NAME olv2_deep_folder
          COMMAND ${CMAKE_COMMAND} -DGAME=${OLV2_GAME_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/deep-work
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/deep/deep_folder.cmake)
+
+add_test(NAME olv2_command_line
+         COMMAND ${CMAKE_COMMAND} -DGAME=${OLV2_GAME_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/command-line-work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/deep/command_line.cmake)

@@ -102,7 +102,7 @@ void Pump() {
     g.closeSent = true;
     if (const HeadlessScript::Item* w = g.script.Waiting()) {
       std::fprintf(stderr, "script line %d: still waiting for '%s' after %u frames\n", w->line, w->text.c_str(), done);
-      PlatformNoteScriptUnfinished();
+      PlatformSetExitStatus(3);
     }
     PlatformQueuePush({PM_CLOSE, 0, 0});
   }

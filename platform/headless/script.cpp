@@ -10,6 +10,21 @@
 
 int HeadlessKeyFromName(const std::string& name) { return InputCodeFromName(name); }
 
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A decimal number of 0 to 2^32 - 1, digits only.
+bool ParseU32(const std::string& s, uint32_t* out) {
+  if (s.empty() || s.size() > 10 || !std::all_of(s.begin(), s.end(), IsDigit)) return false;
+  const unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
+  if (v > 0xFFFFFFFFull) return false;
+  *out = uint32_t(v);
+  return true;
+}
+
+}  // namespace
+
 bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string* error) {
   items_.clear();
   next_ = 0;
@@ -18,6 +33,8 @@ bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string
   std::istringstream in(text);
   std::string line;
   int lineNo = 0;
+  int lastAbsoluteLine = 0;  // the last line with an absolute frame, and that frame
+  uint32_t lastAbsolute = 0;
   while (std::getline(in, line)) {
     ++lineNo;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -31,9 +48,10 @@ bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string
     Item item;
     item.line = lineNo;
     if (first == "clock") {
-      unsigned long v;
-      if (!(ls >> v) || (ls >> extra)) return fail("expected: clock MILLISECONDS");
-      if (clock) *clock = uint32_t(v);
+      std::string value;
+      uint32_t v;
+      if (!(ls >> value) || (ls >> extra) || !ParseU32(value, &v)) return fail("expected: clock MILLISECONDS");
+      if (clock) *clock = v;
       continue;
     }
     if (first == "wait") {
@@ -49,12 +67,22 @@ bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string
       item.relative = true;
       number.erase(0, 1);
     }
-    char* end = nullptr;
-    const unsigned long frame = std::strtoul(number.c_str(), &end, 10);
-    if (number.empty() || *end || !std::isdigit(static_cast<unsigned char>(number[0])))
+    uint32_t frame = 0;
+    if (!ParseU32(number, &frame)) {
+      if (!number.empty() && std::all_of(number.begin(), number.end(), IsDigit))
+        return fail("frame " + first + " does not fit in 32 bits");
       return fail("expected a frame number, +N, clock or wait, got '" + first + "'");
+    }
+    // Lines run in file order, so an absolute frame before an earlier line's would run late.
+    if (!item.relative) {
+      if (lastAbsoluteLine && frame < lastAbsolute)
+        return fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(lastAbsolute) +
+                    " of line " + std::to_string(lastAbsoluteLine));
+      lastAbsoluteLine = lineNo;
+      lastAbsolute = frame;
+    }
     if (!(ls >> verb >> key) || (ls >> extra)) return fail("expected: FRAME down|up|press KEY");
-    item.frame = uint32_t(frame);
+    item.frame = frame;
     item.vkey = HeadlessKeyFromName(key);
     if (item.vkey < 0) return fail("unknown key '" + key + "'");
     if (verb == "down") item.kind = Item::Down;

@@ -1,45 +1,118 @@
 // The music device of the SDL2 backend: MIDI through FluidSynth, fed into SDL2_mixer's
 // music hook. One synthesizer with the General MIDI soundfont is made once when the sound
-// device opens; every "open" makes a new player, so a track switch costs only the parse of
-// one small MIDI file. The natural end of a track is found on the main thread by polling the
-// player from the message pump, never from the audio thread; a track that was closed or
-// replaced never reports an end.
+// device opens. The file of a track is read and parsed into its channel events on the main
+// thread when it is opened, outside the lock the audio thread takes; the audio callback only
+// sends the events that fall due into the synthesizer, sample-exactly, as it renders.
+//
+// The natural end of a track is its length as computed from the file, counted on the same
+// clock as the frames from the moment it starts: the main thread reports it from the message
+// pump once that time has passed (within a frame), so the real device and the headless run
+// report it on the same frame. A track that was closed or replaced never reports an end.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/regular_file.h"
 #include "platform/backend.h"
+#include "platform/midi_length.h"
 #include "platform/music_command.h"
 #include "platform/sdl2/audio.h"
 
 namespace {
 
+// A track being played: the parsed file and the audio thread's position in it.
+struct Playing {
+  std::shared_ptr<const MidiSequence> sequence;
+  uint64_t sample = 0;  // samples rendered since the start
+  size_t next = 0;      // the next event to send
+};
+
 struct Music {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
-  fluid_player_t* player = nullptr;  // the opened track, or null
-  std::vector<uint8_t> track;        // the opened track's file, read whole (empty: none)
-  bool notifyPending = false;        // a started track whose end has not been reported
-  std::mutex lock;                   // guards synth and player against the audio thread
+  int frequency = 44100;
+  // Main thread only.
+  std::shared_ptr<const MidiSequence> opened;  // the opened track, or null
+  bool notifyPending = false;                  // a started track whose end has not been reported
+  uint64_t endAt = 0;                          // when it ends, on NowMs()
+  // Guarded by the lock, which the audio callback takes for every buffer.
+  std::mutex lock;
+  std::unique_ptr<Playing> playing;
+  bool reset = false;  // silence the synthesizer before rendering the next buffer
+  std::atomic<int64_t> longestWaitNs{0};
 };
 
 Music* g_music = nullptr;
 
+// Milliseconds on the clock the backend's frame clock reads.
+uint64_t NowMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_BOOTTIME, &ts);
+  return uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
+}
+
+void Send(fluid_synth_t* s, const MidiEvent& e) {
+  const int ch = e.status & 0x0F;
+  switch (e.status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(s, ch, e.data1); break;
+    case 0x90:
+      if (e.data2) fluid_synth_noteon(s, ch, e.data1, e.data2);
+      else fluid_synth_noteoff(s, ch, e.data1);
+      break;
+    case 0xA0: fluid_synth_key_pressure(s, ch, e.data1, e.data2); break;
+    case 0xB0: fluid_synth_cc(s, ch, e.data1, e.data2); break;
+    case 0xC0: fluid_synth_program_change(s, ch, e.data1); break;
+    case 0xD0: fluid_synth_channel_pressure(s, ch, e.data1); break;
+    case 0xE0: fluid_synth_pitch_bend(s, ch, (e.data2 & 0x7F) << 7 | (e.data1 & 0x7F)); break;
+    default: break;
+  }
+}
+
 void Render(void*, Uint8* stream, int len) {
   Music* m = g_music;
+  const auto asked = std::chrono::steady_clock::now();
   std::unique_lock<std::mutex> hold(m->lock);
+  const int64_t waited =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - asked).count();
+  if (waited > m->longestWaitNs.load(std::memory_order_relaxed))
+    m->longestWaitNs.store(waited, std::memory_order_relaxed);
+  if (m->reset) {
+    fluid_synth_all_sounds_off(m->synth, -1);
+    fluid_synth_system_reset(m->synth);
+    m->reset = false;
+  }
   const int frames = len / 4;  // 16-bit stereo
-  if (m->synth) fluid_synth_write_s16(m->synth, frames, stream, 0, 2, stream, 1, 2);
-  else SDL_memset(stream, 0, size_t(len));
+  Playing* p = m->playing.get();
+  int done = 0;
+  while (done < frames) {
+    int chunk = frames - done;
+    if (p) {
+      const auto& events = p->sequence->events;
+      const double perUs = m->frequency / 1e6;
+      while (p->next < events.size() && uint64_t(double(events[p->next].us) * perUs) <= p->sample)
+        Send(m->synth, events[p->next++]);
+      if (p->next < events.size()) {
+        const uint64_t due = uint64_t(double(events[p->next].us) * perUs);
+        if (due - p->sample < uint64_t(chunk)) chunk = int(due - p->sample);
+      }
+    }
+    Uint8* at = stream + size_t(done) * 4;
+    fluid_synth_write_s16(m->synth, chunk, at, 0, 2, at, 1, 2);
+    done += chunk;
+    if (p) p->sample += uint64_t(chunk);
+  }
 }
 
 // Only a regular file is handed to the synthesizer, which opens it itself.
@@ -57,13 +130,15 @@ std::string FindSoundfont() {
   return {};
 }
 
-void DeletePlayer(Music* m) {
-  if (!m->player) return;
-  fluid_player_stop(m->player);
-  delete_fluid_player(m->player);
-  m->player = nullptr;
-  fluid_synth_all_sounds_off(m->synth, -1);
-  fluid_synth_system_reset(m->synth);
+// Replaces the playing track (null: silence). The old one is freed after the lock is given
+// back, so the audio thread never waits for more than the exchange.
+void Switch(Music* m, std::unique_ptr<Playing> next) {
+  {
+    std::lock_guard<std::mutex> hold(m->lock);
+    m->playing.swap(next);
+    m->reset = true;
+  }
+  next.reset();
 }
 
 }  // namespace
@@ -77,13 +152,13 @@ void SdlMusicOpen(int frequency) {
     return;
   }
   auto* m = new Music;
+  m->frequency = frequency;
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
   fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
   fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
   m->settings = new_fluid_settings();
   fluid_settings_setnum(m->settings, "synth.sample-rate", double(frequency));
   fluid_settings_setnum(m->settings, "synth.gain", 0.5);
-  fluid_settings_setstr(m->settings, "player.timing-source", "sample");
   fluid_settings_setint(m->settings, "synth.reverb.active", 1);
   fluid_settings_setint(m->settings, "synth.chorus.active", 0);
   m->synth = new_fluid_synth(m->settings);
@@ -101,12 +176,8 @@ void SdlMusicOpen(int frequency) {
 void SdlMusicClose() {
   if (!g_music) return;
   Mix_HookMusic(nullptr, nullptr);
-  {
-    std::lock_guard<std::mutex> hold(g_music->lock);
-    DeletePlayer(g_music);
-    delete_fluid_synth(g_music->synth);
-    g_music->synth = nullptr;
-  }
+  g_music->playing.reset();
+  delete_fluid_synth(g_music->synth);
   delete_fluid_settings(g_music->settings);
   delete g_music;
   g_music = nullptr;
@@ -117,37 +188,29 @@ uint32_t SdlMusicCommand(const char* command) {
   if (c.kind == MusicCommand::Invalid) return 1;
   Music* m = g_music;
   if (!m) return c.kind == MusicCommand::CloseAll ? 0 : 1;  // no device: silent
-  std::lock_guard<std::mutex> hold(m->lock);
   switch (c.kind) {
     case MusicCommand::CloseAll:
-      DeletePlayer(m);
-      m->track.clear();
+      m->opened.reset();
       m->notifyPending = false;
+      Switch(m, nullptr);
       return 0;
     case MusicCommand::Open: {
-      DeletePlayer(m);
+      m->opened.reset();
       m->notifyPending = false;
-      // Read here, as a regular file only (a named pipe would stall the synthesizer's own
-      // open), and kept for every play of the track.
-      m->track.clear();
-      if (!ReadRegularFile(c.path.c_str(), size_t(16) << 20, &m->track) || m->track.size() < 4 ||
-          std::memcmp(m->track.data(), "MThd", 4) != 0) {
-        m->track.clear();
-        return 1;
-      }
+      Switch(m, nullptr);
+      auto sequence = std::make_shared<MidiSequence>();
+      if (!MidiParseFile(c.path.c_str(), sequence.get())) return 1;
+      m->opened = std::move(sequence);
       return 0;
     }
     case MusicCommand::Play: {
-      if (m->track.empty()) return 1;
-      // Every play starts from the first note: a fresh player on the opened file.
-      DeletePlayer(m);
-      m->player = new_fluid_player(m->synth);
-      if (!m->player || fluid_player_add_mem(m->player, m->track.data(), m->track.size()) != FLUID_OK ||
-          fluid_player_play(m->player) != FLUID_OK) {
-        DeletePlayer(m);
-        return 1;
-      }
+      if (!m->opened) return 1;
+      // Every play starts from the first note.
+      auto next = std::make_unique<Playing>();
+      next->sequence = m->opened;
+      m->endAt = NowMs() + uint64_t(m->opened->lengthMs);
       m->notifyPending = true;
+      Switch(m, std::move(next));
       return 0;
     }
     default: return 1;
@@ -157,16 +220,9 @@ uint32_t SdlMusicCommand(const char* command) {
 // From the message pump, on the main thread.
 void SdlMusicPoll() {
   Music* m = g_music;
-  if (!m || !m->notifyPending) return;
-  bool ended;
-  {
-    std::lock_guard<std::mutex> hold(m->lock);
-    ended = m->player && fluid_player_get_status(m->player) == FLUID_PLAYER_DONE;
-  }
-  if (ended) {
-    m->notifyPending = false;
-    PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
-  }
+  if (!m || !m->notifyPending || NowMs() < m->endAt) return;
+  m->notifyPending = false;
+  PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
 }
 
 void SdlMusicSetVolume(int level) {
@@ -175,3 +231,6 @@ void SdlMusicSetVolume(int level) {
   if (g_music->synth)
     fluid_synth_set_gain(g_music->synth, 0.5f * float(level < 0 ? 0 : level > 100 ? 100 : level) / 100.0f);
 }
+
+// The longest time the audio callback has waited for the lock, in nanoseconds (measurements).
+int64_t SdlMusicLongestLockWaitNs() { return g_music ? g_music->longestWaitNs.load() : -1; }

@@ -18,10 +18,12 @@ int ReadSourceBitmap(const char* path, SourceBitmap* out) {
   size_t got = 0;
   if (!file.ReadAt(0, fileHeader, sizeof fileHeader, &got)) return RZP_ERR_BMP_FILE_HEADER;
   if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return RZP_ERR_NOT_BITMAP;
-  if (got < sizeof fileHeader) return RZP_ERR_BMP_FILE_HEADER;
 
+  // Headers read past the end of the file are zeros: a file of "BM" alone has a bit count of
+  // 0 and is refused as not 8 bits per pixel, before its sizes are looked at.
   uint8_t info[kBmpInfoHeaderSize] = {};
-  if (!file.ReadExact(kBmpFileHeaderSize, info, sizeof info)) return RZP_ERR_BMP_INFO_HEADER;
+  size_t infoGot = 0;
+  if (!file.ReadAt(kBmpFileHeaderSize, info, sizeof info, &infoGot)) return RZP_ERR_BMP_INFO_HEADER;
   const uint32_t infoSize = Get32(info);
   const int32_t width = int32_t(Get32(info + 4));
   const int32_t height = int32_t(Get32(info + 8));
@@ -29,10 +31,11 @@ int ReadSourceBitmap(const char* path, SourceBitmap* out) {
   const uint32_t compression = Get32(info + 16);
   const uint32_t imageSize = Get32(info + 20);
   const uint32_t coloursUsed = Get32(info + 32);
-  // Older 12-byte core headers have another layout; anything shorter than 40 bytes is refused.
-  if (infoSize < kBmpInfoHeaderSize || infoSize > 4096) return RZP_ERR_BMP_INFO_HEADER;
   if (bitCount != 8) return RZP_ERR_NOT_8BIT;
   if (compression != 0) return RZP_ERR_BMP_COMPRESSED;
+  if (got < sizeof fileHeader) return RZP_ERR_BMP_FILE_HEADER;
+  // Older 12-byte core headers have another layout; anything shorter than 40 bytes is refused.
+  if (infoGot < sizeof info || infoSize < kBmpInfoHeaderSize || infoSize > 4096) return RZP_ERR_BMP_INFO_HEADER;
   // Entries hold width and height as 16-bit values; a negative height is a top-down bitmap.
   if (width < 0 || width > 32767 || height < -32767 || height > 32767) return RZP_ERR_BMP_INFO_HEADER;
   if (coloursUsed > 256) return RZP_ERR_BMP_INFO_HEADER;

@@ -126,7 +126,8 @@ int32_t GetPaletteEntry(const char* path, int32_t paletteIndex, void* rgb768) {
   uint8_t palette[kPaletteSize] = {};
   size_t got = 0;
   if (!file.ReadAt(pos, palette, sizeof palette, &got)) return RZP_ERR_READ_PALETTE;
-  std::memcpy(rgb768, palette, sizeof palette);
+  // A read that meets the end of the file gives fewer bytes; the caller's others stay.
+  std::memcpy(rgb768, palette, got);
   return RZP_OK;
 }
 

@@ -48,11 +48,21 @@ int EncodeBitmap(const char* bitmapPath, Encoded* e) {
 
 // Reads a whole container for a patch-and-replace, after the common checks; the file is
 // closed again before the replacement is written.
+// The header of a container to rewrite, read as the readers read it: zero-filled past the end
+// of the file, so a short file that does not begin with the signature is not a container
+// (-1) and only a short one that does is a header that cannot be read (-3).
+int ReadHeaderToRewrite(InFile& file, uint8_t* header) {
+  std::memset(header, 0, size_t(kHeaderSize));
+  size_t got = 0;
+  if (!file.ReadAt(0, header, size_t(kHeaderSize), &got)) return RZP_ERR_HEADER;
+  if (std::memcmp(header, "RZP", 3) != 0) return RZP_ERR_NOT_CONTAINER;
+  return got == size_t(kHeaderSize) ? RZP_OK : RZP_ERR_HEADER;
+}
+
 int LoadContainer(const char* path, uint8_t* header, std::vector<uint8_t>* bytes) {
   InFile file;
   if (!path || !file.Open(MapPath(path))) return RZP_ERR_OPEN;
-  if (!file.ReadExact(0, header, size_t(kHeaderSize))) return RZP_ERR_HEADER;
-  if (std::memcmp(header, "RZP", 3) != 0) return RZP_ERR_NOT_CONTAINER;
+  if (const int rc = ReadHeaderToRewrite(file, header); rc != RZP_OK) return rc;
   bytes->assign(size_t(file.Size()), 0);
   if (!file.ReadExact(0, bytes->data(), bytes->size())) return RZP_ERR_HEADER;
   return RZP_OK;
@@ -109,8 +119,7 @@ int32_t AddBmpToRZP(const char* containerPath, const char* bitmapPath, int32_t p
   InFile in;
   uint8_t header[kHeaderSize] = {};
   if (!containerPath || !in.Open(MapPath(containerPath))) return RZP_ERR_OPEN;
-  if (!in.ReadExact(0, header, sizeof header)) return RZP_ERR_HEADER;
-  if (std::memcmp(header, "RZP", 3) != 0) return RZP_ERR_NOT_CONTAINER;
+  if (const int hrc = ReadHeaderToRewrite(in, header); hrc != RZP_OK) return hrc;
   const int32_t paletteCount = PaletteCount(header);
   const int32_t imageCount = ImageCount(header);
   const int64_t fileSize = in.Size();
@@ -261,14 +270,14 @@ int32_t CalcRZPSize(const void* pixels, int32_t mode, const RzpBitmapInfoHeader*
   if (mode == 0 || mode == 1) {
     std::vector<uint8_t> sequence;
     if (header && pixels && header->biWidth > 0) {
-      const size_t stride = Stride(header->biWidth);
-      // Rows are what the image size holds; an image size of 0 (allowed for uncompressed
-      // bitmaps) means the header's height, as it does for the compressors.
-      const size_t sizeRows = header->biSizeImage / stride;
-      const int64_t h = std::llabs(int64_t(header->biHeight));
-      size_t rows = sizeRows;
-      if (h > 0) rows = header->biSizeImage ? std::min(size_t(h), sizeRows) : size_t(h);
-      sequence = GatherPixels(static_cast<const uint8_t*>(pixels), header->biWidth, rows, stride);
+      // Only the width and the image size count: the image size bytes of the pixels, less
+      // the alignment bytes at the end of each row (a last partial row included).
+      const size_t width = size_t(header->biWidth), stride = Stride(header->biWidth);
+      const size_t size = header->biSizeImage;
+      const uint8_t* p = static_cast<const uint8_t*>(pixels);
+      sequence.reserve(size / stride * width + std::min(size % stride, width));
+      for (size_t row = 0; row < size; row += stride)
+        sequence.insert(sequence.end(), p + row, p + row + std::min(width, size - row));
     }
     if (mode == 1) Encode(sequence, nullptr, &control, &data);
     else CountPlainRuns(sequence, &control, &data);
@@ -304,9 +313,12 @@ int32_t SetOrgName(const char* containerPath, int32_t imageIndex, const char* na
   if (imageIndex < 0 || imageIndex >= ImageCount(header) || pos < 0) return RZP_ERR_SEEK_ENTRY;
   if (pos + kEntrySize > int64_t(bytes.size())) return RZP_ERR_READ_ENTRY;
   if (!name) return RZP_ERR_WRITE_ENTRY;
+  // The name, cut to the field, and one zero byte when it is shorter; the bytes after that
+  // zero stay as they were.
   uint8_t* field = bytes.data() + pos;
-  std::memset(field, 0, kNameSize);
-  std::memcpy(field, name, strnlen(name, kNameSize));
+  const size_t n = strnlen(name, kNameSize);
+  std::memcpy(field, name, n);
+  if (n < size_t(kNameSize)) field[n] = 0;
   return Replace(containerPath, bytes, RZP_ERR_WRITE_ENTRY);
 }
 

@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -19,7 +21,7 @@ namespace {
 
 // A format-0 MIDI file: one note of `noteTicks` at the start, then silence up to `endTicks`
 // (96 ticks a quarter note at 120 bpm: 192 ticks a second).
-std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks) {
+std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks, uint8_t program = 0) {
   std::vector<uint8_t> t;
   auto vlq = [&](uint32_t v) {
     uint8_t b[5];
@@ -29,7 +31,7 @@ std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks) {
     while (n) t.push_back(b[--n]);
   };
   vlq(0), t.insert(t.end(), {0xFF, 0x51, 3, 0x07, 0xA1, 0x20});  // 500000 us a quarter
-  vlq(0), t.insert(t.end(), {0xC0, 0});
+  vlq(0), t.insert(t.end(), {0xC0, program});
   vlq(0), t.insert(t.end(), {0x90, 60, 110});
   vlq(noteTicks), t.insert(t.end(), {0x80, 60, 0});
   vlq(endTicks - noteTicks), t.insert(t.end(), {0xFF, 0x2F, 0});
@@ -42,12 +44,15 @@ std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks) {
 
 class MusicDevice : public ::testing::Test {
  protected:
+  // The disk driver's pause after each buffer in ms; null: the buffer's own duration (real time).
+  virtual const char* DiskDelay() const { return "2"; }
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("olv2-music-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     out = (dir / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    if (DiskDelay()) setenv("SDL_DISKAUDIODELAY", DiskDelay(), 1);
+    else unsetenv("SDL_DISKAUDIODELAY");
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     unsetenv("DISPLAY");
     char arg0[] = "olv2";
@@ -61,9 +66,9 @@ class MusicDevice : public ::testing::Test {
     PlatformStop();
     std::filesystem::remove_all(dir);
   }
-  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks) {
+  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, uint8_t program = 0) {
     const std::string p = (dir / name).string();
-    const auto bytes = Midi(noteTicks, endTicks);
+    const auto bytes = Midi(noteTicks, endTicks, program);
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return p;
@@ -160,6 +165,55 @@ TEST_F(MusicDevice, UnknownCommandsAndMissingFilesFail) {
   EXPECT_NE(PlatformMusicCommand(("open " + (dir / "none.mid").string() + " type sequencer alias BGM").c_str()), 0u);
   EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
   EXPECT_EQ(Notices(200), 0);
+}
+
+// In real time: the end is reported when the track's length has passed on the frame clock,
+// not when the synthesizer's voices have died away, and a looping track restarts at once.
+class MusicDeviceRealTime : public MusicDevice {
+ protected:
+  const char* DiskDelay() const override { return nullptr; }
+};
+
+TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
+  // An organ note held through the whole 250 ms track (48 ticks), so that any pause between
+  // two rounds is silence in the output.
+  const std::string p = Track("held.mid", 48, 48, 19);
+  const int64_t lengthMs = 250;
+  Start(p);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<int64_t> ends;
+  while (ends.size() < 4 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+    PlatformMessage m;
+    while (PlatformGetMessage(&m))
+      if (m.type == PM_MUSICNOTIFY && m.wParam == 1) {
+        ends.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        PlatformMusicCommand("play BGM from 0 notify");
+      }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  PlatformMusicCommand("close all");
+  ASSERT_EQ(ends.size(), 4u);
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const int64_t due = lengthMs * int64_t(i + 1);
+    EXPECT_GE(ends[i], due - 5) << "round " << i;
+    EXPECT_LE(ends[i], due + 60) << "round " << i;
+  }
+  // The longest stretch of silence between the first sound and the last restart.
+  std::ifstream f(out, std::ios::binary);
+  std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t frames = b.size() / 4, last = std::min(frames, size_t(44100 * ends.back() / 1000));
+  size_t first = 0, run = 0, longest = 0;
+  auto sample = [&](size_t i) {
+    return std::abs(int(int16_t(uint16_t(uint8_t(b[i * 4])) | uint8_t(b[i * 4 + 1]) << 8)));
+  };
+  while (first < last && sample(first) < 50) ++first;
+  ASSERT_LT(first, last) << "the track made no sound";
+  for (size_t i = first; i < last; ++i) {
+    run = sample(i) < 50 ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LT(longest, size_t(44100 / 10)) << "a pause of " << longest * 1000 / 44100 << " ms";
 }
 
 }  // namespace

@@ -77,6 +77,13 @@ TEST_F(Settings, SaveWritesExactlyThreeCrLfLinesAndReadsBack) {
   Options = {1, 0, 1};
   SaveSettings();
   EXPECT_EQ(Read(), "BGM     = 1\r\nSE      = 0\r\nGoalSnd = 1\r\n");
+  // Values other than 0 and 1 read from the file are written back as 1.
+  Write("BGM = 7\nSE = -3\nGoalSnd = 0\n");
+  LoadSettings();
+  SaveSettings();
+  EXPECT_EQ(Read(), "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 0\r\n");
+  Options = {1, 0, 1};
+  SaveSettings();
   Options = OptionsRecord{};
   LoadSettings();
   EXPECT_EQ(Options.bgmOn, 1u);

@@ -109,18 +109,18 @@ TEST_F(FrameLoop, CloseRequestDestroysTheWindowAndPostsQuit) {
   EXPECT_TRUE(quit);
 }
 
-TEST(TestPlay, CommandLineKeptUnchangedUpToTwoHundredFiftyFiveCharacters) {
+TEST(TestPlay, CommandLineKeptUnchangedWhateverItsLength) {
   GameHarness game;
   struct Case {
     std::string line;
     std::string kept;
   };
-  const std::string longLine(300, 'a');
+  const std::string longLine = "/" + std::string(4000, 'a') + "/x.tmq";
   const Case cases[] = {
       {"/maps/x.tmq", "/maps/x.tmq"},
       {"\"/maps/with blank.tmq\"", "\"/maps/with blank.tmq\""},  // quotes kept, no trimming
       {" padded ", " padded "},
-      {longLine, std::string(255, 'a')},
+      {longLine, longLine},
   };
   for (const Case& c : cases) {
     App = AppRecord{};

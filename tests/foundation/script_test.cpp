@@ -24,6 +24,14 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
       {"wait\n", "script line 1: expected: wait EVENT"},
       {"clock\n", "script line 1: expected: clock MILLISECONDS"},
       {"+x press A\n", "script line 1: expected a frame number, +N, clock or wait, got '+x'"},
+      // Absolute frames in file order: equal frames and relative lines between them are fine.
+      {"5 down A\nwait goal\n+9 up A\n5 up A\n", ""},
+      {"40 press A\n# later\nwait goal\n+0 press B\n30 press C\n",
+       "script line 5: frame 30 comes before frame 40 of line 1"},
+      {"4294967295 press A\n", ""},
+      {"4294967296 press A\n", "script line 1: frame 4294967296 does not fit in 32 bits"},
+      {"+99999999999 press A\n", "script line 1: frame +99999999999 does not fit in 32 bits"},
+      {"clock 4294967296\n", "script line 1: expected: clock MILLISECONDS"},
   };
   for (const Case& c : cases) {
     HeadlessScript s;

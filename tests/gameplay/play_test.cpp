@@ -58,7 +58,7 @@ TEST_F(ReportTest, GoalSoundOnlyWithTheOption) {
     bool sound;
     Lines events;
   } cases[] = {
-      {"option on", 1, true, {"goal", "music 9", "sound 0"}},
+      {"option on", 1, true, {"goal", "music 9", "sound goal"}},
       {"option off", 0, true, {"goal", "music 9"}},
       {"no goal sound", 1, false, {"goal", "music 9"}},
   };

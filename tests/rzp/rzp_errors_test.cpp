@@ -122,9 +122,14 @@ const ErrorCase kErrorCases[] = {
     // Source bitmaps (CompressBmpFile and AddBmpToRZP read them alike).
     {"bitmap missing", RZP_ERR_BMP_OPEN,
      [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.dir.Path("none.bmp")), 1); }},
-    {"bitmap file header cut", RZP_ERR_BMP_FILE_HEADER,
+    // Headers read past the end of a short file are zeros: a bit count of 0.
+    {"bitmap file header cut", RZP_ERR_NOT_8BIT,
      [](const Files& f) {
        return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.Put("cut.bmp", {'B', 'M', 1, 2, 3})), 1);
+     }},
+    {"bitmap of BM alone (append)", RZP_ERR_NOT_8BIT,
+     [](const Files& f) {
+       return AddBmpToRZP(C(f.rzp), C(f.Put("bm.bmp", {'B', 'M'})), 0, 1);
      }},
     {"not a bitmap", RZP_ERR_NOT_BITMAP,
      [](const Files& f) { return CompressBmpFile(C(f.dir.Path("n.rzp")), C(f.other), 1); }},
@@ -269,6 +274,17 @@ const ErrorCase kErrorCases[] = {
        return SetOrgName(C(f.Put("h.rzp", {'R', 'Z', 'P', '2'})), 0, "a");
      }},
     {"SetOrgName: not a container", RZP_ERR_NOT_CONTAINER, [](const Files& f) { return SetOrgName(C(f.bmp), 0, "a"); }},
+    // A file shorter than the header that does not begin with the signature is no container.
+    {"SetOrgName: short non-container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) {
+       return SetOrgName(C(f.Put("s.rzp", {'B', 'M', 6})), 0, "a");
+     }},
+    {"SetPaletteEntry: short non-container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) {
+       return SetPaletteEntry(C(f.Put("s.rzp", {'R', 'Z'})), 0, g_buffer);
+     }},
+    {"AddBmpToRZP: short non-container", RZP_ERR_NOT_CONTAINER,
+     [](const Files& f) { return AddBmpToRZP(C(f.Put("s.rzp", {'x'})), C(f.bmp), 0, 1); }},
     {"SetOrgName: version 1", RZP_ERR_VERSION,
      [](const Files& f) { return SetOrgName(C(f.Patched("v.rzp", [](Bytes& b) { b[3] = '1'; })), 0, "a"); }},
     {"SetOrgName: entry past the end of the file", RZP_ERR_READ_ENTRY,

@@ -57,7 +57,12 @@ TEST_P(Names, SetThenGet) {
   for (size_t at : Changed(before, ReadFile(k.rzp))) EXPECT_TRUE(at >= field && at < field + 20) << at;
   const Bytes after = ReadFile(k.rzp);
   const size_t len = std::strlen(c.read);
-  for (size_t i = len; i < 20; ++i) EXPECT_EQ(after[field + i], 0) << "name field not zero after the name";
+  // The name and one zero byte are written; the bytes after that zero keep the old name's
+  // ("second.bmp"), so that two writers give byte-identical containers.
+  if (len < 20) {
+    EXPECT_EQ(after[field + len], 0) << "no zero after the name";
+  }
+  for (size_t i = len + 1; i < 20; ++i) EXPECT_EQ(after[field + i], before[field + i]) << "name byte " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, Names,
@@ -92,6 +97,23 @@ TEST(Palettes, SetThenGetBothLayouts) {
     EXPECT_EQ(pe[size_t(4 * i + 2)], pal[size_t(3 * i + 2)]);
     EXPECT_EQ(pe[size_t(4 * i + 3)], 0x40 + i % 3) << "flags byte changed";
   }
+}
+
+// A palette that the end of the file cuts short is read as far as it goes; the caller's bytes
+// beyond that stay as they were (GetPalEntryPE, reading into zeros, gives zeros there).
+TEST(Palettes, ShortPaletteLeavesTheRestOfTheBuffer) {
+  Container k;
+  Bytes file = ReadFile(k.rzp);
+  file.resize(16 + 100);
+  WriteFile(k.rzp, file);
+  Bytes rgb(768, 0xAB);
+  ASSERT_EQ(GetPaletteEntry(k.rzp.c_str(), 0, rgb.data()), RZP_OK);
+  EXPECT_EQ(Bytes(rgb.begin(), rgb.begin() + 100), Bytes(file.begin() + 16, file.end()));
+  EXPECT_EQ(Bytes(rgb.begin() + 100, rgb.end()), Bytes(668, 0xAB));
+  Bytes pe(1024, 0xCD);
+  ASSERT_EQ(GetPalEntryPE(k.rzp.c_str(), 0, pe.data()), RZP_OK);
+  EXPECT_EQ(pe[4 * 40], 0);  // entry 40 lies past the end of the file
+  EXPECT_EQ(pe[4 * 40 + 3], 0xCD);
 }
 
 // Indices that would write outside the palette table or the directory are refused and

@@ -242,6 +242,29 @@ INSTANTIATE_TEST_SUITE_P(Modes, CalcSize,
                                            CalcCase{"mode 0, no pixels", 0, {}, 1, 1}),
                          [](const ::testing::TestParamInfo<CalcCase>& i) { return "case" + std::to_string(i.index); });
 
+// Only the width and the image size count: the height plays no part.
+TEST(CalcSizeRows, ImageSizeAloneGivesTheRows) {
+  const Bytes pixels = {1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8, 8, 8, 8, 8, 9};
+  struct Case {
+    int32_t height;
+    uint32_t size, control, data;
+  } cases[] = {
+      {1, 16, 4, 9},  // both rows: 1, a literal run of 2..7, a run of eight 8s, then 9
+      {2, 0, 1, 1},   // no pixel bytes at all
+      {-5, 8, 3, 8},  // the first row only: 1, 2..7, 8
+  };
+  for (const Case& c : cases) {
+    RzpBitmapInfoHeader h{};
+    h.biWidth = 8;
+    h.biHeight = c.height;
+    h.biSizeImage = c.size;
+    uint32_t cs = 0, ds = 0;
+    CalcRZPSize(pixels.data(), 1, &h, &cs, &ds);
+    EXPECT_EQ(cs, c.control) << c.height << " " << c.size;
+    EXPECT_EQ(ds, c.data) << c.height << " " << c.size;
+  }
+}
+
 TEST(CalcSizeRows, AlignmentBytesAreNotCounted) {
   // Two rows of three equal pixels with different alignment bytes: one run of six.
   const Bytes pixels = {4, 4, 4, 0x11, 4, 4, 4, 0x22};

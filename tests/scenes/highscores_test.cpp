@@ -304,6 +304,7 @@ TEST_F(HighScoreFiles, PasswordLineIsOneNumberOfNameAndScore) {
   EXPECT_STREQ(end, "\r\n");
   EXPECT_EQ(line, "PASSWORD = " + std::to_string(number) + "\r\n");
   EXPECT_EQ(number, PasswordNumber(name, 12345));
+  EXPECT_EQ(number, -1388591524) << "the formula's fixed answer for this name and score";
   // Any other score or name gives another number; overwriting replaces the line.
   const int16_t other[4] = {198, 199, 5, 6};
   const int16_t swapped[4] = {199, 198, 5, 5};

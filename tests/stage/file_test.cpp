@@ -108,7 +108,7 @@ TEST_P(Refused, LoaderEndsWithTheFatalMessage) {
         std::fprintf(stderr, "loaded\n");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "マップが開けない");
+      ::testing::ExitedWithCode(1), "マップが開けない");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stage, Refused, ::testing::ValuesIn(kRefused),
@@ -122,7 +122,7 @@ TEST(StageLoad, MissingFileEndsWithTheFatalMessage) {
         LoadStage("Maps\\Nowhere\\Stage99.tmq");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "マップが開けない");
+      ::testing::ExitedWithCode(1), "マップが開けない");
 }
 
 TEST(StageParse, AcceptsSectionsAnywhereAndTitleWithoutZero) {
@@ -331,23 +331,17 @@ TEST(StagePath, LevelFolderStageNumberAndTestPlay) {
   };
   for (const Case& c : cases) {
     App.testPlay = c.testPlay;
-    char path[256];
     std::string copy = c.testPath ? c.testPath : "";
     App.testMapPath = c.testPath ? copy.data() : nullptr;
     ::Run.level = c.level;
     ::Run.stage = c.stage;
-    BuildStagePath(path);
-    EXPECT_STREQ(path, c.want);
+    EXPECT_EQ(BuildStagePath(), c.want);
   }
-  // A test-play path longer than the 200-byte buffer is cut inside it.
-  std::string longPath(255, 'a');
-  char path[256];
-  std::memset(path, 'z', sizeof path);
+  // A test-play path of any length is kept whole.
+  std::string longPath = "/" + std::string(3000, 'a') + "/stage.tmq";
   App.testPlay = 1;
   App.testMapPath = longPath.data();
-  BuildStagePath(path);
-  EXPECT_EQ(std::strlen(path), 199u);
-  EXPECT_EQ(path[200], 'z');
+  EXPECT_EQ(BuildStagePath(), longPath);
   App = AppRecord{};
   ::Run = RunRecord{};
 }

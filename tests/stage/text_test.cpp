@@ -339,25 +339,29 @@ TEST(StageCheck, NamesTheFault) {
 }
 
 // Objects and condition cells on closed tiles are warned of, not refused; attributes: tile 1 wall, 3 water.
+// The father takes an object from the cell he faces, so an object on a closed tile beside an
+// open cell is no fault.
 TEST(StageCheck, WarnsOfObjectsOnClosedTiles) {
   uint8_t attr[256] = {};
   attr[1] = 1;
   attr[3] = 3;
   const std::string head = "title ちず\ntime 40\ngoal-sound Wav\\Goal.wav\nlegend\n  . 0\n  W 1\n  ~ 3\nend\n";
-  const std::string map = "map\n  ..W...\n  ..~...\nend\n";                          // lines 9-12
-  const std::string rest = "child 0 0 right\nfather 0 1 right\ntrigger goal 1 1\n";  // lines 13-15
+  const std::string map = "map\n  .WWW..\n  .W~W..\n  .WWW..\n  ......\nend\n";      // lines 9-14
+  const std::string rest = "child 0 0 right\nfather 0 1 right\ntrigger goal 5 3\n";  // lines 15-17
   struct Case {
     const char* name;
-    const char* object;  // line 16
+    const char* object;  // line 18
     const char* says;    // empty: no closed-tile warning
     int faults;
   } cases[] = {
-      {"object on a wall", "object 2 0 life", "object at (2, 0): stands on tile 1 of attribute 1", 0},
-      {"object on water", "object 2 1 drug after 10", "object at (2, 1): stands on tile 3 of attribute 3", 0},
+      {"object on a wall with no open side", "object 2 0 life",
+       "object at (2, 0): stands on tile 1 of attribute 1, which nobody may enter, and no open cell", 0},
+      {"object on a wall beside open ground", "object 1 0 life", "", 0},
+      {"object on enclosed water", "object 2 1 drug after 10", "object at (2, 1): stands on tile 3 of attribute 3", 0},
       {"child's cell on a wall", "object 4 0 life when child at 2 0",
        "object at (4, 0): the condition cell (2, 0) is on tile 1 of attribute 1", 0},
       {"father's cell in water", "object 4 1 drug when father at 2 1", "the condition cell (2, 1) is on tile 3", 0},
-      {"open cells", "object 4 0 life when child at 3 1", "", 0},
+      {"open cells", "object 4 0 life when child at 5 1", "", 0},
       {"no object on the wall", "object 2 0 nothing when child at 2 1", "", 0},
       {"time bytes are no cell", "object 4 0 life after 512", "", 0},  // 512: bytes 2 and 0
       {"condition cell outside", "object 4 0 life when child at 9 0", "", 1},
@@ -379,7 +383,7 @@ TEST(StageCheck, WarnsOfObjectsOnClosedTiles) {
       all += tmq::FormatDiag(d) + "\n";
       if (d.text.find("nobody may enter") == std::string::npos) continue;
       ++closed;
-      found = found || (d.warning && d.line == 16 && d.text.find(c.says) != std::string::npos);
+      found = found || (d.warning && d.line == 18 && d.text.find(c.says) != std::string::npos);
     }
     EXPECT_EQ(faults, c.faults) << all;
     EXPECT_EQ(closed, *c.says ? 1 : 0) << all;
@@ -406,6 +410,39 @@ TEST(StageCheck, TitleAgainstTheGlyphTableAndMissingAttributes) {
   }
   EXPECT_TRUE(named);
   EXPECT_TRUE(warned);
+}
+
+// The goal sound is looked up in the game folder when its name is relative, as it stands when
+// it is absolute.
+TEST(StageCheck, GoalSoundRelativeOrAbsolute) {
+  TempDir game, elsewhere;
+  game.Write("Goal.wav", std::string("RIFF"));
+  const std::string absolute = elsewhere.Write("Mine.wav", std::string("RIFF"));
+  struct Case {
+    std::string name;
+    bool warned;
+  } cases[] = {
+      {"Goal.wav", false},
+      {"Gone.wav", true},
+      {absolute, false},
+      {elsewhere.Path() + "/Gone.wav", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StageData s = FromText(kSmallStage);
+    s.goalSoundName.assign(c.name.begin(), c.name.end());
+    tmq::CheckContext ctx;
+    ctx.gameDir = game.Path();
+    std::vector<tmq::Diag> diags;
+    tmq::CheckStage(s, nullptr, ctx, &diags);
+    std::string said;
+    for (const tmq::Diag& d : diags)
+      if (d.text.find("does not exist") != std::string::npos) said += d.text;
+    EXPECT_EQ(!said.empty(), c.warned) << said;
+    if (c.warned && c.name[0] == '/') {
+      EXPECT_EQ(said, "goal-sound: \"" + c.name + "\" does not exist");
+    }
+  }
 }
 
 // tmqtool itself.

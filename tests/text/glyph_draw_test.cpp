@@ -37,6 +37,7 @@ TEST_F(GlyphDraw, NumbersInBothDigitFonts) {
       {0, 1, 417, 90, 1, "0"},
       {7, 1, 428, 180, 2, "07"},
       {2147483647, 1, 0, 0, 10, "2147483647"},
+      {987654321, 1, 0, 0, 10, "0987654321"},  // every digit, 9 included
       {305, 3, 20, 30, 6, "000305"},
       {12345, 1, 100, 100, 3, "-45"},  // too large: the first place is no digit
       {-5, 1, 100, 100, 2, "0-"},      // negative: -5 has no cell

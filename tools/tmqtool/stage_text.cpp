@@ -747,7 +747,9 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   if (s.goalSoundName.empty()) {
     add(soundLine, true, "goal-sound: none given; the goal-sound option plays nothing here");
   } else if (!ctx.gameDir.empty()) {
-    std::string path = ctx.gameDir + "/" + std::string(s.goalSoundName.begin(), s.goalSoundName.end());
+    // A relative name counts from the game folder; an absolute one stands as it is.
+    std::string path(s.goalSoundName.begin(), s.goalSoundName.end());
+    if (path[0] != '/') path = ctx.gameDir + "/" + path;
     for (char& c : path)
       if (c == '\\') c = '/';
     std::string dummy;
@@ -821,16 +823,26 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
           "trigger " + std::to_string(i) + " (goal at " + at(t.column, t.row) + "): its tile has attribute " +
               std::to_string(attr(t.column, t.row)) + "; the child cannot stand there");
   }
-  // Objects and condition cells on closed tiles: allowed, but seldom meant.
+  // Objects and condition cells on closed tiles: allowed, but seldom meant. The father takes
+  // an object from the cell in front of him whatever its tile, so an object on a closed tile
+  // is reachable when an open neighbour lets him face it.
+  auto faceable = [&](int x, int y) {
+    const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    for (int d = 0; d < 4; ++d) {
+      const int nx = x + dx[d], ny = y + dy[d];
+      if (nx >= 0 && ny >= 0 && nx < s.width && ny < s.height && attr(nx, ny) == 0) return true;
+    }
+    return false;
+  };
   for (int x = 0; x < s.width; ++x)
     for (int y = 0; y < s.height; ++y) {
       const StageCellRecord& c = s.Cell(x, y);
       if (c.kind == CellNothing) continue;
       const std::string name = "object at " + at(x, y);
-      if (attr(x, y) != 0)
+      if (attr(x, y) != 0 && !faceable(x, y))
         add(cellLine(x, y), true,
             name + ": stands on tile " + std::to_string(s.Tile(x, y)) + " of attribute " + std::to_string(attr(x, y)) +
-                ", which nobody may enter");
+                ", which nobody may enter, and no open cell beside it lets the father face it");
       const int cx = c.conditionColumn, cy = c.conditionRow;
       if (c.condition == ShowOnPersonCell && cx < s.width && cy < s.height && attr(cx, cy) != 0)
         add(cellLine(x, y), true,
