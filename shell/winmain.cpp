@@ -81,7 +81,7 @@ intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
 }
 
 void DispatchKey(uint32_t key, uint32_t keyData) {
-  if (App.scene < 0 || App.scene > SceneQuit) return;
+  if (App.scene < 0 || App.scene >= kSceneCount) return;
   if (KeyHandler h = kSceneTable[App.scene].keys) h(key, keyData);
 }
 
@@ -99,7 +99,7 @@ int FrameTick() {
     DestroyMainWindow();
     return 1;
   }
-  if (App.scene >= 0 && App.scene < SceneQuit)
+  if (App.scene >= 0 && App.scene < kSceneCount)
     if (SceneHandler h = kSceneTable[App.scene].frame) h();
   FlipDisplay();
   return 1;
