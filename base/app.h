@@ -16,8 +16,9 @@ enum SceneId : int16_t {
   SceneNameEntry = 7,
   SceneRanking = 8,
   SceneEnding = 9,
-  SceneQuit = 10,
+  SceneQuit = 10,  // stays last: a new scene takes the number before it (docs/scenes.md)
 };
+constexpr int16_t kSceneCount = SceneQuit + 1;
 
 struct AppRecord {
   void* hwnd = nullptr;                // nonzero while the main window exists

@@ -91,6 +91,8 @@ void SightCheck() {
       const int32_t px = horizontal ? cx : cx + i * step;
       const int32_t py = horizontal ? cy + i * step : cy;
       if (SightBlocked(px, py)) break;
+      // Intended: unlike the look ahead, a side probe does not return; every overlapping
+      // probe plays the voice and reports the miss again.
       if (SquaresOverlap(px, py, father->X(), father->Y())) {
         PlayChildVoice(SndChild1Papa, SndChild2Papa);
         StageMiss("seen");
@@ -159,6 +161,7 @@ uint8_t JunctionTurn(int32_t index) {
       return (r == 0 || JunctionBlocked(cx - 1, cy)) ? DirRight : DirLeft;
     }
     if (!JunctionBlocked(cx - 1, cy)) {
+      // Intended: only this branch turns the person at once; the others leave it to Walk.
       p->Turn(DirLeft);
       return DirLeft;
     }

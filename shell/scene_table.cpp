@@ -11,16 +11,29 @@
 #include "shell/scenes.h"
 
 // One row per scene, in the order of the scene numbers.
-const SceneEntry kSceneTable[11] = {
-    /* SceneOpening    */ {OpeningFrame, nullptr},
-    /* SceneTitle      */ {TitleFrame, TitleKey},
-    /* SceneSetup      */ {SetupFrame, SetupKey},
-    /* SceneOptions    */ {OptionsFrame, OptionsKey},
-    /* ScenePlay       */ {PlayFrame, PlayKey},
-    /* SceneStageClear */ {StageClearFrame, nullptr},
-    /* SceneContinue   */ {ContinueFrame, ContinueKey},
-    /* SceneNameEntry  */ {NameEntryFrame, NameEntryKey},
-    /* SceneRanking    */ {RankingFrame, RankingKey},
-    /* SceneEnding     */ {EndingFrame, nullptr},
-    /* SceneQuit       */ {nullptr, nullptr},
+constexpr SceneEntry kSceneTable[kSceneCount] = {
+    {SceneOpening, OpeningFrame, nullptr},
+    {SceneTitle, TitleFrame, TitleKey},
+    {SceneSetup, SetupFrame, SetupKey},
+    {SceneOptions, OptionsFrame, OptionsKey},
+    {ScenePlay, PlayFrame, PlayKey},
+    {SceneStageClear, StageClearFrame, nullptr},
+    {SceneContinue, ContinueFrame, ContinueKey},
+    {SceneNameEntry, NameEntryFrame, NameEntryKey},
+    {SceneRanking, RankingFrame, RankingKey},
+    {SceneEnding, EndingFrame, nullptr},
+    {SceneQuit, nullptr, nullptr},
 };
+
+namespace {
+
+// A new scene needs its number in SceneId and its row here; a row missing or out of place
+// stops the build.
+constexpr bool RowsInSceneOrder() {
+  for (int16_t i = 0; i < kSceneCount; ++i)
+    if (kSceneTable[i].scene != i) return false;
+  return true;
+}
+static_assert(RowsInSceneOrder(), "kSceneTable needs one row per SceneId, in order, SceneQuit last");
+
+}  // namespace

@@ -4,13 +4,17 @@
 
 #include <cstdint>
 
+#include "base/app.h"
+
 using SceneHandler = void (*)();
 using KeyHandler = void (*)(uint32_t key, uint32_t keyData);
 
 struct SceneEntry {
+  SceneId scene;       // the row's own scene number (checked at compile time)
   SceneHandler frame;  // runs every frame; null: nothing runs
   KeyHandler keys;     // null: keys are ignored
 };
 
-// Indexed by scene number 0..10 (SceneQuit has no handler: the frame loop destroys the window).
-extern const SceneEntry kSceneTable[11];
+// Indexed by scene number, kSceneCount rows (SceneQuit has no handler: the frame loop
+// destroys the window).
+extern const SceneEntry kSceneTable[kSceneCount];

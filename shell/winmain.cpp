@@ -103,7 +103,7 @@ intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
 }
 
 void DispatchKey(uint32_t key, uint32_t keyData) {
-  if (App.scene < 0 || App.scene > SceneQuit) return;
+  if (App.scene < 0 || App.scene >= kSceneCount) return;
   if (KeyHandler h = kSceneTable[App.scene].keys) h(key, keyData);
 }
 
@@ -122,12 +122,12 @@ int FrameTick() {
     return 1;
   }
   if (ControlsHelpShown()) {
-    ControlsHelpFrame();  // the scene stands still under the help
-    return 1;
+    ControlsHelpFrame();  // the scene stands still under the help, which shows its own picture
+  } else {
+    if (App.scene >= 0 && App.scene < kSceneCount)
+      if (SceneHandler h = kSceneTable[App.scene].frame) h();
+    FlipDisplay();
   }
-  if (App.scene >= 0 && App.scene < SceneQuit)
-    if (SceneHandler h = kSceneTable[App.scene].frame) h();
-  FlipDisplay();
   PlatformFrameEnd();
   return 1;
 }

@@ -26,8 +26,6 @@
 
 namespace {
 
-std::string Str(int v) { return std::to_string(v); }
-
 class NameEntryTest : public SceneTest {
  protected:
   // A run of `score` points at `level` ends at `stage`.

@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Str(int v) { return std::to_string(v); }
-
 // ---- Opening ---------------------------------------------------------------------------
 
 TEST_F(SceneTest, OpeningRunsLogoVoiceFilmAndReachesTheTitle) {

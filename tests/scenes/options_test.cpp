@@ -25,8 +25,6 @@
 
 namespace {
 
-std::string Str(int v) { return std::to_string(v); }
-
 class OptionsTest : public SceneTest {
  protected:
   void StartOptions(const SceneDirOptions& o = {}) {

@@ -51,5 +51,8 @@ class SceneTest : public ::testing::Test {
   TraceCapture trace_;
 };
 
+// A number as the trace writes it ("sound " + Str(SndLogo)).
+inline std::string Str(int v) { return std::to_string(v); }
+
 // Resets every scene record, the run and the tables to their program-start values.
 void ResetSceneGlobals();

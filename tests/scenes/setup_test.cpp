@@ -25,8 +25,6 @@
 
 namespace {
 
-std::string Str(int v) { return std::to_string(v); }
-
 class SetupTest : public SceneTest {
  protected:
   void StartSetup(bool testPlay = false) {

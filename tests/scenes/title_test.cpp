@@ -25,8 +25,6 @@
 
 namespace {
 
-std::string Str(int v) { return std::to_string(v); }
-
 class TitleTest : public SceneTest {
  protected:
   void StartTitle(const SceneDirOptions& o = {}) {
