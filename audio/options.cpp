@@ -58,5 +58,9 @@ void SaveSettings() {
   ok = std::fflush(f) == 0 && ok;
   ok = fsync(fileno(f)) == 0 && ok;
   ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(tmp, path.c_str()) != 0) unlink(tmp);
+  if (!ok || std::rename(tmp, path.c_str()) != 0) {
+    unlink(tmp);
+    return;
+  }
+  SaveWritten();
 }

@@ -56,6 +56,7 @@ int SaveHighScores() {
     std::remove(temp.c_str());
     return 0;
   }
+  SaveWritten();
   return 1;
 }
 
@@ -115,5 +116,7 @@ int WritePasswordLine(const int16_t name[kNameLength], int32_t score) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   const bool written = std::fwrite(line, 1, size_t(n), f) == size_t(n);
-  return std::fclose(f) == 0 && written ? 1 : 0;
+  const bool closed = std::fclose(f) == 0;
+  SaveWritten();  // even a short line replaced the old one
+  return closed && written ? 1 : 0;
 }
