@@ -6,9 +6,8 @@
 // audio state, and never for a track that was closed or replaced. A track the game plays
 // again from its end notice (its loop) is started at the exact end of the last one, on the
 // audio clock, so the loop has no gap.
-#include <emscripten.h>
-
 #include <dirent.h>
+#include <emscripten.h>
 
 #include <cstdint>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "platform/music_command.h"
 #include "platform/web/web.h"
 
+// clang-format off
 // Starts fetching and decoding music/<name>.ogg for every name (a '\n'-separated list).
 EM_JS(void, web_music_prefetch, (const char* names), {
   const ctx = Module.olvAudio;
@@ -107,6 +107,7 @@ EM_JS(void, web_music_drop_loop, (), {
     m.next = null;
   }
 });
+// clang-format on
 
 namespace {
 
@@ -119,11 +120,11 @@ struct Music {
   std::string path;  // the opened track's MIDI file
   std::string name;  // its rendered file's name
   int64_t lengthMs = -1;
-  bool playing = false;        // started, its end not reached yet
-  uint32_t startedAt = 0;      // clock at its start
-  bool loopQueued = false;     // the next copy is scheduled
-  bool ended = false;          // reached its end; the notice was queued
-  uint32_t endedAt = 0;        // clock of that end
+  bool playing = false;     // started, its end not reached yet
+  uint32_t startedAt = 0;   // clock at its start
+  bool loopQueued = false;  // the next copy is scheduled
+  bool ended = false;       // reached its end; the notice was queued
+  uint32_t endedAt = 0;     // clock of that end
 };
 
 Music g_music;

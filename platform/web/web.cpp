@@ -4,13 +4,15 @@
 // (ASYNCIFY), which hands control back to the browser until the next frame is due. The
 // player's files live in an IndexedDB-backed folder restored before start and stored after
 // every save. A `script=` in the page's address feeds input like the headless --script.
+#include "platform/web/web.h"
+
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <emscripten/html5.h>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,10 @@
 #include "platform/backend.h"
 #include "platform/headless/script.h"
 #include "platform/vk.h"
-#include "platform/web/web.h"
 
 // ---- JavaScript side ---------------------------------------------------------------------
+// (JavaScript bodies: kept out of clang-format, which would read them as C++.)
+// clang-format off
 
 // The page's address parameter `name`, or null (the caller frees it).
 EM_JS(char*, web_query_param, (const char* name), {
@@ -91,6 +94,8 @@ EM_JS(int, web_audio_gate, (), { return Module.olvGate ? Module.olvGate() : 1; }
 EM_JS(void, web_alert, (const char* text), { alert(UTF8ToString(text)); });
 
 EM_JS(void, web_set_trace, (int on), { Module.olvTrace = !!on; });
+
+// clang-format on
 
 // ---- State -------------------------------------------------------------------------------
 
@@ -289,8 +294,7 @@ void FrameBegin(uint32_t) {}
 // faded in) under the page's "click or press a key" cover; the clock stands still meanwhile.
 void HoldForStart(const uint8_t* pixels, int pitch, const uint8_t* palette) {
   std::vector<uint8_t> now(size_t(kWidth) * kHeight + 1024);
-  for (int y = 0; y < kHeight; ++y)
-    std::memcpy(&now[size_t(y) * kWidth], pixels + size_t(y) * size_t(pitch), kWidth);
+  for (int y = 0; y < kHeight; ++y) std::memcpy(&now[size_t(y) * kWidth], pixels + size_t(y) * size_t(pitch), kWidth);
   std::memcpy(&now[size_t(kWidth) * kHeight], palette, 1024);
   const bool settled = now == g->previous;
   g->previous.swap(now);

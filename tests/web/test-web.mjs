@@ -155,12 +155,12 @@ try {
     await waitFor(/^frame \d+ scene 8$/, 30000);  // the ranking after the name entry
     // The page again: the title's ranking entry shows the stored table.
     lines.length = 0;
-    await page.goto(`${base}/?trace&` + script('+30 press Enter\nwait scene 1\n+100 press Down\n+110 press Down\n+120 press Enter\n'));
+    await page.goto(`${base}/?trace&` + script('+30 press Enter\nwait scene 1\n+100 press Down\n+110 press Down\n+120 press Enter\nwait scene 8\n+80 press Enter\n'));
     await waitFor(/^frame \d+ scene 8$/, 60000);
     const after = await readSave(page, 'Score.dat');
     check(after !== null && JSON.stringify(after) === JSON.stringify(before),
           `high score: the same table after the reload (${after ? after.length + ' bytes' : 'no file'})`);
-    await new Promise((r) => setTimeout(r, 2500));
+    await new Promise((r) => setTimeout(r, 4500));  // Easy's table chosen and shown
     await shot(page, 'ranking.png');
     await page.close();
   })();
