@@ -296,7 +296,12 @@ void HoldForStart(const uint8_t* pixels, int pitch, const uint8_t* palette) {
   std::vector<uint8_t> now(size_t(kWidth) * kHeight + 1024);
   for (int y = 0; y < kHeight; ++y) std::memcpy(&now[size_t(y) * kWidth], pixels + size_t(y) * size_t(pitch), kWidth);
   std::memcpy(&now[size_t(kWidth) * kHeight], palette, 1024);
-  const bool settled = now == g->previous;
+  // Settled: the same as the last frame, and a picture (not one colour, as before a fade-in).
+  bool picture = false;
+  const uint8_t* first = palette + now[0] * 4;
+  for (size_t i = 1; i < size_t(kWidth) * kHeight && !picture; ++i)
+    picture = std::memcmp(palette + now[i] * 4, first, 3) != 0;
+  const bool settled = picture && now == g->previous;
   g->previous.swap(now);
   if (!settled && PlatformFrameNumber() < kCoverLatestFrame) return;
   g->previous.clear();
