@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/midi_length.h"
 #include "platform/music_command.h"
+#include "platform/web/track_clock.h"
 #include "platform/web/web.h"
 
 // clang-format off
@@ -111,20 +112,9 @@ EM_JS(void, web_music_drop_loop, (), {
 
 namespace {
 
-// How long before a track's end its next copy is scheduled, and how long after the end
-// notice a play of the same track still counts as its loop.
-constexpr uint32_t kLoopLeadMs = 80;
-constexpr uint32_t kLoopGraceMs = 150;
-
 struct Music {
-  std::string path;  // the opened track's MIDI file
-  std::string name;  // its rendered file's name
-  int64_t lengthMs = -1;
-  bool playing = false;     // started, its end not reached yet
-  uint32_t startedAt = 0;   // clock at its start
-  bool loopQueued = false;  // the next copy is scheduled
-  bool ended = false;       // reached its end; the notice was queued
-  uint32_t endedAt = 0;     // clock of that end
+  std::string name;  // the opened track's rendered file
+  TrackClock clock;
 };
 
 Music g_music;
@@ -151,13 +141,6 @@ void Prefetch() {
   web_music_prefetch(names.c_str());
 }
 
-void Halt() {
-  web_music_halt();
-  g_music.playing = false;
-  g_music.loopQueued = false;
-  g_music.ended = false;
-}
-
 }  // namespace
 
 uint32_t WebMusicCommand(const char* command) {
@@ -166,39 +149,22 @@ uint32_t WebMusicCommand(const char* command) {
   Music& m = g_music;
   switch (c.kind) {
     case MusicCommand::CloseAll:
-      Halt();
-      m.path.clear();
+      web_music_halt();
+      m.clock.Close();
       return 0;
     case MusicCommand::Open: {
-      Halt();
-      const int64_t length = MidiFileLengthMs(c.path.c_str());
-      if (length < 0) {
-        m.path.clear();
-        return 1;
-      }
-      m.path = c.path;
+      web_music_halt();
+      m.clock.Open(MidiFileLengthMs(c.path.c_str()));
+      if (!m.clock.IsOpen()) return 1;
       m.name = TrackName(c.path);
-      m.lengthMs = length;
       return 0;
     }
     case MusicCommand::Play: {
-      if (m.path.empty()) return 1;
-      const uint32_t now = WebClockNow();
-      if (m.ended && now - m.endedAt <= kLoopGraceMs) {
-        // Played again from its end notice: the copy already running since the exact end.
-        m.startedAt = m.endedAt;
-        if (!(WebAudioStarted() && web_music_take_loop())) {
-          m.startedAt = now;
-          if (WebAudioStarted()) web_music_start(m.name.c_str(), 0);
-        }
-      } else {
-        m.startedAt = now;
-        if (WebAudioStarted()) web_music_start(m.name.c_str(), 0);
-        else web_music_halt();
-      }
-      m.playing = true;
-      m.loopQueued = false;
-      m.ended = false;
+      const TrackClock::Start start = m.clock.Play(WebClockNow());
+      if (start == TrackClock::Start::None) return 1;
+      // A loop continues with the copy scheduled at the exact end; anything else starts anew.
+      if (!WebAudioStarted()) web_music_halt();
+      else if (start == TrackClock::Start::Fresh || !web_music_take_loop()) web_music_start(m.name.c_str(), 0);
       return 0;
     }
     default: return 1;
@@ -206,34 +172,16 @@ uint32_t WebMusicCommand(const char* command) {
 }
 
 void WebMusicPoll() {
-  Music& m = g_music;
-  const uint32_t now = WebClockNow();
-  if (m.ended && now - m.endedAt > kLoopGraceMs) {
-    web_music_drop_loop();
-    m.ended = false;
-  }
-  if (!m.playing) return;
-  const uint32_t end = m.startedAt + uint32_t(m.lengthMs);
-  if (!m.loopQueued && WebAudioStarted() && int32_t(end - now) <= int32_t(kLoopLeadMs)) {
-    web_music_queue_loop(double(m.lengthMs) / 1000.0);
-    m.loopQueued = true;
-  }
-  if (int32_t(now - end) >= 0) {
-    m.playing = false;
-    m.ended = true;
-    m.endedAt = end;
-    PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
-  }
+  TrackClock& clock = g_music.clock;
+  const TrackClock::Due due = clock.Poll(WebClockNow(), WebAudioStarted());
+  if (due.dropLoop) web_music_drop_loop();
+  if (due.queueLoop) web_music_queue_loop(double(clock.LengthMs()) / 1000.0);
+  if (due.ended) PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
 }
 
-uint32_t WebMusicNextDue() {
-  const Music& m = g_music;
-  if (!m.playing) return 0;
-  const uint32_t end = m.startedAt + uint32_t(m.lengthMs);
-  return m.loopQueued || !WebAudioStarted() ? end : end - kLoopLeadMs;
-}
+uint32_t WebMusicNextDue() { return g_music.clock.NextDue(WebAudioStarted()); }
 
 void WebMusicResume() {
-  Music& m = g_music;
-  if (m.playing) web_music_start(m.name.c_str(), double(WebClockNow() - m.startedAt) / 1000.0);
+  const TrackClock& clock = g_music.clock;
+  if (clock.Playing()) web_music_start(g_music.name.c_str(), double(WebClockNow() - clock.StartedAt()) / 1000.0);
 }
