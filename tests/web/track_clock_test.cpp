@@ -28,7 +28,8 @@ TEST(TrackClock, EndReportedOnceAtTheLengthAfterPlay) {
     c.Open(kLength);
     ASSERT_EQ(c.Play(start), TrackClock::Start::Fresh);
     EXPECT_EQ(c.NextDue(false), start + uint32_t(kLength));
-    EXPECT_EQ(EndsBetween(c, start, start + uint32_t(kLength) + 3000, 1), std::vector<uint32_t>{start + uint32_t(kLength)})
+    EXPECT_EQ(EndsBetween(c, start, start + uint32_t(kLength) + 3000, 1),
+              std::vector<uint32_t>{start + uint32_t(kLength)})
         << "start " << start;
     EXPECT_FALSE(c.Playing());
   }
