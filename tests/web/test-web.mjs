@@ -125,6 +125,15 @@ try {
     await page.close();
   }
 
+  // A script that cannot be read stops the start with its reason on the page, not a blank one.
+  {
+    const { page, waitFor } = await open(browser, '?' + script('12 jump Enter\n'));
+    const said = await waitFor(/^script: script line 1: /, 30000).catch((e) => e.message);
+    const shown = await page.$eval('#status', (e) => e.textContent);
+    check(/unknown action 'jump'/.test(said) && /unknown action 'jump'/.test(shown), `bad script: reason on the page (${shown})`);
+    await page.close();
+  }
+
   // 2. Test play of Easy 3 with its solution; 3. a high score kept across a reload. The two
   // pages run side by side.
   const stagePlay = (async () => {
