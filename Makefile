@@ -50,3 +50,20 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)
+
+# The browser build (emscripten from Debian; scripts/deps.sh web installs what it needs):
+# `make web` writes build-web/site/, `make web-serve` serves it on 127.0.0.1:8018,
+# `make test-web` builds it and plays it in headless chromium (skips without emscripten or
+# chromium).
+.PHONY: web web-serve test-web
+WEB_PORT ?= 8018
+
+web: build
+	@./scripts/deps.sh web
+	./scripts/web-build.sh $(BUILD)
+
+web-serve: web
+	node scripts/web-serve.mjs build-web/site $(WEB_PORT)
+
+test-web:
+	@./scripts/test-web.sh $(BUILD)

@@ -61,5 +61,5 @@ void SaveSettings() {
     text.append(line, size_t(n - 1));
     text += "\r\n";
   }
-  WriteFileAtomically(path, text.data(), text.size());
+  if (WriteFileAtomically(path, text.data(), text.size())) SaveWritten();
 }

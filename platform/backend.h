@@ -59,9 +59,10 @@ struct PlatformBackend {
   const PlatformBackendExtras* extras = nullptr;
 };
 
-// Backend tables (platform/sdl2, platform/headless).
+// Backend tables (platform/sdl2, platform/headless; platform/web in the browser build only).
 const PlatformBackend* SdlBackend();
 const PlatformBackend* HeadlessBackend();
+const PlatformBackend* WebBackend();
 
 // Parses the options that belong to the platform (--headless, --fullscreen, --frames,
 // --script, --shot, --shot-every, --trace, --record, --replay) out of argv and starts the

@@ -47,7 +47,9 @@ int SaveHighScores() {
     }
   const std::string path = SavePath(kScoreFile);
   if (path.empty()) return 0;
-  return WriteFileAtomically(path, bytes, kScoreFileBytes) ? 1 : 0;
+  if (!WriteFileAtomically(path, bytes, kScoreFileBytes)) return 0;
+  SaveWritten();
+  return 1;
 }
 
 int32_t InsertHighScore() {
@@ -103,7 +105,9 @@ int WritePasswordLine(const int16_t name[kNameLength], int32_t score) {
   if (n <= 0 || size_t(n) >= sizeof line) return 0;
   const std::string path = SavePath(kPasswordFile);
   if (path.empty()) return 0;
-  return WriteFileAtomically(path, line, size_t(n)) ? 1 : 0;
+  if (!WriteFileAtomically(path, line, size_t(n))) return 0;
+  SaveWritten();
+  return 1;
 }
 
 int SaveResult(const int16_t name[kNameLength], int32_t score) {

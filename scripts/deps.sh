@@ -7,6 +7,14 @@ PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev
 libfluidsynth-dev timgm6mb-soundfont libpng-dev unifont espeak-ng \
 libgtest-dev libgmock-dev libbenchmark-dev clang clang-format \
 desktop-file-utils appstream dpkg-dev file xvfb x11-utils strace"
+# `deps.sh web` (make web): the browser build's compiler and its node modules, the music
+# renderer and encoder, and the browser its test drives. Node.js and npm come from Debian
+# only where the machine has none of its own.
+if [ "$1" = web ]; then
+  PKGS="$PKGS emscripten node-acorn fluidsynth vorbis-tools chromium"
+  command -v node >/dev/null || PKGS="$PKGS nodejs"
+  command -v npm >/dev/null || PKGS="$PKGS npm"
+fi
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -324,4 +324,48 @@ TEST_F(HighScoreFiles, PasswordFileThatCannotBeWrittenIsReportedOnlyByTheResult)
   EXPECT_EQ(WritePasswordLine(name, 10), 0);
 }
 
+// The hook after a save sees the finished file in its place (a backend copies the folder out
+// from there); a save that fails calls it not at all.
+std::vector<std::string> g_seen;  // what the hook found, one entry a call
+
+void RecordSavedFiles() {
+  std::string s;
+  for (const char* name : {"Score.dat", "Password.txt", "Olv2Cfg.ini"})
+    s += std::string(name) + "=" + std::to_string(fs::exists(name) ? fs::file_size(name) : 0) + ";";
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename().string().find(".tmp") != std::string::npos ||
+        e.path().filename().string().find(".ini.") != std::string::npos)
+      s += "temp " + e.path().filename().string() + ";";
+  g_seen.push_back(s);
+}
+
+TEST_F(HighScoreFiles, HookAfterEachSaveSeesTheFileInPlace) {
+  g_seen.clear();
+  SetSaveWrittenHook(RecordSavedFiles);
+  const int16_t name[4] = {198, 199, 5, 5};
+  ASSERT_EQ(SaveHighScores(), 1);
+  ASSERT_EQ(WritePasswordLine(name, 10), 1);
+  SaveSettings();
+  const std::string score = "Score.dat=" + std::to_string(kScoreFileBytes) + ";";
+  ASSERT_EQ(g_seen.size(), 3u);
+  EXPECT_EQ(g_seen[0], score + "Password.txt=0;Olv2Cfg.ini=0;");
+  EXPECT_EQ(g_seen[1].rfind(score + "Password.txt=", 0), 0u) << g_seen[1];
+  EXPECT_EQ(g_seen[1].find("Password.txt=0;"), std::string::npos) << g_seen[1];
+  EXPECT_NE(g_seen[2].find("Olv2Cfg.ini="), std::string::npos);
+  EXPECT_EQ(g_seen[2].find("Olv2Cfg.ini=0;"), std::string::npos) << g_seen[2];
+  EXPECT_EQ(g_seen[2].find("temp"), std::string::npos) << g_seen[2];
+  // Saves that cannot be made leave the hook uncalled.
+  fs::remove("Password.txt");
+  fs::create_directory("Password.txt");
+  {
+    ResourceLimit full(ResourceLimit::kFileSize, 0);  // no file may grow: the table cannot be saved
+    EXPECT_EQ(SaveHighScores(), 0);
+  }
+  EXPECT_EQ(WritePasswordLine(name, 10), 0);
+  EXPECT_EQ(g_seen.size(), 3u);
+  SetSaveWrittenHook(nullptr);
+  ASSERT_EQ(SaveHighScores(), 1);
+  EXPECT_EQ(g_seen.size(), 3u) << "a removed hook is not called";
+}
+
 }  // namespace

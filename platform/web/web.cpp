@@ -1,0 +1,407 @@
+// The browser backend: the 8-bit frame drawn into a 640x480 <canvas> (the page scales it by
+// CSS), keyboard events as virtual-key codes, focus loss as deactivation, the clock from
+// performance.now. The game's own loop runs unchanged: its waits become emscripten_sleep
+// (ASYNCIFY), which hands control back to the browser until the next frame is due. The
+// player's files live in an IndexedDB-backed folder restored before start and stored after
+// every save. A `script=` in the page's address feeds input like the headless --script.
+#include "platform/web/web.h"
+
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <emscripten/html5.h>
+#include <string>
+#include <vector>
+
+#include "base/save_folder.h"
+#include "platform/backend.h"
+#include "platform/headless/script.h"
+#include "platform/vk.h"
+
+// ---- JavaScript side ---------------------------------------------------------------------
+// (JavaScript bodies: kept out of clang-format, which would read them as C++.)
+// clang-format off
+
+// The page's address parameter `name`, or null (the caller frees it).
+EM_JS(char*, web_query_param, (const char* name), {
+  const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (v === null) return 0;
+  const n = lengthBytesUTF8(v) + 1;
+  const p = _malloc(n);
+  stringToUTF8(v, p, n);
+  return p;
+});
+
+// Mounts the IndexedDB folder at /save and starts copying its stored files in; `done` is
+// set to 1 (or 2 when the browser keeps nothing) once they are in place.
+EM_JS(void, web_saves_restore, (int* done), {
+  try {
+    FS.mkdir('/save');
+    FS.mount(IDBFS, {}, '/save');
+  } catch (e) {
+    HEAP32[done >> 2] = 2;
+    return;
+  }
+  FS.syncfs(true, function(err) {
+    if (err) console.warn('olv2: stored saves could not be read:', err);
+    HEAP32[done >> 2] = err ? 2 : 1;
+  });
+});
+
+// Copies /save out to IndexedDB. A copy asked for while one runs follows it.
+EM_JS(void, web_saves_store, (), {
+  const s = Module.olvSaves || (Module.olvSaves = {busy : false, again : false});
+  if (s.busy) {
+    s.again = true;
+    return;
+  }
+  s.busy = true;
+  const run = function() {
+    FS.syncfs(false, function(err) {
+      if (err) console.warn('olv2: saves could not be stored:', err);
+      else if (Module.olvTrace) console.log('olv2: saves stored');
+      if (s.again) {
+        s.again = false;
+        run();
+      } else {
+        s.busy = false;
+      }
+    });
+  };
+  run();
+});
+
+// Draws one RGBA frame into the canvas.
+EM_JS(void, web_present, (const uint8_t* rgba, int width, int height), {
+  const c = Module.canvas;
+  if (!c) return;
+  if (!Module.olvCtx) Module.olvCtx = c.getContext('2d', {alpha : false});
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  Module.olvCtx.putImageData(new ImageData(bytes, width, height), 0, 0);
+  if (Module.olvFirstFrame) {
+    const f = Module.olvFirstFrame;
+    Module.olvFirstFrame = null;
+    f();
+  }
+});
+
+// 1 when the page's audio may play now; otherwise shows the start cover over the canvas.
+EM_JS(int, web_audio_gate, (), { return Module.olvGate ? Module.olvGate() : 1; });
+
+EM_JS(void, web_alert, (const char* text), { alert(UTF8ToString(text)); });
+
+EM_JS(void, web_set_trace, (int on), { Module.olvTrace = !!on; });
+
+// clang-format on
+
+// ---- State -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kClockStart = 1000000;  // nothing timed against the clock looks active at start
+constexpr int kWidth = 640, kHeight = 480;
+// The start cover waits on the first settled picture (the logo faded in), or this many frames.
+constexpr uint32_t kCoverLatestFrame = 120;
+
+struct State {
+  PlatformConfig config;
+  bool window = false;
+  uint8_t held[256] = {};
+  HeadlessScript script;
+  bool scripted = false;
+  std::vector<int> releaseAfterFrame;  // script keys pressed for one frame
+  uint32_t releaseFrame = 0;
+  double pausedMs = 0;  // time spent behind the start cover, left out of the clock
+  bool audioStarted = false;
+  std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
+  std::vector<uint8_t> previous;  // the last frame's indices and palette, until the cover is passed
+};
+
+State* g = nullptr;
+
+void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
+
+// The browser's keyCode is the Windows virtual-key number for every key the game knows;
+// other keys are left to the browser.
+int VkFromKeyCode(unsigned long code) {
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return int(code);
+  if (code >= unsigned(vk::F1) && code < unsigned(vk::F1) + 12) return int(code);
+  switch (code) {
+    case vk::Back:
+    case vk::Tab:
+    case vk::Return:
+    case vk::Shift:
+    case vk::Control:
+    case vk::Menu:
+    case vk::Pause:
+    case vk::Escape:
+    case vk::Space:
+    case vk::Prior:
+    case vk::Next:
+    case vk::End:
+    case vk::Home:
+    case vk::Left:
+    case vk::Up:
+    case vk::Right:
+    case vk::Down:
+    case vk::Insert:
+    case vk::Delete: return int(code);
+    default: return 0;
+  }
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  if (!g) return EM_FALSE;
+  // Alt+Enter is the page's full-screen switch (handled by the page script): not a key.
+  if (e->keyCode == vk::Return && e->altKey) return EM_TRUE;
+  const int key = VkFromKeyCode(e->keyCode);
+  if (!key) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+    g->held[key] = 1;
+    KeyDown(key, e->repeat != 0);
+  } else {
+    g->held[key] = 0;
+  }
+  return EM_TRUE;  // taken: no scrolling, no browser shortcut
+}
+
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
+  if (!g || !g->window) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_BLUR) {
+    std::memset(g->held, 0, sizeof g->held);  // the key-ups go elsewhere now
+    PlatformQueuePush({PM_ACTIVATEAPP, 0, 0});
+  } else {
+    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+  }
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (!g || !g->window) return EM_FALSE;
+  if (e->hidden) std::memset(g->held, 0, sizeof g->held);
+  PlatformQueuePush({PM_ACTIVATEAPP, e->hidden ? 0u : 1u, 0});
+  return EM_FALSE;
+}
+
+void StoreSaves() { web_saves_store(); }
+
+// A first visit starts with the game folder's own settings file (sound and music on), as a
+// game unpacked with its files would; the player's changes then live in the stored folder.
+void SeedSettings(const char* folder) {
+  const std::string target = std::string(folder) + "/tarvelo2/Olv2Cfg.ini";
+  if (FILE* have = std::fopen(target.c_str(), "rb")) {
+    std::fclose(have);
+    return;
+  }
+  FILE* in = std::fopen("/Olv2Cfg.ini", "rb");
+  if (!in) return;
+  char bytes[4096];
+  const size_t n = std::fread(bytes, 1, sizeof bytes, in);
+  std::fclose(in);
+  mkdir((std::string(folder) + "/tarvelo2").c_str(), 0700);
+  if (FILE* out = std::fopen(target.c_str(), "wb")) {
+    const bool ok = std::fwrite(bytes, 1, n, out) == n;
+    if (std::fclose(out) != 0 || !ok) std::remove(target.c_str());
+  }
+}
+
+int Start(const PlatformConfig& config) {
+  g = new State;
+  g->config = config;
+  web_set_trace(config.trace ? 1 : 0);
+  if (char* text = web_query_param("script")) {
+    std::string error;
+    uint32_t unusedClock = 0;  // the real clock cannot be set
+    const bool ok = g->script.Parse(text, &unusedClock, &error);
+    std::free(text);
+    if (!ok) {
+      std::fprintf(stderr, "script: %s\n", error.c_str());
+      return 0;
+    }
+    g->scripted = true;
+  }
+  // The player's files: restored from IndexedDB before the game reads any, stored again
+  // after each save.
+  int restored = 0;
+  web_saves_restore(&restored);
+  while (!restored) emscripten_sleep(5);
+  if (restored == 1) {
+    setenv("XDG_DATA_HOME", "/save", 1);
+    SeedSettings("/save");
+    SetSaveWrittenHook(StoreSaves);
+  }
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  g->audioStarted = web_audio_gate() != 0;
+  return 1;
+}
+
+void Stop() {
+  if (!g) return;
+  SetSaveWrittenHook(nullptr);
+  delete g;
+  g = nullptr;
+}
+
+int CreateWindow(const char*) {
+  g->window = true;
+  PlatformQueuePush({PM_CREATE, 0, 0});
+  PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+  return 1;
+}
+
+void DestroyWindow() {
+  if (g) g->window = false;
+}
+
+// The script's keys for the frame that runs next (as the headless backend feeds them).
+void FeedScript() {
+  const uint32_t done = PlatformFrameNumber();
+  if (!g->releaseAfterFrame.empty() && done >= g->releaseFrame) {
+    for (int k : g->releaseAfterFrame) g->held[k] = 0;
+    g->releaseAfterFrame.clear();
+  }
+  for (const HeadlessScript::Item& ev : g->script.Due(done)) {
+    switch (ev.kind) {
+      case HeadlessScript::Item::Down:
+        KeyDown(ev.vkey, g->held[ev.vkey] != 0);
+        g->held[ev.vkey] = 1;
+        break;
+      case HeadlessScript::Item::Up: g->held[ev.vkey] = 0; break;
+      case HeadlessScript::Item::Press:
+        KeyDown(ev.vkey, false);
+        g->held[ev.vkey] = 1;
+        g->releaseAfterFrame.push_back(ev.vkey);
+        g->releaseFrame = done + 1;
+        break;
+      default: break;
+    }
+  }
+}
+
+void Pump() {
+  if (!g) return;
+  WebMusicPoll();
+  if (g->scripted) FeedScript();
+}
+
+// Hands control to the browser until the timeout, or until the music's end is due (so that
+// its notice comes on time). Input arrives meanwhile through the event callbacks.
+void Wait(uint32_t timeoutMs) {
+  uint32_t ms = timeoutMs == 0xFFFFFFFFu ? 50u : timeoutMs;
+  if (const uint32_t due = WebMusicNextDue()) {
+    const uint32_t now = WebClockNow();
+    const uint32_t left = int32_t(due - now) > 0 ? due - now : 0;
+    ms = std::min(ms, left);
+  }
+  emscripten_sleep(ms);
+}
+
+int KeyHeld(int vkey) { return g && g->held[vkey & 0xFF] ? 1 : 0; }
+
+void MessageBox(const char* utf8) { web_alert(utf8); }
+
+uint32_t Ticks() { return WebClockNow(); }
+
+void FrameBegin(uint32_t) {}
+
+// Until the page may play sound, the game stops on its first settled picture (the logo
+// faded in) under the page's "click or press a key" cover; the clock stands still meanwhile.
+void HoldForStart(const uint8_t* pixels, int pitch, const uint8_t* palette) {
+  std::vector<uint8_t> now(size_t(kWidth) * kHeight + 1024);
+  for (int y = 0; y < kHeight; ++y) std::memcpy(&now[size_t(y) * kWidth], pixels + size_t(y) * size_t(pitch), kWidth);
+  std::memcpy(&now[size_t(kWidth) * kHeight], palette, 1024);
+  // Settled: the same as the last frame, and a picture (not one colour, as before a fade-in).
+  bool picture = false;
+  const uint8_t* first = palette + now[0] * 4;
+  for (size_t i = 1; i < size_t(kWidth) * kHeight && !picture; ++i)
+    picture = std::memcmp(palette + now[i] * 4, first, 3) != 0;
+  const bool settled = picture && now == g->previous;
+  g->previous.swap(now);
+  if (!settled && PlatformFrameNumber() < kCoverLatestFrame) return;
+  g->previous.clear();
+  const double from = emscripten_get_now();
+  while (!web_audio_gate()) emscripten_sleep(30);
+  g->pausedMs += emscripten_get_now() - from;
+  g->audioStarted = true;
+  WebMusicResume();
+}
+
+void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
+  if (!g || width != kWidth || height != kHeight) return;
+  uint8_t* out = g->rgba.data();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* src = pixels + size_t(y) * size_t(pitch);
+    for (int x = 0; x < width; ++x, out += 4) {
+      const uint8_t* c = palette + src[x] * 4;
+      out[0] = c[0];
+      out[1] = c[1];
+      out[2] = c[2];
+      out[3] = 255;
+    }
+  }
+  web_present(g->rgba.data(), width, height);
+  if (!g->audioStarted) HoldForStart(pixels, pitch, palette);
+}
+
+int VideoReset() { return 0; }
+
+void TraceEvent(const char* text) {
+  if (g && g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
+}
+
+}  // namespace
+
+uint32_t WebClockNow() {
+  const double pausedMs = g ? g->pausedMs : 0;
+  return uint32_t(uint64_t(emscripten_get_now() - pausedMs) + kClockStart);
+}
+
+bool WebAudioStarted() { return g && g->audioStarted; }
+
+int WebSoundInit();
+void WebSoundShutdown();
+PlatformSound* WebSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+void WebSoundRelease(PlatformSound* sound);
+void WebSoundPlay(PlatformSound* sound);
+void WebSoundStop(PlatformSound* sound);
+void WebSoundRewind(PlatformSound* sound);
+int WebSoundIsPlaying(PlatformSound* sound);
+uint32_t WebMusicCommand(const char* command);
+
+const PlatformBackend* WebBackend() {
+  static const PlatformBackend backend = {
+      "web",
+      Start,
+      Stop,
+      CreateWindow,
+      DestroyWindow,
+      Pump,
+      Wait,
+      KeyHeld,
+      MessageBox,
+      Ticks,
+      FrameBegin,
+      Present,
+      VideoReset,
+      TraceEvent,
+      WebSoundInit,
+      WebSoundShutdown,
+      WebSoundCreate,
+      WebSoundRelease,
+      WebSoundPlay,
+      WebSoundStop,
+      WebSoundRewind,
+      WebSoundIsPlaying,
+      WebMusicCommand,
+      nullptr,
+  };
+  return &backend;
+}

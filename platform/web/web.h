@@ -1,0 +1,17 @@
+// The browser backend's shared pieces: its clock, and the start gate (browsers let sound
+// begin only after the player's first click or key).
+#pragma once
+
+#include <cstdint>
+
+// The backend's millisecond clock (performance.now, less the time spent behind the start
+// cover, from a start value well above 15000).
+uint32_t WebClockNow();
+// 1 once the page's audio may play (the cover was dismissed, or autoplay is allowed).
+bool WebAudioStarted();
+// The earliest clock value at which the music wants the loop to look again (its next end),
+// or 0 when nothing is due.
+uint32_t WebMusicNextDue();
+// Music and sound hooks of the backend (music.cpp, sound.cpp).
+void WebMusicPoll();
+void WebMusicResume();  // after the cover: the current track continues where the clock is
