@@ -20,7 +20,7 @@ JOBS=${JOBS:-$(nproc)}
 export JOBS
 [ -f "$BUILD/build.ninja" ] || cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Only the game and its data set are needed, not the tests.
-cmake --build "$BUILD" -j "$JOBS" --target assets stages default_settings
+cmake --build "$BUILD" -j "$JOBS" --target assets stages
 "$ROOT/scripts/web-build.sh" "$BUILD"
 cd "$ROOT/tests/web"
 [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error

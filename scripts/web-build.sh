@@ -34,12 +34,13 @@ for tool in emcmake em++ fluidsynth oggenc; do
 done
 mkdir -p "$OUT/data" "$OUT/music" "$OUT/site/music"
 
-# The data set as the game folder holds it, without the desktop program, its library and the
-# "portable" marker: the browser keeps the player's files in its own storage.
+# The data set as the game folder holds it, without the desktop program, its library, the
+# "portable" marker and the build's own saves: the browser keeps the player's files in its
+# own storage.
 STAGE=$OUT/data.new
 rm -rf "$STAGE"
 mkdir -p "$STAGE"
-for item in Bmp Dat Maps Midi Wav Olv2Cfg.ini; do
+for item in Bmp Dat Maps Midi Wav; do
   [ -e "$GAME/$item" ] && cp -R "$GAME/$item" "$STAGE/"
 done
 rm -f "$STAGE/portable"

@@ -189,26 +189,6 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 void StoreSaves() { web_saves_store(); }
 
-// A first visit starts with the game folder's own settings file (sound and music on), as a
-// game unpacked with its files would; the player's changes then live in the stored folder.
-void SeedSettings(const char* folder) {
-  const std::string target = std::string(folder) + "/tarvelo2/Olv2Cfg.ini";
-  if (FILE* have = std::fopen(target.c_str(), "rb")) {
-    std::fclose(have);
-    return;
-  }
-  FILE* in = std::fopen("/Olv2Cfg.ini", "rb");
-  if (!in) return;
-  char bytes[4096];
-  const size_t n = std::fread(bytes, 1, sizeof bytes, in);
-  std::fclose(in);
-  mkdir((std::string(folder) + "/tarvelo2").c_str(), 0700);
-  if (FILE* out = std::fopen(target.c_str(), "wb")) {
-    const bool ok = std::fwrite(bytes, 1, n, out) == n;
-    if (std::fclose(out) != 0 || !ok) std::remove(target.c_str());
-  }
-}
-
 int Start(const PlatformConfig& config) {
   g = new State;
   g->config = config;
@@ -225,13 +205,13 @@ int Start(const PlatformConfig& config) {
     g->scripted = true;
   }
   // The player's files: restored from IndexedDB before the game reads any, stored again
-  // after each save.
+  // after each save. A first visit finds none, and the game writes its first-start settings
+  // (music and effects on) there itself.
   int restored = 0;
   web_saves_restore(&restored);
   while (!restored) emscripten_sleep(5);
   if (restored == 1) {
     setenv("XDG_DATA_HOME", "/save", 1);
-    SeedSettings("/save");
     SetSaveWrittenHook(StoreSaves);
   }
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
