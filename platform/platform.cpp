@@ -34,6 +34,7 @@ void Usage(const char* program) {
                "  --shot DIR            headless: save frames as PNG files in DIR\n"
                "  --shot-every K        headless: save every K-th frame (default 1)\n"
                "  --trace               print scene changes and game events on stdout\n"
+               "  --verbose             tell on stderr how the window shows frames\n"
                "  --record FILE         save this session's input and clock for replay\n"
                "  --replay FILE         headless: replay a recorded session\n"
                "A stage file given as argument starts test play with that stage.\n",
@@ -71,6 +72,8 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
       g_config.fullscreen = true;
     } else if (std::strcmp(a, "--trace") == 0) {
       g_config.trace = true;
+    } else if (std::strcmp(a, "--verbose") == 0) {
+      g_config.verbose = true;
     } else if (std::strcmp(a, "--frames") == 0) {
       if (!value(&v) || !ParseLong(v, &g_config.frames) || g_config.frames < 0) return Usage(program), 0;
     } else if (std::strcmp(a, "--shot-every") == 0) {
