@@ -84,17 +84,16 @@ bool WriteSurface(Change& c, PictureLayout* layout) {
   const bool direct = s->format->BytesPerPixel == 4 && layout->scale >= 1;
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
   if (direct) {
-    uint8_t* origin =
-        static_cast<uint8_t*>(s->pixels) + size_t(layout->y) * size_t(s->pitch) + size_t(layout->x) * 4;
-    for (int i = 0; i < c.count; ++i) ConvertScaled(v->shown, kWidth, v->lut, c.spans[i], layout->scale, origin, s->pitch);
+    uint8_t* origin = static_cast<uint8_t*>(s->pixels) + size_t(layout->y) * size_t(s->pitch) + size_t(layout->x) * 4;
+    for (int i = 0; i < c.count; ++i)
+      ConvertScaled(v->shown, kWidth, v->lut, c.spans[i], layout->scale, origin, s->pitch);
   } else {
     // A reduced picture (or a window format that is not 32-bit): the picture at 1x first,
     // then reduced or converted into place; all of it is shown again.
     v->unscaled.resize(size_t(kWidth) * kHeight);
     if (s->format->BytesPerPixel == 4) {
       ConvertPlain(v->shown, kWidth, v->lut, kWidth, kHeight, v->unscaled.data(), kWidth * 4);
-      uint8_t* origin =
-          static_cast<uint8_t*>(s->pixels) + size_t(layout->y) * size_t(s->pitch) + size_t(layout->x) * 4;
+      uint8_t* origin = static_cast<uint8_t*>(s->pixels) + size_t(layout->y) * size_t(s->pitch) + size_t(layout->x) * 4;
       ReduceSmooth(v->unscaled.data(), kWidth * 4, kWidth, kHeight, origin, s->pitch, layout->width, layout->height);
     } else {
       for (int i = 0; i < 256; ++i) {
@@ -281,8 +280,7 @@ bool VideoOpen(SDL_Window* window, VideoPath path) {
 
 void VideoClose() {
   if (!v) return;
-  if (PlatformGetConfig().verbose)
-    std::fprintf(stderr, "video: %u of %u frames shown\n", v->framesShown, v->framesIn);
+  if (PlatformGetConfig().verbose) std::fprintf(stderr, "video: %u of %u frames shown\n", v->framesShown, v->framesIn);
   if (v->texture) SDL_DestroyTexture(v->texture);
   if (v->renderer) SDL_DestroyRenderer(v->renderer);
   delete v;

@@ -2,6 +2,7 @@
 // for a literal run (the next count data bytes are its colours), clear for a repeat run (one
 // data byte is the colour of all its pixels); bits 0-6 are the pixel count, 1-127.
 
+#include <algorithm>
 #include <cstring>
 
 #include "internal.h"
@@ -143,6 +144,85 @@ int Decoder::Next(uint8_t* pixel) {
   }
   --left_;
   return 1;
+}
+
+namespace {
+
+// Short runs are written byte by byte: a call to memset or memcpy costs more than a few
+// stores.
+constexpr size_t kShortRun = 8;
+
+inline void Fill(uint8_t* to, uint8_t colour, size_t n) {
+  if (n <= kShortRun) {
+    for (size_t i = 0; i < n; ++i) to[i] = colour;
+  } else {
+    std::memset(to, colour, n);
+  }
+}
+
+inline void Copy(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n <= kShortRun) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+
+}  // namespace
+
+int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data, size_t dataLength, uint8_t* out,
+               int32_t width, int32_t height, size_t stride) {
+  if (width <= 0 || height <= 0) return 1;
+  const size_t w = size_t(width);
+  size_t controlPos = 0, dataPos = 0;
+  size_t x = 0;  // column in the current row
+  uint8_t* row = out;
+  uint8_t* const end = out + stride * size_t(height - 1) + w;  // one past the last pixel
+  for (;;) {
+    if (controlPos >= controlLength) return 1;
+    const uint8_t c = control[controlPos++];
+    size_t n = c & 0x7Fu;
+    if (n == 0) {
+      ++dataPos;  // an empty run still uses up one data byte
+      continue;
+    }
+    if (c & 0x80u) {
+      // A literal run: as many of its colours as the data stream holds.
+      const size_t available = dataPos < dataLength ? dataLength - dataPos : 0;
+      bool shortOfData = false;
+      if (n > available) {
+        n = available;
+        shortOfData = true;
+      }
+      while (n > 0) {
+        const size_t take = std::min(n, w - x);
+        Copy(row + x, data + dataPos, take);
+        dataPos += take;
+        n -= take;
+        x += take;
+        if (x == w) {
+          if (row + w == end) return 1;  // the picture is complete; the rest is not read
+          row += stride;
+          x = 0;
+        }
+      }
+      if (shortOfData) return -1;
+    } else {
+      if (dataPos >= dataLength) return -1;
+      const uint8_t colour = data[dataPos++];
+      while (n > 0) {
+        const size_t take = std::min(n, w - x);
+        Fill(row + x, colour, take);
+        n -= take;
+        x += take;
+        if (x == w) {
+          if (row + w == end) return 1;
+          row += stride;
+          x = 0;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace rzp

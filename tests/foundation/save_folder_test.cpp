@@ -42,16 +42,12 @@ class SaveFolderTest : public ::testing::Test {
     if (const char* v = std::getenv(name)) into = v;
   }
   static void Restore(const char* name, const std::optional<std::string>& value) {
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
   }
   static void Set(const char* name, const std::string& value) {
-    if (value == "<unset>")
-      unsetenv(name);
-    else
-      setenv(name, value.c_str(), 1);
+    if (value == "<unset>") unsetenv(name);
+    else setenv(name, value.c_str(), 1);
   }
   fs::path root_, old_;
   std::optional<std::string> home_, xdg_;
