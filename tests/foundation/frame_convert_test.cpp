@@ -17,14 +17,14 @@ struct FitCase {
 TEST(FitPicture, LargestIntegerScaleCentredOrReducedToFit) {
   const FitCase cases[] = {
       {640, 480, {1, 0, 0, 640, 480}},
-      {1000, 700, {1, 180, 110, 640, 480}},     // a resized window: 1x, centred
-      {1280, 960, {2, 0, 0, 1280, 960}},        // the usual window
-      {1920, 1080, {2, 320, 60, 1280, 960}},    // full screen on a wide desktop
-      {2560, 1440, {3, 320, 0, 1920, 1440}},    // the height decides
-      {1279, 2000, {1, 319, 760, 640, 480}},    // one pixel short of 2x
-      {320, 480, {0, 0, 120, 320, 240}},        // narrower than the picture: reduced to its width
-      {640, 479, {0, 1, 0, 638, 479}},          // one row short: reduced to the height
-      {1, 1, {0, 0, 0, 1, 1}},                  // never less than one pixel
+      {1000, 700, {1, 180, 110, 640, 480}},   // a resized window: 1x, centred
+      {1280, 960, {2, 0, 0, 1280, 960}},      // the usual window
+      {1920, 1080, {2, 320, 60, 1280, 960}},  // full screen on a wide desktop
+      {2560, 1440, {3, 320, 0, 1920, 1440}},  // the height decides
+      {1279, 2000, {1, 319, 760, 640, 480}},  // one pixel short of 2x
+      {320, 480, {0, 0, 120, 320, 240}},      // narrower than the picture: reduced to its width
+      {640, 479, {0, 1, 0, 638, 479}},        // one row short: reduced to the height
+      {1, 1, {0, 0, 0, 1, 1}},                // never less than one pixel
   };
   for (const FitCase& c : cases) {
     const PictureLayout l = FitPicture(c.windowW, c.windowH, 640, 480);
@@ -50,7 +50,8 @@ TEST(DiffFrame, SpansCoverEveryChangeAndTheCopyFollows) {
       for (int x = 0; x < W; ++x) frame[size_t(y) * P + size_t(x)] = shown[size_t(y) * W + size_t(x)];
     const std::vector<uint8_t> before = shown;
     const int changes = pick(0, 12);
-    for (int i = 0; i < changes; ++i) frame[size_t(pick(0, H - 1)) * P + size_t(pick(0, W - 1))] ^= uint8_t(pick(1, 255));
+    for (int i = 0; i < changes; ++i)
+      frame[size_t(pick(0, H - 1)) * P + size_t(pick(0, W - 1))] ^= uint8_t(pick(1, 255));
     const int maxSpans = round % 3 == 0 ? 2 : 32;
     FrameSpan spans[32];
     const int n = DiffFrame(frame.data(), P, shown.data(), W, W, H, spans, maxSpans);
