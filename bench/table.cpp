@@ -301,7 +301,8 @@ void BenchConversion() {
       kFrames, 1e6);
   g_rows.push_back({"frame 8-bit to 32-bit, 640x480", "us", ours1, sdl1, "SDL_ConvertSurface"});
 
-  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), 1280, 960, 32, 1280 * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* window =
+      SDL_CreateRGBSurfaceWithFormatFrom(out.data(), 1280, 960, 32, 1280 * 4, SDL_PIXELFORMAT_ARGB8888);
   const Stats ours2 = Time(
       [&] {
         for (int i = 0; i < kFrames; ++i)
@@ -350,8 +351,8 @@ void BenchStartup() {
     normal.push_back(StartOnce(""));
     test.push_back(StartOnce(stage));
   }
-  g_rows.push_back({"start-up to the first frame, normal start (CPU)", "ms", Summarise(normal), Summarise(test),
-                    "test play start"});
+  g_rows.push_back(
+      {"start-up to the first frame, normal start (CPU)", "ms", Summarise(normal), Summarise(test), "test play start"});
 }
 
 void BenchPlayFrame() {
@@ -416,8 +417,8 @@ void BenchMusic() {
 // ---- Windowed CPU --------------------------------------------------------------------------
 
 void BenchWindowedCpu(int seconds) {
-  const std::string cmd = std::string("sh ") + OLV2_BENCH_DIR + "/windowed_cpu.sh " + OLV2_GAME_DIR + " " +
-                          std::to_string(seconds);
+  const std::string cmd =
+      std::string("sh ") + OLV2_BENCH_DIR + "/windowed_cpu.sh " + OLV2_GAME_DIR + " " + std::to_string(seconds);
   std::vector<double> title, play;
   const int runs = std::max(1, std::min(g_runs, 3));
   for (int r = 0; r < runs; ++r) {
@@ -440,8 +441,8 @@ void BenchWindowedCpu(int seconds) {
 }
 
 void PrintTable() {
-  std::printf("\n%-58s %-7s %19s %19s %7s  %s\n", "measure", "unit", "ours min / median", "ref min / median",
-              "ratio", "reference");
+  std::printf("\n%-58s %-7s %19s %19s %7s  %s\n", "measure", "unit", "ours min / median", "ref min / median", "ratio",
+              "reference");
   for (const Row& r : g_rows) {
     char ours[32] = "-", ref[32] = "-", ratio[16] = "-";
     if (r.ours.valid) std::snprintf(ours, sizeof ours, "%.3g / %.3g", r.ours.min, r.ours.median);

@@ -9,7 +9,7 @@
 set -u
 game=${1:?usage: windowed_cpu.sh GAME_DIR [SECONDS] [STAGE]}
 secs=${2:-30}
-stage=${3:-Maps/Easy/Stage01.tmq}
+stage=${3:-Maps/Hard/Stage14.tmq}
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null 2>&1 || { echo "windowed_cpu: $tool is not installed; skipped"; exit 0; }
 done
@@ -41,9 +41,10 @@ xdotool keydown Return; sleep 0.3; xdotool keyup Return
 measure title $pid
 kill $pid; wait $pid 2>/dev/null
 
-# Play: test play of one stage (the child walks the town from the first frame).
+# Play: test play of one stage, through the setup screen with Enter.
 ./olv2 "$stage" >/dev/null 2>&1 &
 pid=$!
 sleep 1
+for _ in 1 2 3 4 5 6; do xdotool key Return; sleep 0.7; done
 measure play $pid
 kill $pid; wait $pid 2>/dev/null

@@ -12,6 +12,19 @@
 
 namespace {
 
+// A row of an unkeyed copy. Rows of tiles and sprites (16 to 64 bytes) are copied as 16-byte
+// blocks in line, the last one overlapping the one before, which saves the call; other rows
+// go to memcpy.
+inline void CopyRow(uint8_t* d, const uint8_t* s, int32_t w) {
+  if (w >= 16 && w <= 64) {
+    int32_t i = 0;
+    for (; i + 16 <= w; i += 16) std::memcpy(d + i, s + i, 16);
+    if (i < w) std::memcpy(d + w - 16, s + w - 16, 16);
+  } else {
+    std::memcpy(d, s, size_t(w));
+  }
+}
+
 int g_failStep = 0;
 bool g_device = false;
 bool g_modeSet = false;
@@ -167,7 +180,7 @@ int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const
     uint8_t* d = &dst->pixels[size_t(y + j) * size_t(dst->pitch) + size_t(x)];
     const uint8_t* s = &src->pixels[size_t(r.top + j) * size_t(src->pitch) + size_t(r.left)];
     if (useKey) VidKeyedRow(d, s, w, key);
-    else std::memcpy(d, s, size_t(w));
+    else CopyRow(d, s, w);
   }
   return VID_OK;
 }
