@@ -2,7 +2,9 @@
 // run, printed as one table (minimum and median of several runs; the ratio is reference
 // median over ours). Timings are never checked here, only shown.
 //
-//   olv2_bench [--runs N] [--cpu-seconds S]   (S = 0 leaves out the windowed CPU rows)
+//   olv2_bench [--runs N] [--cpu-seconds S] [--only NAME]
+//   (S = 0 leaves out the windowed CPU rows; NAME: blit, decoder, conversion, startup, play,
+//   music or cpu runs that one alone)
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <png.h>
@@ -458,18 +460,21 @@ void PrintTable() {
 
 int main(int argc, char** argv) {
   int cpuSeconds = 30;
+  std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--runs") == 0) g_runs = std::max(1, std::atoi(argv[i + 1]));
     else if (std::strcmp(argv[i], "--cpu-seconds") == 0) cpuSeconds = std::atoi(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
   }
   if (chdir(OLV2_GAME_DIR) != 0) return 1;
-  BenchBlit();
-  BenchDecoder();
-  BenchConversion();
-  BenchStartup();
-  BenchPlayFrame();
-  BenchMusic();
-  if (cpuSeconds > 0) BenchWindowedCpu(cpuSeconds);
+  auto run = [&](const char* name) { return only.empty() || only == name; };
+  if (run("blit")) BenchBlit();
+  if (run("decoder")) BenchDecoder();
+  if (run("conversion")) BenchConversion();
+  if (run("startup")) BenchStartup();
+  if (run("play")) BenchPlayFrame();
+  if (run("music")) BenchMusic();
+  if (run("cpu") && cpuSeconds > 0) BenchWindowedCpu(cpuSeconds);
   PrintTable();
   return 0;
 }

@@ -30,22 +30,30 @@ printf '1 down Enter\n10 up Enter\n' >"$work/skip.txt"
   fail "headless run"
 [ -f "$work/ref/frame000150.png" ] || fail "no headless title frame"
 
-display=":$((200 + $$ % 500))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number (other runs may have displays too).
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $game_pid $xvfb 2>/dev/null' EXIT
 game_pid=
-export DISPLAY="$display"
-for _ in 1 2 3 4 5 6 7 8 9 10; do xwininfo -root >/dev/null 2>&1 && break; sleep 0.3; done
+trap 'kill $game_pid $xvfb 2>/dev/null' EXIT
+for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
 SDL_AUDIODRIVER=dummy ./olv2 --verbose --trace >"$work/trace.txt" 2>"$work/stderr.txt" &
 game_pid=$!
 window=
 for _ in $(seq 1 50); do
-  window=$(xdotool search --name '^Tarvelo2$' 2>/dev/null | head -1)
+  window=$(xdotool search --all --pid "$game_pid" --name '^Tarvelo2$' 2>/dev/null | head -1)
   [ -n "$window" ] && break
   sleep 0.2
 done
 [ -n "$window" ] || fail "no window"
+# Keys go to the window under the pointer (no window manager): wait until it is on screen and
+# running frames.
+for _ in $(seq 1 50); do
+  xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable' && grep -q '^frame 1 ' "$work/trace.txt" && break
+  sleep 0.2
+done
 xdotool keydown Return
 sleep 0.5
 xdotool keyup Return
