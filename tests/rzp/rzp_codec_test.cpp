@@ -217,7 +217,7 @@ TEST(DecoderRandom, MatchesThePlainDecoding) {
       const size_t target = pixels + size_t(pick(-int(pixels) / 4, 40));
       while (covered < target) {
         const int kind = pick(0, 9);
-        const int n = kind == 0 ? 0 : (kind < 3 ? pick(100, 127) : pick(1, 12));
+        const int n = kind == 0 ? 0 : kind < 3 ? pick(100, 127) : kind < 5 ? pick(13, 20) : pick(1, 12);
         const bool lit = pick(0, 1) == 1;
         c.control.push_back(uint8_t((lit ? 0x80 : 0) | n));
         for (int k = 0; k < (lit ? n : 1); ++k) c.data.push_back(uint8_t(pick(0, 255)));
