@@ -14,9 +14,10 @@ struct PlatformConfig {
   bool headless = false;
   bool fullscreen = false;
   bool trace = false;
-  long frames = -1;     // headless: stop after this many frames (-1: no limit)
-  std::string script;   // headless: scripted input
-  std::string shotDir;  // headless: PNG frames
+  bool verbose = false;  // the backend tells on stderr how it shows frames
+  long frames = -1;      // headless: stop after this many frames (-1: no limit)
+  std::string script;    // headless: scripted input
+  std::string shotDir;   // headless: PNG frames
   long shotEvery = 1;
   std::string record;     // windowed: save the session's input and clock
   std::string replay;     // headless: replay a recorded session
@@ -65,7 +66,7 @@ const PlatformBackend* HeadlessBackend();
 const PlatformBackend* WebBackend();
 
 // Parses the options that belong to the platform (--headless, --fullscreen, --frames,
-// --script, --shot, --shot-every, --trace, --record, --replay) out of argv and starts the
+// --script, --shot, --shot-every, --trace, --verbose, --record, --replay) out of argv and starts the
 // backend: the windowed one unless --headless or --replay was given or no windowed backend
 // is linked (the tests). The arguments that are not ours are returned in `rest` in their
 // order. Returns 1 on success; 0 after printing a message: the caller exits with status 2,

@@ -114,6 +114,8 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
       g_config.fullscreen = true;
     } else if (std::strcmp(a, "--trace") == 0) {
       g_config.trace = true;
+    } else if (std::strcmp(a, "--verbose") == 0) {
+      g_config.verbose = true;
     } else if (std::strcmp(a, "--frames") == 0) {
       if (!value(&v) || !ParseLong(v, &g_config.frames) || g_config.frames < 0) return Usage(program), 0;
     } else if (std::strcmp(a, "--shot-every") == 0) {

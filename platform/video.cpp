@@ -4,9 +4,26 @@
 #include <cstring>
 #include <set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/platform.h"
 
 namespace {
+
+// A row of an unkeyed copy. Rows of tiles and sprites (16 to 64 bytes) are copied as 16-byte
+// blocks in line, the last one overlapping the one before, which saves the call; other rows
+// go to memcpy.
+inline void CopyRow(uint8_t* d, const uint8_t* s, int32_t w) {
+  if (w >= 16 && w <= 64) {
+    int32_t i = 0;
+    for (; i + 16 <= w; i += 16) std::memcpy(d + i, s + i, 16);
+    if (i < w) std::memcpy(d + w - 16, s + w - 16, 16);
+  } else {
+    std::memcpy(d, s, size_t(w));
+  }
+}
 
 int g_failStep = 0;
 bool g_device = false;
@@ -154,23 +171,80 @@ int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const
     for (int32_t j = 0; j < h; ++j) {
       uint8_t* d = &dst->pixels[size_t(y + j) * size_t(dst->pitch) + size_t(x)];
       const uint8_t* s = &tmp[size_t(j) * size_t(w)];
-      for (int32_t i = 0; i < w; ++i)
-        if (!useKey || s[i] != key) d[i] = s[i];
+      if (useKey) VidKeyedRow(d, s, w, key);
+      else std::memcpy(d, s, size_t(w));
     }
     return VID_OK;
   }
   for (int32_t j = 0; j < h; ++j) {
     uint8_t* d = &dst->pixels[size_t(y + j) * size_t(dst->pitch) + size_t(x)];
     const uint8_t* s = &src->pixels[size_t(r.top + j) * size_t(src->pitch) + size_t(r.left)];
-    if (!useKey) {
-      std::memcpy(d, s, size_t(w));
-    } else {
-      for (int32_t i = 0; i < w; ++i)
-        if (s[i] != key) d[i] = s[i];
-    }
+    if (useKey) VidKeyedRow(d, s, w, key);
+    else CopyRow(d, s, w);
   }
   return VID_OK;
 }
+
+void VidKeyedRowPlain(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key) {
+  for (int32_t i = 0; i < width; ++i)
+    if (src[i] != key) dst[i] = src[i];
+}
+
+void VidKeyedRowPortable(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t keys = key * 0x0101010101010101ull;
+  int32_t i = 0;
+  for (; i + 8 <= width; i += 8) {
+    uint64_t s, d;
+    std::memcpy(&s, src + i, 8);
+    std::memcpy(&d, dst + i, 8);
+    // The top bit of each byte of `keep` is set where the source byte differs from the key
+    // (exactly: no carry crosses a byte), then spread over the byte.
+    const uint64_t x = s ^ keys;
+    const uint64_t keep = (((x & kLow7) + kLow7) | x) & ~kLow7;
+    const uint64_t mask = (keep >> 7) * 0xFF;
+    d = (d & ~mask) | (s & mask);
+    std::memcpy(dst + i, &d, 8);
+  }
+  VidKeyedRowPlain(dst + i, src + i, width - i, key);
+}
+
+#if defined(__SSE2__)
+namespace {
+// 16 bytes from src over dst, the key's bytes left out. Doing a stretch twice gives the same
+// bytes as doing it once, so the last stretch of a row may overlap the one before.
+inline void Keyed16(uint8_t* dst, const uint8_t* src, __m128i keys) {
+  const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i isKey = _mm_cmpeq_epi8(s, keys);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_and_si128(isKey, d), _mm_andnot_si128(isKey, s)));
+}
+inline void Keyed8(uint8_t* dst, const uint8_t* src, __m128i keys) {
+  const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src));
+  const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst));
+  const __m128i isKey = _mm_cmpeq_epi8(s, keys);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_and_si128(isKey, d), _mm_andnot_si128(isKey, s)));
+}
+}  // namespace
+
+void VidKeyedRow(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key) {
+  const __m128i keys = _mm_set1_epi8(char(key));
+  if (width >= 16) {
+    int32_t i = 0;
+    for (; i + 16 <= width; i += 16) Keyed16(dst + i, src + i, keys);
+    if (i < width) Keyed16(dst + width - 16, src + width - 16, keys);
+  } else if (width >= 8) {
+    Keyed8(dst, src, keys);
+    Keyed8(dst + width - 8, src + width - 8, keys);
+  } else {
+    VidKeyedRowPlain(dst, src, width, key);
+  }
+}
+#else
+void VidKeyedRow(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key) {
+  VidKeyedRowPortable(dst, src, width, key);
+}
+#endif
 
 int32_t VidLock(VidSurface* s, uint8_t** bits, int32_t* pitch) {
   if (!s) return VID_INVALIDPARAMS;

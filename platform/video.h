@@ -60,6 +60,13 @@ int32_t VidFill(VidSurface* surface, const VidRect* rect, uint8_t index);
 // to src's key index are skipped. The rectangle must lie inside both surfaces (the callers
 // clip): otherwise VID_INVALIDPARAMS and nothing is copied.
 int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const VidRect& rect, bool keyed);
+
+// One row of a keyed copy: each of the width bytes of src that is not `key` is stored at the
+// same place in dst, the others leave dst as it was. VidKeyedRow is the form the build uses
+// (SSE2 where the machine has it, the portable form elsewhere); all three give the same bytes.
+void VidKeyedRow(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key);
+void VidKeyedRowPortable(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key);  // eight bytes at a time
+void VidKeyedRowPlain(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key);     // byte by byte
 int32_t VidLock(VidSurface* surface, uint8_t** bits, int32_t* pitch);
 int32_t VidUnlock(VidSurface* surface);
 // Gives a lost surface its memory back; its contents are undefined (zeros here) until redrawn.

@@ -33,17 +33,23 @@ bool LogoVoicePlaying() {
   return voice && voice->IsPlaying();
 }
 
+// Counts the film's frames; each is decoded when it is first shown (Frame).
 void LoadFrames() {
   ReleaseOpeningFrames();
   const int32_t count = GetRZPInfo(kFilmFile, 0, RZP_INFO_IMAGECOUNT);
   Opening.frameCount = count > 0 ? uint32_t(count) : 0;
   if (Opening.frameCount > kOpeningMaxFrames) Opening.frameCount = kOpeningMaxFrames;
-  Opening.frames.reserve(Opening.frameCount);
-  for (uint32_t i = 0; i < Opening.frameCount; ++i) Opening.frames.push_back(new Surface(kFilmFile, int32_t(i), 0));
+  Opening.frames.assign(Opening.frameCount, nullptr);
+}
+
+Surface* Frame(uint32_t index) {
+  Surface*& frame = Opening.frames[index];
+  if (!frame) frame = new Surface(kFilmFile, int32_t(index), 0);
+  return frame;
 }
 
 // The film can be shown when it has a first frame with a picture.
-bool HasFilm() { return Opening.frameCount >= 1 && Opening.frames[0]->Width() > 0; }
+bool HasFilm() { return Opening.frameCount >= 1 && Frame(0)->Width() > 0; }
 
 void DrawLogo() {
   ClearSurface(Canvas->Handle(), kLogoBackground);
@@ -61,8 +67,8 @@ void DrawFilm() {
   }
   ClearSurface(Canvas->Handle(), kLogoBackground);
   if (!HasFilm()) return;
-  const int32_t w = Opening.frames[0]->Width(), h = Opening.frames[0]->Height();
-  Opening.frames[Opening.currentFrame]->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
+  const int32_t w = Frame(0)->Width(), h = Frame(0)->Height();
+  Frame(Opening.currentFrame)->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ class Surface;
 struct OpeningRecord {
   uint32_t step = 0;
   uint32_t frameCount = 0;       // images in "Bmp\Opening.mov" (0 when it cannot be read)
-  std::vector<Surface*> frames;  // one Surface per image, system memory, owned
+  std::vector<Surface*> frames;  // one Surface per image, system memory, owned; null until first shown
   uint32_t currentFrame = 0;
   uint32_t framePeriod = 0;  // 4: a new frame every framePeriod + 1 calls
   uint32_t frameTimer = 0;

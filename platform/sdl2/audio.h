@@ -21,3 +21,6 @@ void SdlMusicClose();
 uint32_t SdlMusicCommand(const char* command);
 // Called from the message pump: reports a track's natural end on the main thread.
 void SdlMusicPoll();
+// The longest time the audio callback has waited for the music lock, in nanoseconds, or -1
+// without a music device (measurements).
+int64_t SdlMusicLongestLockWaitNs();

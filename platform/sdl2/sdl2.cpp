@@ -1,5 +1,6 @@
-// The SDL2 backend: one window showing the 640x480 8-bit frame at an integer scale (or
-// letterboxed full screen), key events as virtual-key codes, the millisecond clock.
+// The SDL2 backend: one resizable window showing the 640x480 8-bit frame at the largest
+// integer scale that fits, centred (present.cpp), key events as virtual-key codes, the
+// millisecond clock.
 #include <SDL.h>
 #include <time.h>
 
@@ -10,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/icon.h"
+#include "platform/sdl2/present.h"
 #include "platform/sdl2/sdl2_ext.h"
 #include "platform/vk.h"
 
@@ -19,11 +21,9 @@ struct State {
   PlatformConfig config;
   bool videoUp = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  bool videoOpen = false;
   bool fullscreen = false;
   bool videoReset = false;
-  uint32_t argb[640 * 480] = {};
 };
 
 State* g = nullptr;
@@ -74,11 +74,9 @@ int Start(const PlatformConfig& config) {
 
 void DestroyWindow() {
   if (!g) return;
-  if (g->texture) SDL_DestroyTexture(g->texture);
-  if (g->renderer) SDL_DestroyRenderer(g->renderer);
+  VideoClose();
+  g->videoOpen = false;
   if (g->window) SDL_DestroyWindow(g->window);
-  g->texture = nullptr;
-  g->renderer = nullptr;
   g->window = nullptr;
 }
 
@@ -93,25 +91,51 @@ void Stop() {
 
 void ApplyFullscreen() { SDL_SetWindowFullscreen(g->window, g->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
-int CreateWindow(const char* title) {
-  if (!g->videoUp) return 0;
+// Where and how large the window opens: centred, at the largest integer scale of the
+// picture (at least 2) that the desktop's usable area holds.
+struct WindowPlacement {
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int width = 1280, height = 960;
+  bool fullscreen = false;
+};
+
+WindowPlacement DefaultPlacement() {
+  WindowPlacement p;
   int scale = 2;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = std::max(2, std::min(usable.w / 640, usable.h / 480));
-  g->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
-                               SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+  p.width = 640 * scale;
+  p.height = 480 * scale;
+  p.fullscreen = g->fullscreen;
+  return p;
+}
+
+// The window is made without a renderer of its own when frames go to its surface; the path
+// is chosen first, by what the machine has.
+int CreateWindow(const char* title) {
+  if (!g->videoUp) return 0;
+  const VideoChoice choice = ChooseVideoPath();
+  const WindowPlacement place = DefaultPlacement();
+  g->window = SDL_CreateWindow(title, place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!g->window) return 0;
   SdlSetWindowIcon(g->window, "Icons/64.png");
-  g->renderer = SDL_CreateRenderer(g->window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!g->renderer) g->renderer = SDL_CreateRenderer(g->window, -1, 0);
-  if (!g->renderer) return 0;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_RenderSetLogicalSize(g->renderer, 640, 480);
-  g->texture = SDL_CreateTexture(g->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-  if (!g->texture) return 0;
+  SDL_SetWindowMinimumSize(g->window, 160, 120);
+  VideoPath path = choice.path;
+  if (!VideoOpen(g->window, path)) {
+    path = path == VideoPath::Renderer ? VideoPath::Surface : VideoPath::Renderer;
+    if (!VideoOpen(g->window, path)) return 0;
+  }
+  g->videoOpen = true;
+  if (PlatformGetConfig().verbose)
+    std::fprintf(stderr, "video: %s (%s)\n", path == VideoPath::Surface ? "window surface" : "renderer",
+                 path == choice.path ? choice.why.c_str() : "the chosen path could not be set up");
+  PlatformTrace("video %s", VideoPathName(path));
   SDL_ShowCursor(SDL_DISABLE);
+  g->fullscreen = place.fullscreen;
   SdlWindowRestore(g->window, &g->fullscreen);  // after the renderer, which may make the window anew
   if (g->fullscreen) ApplyFullscreen();
+  SDL_ShowWindow(g->window);
   PlatformQueuePush({PM_CREATE, 0, 0});
   return 1;
 }
@@ -128,6 +152,8 @@ void Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: PlatformQueuePush({PM_ACTIVATEAPP, 0, 0}); break;
         case SDL_WINDOWEVENT_CLOSE: PlatformQueuePush({PM_CLOSE, 0, 0}); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: VideoRedraw(); break;
         default: break;
       }
       break;
@@ -144,7 +170,10 @@ void Translate(const SDL_Event& e) {
       break;
     }
     case SDL_RENDER_DEVICE_RESET:
-    case SDL_RENDER_TARGETS_RESET: g->videoReset = true; break;
+    case SDL_RENDER_TARGETS_RESET:
+      g->videoReset = true;
+      VideoRedraw(e.type == SDL_RENDER_DEVICE_RESET);
+      break;
     default: break;
   }
 }
@@ -207,21 +236,7 @@ uint32_t Ticks() {
 void FrameBegin(uint32_t) {}
 
 void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
-  if (!g || !g->texture || width != 640 || height != 480) return;
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i)
-    lut[i] = 0xFF000000u | uint32_t(palette[i * 4]) << 16 | uint32_t(palette[i * 4 + 1]) << 8 | palette[i * 4 + 2];
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* src = pixels + size_t(y) * size_t(pitch);
-    uint32_t* dst = &g->argb[size_t(y) * 640];
-    for (int x = 0; x < width; ++x) dst[x] = lut[src[x]];
-  }
-  SdlOverlayDraw(g->argb, 640, 480);
-  SDL_UpdateTexture(g->texture, nullptr, g->argb, 640 * 4);
-  SDL_SetRenderDrawColor(g->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g->renderer);
-  SDL_RenderCopy(g->renderer, g->texture, nullptr, nullptr);
-  SDL_RenderPresent(g->renderer);
+  if (g && g->videoOpen) VideoPresent(pixels, pitch, width, height, palette);
 }
 
 int VideoReset() {

@@ -21,9 +21,13 @@ int SdlExtraKeyHeld(int code);
 // The virtual-key code of a key the window's own table does not name, or 0.
 int SdlExtraVk(SDL_Keycode key);
 
-// The volume bar (overlay.cpp), drawn into the final 32-bit picture for a second after each
-// volume key.
+// The volume bar (overlay.cpp), drawn into the final 32-bit picture (rows `pitch` bytes
+// apart; the first form: rows of `width` pixels) for a second after each volume key.
+void SdlOverlayDraw(uint8_t* pixels, int pitch, int width, int height);
 void SdlOverlayDraw(uint32_t* argb, int width, int height);
+// True while the bar stands, and once more on the first frame after it went, so that the
+// present path draws the whole picture again (under the bar too).
+bool SdlOverlayNeedsFrame();
 
 // The window's placement from the settings (window_state.cpp): size and position applied to
 // the new window, full screen added to `fullscreen`. A size larger than the desktop is

@@ -42,13 +42,16 @@ int TakeChannel() {
 
 int SdlSoundInit() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // 22050 Hz, the rate of the game's sound effects (they play without resampling), and half
+  // the work of the music synthesizer, which renders at the device's rate on the audio
+  // thread. 512 frames keep the latency at 23 ms.
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return 0;
   }
   g_open = true;
   ++g_device;
-  int freq = 44100, chans = 2;
+  int freq = 22050, chans = 2;
   Uint16 fmt = 0;
   Mix_QuerySpec(&freq, &fmt, &chans);
   if (fmt == AUDIO_S16SYS && chans == 2) SdlMusicOpen(freq);

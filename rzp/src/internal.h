@@ -139,6 +139,15 @@ class Decoder {
   uint8_t colour_ = 0;  // colour of the current repeat run
 };
 
+// Decodes a pair of streams straight into the rows of an image: width x height pixels, rows
+// stride bytes apart, the bytes between rows left as they were. Gives exactly what pixel
+// after pixel from Decoder would (the same pixels, the same stop): 1 when every pixel is
+// written or the control stream ends first (the rest left as it was), -1 when a run needs a
+// data byte beyond the end of the data stream (the pixels before it are written). Runs are
+// filled and copied as blocks; nothing is read or written outside the streams and the rows.
+int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data, size_t dataLength, uint8_t* out,
+               int32_t width, int32_t height, size_t stride);
+
 // An 8-bit source bitmap as the compressors take it.
 struct SourceBitmap {
   int32_t width = 0;

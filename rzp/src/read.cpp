@@ -4,6 +4,8 @@
 // must lie wholly inside the file.
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "internal.h"
 
@@ -25,12 +27,15 @@ int ReadEntry(InFile* file, const uint8_t* header, int32_t index, uint8_t* entry
 
 }  // namespace
 
-int rzp::LoadImage(const char* path, int32_t index, bool withPalette, LoadedImage* image) {
-  InFile file;
+namespace {
+
+// The first steps of loading one image: the container, its entry, the picture's size held
+// against the entry's byte size. Returns 1 or -2, -3, -1, -4, -5.
+int LoadEntry(const char* path, int32_t index, InFile* file, LoadedImage* image) {
   uint8_t header[kHeaderSize];
   uint8_t* entry = image->entry;
-  int rc = OpenContainer(path, &file, header);
-  if (rc == RZP_OK) rc = ReadEntry(&file, header, index, entry);
+  int rc = OpenContainer(path, file, header);
+  if (rc == RZP_OK) rc = ReadEntry(file, header, index, entry);
   if (rc != RZP_OK) return rc;
 
   image->width = int16_t(Get16(entry + kEntryWidth));
@@ -42,23 +47,40 @@ int rzp::LoadImage(const char* path, int32_t index, bool withPalette, LoadedImag
   if (image->width < 0 || image->height < 0 ||
       uint64_t(image->byteSize) < uint64_t(image->stride) * uint64_t(image->height))
     return RZP_ERR_READ_ENTRY;
+  return RZP_OK;
+}
+
+// Where the streams lie, held against the file's size before anything is allocated: a stream
+// cannot be longer than the bytes that follow its offset. Returns 1 or -8, -9, -10.
+int StreamPlace(const LoadedImage& image, const InFile& file, int64_t* offset, int64_t* controlLength,
+                int64_t* dataLength) {
+  *offset = Get32(image.entry + kEntryOffset);
+  *controlLength = Get32(image.entry + kEntryControlLen);
+  *dataLength = Get32(image.entry + kEntryDataLen);
+  const int64_t size = file.Size();
+  if (*offset > size) return RZP_ERR_SEEK_STREAMS;
+  if (*controlLength > size - *offset) return RZP_ERR_READ_CONTROL;
+  if (*dataLength > size - *offset - *controlLength) return RZP_ERR_READ_DATA;
+  return RZP_OK;
+}
+
+}  // namespace
+
+int rzp::LoadImage(const char* path, int32_t index, bool withPalette, LoadedImage* image) {
+  InFile file;
+  int rc = LoadEntry(path, index, &file, image);
+  if (rc != RZP_OK) return rc;
 
   if (withPalette) {
-    const int64_t pos = kHeaderSize + kPaletteSize * int64_t(int32_t(Get32(entry + kEntryPalette)));
+    const int64_t pos = kHeaderSize + kPaletteSize * int64_t(int32_t(Get32(image->entry + kEntryPalette)));
     if (pos < 0) return RZP_ERR_SEEK_PALETTE;
     size_t got = 0;
     if (!file.ReadAt(pos, image->rgb, sizeof image->rgb, &got)) return RZP_ERR_READ_PALETTE;
   }
 
-  // Stream lengths come from the file, so they are held against its size before anything
-  // is allocated: a stream cannot be longer than the bytes that follow its offset.
-  const int64_t offset = Get32(entry + kEntryOffset);
-  const int64_t controlLength = Get32(entry + kEntryControlLen);
-  const int64_t dataLength = Get32(entry + kEntryDataLen);
-  const int64_t size = file.Size();
-  if (offset > size) return RZP_ERR_SEEK_STREAMS;
-  if (controlLength > size - offset) return RZP_ERR_READ_CONTROL;
-  if (dataLength > size - offset - controlLength) return RZP_ERR_READ_DATA;
+  int64_t offset = 0, controlLength = 0, dataLength = 0;
+  rc = StreamPlace(*image, file, &offset, &controlLength, &dataLength);
+  if (rc != RZP_OK) return rc;
   image->control.assign(size_t(controlLength), 0);
   image->data.assign(size_t(dataLength), 0);
   if (!file.ReadExact(offset, image->control.data(), image->control.size())) return RZP_ERR_READ_CONTROL;
@@ -95,25 +117,30 @@ int32_t GetRZPInfo(const char* path, int32_t imageIndex, int32_t selector) {
 }
 
 int32_t ExpandToMemory(const char* path, int32_t imageIndex, void* buffer) {
+  InFile file;
   LoadedImage image;
-  const int rc = LoadImage(path, imageIndex, false, &image);
+  int rc = LoadEntry(path, imageIndex, &file, &image);
   if (rc != RZP_OK) return rc;
-  const int32_t width = image.width, height = image.height;
-  const size_t stride = image.stride;
-  const std::vector<uint8_t>& control = image.control;
-  const std::vector<uint8_t>& data = image.data;
+  int64_t offset = 0, controlLength = 0, dataLength = 0;
+  rc = StreamPlace(image, file, &offset, &controlLength, &dataLength);
+  if (rc != RZP_OK) return rc;
 
-  uint8_t* out = static_cast<uint8_t*>(buffer);
-  Decoder decoder(control.data(), control.size(), data.data(), data.size());
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = out + size_t(y) * stride;
-    for (int32_t x = 0; x < width; ++x) {
-      const int r = decoder.Next(&row[x]);
-      if (r == 0) return RZP_OK;  // the control stream is used up; the rest stays as it was
-      if (r < 0) return RZP_ERR_READ_DATA;
-    }
-  }
-  return RZP_OK;
+  // The two streams lie one after the other: one read for both, into memory that the read
+  // fills (nothing is cleared first).
+  const size_t total = size_t(controlLength + dataLength);
+  std::unique_ptr<uint8_t[]> streams(new (std::nothrow) uint8_t[total ? total : 1]);
+  if (!streams) return RZP_ERR_READ_CONTROL;
+  size_t got = 0;
+  if (!file.ReadAt(offset, streams.get(), total, &got)) return RZP_ERR_READ_CONTROL;
+  if (got < size_t(controlLength)) return RZP_ERR_READ_CONTROL;
+  if (got < total) return RZP_ERR_READ_DATA;
+  file.Close();
+
+  const uint8_t* control = streams.get();
+  const uint8_t* data = control + controlLength;
+  const int r = DecodeRows(control, size_t(controlLength), data, size_t(dataLength), static_cast<uint8_t*>(buffer),
+                           image.width, image.height, image.stride);
+  return r < 0 ? RZP_ERR_READ_DATA : RZP_OK;
 }
 
 int32_t GetPaletteEntry(const char* path, int32_t paletteIndex, void* rgb768) {

@@ -3,6 +3,7 @@
 
 #include <numeric>
 #include <ostream>
+#include <random>
 
 #include "rzp_fixture.h"
 
@@ -153,5 +154,104 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"empty image", 0, 0, {0x00}, {0x00}, RZP_OK, {}},
         DecodeCase{"no streams at all", 4, 1, {}, {}, RZP_OK, {U, U, U, U}}),
     [](const ::testing::TestParamInfo<DecodeCase>& tc) { return "case" + std::to_string(tc.index); });
+
+// The decoding the container format describes, one pixel at a time: what ExpandToMemory's
+// block-wise decoder must match byte for byte, stop for stop.
+int32_t PlainDecode(int width, int height, const Bytes& control, const Bytes& data, Bytes* image) {
+  size_t cp = 0, dp = 0;
+  unsigned left = 0;
+  bool literal = false;
+  uint8_t colour = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      while (left == 0) {
+        if (cp >= control.size()) return RZP_OK;
+        const uint8_t c = control[cp++];
+        left = c & 0x7Fu;
+        literal = (c & 0x80u) != 0;
+        if (left == 0) {
+          ++dp;
+          continue;
+        }
+        if (!literal) {
+          if (dp >= data.size()) return RZP_ERR_READ_DATA;
+          colour = data[dp++];
+        }
+      }
+      uint8_t pixel = colour;
+      if (literal) {
+        if (dp >= data.size()) return RZP_ERR_READ_DATA;
+        pixel = data[dp++];
+      }
+      (*image)[size_t(y) * size_t(Stride(width)) + size_t(x)] = pixel;
+      --left;
+    }
+  return RZP_OK;
+}
+
+// Random streams of every kind (short and long runs of both sorts, empty runs, data streams
+// too short or too long, control streams that end early) over widths that cross every
+// alignment: the result and every byte of the buffer agree with the plain decoding.
+TEST(DecoderRandom, MatchesThePlainDecoding) {
+  std::mt19937 rng(16);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  TempDir dir;
+  const std::string path = dir.Path("r.rzp");
+  int errors = 0, complete = 0;
+  constexpr int kPerContainer = 50;
+  for (int batch = 0; batch < 8; ++batch) {
+    struct Case {
+      int width, height;
+      Bytes control, data;
+      bool covers;
+    };
+    std::vector<Case> cases;
+    RawContainer container;
+    container.palettes = TestPalette(0);
+    for (int i = 0; i < kPerContainer; ++i) {
+      Case c;
+      c.width = pick(1, 70) + (i % 4 == 0 ? 200 : 0);
+      c.height = pick(1, 12);
+      const size_t pixels = size_t(c.width) * size_t(c.height);
+      size_t covered = 0;
+      const size_t target = pixels + size_t(pick(-int(pixels) / 4, 40));
+      while (covered < target) {
+        const int kind = pick(0, 9);
+        const int n = kind == 0 ? 0 : kind < 3 ? pick(100, 127) : kind < 5 ? pick(13, 20) : pick(1, 12);
+        const bool lit = pick(0, 1) == 1;
+        c.control.push_back(uint8_t((lit ? 0x80 : 0) | n));
+        for (int k = 0; k < (lit ? n : 1); ++k) c.data.push_back(uint8_t(pick(0, 255)));
+        covered += size_t(n);
+      }
+      if (pick(0, 5) == 0) c.data.resize(c.data.size() - std::min<size_t>(c.data.size(), size_t(pick(1, 30))));
+      c.covers = covered >= pixels;
+      RawEntry e;
+      e.name = "img.bmp";
+      e.width = c.width;
+      e.height = c.height;
+      e.offset = uint32_t(container.streams.size());
+      e.controlLength = uint32_t(c.control.size());
+      e.dataLength = uint32_t(c.data.size());
+      container.entries.push_back(e);
+      container.streams.insert(container.streams.end(), c.control.begin(), c.control.end());
+      container.streams.insert(container.streams.end(), c.data.begin(), c.data.end());
+      cases.push_back(std::move(c));
+    }
+    WriteFile(path, MakeContainer(container));
+    for (int i = 0; i < kPerContainer; ++i) {
+      const Case& c = cases[size_t(i)];
+      const size_t size = size_t(Stride(c.width)) * size_t(c.height);
+      Bytes expected(size + 16, U), buffer(size + 16, U);
+      const int32_t want = PlainDecode(c.width, c.height, c.control, c.data, &expected);
+      ASSERT_EQ(ExpandToMemory(path.c_str(), i, buffer.data()), want) << "batch " << batch << ", image " << i;
+      ASSERT_EQ(buffer, expected) << "batch " << batch << ", image " << i << ", width " << c.width;
+      errors += want != RZP_OK;
+      complete += want == RZP_OK && c.covers;
+    }
+  }
+  // The random streams reached both ends: pictures decoded whole and streams that ran dry.
+  EXPECT_GT(errors, 20);
+  EXPECT_GT(complete, 100);
+}
 
 }  // namespace

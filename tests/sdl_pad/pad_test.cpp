@@ -15,6 +15,14 @@
 
 namespace {
 
+// The game's window: the newest one alive (the backend may open and close a probing window
+// of its own before it).
+SDL_Window* GameWindow() {
+  for (uint32_t id = 64; id > 0; --id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
 class SdlPad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,7 +162,7 @@ TEST_F(SdlPad, TheKeptWindowPlacementIsUsedUnlessLargerThanTheDesktop) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("Olv2Ext.ini line 7: a window of"), std::string::npos) << said;
   EXPECT_NE(said.find("larger than the desktop"), std::string::npos) << said;
-  SDL_Window* w = SDL_GetWindowFromID(1);
+  SDL_Window* w = GameWindow();
   ASSERT_NE(w, nullptr);
   int width = 0, height = 0;
   SDL_GetWindowSize(w, &width, &height);
@@ -167,7 +175,7 @@ TEST_F(SdlPad, TheKeptWindowPlacementIsUsedUnlessLargerThanTheDesktop) {
   PlatformUseExtConfig(c);
   ASSERT_EQ(PlatformCreateWindow("Tarvelo2"), 1);
   Messages();
-  w = SDL_GetWindowFromID(2);
+  w = GameWindow();
   ASSERT_NE(w, nullptr);
   SDL_GetWindowSize(w, &width, &height);
   EXPECT_EQ(width, 700);

@@ -1,0 +1,498 @@
+// `make bench`: each measure of the game's hot paths beside a reference measured in the same
+// run, printed as one table (minimum and median of several runs; the ratio is reference
+// median over ours). Timings are never checked here, only shown.
+//
+//   olv2_bench [--runs N] [--cpu-seconds S] [--only NAME]
+//   (S = 0 leaves out the windowed CPU rows; NAME: blit, decoder, conversion, startup, play,
+//   music or cpu runs that one alone)
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <png.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/sound.h"
+#include "base/app.h"
+#include "graphics/catalogue.h"
+#include "graphics/display.h"
+#include "graphics/surface.h"
+#include "platform/backend.h"
+#include "platform/frame_convert.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/sdl2/audio.h"
+#include "platform/video.h"
+#include "platform/vk.h"
+#include "rzp2.h"
+#include "shell/startup.h"
+#include "shell/winmain.h"
+
+namespace {
+
+int g_runs = 7;
+
+template <class T>
+inline void Keep(T const& value) {
+  asm volatile("" : : "r,m"(value) : "memory");
+}
+
+double Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double CpuNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct Stats {
+  double min = 0, median = 0;
+  bool valid = false;
+};
+
+Stats Summarise(std::vector<double> v) {
+  Stats s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  s.min = v.front();
+  s.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  s.valid = true;
+  return s;
+}
+
+// Runs `once` (which does `perRun` operations) g_runs times after one warm-up; each sample
+// is the time of one operation in `unit` (1e6: microseconds).
+Stats Time(const std::function<void()>& once, double perRun, double unit) {
+  once();
+  std::vector<double> samples;
+  for (int r = 0; r < g_runs; ++r) {
+    const double t0 = Now();
+    once();
+    samples.push_back((Now() - t0) / perRun * unit);
+  }
+  return Summarise(samples);
+}
+
+struct Row {
+  std::string measure, unit;
+  Stats ours, reference;
+  std::string referenceName;
+};
+std::vector<Row> g_rows;
+
+void StartPlatform(bool headless) {
+  char arg0[] = "olv2", arg1[] = "--headless";
+  char* argv[] = {arg0, arg1, nullptr};
+  if (!PlatformStartWith(headless ? 2 : 1, argv, nullptr, SdlBackend(), HeadlessBackend())) std::abort();
+  if (chdir(OLV2_GAME_DIR) != 0) std::abort();
+}
+
+void EndGame() {
+  DestroyMainWindow();
+  PlatformMessage m;
+  while (PlatformGetMessage(&m)) {
+  }
+  PlatformStop();
+  App = AppRecord{};
+}
+
+// One frame as the message loop runs it: messages first, then the frame, 20 ms later.
+void RunFrame() {
+  PlatformMessage m;
+  while (PlatformGetMessage(&m))
+    if (m.type != PM_QUIT) WindowProc(m.type, m.wParam, m.lParam);
+  HeadlessAdvanceClock(20);
+  FrameTick();
+}
+
+// ---- Blit ----------------------------------------------------------------------------------
+
+void BenchBlit() {
+  StartPlatform(true);
+  CreateMainWindow();
+  InitDisplay(App.hwnd, 640, 480);
+  // A keyed sheet of the real persons' tiles, 32x32 cells copied all over the field.
+  Surface sheet("Bmp\\Tiles.rzp", 1, 0), field(640, 480, 0);
+  sheet.SetColorKey(0);
+  const int cellsX = std::max(1, sheet.Width() / 32), cellsY = std::max(1, sheet.Height() / 32);
+  constexpr int kBlits = 4000;
+  const Stats ours = Time(
+      [&] {
+        for (int i = 0; i < kBlits; ++i) {
+          const int cx = i % cellsX, cy = (i / cellsX) % cellsY;
+          sheet.DrawPart((i * 37) % 608, (i * 53) % 448, DDRect{cx * 32, cy * 32, cx * 32 + 32, cy * 32 + 32},
+                         field.Handle(), 1);
+        }
+        Keep(field.Handle()->pixels[0]);
+      },
+      kBlits, 1e9);
+
+  // The same pixels as SDL surfaces sharing one palette, blitted with SDL's colour key.
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sheet.Width(), sheet.Height(), 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_SetSurfacePalette(dst, src->format->palette);
+  const VidSurface* vs = sheet.Handle();
+  for (int y = 0; y < sheet.Height(); ++y)
+    std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, &vs->pixels[size_t(y) * size_t(vs->pitch)],
+                size_t(sheet.Width()));
+  SDL_SetColorKey(src, SDL_TRUE, 0);
+  const Stats sdl = Time(
+      [&] {
+        for (int i = 0; i < kBlits; ++i) {
+          const int cx = i % cellsX, cy = (i / cellsX) % cellsY;
+          SDL_Rect from{cx * 32, cy * 32, 32, 32}, to{(i * 37) % 608, (i * 53) % 448, 32, 32};
+          SDL_BlitSurface(src, &from, dst, &to);
+        }
+        Keep(static_cast<uint8_t*>(dst->pixels)[0]);
+      },
+      kBlits, 1e9);
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(dst);
+  g_rows.push_back({"keyed 32x32 8-bit blit", "ns", ours, sdl, "SDL_BlitSurface, colour key"});
+  EndGame();
+}
+
+// ---- Decoder -------------------------------------------------------------------------------
+
+struct Picture {
+  std::string container;
+  int index, width, height;
+};
+
+std::vector<Picture> RealPictures() {
+  std::vector<Picture> list;
+  for (const char* c : {"Bmp/Pal.rzp", "Bmp/Tiles.rzp", "Bmp/Wnd.rzp", "Bmp/Misc.rzp", "Bmp/Face.rzp", "Bmp/Font.rzp",
+                        "Bmp/Opening.mov"}) {
+    const std::string path = std::string(OLV2_GAME_DIR) + "/" + c;
+    const int n = GetRZPInfo(path.c_str(), 0, RZP_INFO_IMAGECOUNT);
+    for (int i = 0; i < n; ++i) {
+      const int w = GetRZPInfo(path.c_str(), i, RZP_INFO_WIDTH), h = GetRZPInfo(path.c_str(), i, RZP_INFO_HEIGHT);
+      if (w > 0 && h > 0) list.push_back({path, i, w, h});
+    }
+  }
+  return list;
+}
+
+bool WritePng(const std::string& path, const uint8_t* pixels, int w, int h, size_t stride) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[256];
+  for (int i = 0; i < 256; ++i) palette[i] = png_color{png_byte(i), png_byte(255 - i), png_byte(i * 7)};
+  png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, pixels + size_t(y) * stride);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return true;
+}
+
+bool ReadPng(const std::string& path, uint8_t* out, size_t stride) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_read_info(png, info);
+  const png_uint_32 h = png_get_image_height(png, info);
+  for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, out + size_t(y) * stride, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return true;
+}
+
+void BenchDecoder() {
+  const std::vector<Picture> pictures = RealPictures();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("olv2-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<std::vector<uint8_t>> buffers;
+  double megapixels = 0;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const Picture& p = pictures[i];
+    const size_t stride = (size_t(p.width) + 3) & ~size_t(3);
+    buffers.emplace_back(stride * size_t(p.height));
+    ExpandToMemory(p.container.c_str(), p.index, buffers.back().data());
+    WritePng((dir / (std::to_string(i) + ".png")).string(), buffers.back().data(), p.width, p.height, stride);
+    megapixels += double(p.width) * double(p.height) / 1e6;
+  }
+  const Stats ours = Time(
+      [&] {
+        for (size_t i = 0; i < pictures.size(); ++i)
+          ExpandToMemory(pictures[i].container.c_str(), pictures[i].index, buffers[i].data());
+      },
+      megapixels, 1e3);
+  const Stats png = Time(
+      [&] {
+        for (size_t i = 0; i < pictures.size(); ++i)
+          ReadPng((dir / (std::to_string(i) + ".png")).string(), buffers[i].data(),
+                  (size_t(pictures[i].width) + 3) & ~size_t(3));
+      },
+      megapixels, 1e3);
+  std::filesystem::remove_all(dir);
+  char what[96];
+  std::snprintf(what, sizeof what, "ExpandToMemory, real containers (%zu pictures, %.1f Mpx)", pictures.size(),
+                megapixels);
+  g_rows.push_back({what, "ms/Mpx", ours, png, "libpng, the same pictures"});
+}
+
+// ---- Frame conversion ----------------------------------------------------------------------
+
+void BenchConversion() {
+  std::mt19937 rng(1);
+  std::vector<uint8_t> frame(640 * 480);
+  for (size_t i = 0; i < frame.size(); ++i) frame[i] = uint8_t((i / 7 + rng() % 3) & 0xFF);
+  uint8_t palette[1024];
+  for (int i = 0; i < 1024; ++i) palette[i] = uint8_t(i * 13);
+  SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), 640, 480, 8, 640, SDL_PIXELFORMAT_INDEX8);
+  SDL_Color colours[256];
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = SDL_Color{palette[i * 4], palette[i * 4 + 1], palette[i * 4 + 2], 255};
+    lut[i] = 0xFF000000u | uint32_t(colours[i].r) << 16 | uint32_t(colours[i].g) << 8 | colours[i].b;
+  }
+  SDL_SetPaletteColors(indexed->format->palette, colours, 0, 256);
+  std::vector<uint32_t> out(1280 * 960);
+  const FrameSpan all{0, 0, 640, 480};
+  constexpr int kFrames = 50;
+  const Stats ours1 = Time(
+      [&] {
+        for (int i = 0; i < kFrames; ++i) {
+          // The palette table is made per frame, as after a palette change.
+          for (int c = 0; c < 256; ++c) lut[c] = 0xFF000000u | uint32_t(palette[c * 4]) << 16 | palette[c * 4 + 2];
+          ConvertScaled(frame.data(), 640, lut, all, 1, reinterpret_cast<uint8_t*>(out.data()), 640 * 4);
+        }
+        Keep(out[0]);
+      },
+      kFrames, 1e6);
+  const Stats sdl1 = Time(
+      [&] {
+        for (int i = 0; i < kFrames; ++i) {
+          SDL_Surface* s = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_ARGB8888, 0);
+          Keep(static_cast<uint32_t*>(s->pixels)[0]);
+          SDL_FreeSurface(s);
+        }
+      },
+      kFrames, 1e6);
+  g_rows.push_back({"frame 8-bit to 32-bit, 640x480", "us", ours1, sdl1, "SDL_ConvertSurface"});
+
+  SDL_Surface* window =
+      SDL_CreateRGBSurfaceWithFormatFrom(out.data(), 1280, 960, 32, 1280 * 4, SDL_PIXELFORMAT_ARGB8888);
+  const Stats ours2 = Time(
+      [&] {
+        for (int i = 0; i < kFrames; ++i)
+          ConvertScaled(frame.data(), 640, lut, all, 2, reinterpret_cast<uint8_t*>(out.data()), 1280 * 4);
+        Keep(out[0]);
+      },
+      kFrames, 1e6);
+  const Stats sdl2 = Time(
+      [&] {
+        for (int i = 0; i < kFrames; ++i) {
+          SDL_Surface* s = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_ARGB8888, 0);
+          SDL_BlitScaled(s, nullptr, window, nullptr);
+          SDL_FreeSurface(s);
+        }
+        Keep(out[0]);
+      },
+      kFrames, 1e6);
+  g_rows.push_back({"frame to a 2x window, 1280x960", "us", ours2, sdl2, "SDL_ConvertSurface + SDL_BlitScaled"});
+  SDL_FreeSurface(window);
+  SDL_FreeSurface(indexed);
+}
+
+// ---- Start-up and play ---------------------------------------------------------------------
+
+// CPU time from the platform's start to the first frame shown, normal or test play start.
+double StartOnce(const std::string& testPlay) {
+  const double t0 = CpuNow();
+  StartPlatform(true);
+  CreateMainWindow();
+  InitDisplay(App.hwnd, 640, 480);
+  InitSound();
+  StartupLoad();
+  EnterTestPlay(testPlay);
+  App.lastTick -= App.frameInterval;  // the first frame is due
+  FrameTick();
+  const double t = CpuNow() - t0;
+  EndGame();
+  return t * 1e3;
+}
+
+void BenchStartup() {
+  const std::string stage = "Maps\\Easy\\Stage01.tmq";
+  StartOnce("");
+  std::vector<double> normal, test;
+  for (int r = 0; r < g_runs; ++r) {
+    normal.push_back(StartOnce(""));
+    test.push_back(StartOnce(stage));
+  }
+  g_rows.push_back(
+      {"start-up to the first frame, normal start (CPU)", "ms", Summarise(normal), Summarise(test), "test play start"});
+}
+
+void BenchPlayFrame() {
+  StartPlatform(true);
+  CreateMainWindow();
+  InitDisplay(App.hwnd, 640, 480);
+  InitSound();
+  StartupLoad();
+  EnterTestPlay("Maps\\Hard\\Stage14.tmq");
+  // Through the setup screen into play, then a few seconds for the town to fill.
+  for (int i = 0; i < 2000 && App.scene != ScenePlay; ++i) {
+    if (i % 10 == 0) HeadlessPressKey(vk::Return);
+    RunFrame();
+  }
+  for (int i = 0; i < 250; ++i) RunFrame();
+  constexpr int kFrames = 100;
+  Stats s;
+  if (App.scene == ScenePlay)
+    s = Time(
+        [&] {
+          for (int i = 0; i < kFrames; ++i) RunFrame();
+        },
+        kFrames, 1e6);
+  g_rows.push_back({"busy play frame, headless (Hard 14)", "us", s, Stats{}, "-"});
+  EndGame();
+}
+
+// ---- Music ---------------------------------------------------------------------------------
+
+void BenchMusic() {
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  StartPlatform(false);
+  if (!PlatformSoundInit()) {
+    PlatformStop();
+    return;
+  }
+  const std::string dir = OLV2_GAME_DIR;
+  const std::string tracks[2] = {dir + "/Midi/Main.mid", dir + "/Midi/opening.mid"};
+  int i = 0;
+  constexpr int kSwitches = 20;
+  const Stats ours = Time(
+      [&] {
+        for (int k = 0; k < kSwitches; ++k) {
+          PlatformMusicCommand("close all");
+          PlatformMusicCommand(("open " + tracks[i ^= 1] + " type sequencer alias BGM").c_str());
+          PlatformMusicCommand("play BGM from 0 notify");
+        }
+      },
+      kSwitches, 1e6);
+  PlatformMusicCommand("close all");
+  const Stats mixer = Time(
+      [&] {
+        for (int k = 0; k < 2; ++k)
+          if (Mix_Music* m = Mix_LoadMUS(tracks[i ^= 1].c_str())) Mix_FreeMusic(m);
+      },
+      2, 1e6);
+  g_rows.push_back({"music track switch", "us", ours, mixer, "Mix_LoadMUS of the same track"});
+  // The longest time the audio callback waited for the music lock across 100 switches, one
+  // every 10 ms while the audio thread renders.
+  std::vector<double> waits;
+  for (int r = 0; r < g_runs; ++r) {
+    for (int k = 0; k < 100; ++k) {
+      PlatformMusicCommand("close all");
+      PlatformMusicCommand(("open " + tracks[i ^= 1] + " type sequencer alias BGM").c_str());
+      PlatformMusicCommand("play BGM from 0 notify");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    waits.push_back(double(SdlMusicLongestLockWaitNs()) / 1000.0);
+  }
+  PlatformMusicCommand("close all");
+  if (SdlMusicLongestLockWaitNs() >= 0)
+    g_rows.push_back({"audio callback's longest lock wait, 100 switches", "us", Summarise(waits), {}, ""});
+  PlatformSoundShutdown();
+  PlatformStop();
+}
+
+// ---- Windowed CPU --------------------------------------------------------------------------
+
+void BenchWindowedCpu(int seconds) {
+  const std::string cmd =
+      std::string("sh ") + OLV2_BENCH_DIR + "/windowed_cpu.sh " + OLV2_GAME_DIR + " " + std::to_string(seconds);
+  std::vector<double> title, play;
+  const int runs = std::max(1, std::min(g_runs, 3));
+  for (int r = 0; r < runs; ++r) {
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) {
+      char scene[32];
+      double percent = 0;
+      if (std::sscanf(line, "cpu %31s %lf", scene, &percent) == 2) {
+        (std::strcmp(scene, "title") == 0 ? title : play).push_back(percent);
+      } else {
+        std::fprintf(stderr, "%s", line);
+      }
+    }
+    pclose(p);
+  }
+  g_rows.push_back({"windowed CPU, title, Xvfb", "% core", Summarise(title), Stats{}, "-"});
+  g_rows.push_back({"windowed CPU, play, Xvfb", "% core", Summarise(play), Stats{}, "-"});
+}
+
+void PrintTable() {
+  std::printf("\n%-58s %-7s %19s %19s %7s  %s\n", "measure", "unit", "ours min / median", "ref min / median", "ratio",
+              "reference");
+  for (const Row& r : g_rows) {
+    char ours[32] = "-", ref[32] = "-", ratio[16] = "-";
+    if (r.ours.valid) std::snprintf(ours, sizeof ours, "%.3g / %.3g", r.ours.min, r.ours.median);
+    if (r.reference.valid) std::snprintf(ref, sizeof ref, "%.3g / %.3g", r.reference.min, r.reference.median);
+    if (r.ours.valid && r.reference.valid && r.ours.median > 0)
+      std::snprintf(ratio, sizeof ratio, "%.2fx", r.reference.median / r.ours.median);
+    std::printf("%-58s %-7s %19s %19s %7s  %s\n", r.measure.c_str(), r.unit.c_str(), ours, ref, ratio,
+                r.referenceName.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int cpuSeconds = 30;
+  std::string only;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--runs") == 0) g_runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--cpu-seconds") == 0) cpuSeconds = std::atoi(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+  }
+  if (chdir(OLV2_GAME_DIR) != 0) return 1;
+  auto run = [&](const char* name) { return only.empty() || only == name; };
+  if (run("blit")) BenchBlit();
+  if (run("decoder")) BenchDecoder();
+  if (run("conversion")) BenchConversion();
+  if (run("startup")) BenchStartup();
+  if (run("play")) BenchPlayFrame();
+  if (run("music")) BenchMusic();
+  if (run("cpu") && cpuSeconds > 0) BenchWindowedCpu(cpuSeconds);
+  PrintTable();
+  return 0;
+}

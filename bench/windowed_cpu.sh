@@ -1,0 +1,51 @@
+#!/bin/sh
+# Windowed CPU: the game in a real window on a private Xvfb display, the title and then test
+# play for SECONDS each (default 30), the process's CPU time (all its threads, from
+# /proc/PID/stat) divided by the wall time. Prints one line per scene:
+#   cpu <scene> <percent of one core>
+# usage: windowed_cpu.sh GAME_DIR [SECONDS] [STAGE]
+# Needs Xvfb and xdotool; says so and exits 0 without them. Other environment (such as
+# SDL_AUDIODRIVER or OLV2_VIDEO) is passed on to the game.
+set -u
+game=${1:?usage: windowed_cpu.sh GAME_DIR [SECONDS] [STAGE]}
+secs=${2:-30}
+stage=${3:-Maps/Hard/Stage14.tmq}
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null 2>&1 || { echo "windowed_cpu: $tool is not installed; skipped"; exit 0; }
+done
+tck=$(getconf CLK_TCK)
+# Xvfb picks a free display itself and writes its number.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
+for _ in $(seq 1 50); do [ -s "$displayfile" ] && break; sleep 0.2; done
+export DISPLAY=":$(cat "$displayfile")"
+
+cputicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# measure NAME PID: CPU over $secs seconds, after a second to settle.
+measure() {
+  sleep 1
+  t0=$(cputicks "$2"); w0=$(date +%s.%N)
+  sleep "$secs"
+  t1=$(cputicks "$2"); w1=$(date +%s.%N)
+  echo "$1 $t0 $t1 $w0 $w1" | awk -v tck="$tck" '{printf "cpu %s %.2f\n", $1, ($3 - $2) / tck / ($5 - $4) * 100}'
+}
+
+cd "$game" || exit 1
+# The title: the opening is skipped by holding Enter, as a player may.
+./olv2 >/dev/null 2>&1 &
+pid=$!
+sleep 1.5
+xdotool keydown Return; sleep 0.3; xdotool keyup Return
+measure title $pid
+kill $pid; wait $pid 2>/dev/null
+
+# Play: test play of one stage, through the setup screen with Enter.
+./olv2 "$stage" >/dev/null 2>&1 &
+pid=$!
+sleep 1
+for _ in 1 2 3 4 5 6; do xdotool key Return; sleep 0.7; done
+measure play $pid
+kill $pid; wait $pid 2>/dev/null

@@ -1,0 +1,157 @@
+#include "platform/frame_convert.h"
+
+#include <algorithm>
+#include <cstring>
+
+PictureLayout FitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
+  PictureLayout l;
+  if (windowWidth <= 0 || windowHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
+    l.scale = 0;
+    return l;
+  }
+  const int scale = std::min(windowWidth / pictureWidth, windowHeight / pictureHeight);
+  if (scale >= 1) {
+    l.scale = scale;
+    l.width = pictureWidth * scale;
+    l.height = pictureHeight * scale;
+  } else {
+    // Reduced: the full width when the window is relatively taller, else the full height.
+    l.scale = 0;
+    if (int64_t(windowWidth) * pictureHeight <= int64_t(windowHeight) * pictureWidth) {
+      l.width = windowWidth;
+      l.height = std::max(1, int(int64_t(windowWidth) * pictureHeight / pictureWidth));
+    } else {
+      l.height = windowHeight;
+      l.width = std::max(1, int(int64_t(windowHeight) * pictureWidth / pictureHeight));
+    }
+  }
+  l.x = (windowWidth - l.width) / 2;
+  l.y = (windowHeight - l.height) / 2;
+  return l;
+}
+
+namespace {
+
+// The first column from the left where the rows differ (width when they are equal).
+int FirstDifference(const uint8_t* a, const uint8_t* b, int width) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    uint64_t u, v;
+    std::memcpy(&u, a + x, 8);
+    std::memcpy(&v, b + x, 8);
+    if (u != v) break;
+  }
+  while (x < width && a[x] == b[x]) ++x;
+  return x;
+}
+
+// One past the last column where the rows differ, for rows known to differ at or after from.
+int LastDifference(const uint8_t* a, const uint8_t* b, int from, int width) {
+  int x = width;
+  for (; x - 8 >= from; x -= 8) {
+    uint64_t u, v;
+    std::memcpy(&u, a + x - 8, 8);
+    std::memcpy(&v, b + x - 8, 8);
+    if (u != v) break;
+  }
+  while (x > from && a[x - 1] == b[x - 1]) --x;
+  return x;
+}
+
+}  // namespace
+
+int DiffFrame(const uint8_t* frame, int framePitch, uint8_t* shown, int shownPitch, int width, int height,
+              FrameSpan* spans, int maxSpans) {
+  if (maxSpans < 1 || width <= 0 || height <= 0) return 0;
+  int count = 0;
+  bool open = false;  // the last span ends at the row above
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* now = frame + size_t(y) * size_t(framePitch);
+    uint8_t* before = shown + size_t(y) * size_t(shownPitch);
+    if (std::memcmp(now, before, size_t(width)) == 0) {
+      open = false;
+      continue;
+    }
+    const int x0 = FirstDifference(now, before, width);
+    const int x1 = LastDifference(now, before, x0, width);
+    std::memcpy(before + x0, now + x0, size_t(x1 - x0));
+    if (open || count == maxSpans) {
+      FrameSpan& s = spans[count - 1];
+      s.x0 = std::min(s.x0, x0);
+      s.x1 = std::max(s.x1, x1);
+      s.y1 = y + 1;
+    } else {
+      spans[count++] = FrameSpan{x0, y, x1, y + 1};
+    }
+    open = true;
+  }
+  return count;
+}
+
+void ConvertScaled(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, int scale, uint8_t* dst,
+                   int dstPitch) {
+  const int w = s.x1 - s.x0;
+  if (w <= 0 || scale < 1) return;
+  const size_t rowBytes = size_t(w) * size_t(scale) * 4;
+  for (int y = s.y0; y < s.y1; ++y) {
+    const uint8_t* in = src + size_t(y) * size_t(srcPitch) + size_t(s.x0);
+    uint8_t* first = dst + size_t(y) * size_t(scale) * size_t(dstPitch) + size_t(s.x0) * size_t(scale) * 4;
+    uint32_t* out = reinterpret_cast<uint32_t*>(first);
+    switch (scale) {
+      case 1:
+        for (int x = 0; x < w; ++x) out[x] = lut[in[x]];
+        break;
+      case 2:
+        for (int x = 0; x < w; ++x) {
+          const uint64_t v = lut[in[x]] * 0x100000001ull;
+          std::memcpy(out + 2 * x, &v, 8);
+        }
+        break;
+      default:
+        for (int x = 0; x < w; ++x) {
+          const uint32_t v = lut[in[x]];
+          for (int k = 0; k < scale; ++k) *out++ = v;
+        }
+        break;
+    }
+    for (int k = 1; k < scale; ++k) std::memcpy(first + size_t(k) * size_t(dstPitch), first, rowBytes);
+  }
+}
+
+void ConvertPlain(const uint8_t* src, int srcPitch, const uint32_t* lut, int width, int height, uint32_t* dst,
+                  int dstPitch) {
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* in = src + size_t(y) * size_t(srcPitch);
+    uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) + size_t(y) * size_t(dstPitch));
+    for (int x = 0; x < width; ++x) out[x] = lut[in[x]];
+  }
+}
+
+void ReduceSmooth(const uint32_t* src, int srcPitch, int srcWidth, int srcHeight, uint8_t* dst, int dstPitch, int width,
+                  int height) {
+  if (width <= 0 || height <= 0 || width > srcWidth || height > srcHeight) return;
+  for (int y = 0; y < height; ++y) {
+    const int sy0 = int(int64_t(y) * srcHeight / height);
+    const int sy1 = std::max(sy0 + 1, int(int64_t(y + 1) * srcHeight / height));
+    uint32_t* out = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(dstPitch));
+    for (int x = 0; x < width; ++x) {
+      const int sx0 = int(int64_t(x) * srcWidth / width);
+      const int sx1 = std::max(sx0 + 1, int(int64_t(x + 1) * srcWidth / width));
+      uint32_t sum[4] = {0, 0, 0, 0};
+      for (int sy = sy0; sy < sy1; ++sy) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + size_t(sy) * size_t(srcPitch));
+        for (int sx = sx0; sx < sx1; ++sx) {
+          const uint32_t v = row[sx];
+          sum[0] += v & 0xFF;
+          sum[1] += (v >> 8) & 0xFF;
+          sum[2] += (v >> 16) & 0xFF;
+          sum[3] += v >> 24;
+        }
+      }
+      const uint32_t n = uint32_t((sy1 - sy0) * (sx1 - sx0));
+      out[x] = (sum[0] + n / 2) / n | ((sum[1] + n / 2) / n) << 8 | ((sum[2] + n / 2) / n) << 16 |
+               ((sum[3] + n / 2) / n) << 24;
+    }
+  }
+}
