@@ -172,6 +172,7 @@ inline void Copy(uint8_t* to, const uint8_t* from, size_t n) {
   }
 }
 
+#if defined(__SSE2__)
 // Streams that are known to cover every pixel of the picture with the data they need: then
 // a short run may store a whole 16-byte block, as long as the block ends inside its row, since
 // the runs that follow write every byte of it again.
@@ -189,7 +190,6 @@ bool CoversPicture(const uint8_t* control, size_t controlLength, size_t dataLeng
   return false;
 }
 
-#if defined(__SSE2__)
 // The decoding of streams that cover the picture (CoversPicture). A run of up to 16 pixels
 // that has 16 bytes of its row ahead of it, with 16 data bytes left to read, is stored as one
 // block chosen without a branch: the data bytes for a literal run, its colour sixteen times
