@@ -4,7 +4,8 @@
 # the script fails, so the build does not start half-equipped.
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
 libfluidsynth-dev timgm6mb-soundfont libpng-dev unifont espeak-ng \
-libgtest-dev libgmock-dev libbenchmark-dev clang-format"
+libgtest-dev libgmock-dev libbenchmark-dev clang-format \
+clang libclang-rt-14-dev"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -15,43 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/fuzz_support.h"
 #include "rzp2.h"
 
 namespace {
 
-std::string g_dir;
+using fuzz::Check;
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-// Removes the fuzzer's scratch folder when the run ends.
-void RemoveDir() {
-  if (g_dir.empty()) return;
-  if (DIR* d = ::opendir(g_dir.c_str())) {
-    std::vector<std::string> names;
-    while (dirent* e = ::readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    ::closedir(d);
-    for (const std::string& n : names) ::unlink((g_dir + "/" + n).c_str());
-  }
-  ::rmdir(g_dir.c_str());
-}
-
-const std::string& Dir() {
-  if (g_dir.empty()) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/rzp-fuzz-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    Check(::mkdtemp(name.data()) != nullptr);
-    g_dir = name.data();
-    std::atexit(RemoveDir);
-    // CreateBmpFile without a path writes into the current folder.
-    Check(::chdir(g_dir.c_str()) == 0);
-  }
-  return g_dir;
-}
+const std::string& Dir() { return fuzz::ScratchDir(); }
 
 std::string Path(const char* name) { return Dir() + "/" + name; }
 
@@ -174,7 +145,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t pixels = int64_t(GetRZPInfo(in, arg0, RZP_INFO_WIDTH)) * GetRZPInfo(in, arg0, RZP_INFO_HEIGHT);
   if (pixels <= (1 << 22)) {
     const std::string out = Path("out.bmp");
-    const int32_t rc = CreateBmpFile(in, arg0, (arg1 & 1) ? nullptr : out.c_str());
+    int32_t rc;
+    {
+      // Without a path the bitmap goes into the current folder, here the scratch folder.
+      fuzz::InScratchDir here;
+      rc = CreateBmpFile(in, arg0, (arg1 & 1) ? nullptr : out.c_str());
+    }
     Check(rc == RZP_OK || rc < 0);
     if (rc == RZP_OK && !(arg1 & 1)) {
       // What was written is a bitmap the compressor takes back.
