@@ -1,6 +1,7 @@
 #include "platform/midi_length.h"
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -88,7 +89,10 @@ int64_t MidiLengthMs(const uint8_t* data, size_t size) {
     current = value;
   }
   us += double(lastTick - at) * current / division;
-  return int64_t(us / 1000.0);
+  // Huge delta times at the slowest tempo can add up past what 64 bits of milliseconds hold
+  // (a file of 12 MB does it); such a track is as long as a length can be.
+  const double ms = us / 1000.0;
+  return ms < 9.2e18 ? int64_t(ms) : std::numeric_limits<int64_t>::max();
 }
 
 int64_t MidiFileLengthMs(const char* path) {
