@@ -1,14 +1,20 @@
 # Front door for people: `make play` builds and starts the game, `make test` checks the
-# layout of the sources and runs every test twice: the normal build with gcc, then the same
-# suite built by clang under ASan + UBSan (so both compilers' warnings stay clean).
-# `make install PREFIX=DIR` installs the game under DIR (default /usr/local), `make package`
-# writes the Debian package into build/packages/.
+# layout of the sources and runs every test: the normal build with gcc, then the same suite
+# built by clang under ASan + UBSan (so both compilers' warnings stay clean), then a short run
+# of every fuzz target. `make fuzz SECONDS=N` runs every fuzz target for N seconds
+# (scripts/fuzz.sh) and prints a table of executions and crashes. `make install PREFIX=DIR`
+# installs the game under DIR (default /usr/local), `make package` writes the Debian package
+# into build/packages/.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
+SECONDS    ?= 60
+FUZZ_JOBS  ?= 2
 
-.PHONY: play test build build-asan test-fast test-asan format-check format deps bench clean install package
+.PHONY: play test build build-asan test-fast test-asan format-check format deps bench clean install package \
+	fuzz fuzz-build fuzz-smoke
 
 deps:
 	@./scripts/deps.sh
@@ -19,7 +25,7 @@ build: deps
 
 build-asan: deps
 	cmake -S . -B $(BUILD_ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOLV2_SANITIZE=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 play: build
@@ -37,7 +43,26 @@ format-check: deps
 format:
 	./scripts/check-format.sh --fix
 
-test: format-check test-fast test-asan
+# The fuzz build: clang, everything instrumented, only the fuzz targets built. The seeds
+# are cut from the data set of the normal build's game folder (only that part is built).
+fuzz-build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target olv2 assets stages
+	cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DOLV2_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	./scripts/fuzz.sh --seconds $(SECONDS) --jobs $(FUZZ_JOBS) --build $(BUILD_FUZZ) --game $(BUILD)/game
+
+# CI: every target for 15 s, two at a time; skipped with a message without clang.
+fuzz-smoke:
+	@if command -v clang++ >/dev/null 2>&1 && command -v clang >/dev/null 2>&1; then \
+	  $(MAKE) fuzz SECONDS=15 FUZZ_JOBS=2; \
+	else \
+	  echo "fuzz-smoke: clang is not installed; the fuzz targets are not run"; \
+	fi
+
+test: format-check test-fast test-asan fuzz-smoke
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -49,7 +74,7 @@ bench: build
 	$(BUILD)/bench/olv2_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
 
 # The browser build (emscripten from Debian; scripts/deps.sh web installs what it needs):
 # `make web` writes build-web/site/, `make web-serve` serves it on 127.0.0.1:8018,

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "base/regular_file.h"
 
 namespace {
+
+// Microseconds as the events keep them; a time past what 64 bits hold is the latest time.
+uint64_t ClampedUs(double us) { return us < 1.8e19 ? uint64_t(us) : std::numeric_limits<uint64_t>::max(); }
 
 struct Reader {
   const uint8_t* p;
@@ -127,10 +131,13 @@ bool MidiParse(const uint8_t* data, size_t size, MidiSequence* out) {
   out->events.reserve(events.size());
   for (const TickEvent& te : events) {
     MidiEvent e = te.e;
-    e.us = uint64_t(map.UsAt(te.tick));
+    e.us = ClampedUs(map.UsAt(te.tick));
     out->events.push_back(e);
   }
-  out->lengthMs = int64_t(map.UsAt(lastTick) / 1000.0);
+  // Huge delta times at the slowest tempo can add up past what 64 bits of milliseconds hold
+  // (a file of 12 MB does it); such a track is as long as a length can be.
+  const double ms = map.UsAt(lastTick) / 1000.0;
+  out->lengthMs = ms < 9.2e18 ? int64_t(ms) : std::numeric_limits<int64_t>::max();
   return true;
 }
 

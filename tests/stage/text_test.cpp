@@ -177,6 +177,7 @@ TEST(StageText, CommentsBlanksAndUsedLegendFiles) {
       "use ../common/town.legend\r\n"
       "time 30   # half a minute\r\n"
       "\r\n"
+      "\v \f\r\n"
       "map  # the town\r\n"
       "  W..W   # row 0\r\n"
       "  W..W\r\n"

@@ -187,8 +187,8 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
     if (line == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
     const size_t hash = raw.find('#');
     const std::string body = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
-    if (body.empty()) continue;
     const std::vector<std::string> t = Split(body);
+    if (t.empty()) continue;  // blank (white space of any kind, a vertical tab too)
     if (block_ != kTop && t.size() == 1 && t[0] == "end") {
       block_ = kTop;
       continue;

@@ -1,0 +1,36 @@
+// Headless scripts (HeadlessScript::Parse), as `olv2 --headless --script FILE` reads them.
+// The input is the script. A refused script names its line; an accepted one is then run for
+// a while against a game that reports, one frame after it is asked to, the event the script
+// waits for: actions come out in file order, each with a known key, never before its frame.
+#include "platform/headless/script.h"
+
+#include <string>
+
+#include "fuzz/support/fuzz_support.h"
+
+using fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  HeadlessScript script;
+  uint32_t clock = 0;
+  std::string error;
+  if (!script.Parse(text, &clock, &error)) {
+    Check(error.compare(0, 12, "script line ") == 0);
+    return 0;
+  }
+  int lastLine = 0;
+  for (uint32_t done = 0; done < 300 && !script.Finished(); ++done) {
+    for (const HeadlessScript::Item& item : script.Due(done)) {
+      Check(item.kind != HeadlessScript::Item::Wait && item.vkey > 0 && item.vkey < 256);
+      Check(item.line > lastLine);
+      Check(item.relative || item.frame <= done + 1);
+      lastLine = item.line;
+    }
+    if (const HeadlessScript::Item* wait = script.Waiting()) {
+      Check(!wait->text.empty() && wait->line > lastLine);
+      if (done % 3 == 2) script.OnEvent(wait->text + " 1", done);
+    }
+  }
+  return 0;
+}
