@@ -1,8 +1,9 @@
 # Front door for people: `make play` builds and starts the game, `make test` checks the
 # layout of the sources and runs every test: the normal build with gcc, then the same suite
-# built by clang under ASan + UBSan (so both compilers' warnings stay clean), then a short run
-# of every fuzz target. `make fuzz SECONDS=N` runs every fuzz target for N seconds
-# (scripts/fuzz.sh) and prints a table of executions and crashes. `make install PREFIX=DIR`
+# built by clang under ASan + UBSan (so both compilers' warnings stay clean), a short run of
+# every fuzz target, and the browser build played in headless chromium. `make fuzz SECONDS=N`
+# runs every fuzz target for N seconds (scripts/fuzz.sh) and prints a table of executions and
+# crashes. `make install PREFIX=DIR`
 # installs the game under DIR (default /usr/local), `make package` writes the Debian package
 # into build/packages/.
 BUILD      ?= build
@@ -62,7 +63,7 @@ fuzz-smoke:
 	  echo "fuzz-smoke: clang is not installed; the fuzz targets are not run"; \
 	fi
 
-test: format-check test-fast test-asan fuzz-smoke
+test: format-check test-fast test-asan fuzz-smoke test-web
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -78,8 +79,8 @@ clean:
 
 # The browser build (emscripten from Debian; scripts/deps.sh web installs what it needs):
 # `make web` writes build-web/site/, `make web-serve` serves it on 127.0.0.1:8018,
-# `make test-web` builds it and plays it in headless chromium (skips without emscripten or
-# chromium).
+# `make test-web` builds it and plays it in headless chromium (installs what it needs when run
+# as root; skips with a message without emscripten or chromium).
 .PHONY: web web-serve test-web
 WEB_PORT ?= 8018
 
@@ -90,5 +91,6 @@ web: build
 web-serve: web
 	node scripts/web-serve.mjs build-web/site $(WEB_PORT)
 
-test-web:
+test-web: deps
+	@./scripts/deps.sh web
 	@./scripts/test-web.sh $(BUILD)
