@@ -40,6 +40,8 @@ bool WriteBmp8(const std::string& path, const Image8& img, const Palette& pal);
 // WritePng8: the picture with the palette applied, each pixel drawn scale x scale
 // (a scale below 1 counts as 1). Both return false when the file cannot be written.
 bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb);
+// The same with a fourth byte of alpha a pixel.
+bool WritePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 bool WritePng8(const std::string& path, const Image8& img, const Palette& pal, int scale = 1);
 
 // Builds a container with librzp2's own writing functions: images[0] through CompressBmpFile,

@@ -6,8 +6,12 @@
 
 namespace mk {
 
-bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-  if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * size_t(height) * 3) return false;
+namespace {
+
+// Rows top-down of `channels` bytes a pixel (3: red, green, blue; 4: with alpha).
+bool WritePng(const std::string& path, int width, int height, int channels, const std::vector<uint8_t>& bytes) {
+  const size_t stride = size_t(width) * size_t(channels);
+  if (width <= 0 || height <= 0 || bytes.size() < stride * size_t(height)) return false;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,13 +22,24 @@ bool WritePngRgb(const std::string& path, int width, int height, const std::vect
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, uint32_t(width), uint32_t(height), 8,
+               channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, rgb.data() + size_t(y) * size_t(width) * 3);
+  for (int y = 0; y < height; ++y) png_write_row(png, bytes.data() + size_t(y) * stride);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool WritePngRgb(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+  return WritePng(path, width, height, 3, rgb);
+}
+
+bool WritePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  return WritePng(path, width, height, 4, rgba);
 }
 
 bool WritePng8(const std::string& path, const Image8& img, const Palette& pal, int scale) {

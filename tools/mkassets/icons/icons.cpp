@@ -10,7 +10,6 @@
 //       town; 128 and 256 are this picture at two and four times, pixel for pixel.
 // With MKASSETS_ICON_SHEET=<file.png> a contact sheet of every size at its real size (and
 // 16 and 32 also at four times) is written there, for looking at them.
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,34 +108,17 @@ Icons Draw(const std::string& assetsDir) {
 
 // RGBA with index 0 transparent; a contact sheet (opaque, on the logo's cream) otherwise.
 bool WriteRgba(const std::string& path, const Image8& img, const mk::Palette& p) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, uint32_t(img.w), uint32_t(img.h), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(size_t(img.w) * 4);
-  for (int y = 0; y < img.h; ++y) {
+  std::vector<uint8_t> rgba(size_t(img.w) * size_t(img.h) * 4);
+  for (int y = 0; y < img.h; ++y)
     for (int x = 0; x < img.w; ++x) {
       const uint8_t c = img.at(x, y);
-      uint8_t* o = &row[size_t(x) * 4];
+      uint8_t* o = &rgba[(size_t(y) * size_t(img.w) + size_t(x)) * 4];
       o[0] = p.rgb[c][0];
       o[1] = p.rgb[c][1];
       o[2] = p.rgb[c][2];
       o[3] = c == kClear ? 0 : 255;
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return mk::WritePngRgba(path, img.w, img.h, rgba);
 }
 
 void WriteSheet(const std::string& path, const Icons& ic, const mk::Palette& p) {
