@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   Check(path.compare(0, fuzz::ScratchDir().size(), fuzz::ScratchDir()) == 0);
   fuzz::WriteFile(path, data, size);
-  const OptionsState before{0xDEAD0001u, 0xDEAD0002u, 0xDEAD0003u};
+  const OptionsRecord before{0xDEAD0001u, 0xDEAD0002u, 0xDEAD0003u};
   Options = before;
   LoadSettings();
-  const OptionsState loaded = Options;
+  const OptionsRecord loaded = Options;
 
   SaveSettings();
   char expected[128];
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               int(loaded.bgmOn), int(loaded.seOn), int(loaded.goalSoundOn));
   const std::vector<uint8_t> saved = fuzz::ReadFile(path);
   Check(std::string(saved.begin(), saved.end()) == std::string(expected, size_t(n)));
-  Options = OptionsState{};
+  Options = OptionsRecord{};
   LoadSettings();
   Check(Options.bgmOn == loaded.bgmOn && Options.seOn == loaded.seOn && Options.goalSoundOn == loaded.goalSoundOn);
   return 0;
