@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,16 +49,23 @@ bool IsLeftoverName(const char* entry, const std::string& name) {
   return IsTempTail(entry + name.size() + 1);
 }
 
-// Creates the temporary NAME.XXXXXX exclusively; a name that would not be recognised as a
-// leftover later (one case only) is given back and another drawn.
+// Creates the temporary NAME.XXXXXX exclusively (never through a link) under a name drawn
+// from the system's random source, of mixed case as IsTempTail wants it: the first of the six
+// characters a capital, the second a small letter, the other four letters or digits.
 int MakeTemp(const std::string& path, std::string* temp) {
+  static const char kAny[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 64; ++attempt) {
-    *temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp->data());
-    if (fd < 0) return -1;
-    if (IsTempTail(temp->c_str() + path.size() + 1)) return fd;
-    ::unlink(temp->c_str());
-    ::close(fd);
+    uint8_t r[6];
+    if (::getrandom(r, sizeof r, 0) != ssize_t(sizeof r)) return -1;
+    char tail[7];
+    tail[0] = char('A' + r[0] % 26);
+    tail[1] = char('a' + r[1] % 26);
+    for (int i = 2; i < 6; ++i) tail[i] = kAny[r[i] % 62];
+    tail[6] = 0;
+    *temp = path + "." + tail;
+    const int fd = ::open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
   }
   return -1;
 }

@@ -3,8 +3,8 @@
 // or the new ones in full, never an empty or half-written file.
 //
 // The new contents go to a temporary file NAME.XXXXXX in the same folder, created exclusively
-// under an unpredictable name (mkstemp), written, flushed and synced, and then renamed over
-// NAME. The replacement keeps the permission bits of the file it replaces; a new file gets
+// under an unpredictable name (the system's random source), written, flushed and synced, and
+// then renamed over NAME. The replacement keeps the permission bits of the file it replaces; a new file gets
 // 0644. Temporary files of NAME that an interrupted save left behind are removed by the next
 // save of NAME (a temporary still held by a save in progress is left alone: each save holds
 // an exclusive lock on its temporary while it works).
