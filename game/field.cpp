@@ -1,5 +1,7 @@
 #include "game/field.h"
 
+#include <algorithm>
+
 #include "base/app.h"
 #include "game/cellobject.h"
 #include "game/cheat.h"
@@ -26,6 +28,29 @@ int32_t Limit(int32_t v, int32_t viewSize, int32_t mapSize) {
   return v;
 }
 
+// The part of Canvas that PresentField's copy of the field covers: the map's picture placed
+// in the view (centred along an axis where the map is smaller) and cut to Canvas. Empty when
+// the copy cannot take place. The copy reads the same-sized part of VideoCanvas, so the part
+// is only counted when it lies inside VideoCanvas too.
+DDRect FieldCover() {
+  if (!Canvas || !VideoCanvas) return DDRect{0, 0, 0, 0};
+  const int32_t w = MapPixelWidth(), h = MapPixelHeight();
+  const int32_t x = ViewColumns() > Stage.width ? (ViewWidth() - w) / 2 : 0;
+  const int32_t y = ViewRows() > Stage.height ? (ViewHeight() - h) / 2 : 0;
+  const int32_t left = std::max(x, 0), top = std::max(y, 0);
+  const int32_t right = std::min(x + w, Canvas->Width()), bottom = std::min(y + h, Canvas->Height());
+  if (left >= right || top >= bottom) return DDRect{0, 0, 0, 0};
+  if (right - x > VideoCanvas->Width() || bottom - y > VideoCanvas->Height()) return DDRect{0, 0, 0, 0};
+  return DDRect{left, top, right, bottom};
+}
+
+// What DrawField left of Canvas as it was, for PresentField's copy to cover.
+DDRect g_uncleared{0, 0, 0, 0};
+
+bool SameRect(const DDRect& a, const DDRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 }  // namespace
 
 // During play the field ends where the status panel begins.
@@ -47,7 +72,22 @@ void DrawField(int32_t update) {
   const int32_t columns = (ViewWidth() + 31) / 32 + 1;
   const int32_t rows = (ViewHeight() + 31) / 32 + 1;
 
-  if (Canvas) ClearSurface(Canvas->Handle(), 0);
+  // Canvas starts black, except where PresentField's copy of the field is going to cover it
+  // anyway (nothing draws into Canvas in between): clearing that part would be wasted.
+  g_uncleared = DDRect{0, 0, 0, 0};
+  if (Canvas) {
+    const DDRect c = FieldCover();
+    if (c.right <= c.left) {
+      ClearSurface(Canvas->Handle(), 0);
+    } else {
+      const int32_t cw = Canvas->Width(), ch = Canvas->Height();
+      const DDRect bands[4] = {
+          {0, 0, cw, c.top}, {0, c.bottom, cw, ch}, {0, c.top, c.left, c.bottom}, {c.right, c.top, cw, c.bottom}};
+      for (const DDRect& b : bands)
+        if (b.right > b.left && b.bottom > b.top) VidFill(Canvas->Handle(), &b, 0);
+      g_uncleared = c;
+    }
+  }
 
   if (Tiles0 && VideoCanvas) {
     DDSurface* dst = VideoCanvas->Handle();
@@ -89,6 +129,10 @@ void PresentField() {
   const int32_t w = MapPixelWidth(), h = MapPixelHeight();
   const int32_t x = ViewColumns() > Stage.width ? (ViewWidth() - w) / 2 : 0;
   const int32_t y = ViewRows() > Stage.height ? (ViewHeight() - h) / 2 : 0;
+  // Should the copy no longer cover what DrawField left uncleared, that part is cleared now.
+  if (g_uncleared.right > g_uncleared.left && !SameRect(FieldCover(), g_uncleared))
+    VidFill(Canvas->Handle(), &g_uncleared, 0);
+  g_uncleared = DDRect{0, 0, 0, 0};
   VideoCanvas->DrawPart(x, y, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
 }
 

@@ -176,11 +176,24 @@ int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const
     }
     return VID_OK;
   }
-  for (int32_t j = 0; j < h; ++j) {
-    uint8_t* d = &dst->pixels[size_t(y + j) * size_t(dst->pitch) + size_t(x)];
-    const uint8_t* s = &src->pixels[size_t(r.top + j) * size_t(src->pitch) + size_t(r.left)];
-    if (useKey) VidKeyedRow(d, s, w, key);
-    else CopyRow(d, s, w);
+  // The row addresses are kept in locals: the stores through them could otherwise alias
+  // the surfaces' fields, which would be read again for every row.
+  const size_t dstPitch = size_t(dst->pitch), srcPitch = size_t(src->pitch);
+  uint8_t* d = dst->pixels.data() + size_t(y) * dstPitch + size_t(x);
+  const uint8_t* s = src->pixels.data() + size_t(r.top) * srcPitch + size_t(r.left);
+  if (useKey) {
+    for (int32_t j = 0; j < h; ++j, d += dstPitch, s += srcPitch) VidKeyedRow(d, s, w, key);
+  } else if (size_t(w) == dstPitch && dstPitch == srcPitch) {
+    // Whole rows of equal pitch follow each other in both surfaces: one block.
+    std::memcpy(d, s, dstPitch * size_t(h));
+  } else if (w == 32) {
+    // A tile row.
+    for (int32_t j = 0; j < h; ++j, d += dstPitch, s += srcPitch) {
+      std::memcpy(d, s, 16);
+      std::memcpy(d + 16, s + 16, 16);
+    }
+  } else {
+    for (int32_t j = 0; j < h; ++j, d += dstPitch, s += srcPitch) CopyRow(d, s, w);
   }
   return VID_OK;
 }

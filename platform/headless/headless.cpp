@@ -126,8 +126,11 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   f.width = width;
   f.height = height;
   f.indices.resize(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&f.indices[size_t(y) * size_t(width)], pixels + size_t(y) * size_t(pitch), size_t(width));
+  if (pitch == width)  // rows without padding: one block
+    std::memcpy(f.indices.data(), pixels, f.indices.size());
+  else
+    for (int y = 0; y < height; ++y)
+      std::memcpy(&f.indices[size_t(y) * size_t(width)], pixels + size_t(y) * size_t(pitch), size_t(width));
   std::memcpy(f.palette, palette, sizeof f.palette);
   f.number = PlatformFrameNumber();
   ++g.presents;

@@ -94,4 +94,44 @@ TEST(KeyedBlit, OverlappingCopyWithinOneSurfaceReadsTheSourceAsItWas) {
   VidReleaseSurface(s);
 }
 
+// Copies whose rows follow each other in both surfaces (one block) or are tile rows (32 bytes),
+// beside widths and pitches that just miss those forms, keyed and plain, against a byte loop;
+// the padding bytes at the end of each row are compared too.
+TEST(KeyedBlit, WholeRowsAndTileRowsMatchThePlainCopy) {
+  struct Case {
+    int srcW, srcH, dstW, dstH, w, h, sx, sy, x, y;
+  };
+  const Case cases[] = {
+      {64, 9, 64, 9, 64, 9, 0, 0, 0, 0},          // whole surface, one block
+      {64, 9, 64, 12, 64, 5, 0, 3, 0, 6},         // whole rows, a band
+      {62, 9, 62, 9, 62, 9, 0, 0, 0, 0},          // full width, padded pitch: row by row
+      {64, 9, 68, 9, 64, 9, 0, 0, 0, 0},          // full source rows, wider destination
+      {68, 9, 64, 9, 64, 9, 4, 0, 0, 0},          // full destination rows from a wider source
+      {160, 64, 100, 70, 32, 32, 32, 32, 37, 5},  // tile rows between different pitches
+      {32, 32, 32, 32, 32, 32, 0, 0, 0, 0},       // a tile of its own width: one block
+      {33, 8, 40, 8, 33, 8, 0, 0, 2, 0},          // one byte more than a tile row
+  };
+  std::mt19937 rng(17);
+  for (const Case& c : cases)
+    for (bool keyed : {false, true}) {
+      VidSurface* src = VidCreateSurface(c.srcW, c.srcH, false);
+      VidSurface* dst = VidCreateSurface(c.dstW, c.dstH, true);
+      src->pixels = SpriteBytes(rng, src->pixels.size(), 4);
+      for (auto& v : dst->pixels) v = uint8_t(rng());
+      VidSetColorKey(src, 4);
+      std::vector<uint8_t> want = dst->pixels;
+      for (int j = 0; j < c.h; ++j)
+        for (int i = 0; i < c.w; ++i) {
+          const uint8_t v = src->pixels[size_t(c.sy + j) * size_t(src->pitch) + size_t(c.sx + i)];
+          if (!keyed || v != 4) want[size_t(c.y + j) * size_t(dst->pitch) + size_t(c.x + i)] = v;
+        }
+      const VidRect rect{c.sx, c.sy, c.sx + c.w, c.sy + c.h};
+      ASSERT_EQ(VidBltFast(dst, c.x, c.y, src, rect, keyed), VID_OK);
+      EXPECT_EQ(dst->pixels, want) << c.w << "x" << c.h << " from " << c.srcW << " wide to " << c.dstW
+                                   << " wide, keyed " << keyed;
+      VidReleaseSurface(src);
+      VidReleaseSurface(dst);
+    }
+}
+
 }  // namespace
