@@ -54,9 +54,13 @@ fi
 if [ -x "$game/olv2" ]; then
   mkdir -p "$d/seeds/fuzz_record"
   here=$(pwd)
+  # 400 frames end the run while the solution still waits (status 3); the recording is kept.
   "$game/olv2" --headless --frames 400 --script "$here/assets/stages/Easy/Stage01.solution" \
-    --record "$here/$d/seeds/fuzz_record/Easy_Stage01.rec" >/dev/null 2>&1 ||
-    echo "fuzz.sh: no recording seed (the game did not run)" >&2
+    --record "$here/$d/seeds/fuzz_record/Easy_Stage01.rec" >/dev/null 2>&1
+  st=$?
+  if [ $st != 0 ] && [ $st != 3 ] || [ ! -s "$d/seeds/fuzz_record/Easy_Stage01.rec" ]; then
+    echo "fuzz.sh: no recording seed (the game ended with status $st)" >&2
+  fi
 fi
 
 rm -f "$d"/logs/*.log "$d"/logs/*.status
