@@ -1,12 +1,14 @@
 // Headless scripts (HeadlessScript::Parse), as `olv2 --headless --script FILE` reads them.
 // The input is the script. A refused script names its line; an accepted one is then run for
 // a while against a game that reports, one frame after it is asked to, the event the script
-// waits for: actions come out in file order, each with a known key, never before its frame.
+// waits for: actions come out in file order, each with a known key or pad button, never
+// before its frame.
 #include "platform/headless/script.h"
 
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
+#include "platform/ext_config.h"
 
 using fuzz::Check;
 
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int lastLine = 0;
   for (uint32_t done = 0; done < 300 && !script.Finished(); ++done) {
     for (const HeadlessScript::Item& item : script.Due(done)) {
-      Check(item.kind != HeadlessScript::Item::Wait && item.vkey > 0 && item.vkey < 256);
+      Check(item.kind != HeadlessScript::Item::Wait && item.vkey > 0 && item.vkey < kInputCodeCount);
       Check(item.line > lastLine);
       Check(item.relative || item.frame <= done + 1);
       lastLine = item.line;
