@@ -1,20 +1,25 @@
 #include "platform/ext_config.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
+#include "base/atomic_file.h"
+#include "base/regular_file.h"
 #include "base/save_folder.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
 
 namespace {
+
+// More than any settings file of ours could hold: a larger file is not one.
+constexpr size_t kExtFileLimit = size_t(1) << 20;
 
 const char* const kPadNames[kPadButtonCount] = {"PadA",  "PadB",    "PadX",    "PadY",     "PadLB",
                                                 "PadRB", "PadLT",   "PadRT",   "PadStart", "PadBack",
@@ -323,18 +328,11 @@ void ApplyVolume() {
   PlatformApplyVolume(c.music * c.master / 100, c.effects * c.master / 100);
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".new" + std::to_string(getpid());
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f << text;
-    if (!f.flush()) return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
+// Replaced whole through the savers' own writer (an unpredictable temporary created
+// exclusively, synced, renamed over the file), then reported like every save.
+bool WriteExtFile(const std::string& path, const std::string& text) {
+  if (!WriteFileAtomically(path, text.data(), text.size())) return false;
+  SaveWritten();
   return true;
 }
 
@@ -352,15 +350,20 @@ void PlatformLoadExtConfig() {
   ExtConfig config;
   const std::string path = SavePath("Olv2Ext.ini");
   if (!path.empty()) {
-    std::ifstream f(path, std::ios::binary);
-    if (f) {
-      std::stringstream s;
-      s << f.rdbuf();
+    std::string text;
+    struct stat st;
+    if (ReadRegularFile(path.c_str(), kExtFileLimit, &text)) {
       std::vector<std::string> messages;
-      ParseExtConfig(s.str(), &config, &messages);
+      ParseExtConfig(text, &config, &messages);
       for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
-    } else if (!WriteFileAtomically(path, FormatExtConfig(config))) {
-      std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
+    } else if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+      // The first use: the defaults, written out for the player to edit.
+      if (!WriteExtFile(path, FormatExtConfig(config)))
+        std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
+    } else {
+      // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
+      // file is left as it is.
+      std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", path.c_str());
     }
   }
   PlatformUseExtConfig(config);
@@ -374,12 +377,7 @@ void PlatformSaveExtConfig() {
   const std::string path = SavePath("Olv2Ext.ini");
   if (path.empty()) return;
   std::string text;
-  {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    if (f) s << f.rdbuf();
-    text = s.str();
-  }
+  if (!ReadRegularFile(path.c_str(), kExtFileLimit, &text)) text.clear();
   std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
   if (g_config.hasWindow) {
     changes.push_back({"window", "x", std::to_string(g_config.x)});
@@ -388,7 +386,7 @@ void PlatformSaveExtConfig() {
     changes.push_back({"window", "height", std::to_string(g_config.height)});
     changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
   }
-  if (!WriteFileAtomically(path, UpdateExtText(text, changes)))
+  if (!WriteExtFile(path, UpdateExtText(text, changes)))
     std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
 }
 

@@ -22,6 +22,7 @@
 #include "base/regular_file.h"
 #include "base/save_folder.h"
 #include "graphics/surface.h"
+#include "platform/ext_config.h"
 #include "platform/midi_length.h"
 #include "rzp2.h"
 #include "scenes/highscores.h"
@@ -251,6 +252,17 @@ TEST(NamedPipe, EveryReaderTakesItForAMissingFile) {
          Options.bgmOn = 7;
          LoadSettings();
          return Options.bgmOn == 7 && LoadHighScores() == 0;
+       }},
+      {"the extension settings (defaults, the pipe left as it is)",
+       [&] {
+         if (chdir(dir.path.c_str()) != 0) return false;
+         WriteAll(dir / "portable", "");
+         ResetSaveFolder();
+         if (mkfifo("Olv2Ext.ini", 0644) != 0) return false;
+         PlatformLoadExtConfig();
+         struct stat st;
+         return PlatformExtConfig().master == ExtConfig{}.master && stat("Olv2Ext.ini", &st) == 0 &&
+                S_ISFIFO(st.st_mode);
        }},
   };
   for (const Case& c : cases) {
