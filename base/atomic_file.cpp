@@ -3,13 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -49,6 +49,34 @@ bool IsLeftoverName(const char* entry, const std::string& name) {
   return IsTempTail(entry + name.size() + 1);
 }
 
+// Fills `out` from the system's random source (/dev/urandom, which the browser build has
+// too); should it be missing, from the clock, the process and a counter mixed together. The
+// name only has to be hard to guess: the exclusive creation is what makes it safe.
+void RandomBytes(uint8_t* out, size_t n) {
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  size_t got = 0;
+  if (fd >= 0) {
+    while (got < n) {
+      const ssize_t k = ::read(fd, out + got, n - got);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;
+      got += size_t(k);
+    }
+    ::close(fd);
+  }
+  if (got == n) return;
+  static uint64_t counter = 0;
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  uint64_t x = uint64_t(ts.tv_nsec) ^ (uint64_t(ts.tv_sec) << 30) ^ (uint64_t(::getpid()) << 17) ^ ++counter;
+  for (size_t i = got; i < n; ++i) {
+    x ^= x >> 33;  // splitmix-style steps
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 29;
+    out[i] = uint8_t(x);
+  }
+}
+
 // Creates the temporary NAME.XXXXXX exclusively (never through a link) under a name drawn
 // from the system's random source, of mixed case as IsTempTail wants it: the first of the six
 // characters a capital, the second a small letter, the other four letters or digits.
@@ -56,7 +84,7 @@ int MakeTemp(const std::string& path, std::string* temp) {
   static const char kAny[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 64; ++attempt) {
     uint8_t r[6];
-    if (::getrandom(r, sizeof r, 0) != ssize_t(sizeof r)) return -1;
+    RandomBytes(r, sizeof r);
     char tail[7];
     tail[0] = char('A' + r[0] % 26);
     tail[1] = char('a' + r[1] % 26);
