@@ -76,14 +76,9 @@ TEST_F(FrameLoop, QuitSceneDestroysTheWindowWithoutFlipping) {
   EXPECT_EQ(HeadlessPresentCount(), before);
   EXPECT_EQ(App.hwnd, nullptr);
   // The loop ends with the quit message's code, 0.
-  PlatformMessage m;
-  bool quit = false;
-  while (PlatformGetMessage(&m))
-    if (m.type == PM_QUIT) {
-      quit = true;
-      EXPECT_EQ(m.wParam, 0u);
-    }
-  EXPECT_TRUE(quit);
+  uint32_t code = 99;
+  EXPECT_TRUE(DrainForQuit(&code));
+  EXPECT_EQ(code, 0u);
 }
 
 TEST_F(FrameLoop, SceneOutsideTheTableRunsNothingButStillFlips) {

@@ -55,14 +55,9 @@ TEST_F(TitleTest, EveryEntryLeadsToItsScene) {
       game_->RunFrames(1);  // the frame that destroys the window
       EXPECT_FALSE(game_->WindowAlive());
       // The message loop then ends with the quit message's value: the program's exit status.
-      PlatformMessage m;
-      bool quit = false;
-      while (PlatformGetMessage(&m))
-        if (m.type == PM_QUIT) {
-          quit = true;
-          EXPECT_EQ(m.wParam, 0u);
-        }
-      EXPECT_TRUE(quit);
+      uint32_t code = 99;
+      EXPECT_TRUE(DrainForQuit(&code));
+      EXPECT_EQ(code, 0u);
     } else {
       EXPECT_EQ(App.scene, c.scene);
       game_->RunFrames(1);  // the next scene's first frame

@@ -21,6 +21,17 @@
 
 std::string GameDir() { return OLV2_GAME_DIR; }
 
+bool DrainForQuit(uint32_t* code) {
+  bool quit = false;
+  PlatformMessage m;
+  while (PlatformGetMessage(&m))
+    if (m.type == PM_QUIT) {
+      quit = true;
+      *code = m.wParam;
+    }
+  return quit;
+}
+
 GameHarness::GameHarness(const std::vector<std::string>& extraArgs) {
   std::vector<std::string> args = {"olv2", "--headless"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());

@@ -42,3 +42,7 @@ class GameHarness {
 
 // The build's game folder (data set, librzp2.so).
 std::string GameDir();
+
+// Empties the message queue; true when it held the quit message, whose value (the program's
+// exit status) goes to *code.
+bool DrainForQuit(uint32_t* code);
