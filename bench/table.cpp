@@ -25,6 +25,7 @@
 
 #include "audio/sound.h"
 #include "base/app.h"
+#include "game/field.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
@@ -373,15 +374,32 @@ void BenchPlayFrame() {
     RunFrame();
   }
   for (int i = 0; i < 250; ++i) RunFrame();
+  // Ours with the field's shortcuts and the headless frame kept by reference; the reference
+  // draws the same way with every copy made (the field's general copies, each frame copied
+  // as it is presented). Runs of the two alternate over the same stretch of play.
   constexpr int kFrames = 100;
-  Stats s;
-  if (App.scene == ScenePlay)
-    s = Time(
-        [&] {
-          for (int i = 0; i < kFrames; ++i) RunFrame();
-        },
-        kFrames, 1e6);
-  g_rows.push_back({"busy play frame, headless (Hard 14)", "us", s, Stats{}, "-"});
+  const auto run = [](bool shortcuts) {
+    FieldFastPaths = shortcuts;
+    HeadlessCopyAtPresent(!shortcuts);
+    const double t0 = Now();
+    for (int i = 0; i < kFrames; ++i) RunFrame();
+    return (Now() - t0) / kFrames * 1e6;
+  };
+  Stats s, ref;
+  if (App.scene == ScenePlay) {
+    run(true);
+    run(false);
+    std::vector<double> ours, general;
+    for (int r = 0; r < g_runs; ++r) {
+      ours.push_back(run(true));
+      general.push_back(run(false));
+    }
+    s = Summarise(ours);
+    ref = Summarise(general);
+  }
+  FieldFastPaths = true;
+  HeadlessCopyAtPresent(false);
+  g_rows.push_back({"busy play frame, headless (Hard 14)", "us", s, ref, "every copy made"});
   EndGame();
 }
 

@@ -14,6 +14,7 @@
 #include "graphics/surface.h"
 
 ViewRecord View;
+bool FieldFastPaths = true;
 
 namespace {
 
@@ -49,6 +50,43 @@ DDRect g_uncleared{0, 0, 0, 0};
 
 bool SameRect(const DDRect& a, const DDRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Whether every tile the field can show is a whole tile of Tiles0: each tile of the map, and
+// the one the purge leaves (it may be put down before the next frame).
+bool SheetHoldsMapTiles() {
+  if (!Tiles0 || Tiles0->Width() < 5 * 32) return false;
+  const int32_t sheetRows = Tiles0->Height() / 32;
+  if (kPurgeTile / 5 >= sheetRows) return false;
+  uint8_t highest = 0;
+  for (int32_t x = 0; x < MapWidth(); ++x)
+    for (int32_t y = 0; y < MapHeight(); ++y) highest = std::max(highest, Stage.tiles[x][y]);
+  return highest / 5 < sheetRows;
+}
+
+// Whether the next DrawField is bound to cover the view's part of VideoCanvas with whole
+// tiles before anything reads it: the map is at least as big as the view along both axes,
+// the view lies inside the map where every setter of it keeps it, the view fits VideoCanvas,
+// and every tile of the map is on the sheet. The tiles drawn start at the view's scroll
+// rounded down to a cell and run one cell past the view's far edge, or up to the map's.
+bool NextTilesCoverView() {
+  const int32_t vw = ViewWidth(), vh = ViewHeight();
+  if (MapPixelWidth() < vw || MapPixelHeight() < vh) return false;
+  if (View.scrollX < 0 || View.scrollY < 0 || View.scrollX + vw > MapPixelWidth() ||
+      View.scrollY + vh > MapPixelHeight())
+    return false;
+  if (vw > VideoCanvas->Width() || vh > VideoCanvas->Height()) return false;
+  return SheetHoldsMapTiles();
+}
+
+// Copies one tile of Tiles0 to (x, y) of VideoCanvas as DrawPart does: whole tiles inside it
+// go straight to the copy (DrawPart's clipping leaves them as they are), the others through
+// DrawPart. A lost surface takes DrawPart's way too, which restores the sheet and tries again.
+inline void DrawTile(DDSurface* dst, DDSurface* sheet, int32_t x, int32_t y, const DDRect& src) {
+  if (FieldFastPaths && x >= 0 && y >= 0 && x + 32 <= dst->width && y + 32 <= dst->height &&
+      VidBltFast(dst, x, y, sheet, src, false) != DDERR_SURFACELOST)
+    return;
+  Tiles0->DrawPart(x, y, src, dst, 0);
 }
 
 }  // namespace
@@ -91,6 +129,7 @@ void DrawField(int32_t update) {
 
   if (Tiles0 && VideoCanvas) {
     DDSurface* dst = VideoCanvas->Handle();
+    DDSurface* sheet = Tiles0->Handle();
     for (int32_t j = 0; j < rows; ++j) {
       const int32_t row = firstRow + j;
       if (row >= MapHeight()) break;
@@ -99,7 +138,7 @@ void DrawField(int32_t update) {
         if (column >= MapWidth()) break;
         const int32_t t = Stage.tiles[column][row];
         const DDRect src{t % 5 * 32, t / 5 * 32, t % 5 * 32 + 32, t / 5 * 32 + 32};
-        Tiles0->DrawPart(i * 32 - ox, j * 32 - oy, src, dst, 0);
+        DrawTile(dst, sheet, i * 32 - ox, j * 32 - oy, src);
       }
     }
   }
@@ -133,6 +172,18 @@ void PresentField() {
   if (g_uncleared.right > g_uncleared.left && !SameRect(FieldCover(), g_uncleared))
     VidFill(Canvas->Handle(), &g_uncleared, 0);
   g_uncleared = DDRect{0, 0, 0, 0};
+  const int32_t cw = Canvas->Width(), ch = Canvas->Height();
+  // When the copy would cover all of Canvas from VideoCanvas's origin, the two surfaces trade
+  // memories instead: Canvas gets the same bytes. VideoCanvas then holds the old Canvas, so
+  // the part of it outside the view is given back the field's picture, and the view's part
+  // is left to the next DrawField, whose tiles cover all of it before anything reads it.
+  if (FieldFastPaths && x == 0 && y == 0 && w >= cw && h >= ch && NextTilesCoverView() &&
+      VidExchange(Canvas->Handle(), VideoCanvas->Handle()) == DD_OK) {
+    const int32_t vw = ViewWidth(), vh = ViewHeight();
+    if (vw < cw) VidBltFast(VideoCanvas->Handle(), vw, 0, Canvas->Handle(), DDRect{vw, 0, cw, ch}, false);
+    if (vh < ch) VidBltFast(VideoCanvas->Handle(), 0, vh, Canvas->Handle(), DDRect{0, vh, std::min(vw, cw), ch}, false);
+    return;
+  }
   VideoCanvas->DrawPart(x, y, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
 }
 

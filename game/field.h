@@ -12,6 +12,12 @@ struct ViewRecord {
 };
 extern ViewRecord View;
 
+// On (the default), DrawField copies whole tiles inside VideoCanvas without the clipping
+// calls, and PresentField trades Canvas's and VideoCanvas's memories where its copy would
+// cover all of Canvas. Off, both take the general copies. Canvas gets the same bytes either
+// way (tests compare the two).
+extern bool FieldFastPaths;
+
 // View size in pixels for the current scene (504x480 in play, 640x480 in the ending).
 int32_t ViewWidth();
 int32_t ViewHeight();

@@ -30,6 +30,13 @@ bool g_device = false;
 bool g_modeSet = false;
 uint8_t g_palette[256 * 4] = {};
 std::set<VidSurface*> g_surfaces;  // every live surface, for the device reset
+void (*g_beforeShownChange)() = nullptr;
+
+// The primary's memory is what the backend was last given to show: a backend that kept it
+// takes its copy before the memory changes.
+inline void BeforeChange(const VidSurface* s) {
+  if (s->primary && g_beforeShownChange) g_beforeShownChange();
+}
 
 int32_t Step(int step) {
   if (g_failStep == step) {
@@ -113,6 +120,8 @@ int32_t VidFlip(VidSurface* primary) {
   if (primary->lost || primary->back->lost) return VID_SURFACELOST;
   // The surfaces' memories trade places: the back buffer is shown, and drawing continues
   // into the old front buffer.
+  // The memory shown until now becomes the back buffer's, but nothing draws into it before
+  // the present below hands over the new one, so a backend that kept it loses nothing.
   std::swap(primary->pixels, primary->back->pixels);
   PlatformPresent(primary->pixels.data(), primary->pitch, primary->width, primary->height, g_palette);
   return VID_OK;
@@ -122,8 +131,11 @@ VidSurface* VidCreateSurface(int32_t width, int32_t height, bool videoMemory) {
   return NewSurface(width, height, videoMemory);
 }
 
+void VidSetBeforeShownChange(void (*beforeChange)()) { g_beforeShownChange = beforeChange; }
+
 void VidReleaseSurface(VidSurface* s) {
   if (!s) return;
+  BeforeChange(s);
   if (s->back) VidReleaseSurface(s->back);
   g_surfaces.erase(s);
   delete s;
@@ -149,6 +161,7 @@ int32_t VidFill(VidSurface* s, const VidRect* r, uint8_t index) {
   VidRect all{0, 0, s->width, s->height};
   const VidRect& f = r ? *r : all;
   if (!Inside(s, f.left, f.top, f.right - f.left, f.bottom - f.top)) return VID_INVALIDPARAMS;
+  BeforeChange(s);
   for (int32_t y = f.top; y < f.bottom; ++y)
     std::memset(&s->pixels[size_t(y) * size_t(s->pitch) + size_t(f.left)], index, size_t(f.right - f.left));
   return VID_OK;
@@ -160,6 +173,7 @@ int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
   if (!Inside(src, r.left, r.top, w, h) || !Inside(dst, x, y, w, h)) return VID_INVALIDPARAMS;
   if (w == 0 || h == 0) return VID_OK;
+  BeforeChange(dst);
   const bool useKey = keyed && src->keySet;
   const uint8_t key = src->keyIndex;
   if (src == dst) {
@@ -195,6 +209,14 @@ int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const
   } else {
     for (int32_t j = 0; j < h; ++j, d += dstPitch, s += srcPitch) CopyRow(d, s, w);
   }
+  return VID_OK;
+}
+
+int32_t VidExchange(VidSurface* a, VidSurface* b) {
+  if (!a || !b || a->primary || b->primary || a->locked || b->locked) return VID_INVALIDPARAMS;
+  if (a->width != b->width || a->height != b->height || a->pitch != b->pitch) return VID_INVALIDPARAMS;
+  if (a->lost || b->lost) return VID_SURFACELOST;
+  a->pixels.swap(b->pixels);
   return VID_OK;
 }
 
@@ -263,6 +285,7 @@ int32_t VidLock(VidSurface* s, uint8_t** bits, int32_t* pitch) {
   if (!s) return VID_INVALIDPARAMS;
   if (s->lost) return VID_SURFACELOST;
   if (s->locked) return VID_WASSTILLDRAWING;
+  BeforeChange(s);  // the holder of the lock may write
   s->locked = true;
   *bits = s->pixels.data();
   *pitch = s->pitch;
@@ -278,6 +301,7 @@ int32_t VidUnlock(VidSurface* s) {
 int32_t VidRestore(VidSurface* s) {
   if (!s) return VID_INVALIDPARAMS;
   if (s->lost) {
+    BeforeChange(s);
     s->lost = false;
     std::fill(s->pixels.begin(), s->pixels.end(), uint8_t(0));
   }

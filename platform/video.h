@@ -48,6 +48,12 @@ int32_t VidGetAttachedBack(VidSurface* primary, VidSurface** back);
 // The back buffer becomes visible (handed to the backend with the palette); drawing goes on
 // into the other buffer, which keeps its last contents.
 int32_t VidFlip(VidSurface* primary);
+// The memory handed to the backend's present is the primary's, and it stays as it was shown
+// until the next flip hands over another, unless the primary is written, locked, restored or
+// released first. A backend that keeps that memory instead of copying it names a function
+// here, called just before any of those: the backend takes its copy then. Null (the start):
+// nothing is called, and a backend must copy the frame as it is presented.
+void VidSetBeforeShownChange(void (*beforeChange)());
 
 // Off-screen surfaces.
 VidSurface* VidCreateSurface(int32_t width, int32_t height, bool videoMemory);
@@ -60,6 +66,11 @@ int32_t VidFill(VidSurface* surface, const VidRect* rect, uint8_t index);
 // to src's key index are skipped. The rectangle must lie inside both surfaces (the callers
 // clip): otherwise VID_INVALIDPARAMS and nothing is copied.
 int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const VidRect& rect, bool keyed);
+// Trades the two surfaces' pixel memories: each then holds what the other held, without a
+// copy. Only for surfaces of the same width, height and pitch, neither of them the primary
+// nor locked (VID_INVALIDPARAMS otherwise, and nothing changes); VID_SURFACELOST while either
+// is lost.
+int32_t VidExchange(VidSurface* a, VidSurface* b);
 
 // One row of a keyed copy: each of the width bytes of src that is not `key` is stored at the
 // same place in dst, the others leave dst as it was. VidKeyedRow is the form the build uses

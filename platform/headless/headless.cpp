@@ -13,6 +13,7 @@
 #include "platform/ext_config.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
+#include "platform/video.h"
 #include "platform/vk.h"
 
 namespace {
@@ -28,15 +29,37 @@ struct State {
   uint32_t releaseFrame = 0;
   HeadlessFrame last;
   uint32_t presents = 0;
+  // The shown memory whose indices `last` does not hold yet (null when it does): the display
+  // model keeps it unchanged until it calls TakeShownFrame.
+  const uint8_t* shown = nullptr;
+  int shownPitch = 0;
+  bool told = false;  // the display model calls TakeShownFrame (between Start and Stop)
 };
 
 State g;
+bool g_copyAtPresent = false;
+
+// Copies the indices of the frame last shown into `last`, once.
+void TakeShownFrame() {
+  if (!g.shown) return;
+  HeadlessFrame& f = g.last;
+  f.indices.resize(size_t(f.width) * size_t(f.height));
+  if (g.shownPitch == f.width)  // rows without padding: one block
+    std::memcpy(f.indices.data(), g.shown, f.indices.size());
+  else
+    for (int y = 0; y < f.height; ++y)
+      std::memcpy(&f.indices[size_t(y) * size_t(f.width)], g.shown + size_t(y) * size_t(g.shownPitch), size_t(f.width));
+  g.shown = nullptr;
+}
 
 void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
 
 int Start(const PlatformConfig& config) {
   g = State{};
   g.config = config;
+  // A frame is copied only when it is asked for or its memory is about to change.
+  VidSetBeforeShownChange(TakeShownFrame);
+  g.told = true;
   if (!config.shotDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(config.shotDir, ec);
@@ -61,7 +84,12 @@ int Start(const PlatformConfig& config) {
   return 1;
 }
 
-void Stop() { g.window = false; }
+void Stop() {
+  TakeShownFrame();
+  VidSetBeforeShownChange(nullptr);
+  g.told = false;
+  g.window = false;
+}
 
 int CreateWindow(const char*) {
   g.window = true;
@@ -123,18 +151,18 @@ void FrameBegin(uint32_t) {}
 
 void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
   HeadlessFrame& f = g.last;
+  // The indices are taken later, from the memory given here (the primary's, which the display
+  // model keeps as it is until it calls TakeShownFrame); the frame before is not needed.
+  g.shown = pixels;
+  g.shownPitch = pitch;
   f.width = width;
   f.height = height;
-  f.indices.resize(size_t(width) * size_t(height));
-  if (pitch == width)  // rows without padding: one block
-    std::memcpy(f.indices.data(), pixels, f.indices.size());
-  else
-    for (int y = 0; y < height; ++y)
-      std::memcpy(&f.indices[size_t(y) * size_t(width)], pixels + size_t(y) * size_t(pitch), size_t(width));
   std::memcpy(f.palette, palette, sizeof f.palette);
   f.number = PlatformFrameNumber();
   ++g.presents;
+  if (g_copyAtPresent || !g.told) TakeShownFrame();
   if (!g.config.shotDir.empty() && f.number % uint32_t(g.config.shotEvery) == 0) {
+    TakeShownFrame();
     char name[64];
     std::snprintf(name, sizeof name, "/frame%06u.png", f.number);
     if (!HeadlessWritePng(g.config.shotDir + name, f))
@@ -178,7 +206,11 @@ const PlatformBackend* HeadlessBackend() {
   return &backend;
 }
 
-const HeadlessFrame& HeadlessLastFrame() { return g.last; }
+const HeadlessFrame& HeadlessLastFrame() {
+  TakeShownFrame();
+  return g.last;
+}
+void HeadlessCopyAtPresent(bool on) { g_copyAtPresent = on; }
 uint32_t HeadlessPresentCount() { return g.presents; }
 void HeadlessSetClock(uint32_t ms) { g.clock = ms; }
 void HeadlessAdvanceClock(uint32_t ms) { g.clock += ms; }

@@ -14,6 +14,10 @@ struct HeadlessFrame {
 
 // The last frame shown (empty before the first flip).
 const HeadlessFrame& HeadlessLastFrame();
+// Off (the default), a frame's indices are copied from the display's memory only when the
+// frame is asked for or that memory is about to change; on, every frame is copied as it is
+// presented. Both keep the same frames (tests and the bench compare them).
+void HeadlessCopyAtPresent(bool on);
 // Frames shown so far (flips).
 uint32_t HeadlessPresentCount();
 void HeadlessSetClock(uint32_t ms);
