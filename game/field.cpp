@@ -1,6 +1,7 @@
 #include "game/field.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/app.h"
 #include "game/cellobject.h"
@@ -59,8 +60,9 @@ bool SheetHoldsMapTiles() {
   const int32_t sheetRows = Tiles0->Height() / 32;
   if (kPurgeTile / 5 >= sheetRows) return false;
   uint8_t highest = 0;
-  for (int32_t x = 0; x < MapWidth(); ++x)
-    for (int32_t y = 0; y < MapHeight(); ++y) highest = std::max(highest, Stage.tiles[x][y]);
+  const int32_t width = MapWidth(), height = MapHeight();
+  for (int32_t x = 0; x < width; ++x)
+    for (int32_t y = 0; y < height; ++y) highest = std::max(highest, Stage.tiles[x][y]);
   return highest / 5 < sheetRows;
 }
 
@@ -79,14 +81,36 @@ bool NextTilesCoverView() {
   return SheetHoldsMapTiles();
 }
 
-// Copies one tile of Tiles0 to (x, y) of VideoCanvas as DrawPart does: whole tiles inside it
-// go straight to the copy (DrawPart's clipping leaves them as they are), the others through
-// DrawPart. A lost surface takes DrawPart's way too, which restores the sheet and tries again.
-inline void DrawTile(DDSurface* dst, DDSurface* sheet, int32_t x, int32_t y, const DDRect& src) {
-  if (FieldFastPaths && x >= 0 && y >= 0 && x + 32 <= dst->width && y + 32 <= dst->height &&
-      VidBltFast(dst, x, y, sheet, src, false) != DDERR_SURFACELOST)
-    return;
-  Tiles0->DrawPart(x, y, src, dst, 0);
+// Draws one band of tiles (the cells of one map row from `firstColumn`) at height y of
+// VideoCanvas, the first at x0 and each next one 32 pixels on, as DrawPart would draw each.
+// When the band lies wholly inside VideoCanvas from top to bottom, its whole tiles inside it
+// (DrawPart's clipping leaves those as they are) are copied row by row straight from the
+// sheet, along each row of VideoCanvas in turn; the tiles at the sides, tiles not on the
+// sheet and every tile while a surface is lost go through DrawPart (which restores a lost
+// sheet and tries again).
+void DrawTileBand(DDSurface* dst, DDSurface* sheet, int32_t row, int32_t firstColumn, int32_t count, int32_t x0,
+                  int32_t y) {
+  const uint8_t* rows[32];  // the direct tiles' first rows in the sheet
+  int32_t at[32];           // and their x in VideoCanvas
+  int32_t direct = 0;
+  const bool inside = FieldFastPaths && y >= 0 && y + 32 <= dst->height && !dst->lost && !sheet->lost;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t t = Stage.tiles[firstColumn + i][row];
+    const DDRect src{t % 5 * 32, t / 5 * 32, t % 5 * 32 + 32, t / 5 * 32 + 32};
+    const int32_t x = x0 + i * 32;
+    if (inside && direct < 32 && x >= 0 && x + 32 <= dst->width && src.right <= sheet->width &&
+        src.bottom <= sheet->height) {
+      rows[direct] = sheet->pixels.data() + size_t(src.top) * size_t(sheet->pitch) + size_t(src.left);
+      at[direct++] = x;
+    } else {
+      Tiles0->DrawPart(x, y, src, dst, 0);
+    }
+  }
+  if (direct == 0) return;
+  const size_t dstPitch = size_t(dst->pitch), srcPitch = size_t(sheet->pitch);
+  uint8_t* line = dst->pixels.data() + size_t(y) * dstPitch;
+  for (int32_t r = 0; r < 32; ++r, line += dstPitch)
+    for (int32_t k = 0; k < direct; ++k) std::memcpy(line + at[k], rows[k] + size_t(r) * srcPitch, 32);
 }
 
 }  // namespace
@@ -130,16 +154,12 @@ void DrawField(int32_t update) {
   if (Tiles0 && VideoCanvas) {
     DDSurface* dst = VideoCanvas->Handle();
     DDSurface* sheet = Tiles0->Handle();
+    const int32_t mapWidth = MapWidth(), mapHeight = MapHeight();
+    const int32_t count = std::max(0, std::min(columns, mapWidth - firstColumn));
     for (int32_t j = 0; j < rows; ++j) {
       const int32_t row = firstRow + j;
-      if (row >= MapHeight()) break;
-      for (int32_t i = 0; i < columns; ++i) {
-        const int32_t column = firstColumn + i;
-        if (column >= MapWidth()) break;
-        const int32_t t = Stage.tiles[column][row];
-        const DDRect src{t % 5 * 32, t / 5 * 32, t % 5 * 32 + 32, t / 5 * 32 + 32};
-        DrawTile(dst, sheet, i * 32 - ox, j * 32 - oy, src);
-      }
+      if (row >= mapHeight) break;
+      DrawTileBand(dst, sheet, row, firstColumn, count, -ox, j * 32 - oy);
     }
   }
 
