@@ -1,5 +1,6 @@
 // The keyed row copy in its three forms, and keyed rectangle copies between surfaces of odd
-// widths with every clipping, against a plain byte loop on random pictures.
+// widths with every clipping, against a plain byte loop on random pictures; two surfaces
+// trading memories.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -132,6 +133,50 @@ TEST(KeyedBlit, WholeRowsAndTileRowsMatchThePlainCopy) {
       VidReleaseSurface(src);
       VidReleaseSurface(dst);
     }
+}
+
+TEST(Exchange, TradesContentsOnlyBetweenSurfacesOfOneShapeThatAreFree) {
+  struct Case {
+    const char* what;
+    int w, h;         // the second surface (the first is 12 x 5)
+    bool lock, lose;  // the second surface locked, lost
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"same shape", 12, 5, false, false, VID_OK},
+      {"other width", 11, 5, false, false, VID_INVALIDPARAMS},  // same pitch, other width
+      {"other height", 12, 6, false, false, VID_INVALIDPARAMS},
+      {"locked", 12, 5, true, false, VID_INVALIDPARAMS},
+      {"lost", 12, 5, false, true, VID_SURFACELOST},
+  };
+  for (const Case& c : cases) {
+    VidSurface* a = VidCreateSurface(12, 5, false);
+    VidSurface* b = VidCreateSurface(c.w, c.h, true);
+    VidFill(a, nullptr, 1);
+    VidFill(b, nullptr, 2);
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    if (c.lock) {
+      ASSERT_EQ(VidLock(b, &bits, &pitch), VID_OK);
+    }
+    if (c.lose) VidMakeLost(b);
+    const std::vector<uint8_t> aBefore = a->pixels, bBefore = b->pixels;
+    EXPECT_EQ(VidExchange(a, b), c.result) << c.what;
+    EXPECT_EQ(VidExchange(b, a), c.result) << c.what << ", the other way round";
+    if (c.result == VID_OK) {
+      // Traded twice: back where they were; once more, each holds the other's.
+      ASSERT_EQ(VidExchange(a, b), VID_OK);
+      EXPECT_EQ(a->pixels, bBefore);
+      EXPECT_EQ(b->pixels, aBefore);
+    } else {
+      EXPECT_EQ(a->pixels, aBefore) << c.what;
+      EXPECT_EQ(b->pixels, bBefore) << c.what;
+    }
+    if (c.lock) VidUnlock(b);
+    VidReleaseSurface(a);
+    VidReleaseSurface(b);
+  }
+  EXPECT_EQ(VidExchange(nullptr, nullptr), VID_INVALIDPARAMS);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/app.h"
 #include "graphics/display.h"
+#include "platform/headless/headless.h"
 #include "platform/video.h"
 #include "rzp2.h"
 #include "shell/winmain.h"
@@ -171,6 +175,79 @@ TEST_F(SurfaceTest, LostPrimaryIsRestoredAtFlipAndFlippedAgain) {
   FlipDisplay();
   EXPECT_FALSE(Display.primary->lost);
   EXPECT_EQ(HeadlessPresentCount(), before + 1);
+}
+
+// The frame shown stays the backend's last frame whatever then happens to the primary's
+// memory, whether the backend copies each frame as it is presented or only when it must.
+TEST_F(SurfaceTest, ShownFrameStaysAsPresentedWhenThePrimaryChangesAfterwards) {
+  struct Case {
+    const char* what;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"filled", [] { VidFill(Display.primary, nullptr, 9); }},
+      {"copied into",
+       [] {
+         VidSurface* s = VidCreateSurface(8, 8, false);
+         VidFill(s, nullptr, 9);
+         VidBltFast(Display.primary, 3, 3, s, DDRect{0, 0, 8, 8}, false);
+         VidReleaseSurface(s);
+       }},
+      {"copied within",
+       [] {
+         VidBltFast(Display.primary, 0, 0, Display.primary, DDRect{100, 100, 200, 200}, false);
+       }},
+      {"locked and written",
+       [] {
+         uint8_t* bits = nullptr;
+         int32_t pitch = 0;
+         if (VidLock(Display.primary, &bits, &pitch) != VID_OK) return;
+         std::memset(bits, 9, size_t(pitch) * 2);
+         VidUnlock(Display.primary);
+       }},
+      {"lost and restored",
+       [] {
+         VidMakeLost(Display.primary);
+         VidRestore(Display.primary);
+       }},
+      {"released", [] { ReleaseDisplay(); }},
+  };
+  for (bool copyAtPresent : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (copyAtPresent ? ", copied at present" : ", copied when needed"));
+      HeadlessCopyAtPresent(copyAtPresent);
+      if (!Display.primary) {
+        ASSERT_EQ(InitDisplay(App.hwnd, 640, 480), 1);
+      }
+      VidFill(Display.backBuffer, nullptr, 5);
+      const DDRect square{100, 100, 200, 200};
+      VidFill(Display.backBuffer, &square, 6);
+      const std::vector<uint8_t> drawn = Display.backBuffer->pixels;
+      FlipDisplay();
+      c.change();
+      EXPECT_EQ(game.Frame().indices, drawn);
+    }
+  HeadlessCopyAtPresent(false);
+}
+
+// Flip-chain semantics: a flip without drawing shows the frame before the last one again.
+TEST_F(SurfaceTest, FlipWithoutDrawingShowsTheFrameBeforeTheLast) {
+  for (bool copyAtPresent : {false, true}) {
+    SCOPED_TRACE(copyAtPresent);
+    HeadlessCopyAtPresent(copyAtPresent);
+    VidFill(Display.backBuffer, nullptr, 1);
+    FlipDisplay();
+    VidFill(Display.backBuffer, nullptr, 2);
+    FlipDisplay();
+    const uint8_t expected[] = {1, 2, 1};
+    for (uint8_t e : expected) {
+      FlipDisplay();
+      const HeadlessFrame& f = game.Frame();
+      ASSERT_EQ(f.indices.size(), size_t(640) * 480);
+      EXPECT_EQ(std::count(f.indices.begin(), f.indices.end(), e), 640 * 480) << int(e);
+    }
+  }
+  HeadlessCopyAtPresent(false);
 }
 
 TEST(DisplayTest, BothBuffersHoldIndexZeroAfterInit) {
