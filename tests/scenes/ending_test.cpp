@@ -7,14 +7,18 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "base/app.h"
+#include "base/random.h"
+#include "game/field.h"
 #include "game/person.h"
 #include "game/play.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "tests/scenes/after_play_fixture.h"
@@ -181,4 +185,61 @@ TEST_F(ScenesBTest, EndingInTheDataSetsOwnTown) {
   Start(kBuiltEndingTown);
   ::Run.child = 0;
   RunWholeEnding(*this, "ending-built", "goal", 0);
+}
+
+// The data set's ending town (wider than the screen: the view follows the father) drawn with
+// the field's shortcuts and the frames kept by reference, and with every copy made, shows the
+// same frames and leaves the same Canvas: the town's part played twice from the same start.
+TEST_F(ScenesBTest, EndingTownShowsTheSameFramesWithTheFieldsShortcutsOrWithout) {
+  if (!std::filesystem::exists(GameDir() + "/Dat/Ending.dat")) GTEST_SKIP() << "no Dat/Ending.dat in the data set yet";
+  Start(kBuiltEndingTown);
+  const uint32_t clock = PlatformTicks(), lastTick = App.lastTick;
+  struct Marks {
+    uint64_t shown, canvas;
+    int16_t scrollX;
+  };
+  const auto hash = [](const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+  };
+  const auto play = [&](bool shortcuts, bool* traded) {
+    FieldFastPaths = shortcuts;
+    HeadlessCopyAtPresent(!shortcuts);
+    ResetScenesB();
+    HeadlessSetClock(clock);
+    App.lastTick = lastTick;
+    SeedRandom(1);
+    // The pictures as the first play found them.
+    for (DDSurface* d : {Canvas->Handle(), VideoCanvas->Handle(), Display.backBuffer, Display.primary})
+      ClearSurface(d, 0);
+    ::Run.child = 0;
+    Enter(SceneEnding);
+    std::vector<Marks> marks;
+    *traded = false;
+    // The town's part of the ending: until the child's report moves it on.
+    for (int i = 0; i < 3000 && EndingState.step <= 2; ++i) {
+      const uint8_t* before = Canvas->Handle()->pixels.data();
+      if (!Frame()) break;
+      *traded |= Canvas->Handle()->pixels.data() != before;
+      marks.push_back({hash(Shown().indices), hash(Canvas->Handle()->pixels), View.scrollX});
+    }
+    return marks;
+  };
+  bool traded = false, tradedWithout = false;
+  const std::vector<Marks> fast = play(true, &traded);
+  const std::vector<Marks> general = play(false, &tradedWithout);
+  FieldFastPaths = true;
+  HeadlessCopyAtPresent(false);
+  EXPECT_TRUE(traded);
+  EXPECT_FALSE(tradedWithout);
+  ASSERT_EQ(fast.size(), general.size());
+  ASSERT_LT(fast.size(), 3000u) << "the town's part ended";
+  for (size_t i = 0; i < fast.size(); ++i) {
+    ASSERT_TRUE(fast[i].shown == general[i].shown) << "frame " << i;
+    ASSERT_TRUE(fast[i].canvas == general[i].canvas) << "frame " << i;
+  }
+  std::set<int16_t> views;
+  for (const Marks& m : fast) views.insert(m.scrollX);
+  EXPECT_GT(views.size(), 20u) << "the view follows the father";
 }
