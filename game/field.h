@@ -28,7 +28,9 @@ int32_t ViewRows();
 // Composes tiles, cell objects and persons into VideoCanvas; with `update` nonzero it also
 // runs the triggers and the persons for one frame of play.
 void DrawField(int32_t update);
-// Copies the map part of VideoCanvas onto Canvas, centred along an axis where it fits.
+// Copies the map part of VideoCanvas onto Canvas, centred along an axis where it fits. It
+// follows its frame's DrawField (both callers pair them): where it trades the memories, the
+// view's part of VideoCanvas holds the old Canvas until the next DrawField's tiles cover it.
 void PresentField();
 // Moves the view by a pixel offset, kept inside the map along an axis that does not fit.
 void ScrollView(int32_t dx, int32_t dy);

@@ -119,9 +119,8 @@ int32_t VidFlip(VidSurface* primary) {
   if (PlatformVideoReset()) VidLoseVideoMemory();
   if (primary->lost || primary->back->lost) return VID_SURFACELOST;
   // The surfaces' memories trade places: the back buffer is shown, and drawing continues
-  // into the old front buffer.
-  // The memory shown until now becomes the back buffer's, but nothing draws into it before
-  // the present below hands over the new one, so a backend that kept it loses nothing.
+  // into the old front buffer. Nothing draws into that one before the present below hands
+  // the backend the new frame, so a backend that kept the old one's memory loses nothing.
   std::swap(primary->pixels, primary->back->pixels);
   PlatformPresent(primary->pixels.data(), primary->pitch, primary->width, primary->height, g_palette);
   return VID_OK;
