@@ -172,103 +172,22 @@ inline void Copy(uint8_t* to, const uint8_t* from, size_t n) {
   }
 }
 
-#if defined(__SSE2__)
-// Streams that are known to cover every pixel of the picture with the data they need: then
-// a short run may store a whole 16-byte block, as long as the block ends inside its row, since
-// the runs that follow write every byte of it again.
-bool CoversPicture(const uint8_t* control, size_t controlLength, size_t dataLength, size_t pixels) {
-  size_t covered = 0, needed = 0;
-  for (size_t i = 0; i < controlLength; ++i) {
-    // Without a branch on the kind of run: a literal run of n > 0 needs n data bytes, any
-    // other run one.
-    const size_t n = control[i] & 0x7Fu;
-    const size_t literal = size_t(control[i] >> 7) & size_t(n != 0);
-    needed += literal * n + (1 - literal);
-    covered += n;
-    if (covered >= pixels) return needed <= dataLength;
-  }
-  return false;
-}
+// Where a decoding stands: the next control and data bytes, and the next pixel (its row and
+// its column in it).
+struct Position {
+  size_t control = 0;
+  size_t data = 0;
+  uint8_t* row = nullptr;
+  size_t x = 0;
+};
 
-// The decoding of streams that cover the picture (CoversPicture). A run of up to 16 pixels
-// that has 16 bytes of its row ahead of it, with 16 data bytes left to read, is stored as one
-// block chosen without a branch: the data bytes for a literal run, its colour sixteen times
-// for a repeat run. Longer runs and runs near a row's end are written exactly.
-void DecodeCovered(const uint8_t* control, const uint8_t* data, size_t dataLength, uint8_t* out, size_t w,
-                   size_t height, size_t stride) {
-  size_t controlPos = 0, dataPos = 0, x = 0;
-  uint8_t* row = out;
-  uint8_t* const end = out + stride * (height - 1) + w;
-  for (;;) {
-    const uint8_t c = control[controlPos++];
-    size_t n = c & 0x7Fu;
-    const bool literal = (c & 0x80u) != 0;
-    if (n <= 16 && x + 16 <= w && dataPos + 16 <= dataLength) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + dataPos));
-      const __m128i colour = _mm_set1_epi8(char(data[dataPos]));
-      const __m128i pick = _mm_set1_epi8(char(literal ? 0xFF : 0));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
-                       _mm_or_si128(_mm_and_si128(pick, bytes), _mm_andnot_si128(pick, colour)));
-      const size_t counted = size_t(literal) & size_t(n != 0);  // an empty run uses up one data byte
-      dataPos += counted * n + (1 - counted);
-      x += n;
-    } else if (n == 0) {
-      ++dataPos;
-      continue;
-    } else if (literal) {
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Copy(row + x, data + dataPos, take);
-        dataPos += take;
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return;
-          row += stride;
-          x = 0;
-        }
-      }
-      continue;
-    } else {
-      const uint8_t colour = data[dataPos++];
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Fill(row + x, colour, take);
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return;
-          row += stride;
-          x = 0;
-        }
-      }
-      continue;
-    }
-    if (x == w) {
-      if (row + w == end) return;
-      row += stride;
-      x = 0;
-    }
-  }
-}
-#endif
-
-}  // namespace
-
-int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data, size_t dataLength, uint8_t* out,
-               int32_t width, int32_t height, size_t stride) {
-  if (width <= 0 || height <= 0) return 1;
-  const size_t w = size_t(width);
-#if defined(__SSE2__)
-  if (CoversPicture(control, controlLength, dataLength, w * size_t(height))) {
-    DecodeCovered(control, data, dataLength, out, w, size_t(height), stride);
-    return 1;
-  }
-#endif
-  size_t controlPos = 0, dataPos = 0;
-  size_t x = 0;  // column in the current row
-  uint8_t* row = out;
-  uint8_t* const end = out + stride * size_t(height - 1) + w;  // one past the last pixel
+// The exact decoding, from any position on: every run written pixel for pixel, every read
+// checked against its stream. Returns DecodeRows' result.
+int DecodeExact(const uint8_t* control, size_t controlLength, const uint8_t* data, size_t dataLength, uint8_t* end,
+                size_t w, size_t stride, Position at) {
+  size_t controlPos = at.control, dataPos = at.data;
+  size_t x = at.x;  // column in the current row
+  uint8_t* row = at.row;
   for (;;) {
     if (controlPos >= controlLength) return 1;
     const uint8_t c = control[controlPos++];
@@ -314,6 +233,136 @@ int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data
       }
     }
   }
+}
+
+// ---- Block decoding of pictures without alignment bytes ----------------------------------
+//
+// When the width is a multiple of 4 the rows follow one another with nothing between them,
+// and the picture is one run of width x height bytes. The control stream is then taken in
+// groups of kGroup runs. A group whose pixels and data bytes (summed first) stay at least
+// kSlack bytes short of the picture's and the data stream's ends is decoded without a
+// check: each run stores a whole 32-byte block (128 bytes for a run longer than 32), taken
+// from the data stream for a literal run or from a row of 32 copies of its colour for a
+// repeat run, without a branch on the kind of run. What a block stores past its run is
+// stored again by the runs after it; what the group's last blocks store past the group's
+// end is put back as it was, so that a decoding that stops there leaves the rest untouched.
+// The last groups, and any group that does not fit, go to the exact decoding.
+
+constexpr size_t kGroup = 32;
+constexpr size_t kBlock = 32;
+constexpr size_t kLongBlock = 128;  // covers the longest run, 127 pixels
+// How far past a group's end its stores reach (a run longer than kBlock ends at least
+// kBlock + 1 bytes into its kLongBlock), and how far its reads reach past its data.
+constexpr size_t kSlack = kLongBlock - kBlock;
+
+struct Tables {
+  uint8_t step[256];        // data bytes a run uses up: its count for a literal run, else 1
+  uint8_t copies[256][32];  // 32 copies of every colour
+};
+
+constexpr Tables MakeTables() {
+  Tables t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const unsigned n = c & 0x7Fu;
+    t.step[c] = uint8_t((c & 0x80u) && n != 0 ? n : 1);
+    for (size_t i = 0; i < kBlock; ++i) t.copies[c][i] = uint8_t(c);
+  }
+  return t;
+}
+
+alignas(64) constexpr Tables kTables = MakeTables();
+
+// The pixels and data bytes of kGroup runs.
+inline void SumGroup(const uint8_t* control, size_t* pixels, size_t* dataBytes) {
+#if defined(__SSE2__)
+  const __m128i low7 = _mm_set1_epi8(0x7F), one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
+  __m128i sumPixels = zero, sumData = zero;
+  for (size_t i = 0; i < kGroup; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(control + i));
+    const __m128i n = _mm_and_si128(c, low7);
+    // A literal run of n > 0 uses n data bytes, any other run one.
+    const __m128i counted = _mm_andnot_si128(_mm_cmpeq_epi8(n, zero), _mm_cmplt_epi8(c, zero));
+    const __m128i step = _mm_or_si128(_mm_and_si128(counted, n), _mm_andnot_si128(counted, one));
+    sumPixels = _mm_add_epi64(sumPixels, _mm_sad_epu8(n, zero));
+    sumData = _mm_add_epi64(sumData, _mm_sad_epu8(step, zero));
+  }
+  *pixels = size_t(_mm_cvtsi128_si32(sumPixels)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sumPixels, 8)));
+  *dataBytes = size_t(_mm_cvtsi128_si32(sumData)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sumData, 8)));
+#else
+  size_t p = 0, d = 0;
+  for (size_t i = 0; i < kGroup; ++i) {
+    p += control[i] & 0x7Fu;
+    d += kTables.step[control[i]];
+  }
+  *pixels = p;
+  *dataBytes = d;
+#endif
+}
+
+inline void Store32(uint8_t* to, const uint8_t* from) {
+  std::memcpy(to, from, 16);
+  std::memcpy(to + 16, from + 16, 16);
+}
+
+// Decodes runs that are known to fit (see above) from pixel out and data byte data on.
+void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint8_t* out) {
+  size_t pos = 0, dp = 0;
+  for (size_t i = 0; i < runs; ++i) {
+    const unsigned c = control[i];
+    const size_t n = c & 0x7Fu;
+    // The block's source without a branch: the data bytes for a literal run, the row of
+    // copies of its colour for a repeat run.
+    const uintptr_t literal = uintptr_t(0) - uintptr_t(c >> 7);
+    const uintptr_t source = (uintptr_t(data + dp) & literal) | (uintptr_t(kTables.copies[data[dp]]) & ~literal);
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(source);
+    Store32(out + pos, from);
+    if (n > kBlock) {
+      // A repeat run's later blocks are its colour's row again; a literal run's the data
+      // that follows.
+      const size_t next = kBlock & size_t(literal);
+      Store32(out + pos + kBlock, from + next);
+      Store32(out + pos + 2 * kBlock, from + 2 * next);
+      Store32(out + pos + 3 * kBlock, from + 3 * next);
+    }
+    pos += n;
+    dp += kTables.step[c];
+  }
+}
+
+}  // namespace
+
+int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data, size_t dataLength, uint8_t* out,
+               int32_t width, int32_t height, size_t stride) {
+  if (width <= 0 || height <= 0) return 1;
+  const size_t w = size_t(width);
+  uint8_t* const end = out + stride * size_t(height - 1) + w;  // one past the last pixel
+  Position at;
+  at.row = out;
+  if (stride == w) {
+    // The groups that fit, counted first; then the ones found are decoded in one go, and the
+    // bytes past their end that the last blocks may store are put back once.
+    const size_t pixels = w * size_t(height);
+    size_t groups = 0, pos = 0, dataPos = 0;
+    while ((groups + 1) * kGroup <= controlLength) {
+      size_t groupPixels = 0, groupData = 0;
+      SumGroup(control + groups * kGroup, &groupPixels, &groupData);
+      if (pos + groupPixels + kSlack > pixels || dataPos + groupData + kSlack > dataLength) break;
+      pos += groupPixels;
+      dataPos += groupData;
+      ++groups;
+    }
+    if (groups > 0) {
+      uint8_t kept[kSlack];
+      std::memcpy(kept, out + pos, kSlack);
+      DecodeGroups(control, groups * kGroup, data, out);
+      std::memcpy(out + pos, kept, kSlack);
+    }
+    at.control = groups * kGroup;
+    at.data = dataPos;
+    at.row = out + pos / w * w;
+    at.x = pos % w;
+  }
+  return DecodeExact(control, controlLength, data, dataLength, end, w, stride, at);
 }
 
 }  // namespace rzp
