@@ -329,6 +329,87 @@ void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint
   }
 }
 
+#if defined(__SSE2__)
+// Pictures with alignment bytes. Streams that are known to cover every pixel of the picture
+// with the data they need: then a short run may store a whole 16-byte block, as long as the
+// block ends inside its row, since the runs that follow write every byte of it again.
+bool CoversPicture(const uint8_t* control, size_t controlLength, size_t dataLength, size_t pixels) {
+  size_t covered = 0, needed = 0;
+  for (size_t i = 0; i < controlLength; ++i) {
+    // Without a branch on the kind of run: a literal run of n > 0 needs n data bytes, any
+    // other run one.
+    const size_t n = control[i] & 0x7Fu;
+    const size_t literal = size_t(control[i] >> 7) & size_t(n != 0);
+    needed += literal * n + (1 - literal);
+    covered += n;
+    if (covered >= pixels) return needed <= dataLength;
+  }
+  return false;
+}
+
+// The decoding of streams that cover the picture (CoversPicture). A run of up to 16 pixels
+// that has 16 bytes of its row ahead of it, with 16 data bytes left to read, is stored as one
+// block chosen without a branch: the data bytes for a literal run, its colour sixteen times
+// for a repeat run. Longer runs and runs near a row's end are written exactly.
+void DecodeCovered(const uint8_t* control, const uint8_t* data, size_t dataLength, uint8_t* out, size_t w,
+                   size_t height, size_t stride) {
+  size_t controlPos = 0, dataPos = 0, x = 0;
+  uint8_t* row = out;
+  uint8_t* const end = out + stride * (height - 1) + w;
+  for (;;) {
+    const uint8_t c = control[controlPos++];
+    size_t n = c & 0x7Fu;
+    const bool literal = (c & 0x80u) != 0;
+    if (n <= 16 && x + 16 <= w && dataPos + 16 <= dataLength) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + dataPos));
+      const __m128i colour = _mm_set1_epi8(char(data[dataPos]));
+      const __m128i pick = _mm_set1_epi8(char(literal ? 0xFF : 0));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x),
+                       _mm_or_si128(_mm_and_si128(pick, bytes), _mm_andnot_si128(pick, colour)));
+      const size_t counted = size_t(literal) & size_t(n != 0);  // an empty run uses up one data byte
+      dataPos += counted * n + (1 - counted);
+      x += n;
+    } else if (n == 0) {
+      ++dataPos;
+      continue;
+    } else if (literal) {
+      while (n > 0) {
+        const size_t take = std::min(n, w - x);
+        Copy(row + x, data + dataPos, take);
+        dataPos += take;
+        n -= take;
+        x += take;
+        if (x == w) {
+          if (row + w == end) return;
+          row += stride;
+          x = 0;
+        }
+      }
+      continue;
+    } else {
+      const uint8_t colour = data[dataPos++];
+      while (n > 0) {
+        const size_t take = std::min(n, w - x);
+        Fill(row + x, colour, take);
+        n -= take;
+        x += take;
+        if (x == w) {
+          if (row + w == end) return;
+          row += stride;
+          x = 0;
+        }
+      }
+      continue;
+    }
+    if (x == w) {
+      if (row + w == end) return;
+      row += stride;
+      x = 0;
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data, size_t dataLength, uint8_t* out,
@@ -362,6 +443,12 @@ int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data
     at.row = out + pos / w * w;
     at.x = pos % w;
   }
+#if defined(__SSE2__)
+  else if (CoversPicture(control, controlLength, dataLength, w * size_t(height))) {
+    DecodeCovered(control, data, dataLength, out, w, size_t(height), stride);
+    return 1;
+  }
+#endif
   return DecodeExact(control, controlLength, data, dataLength, end, w, stride, at);
 }
 
