@@ -256,8 +256,9 @@ constexpr size_t kLongBlock = 128;  // covers the longest run, 127 pixels
 constexpr size_t kSlack = kLongBlock - kBlock;
 
 struct Tables {
-  uint8_t step[256];        // data bytes a run uses up: its count for a literal run, else 1
   uint8_t copies[256][32];  // 32 copies of every colour
+  uintptr_t literal[256];   // all ones for a literal run, else zero
+  uint8_t step[256];        // data bytes a run uses up: its count for a literal run, else 1
 };
 
 constexpr Tables MakeTables() {
@@ -265,6 +266,7 @@ constexpr Tables MakeTables() {
   for (unsigned c = 0; c < 256; ++c) {
     const unsigned n = c & 0x7Fu;
     t.step[c] = uint8_t((c & 0x80u) && n != 0 ? n : 1);
+    t.literal[c] = (c & 0x80u) ? ~uintptr_t(0) : 0;
     for (size_t i = 0; i < kBlock; ++i) t.copies[c][i] = uint8_t(c);
   }
   return t;
@@ -306,26 +308,26 @@ inline void Store32(uint8_t* to, const uint8_t* from) {
 
 // Decodes runs that are known to fit (see above) from pixel out and data byte data on.
 void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint8_t* out) {
-  size_t pos = 0, dp = 0;
-  for (size_t i = 0; i < runs; ++i) {
-    const unsigned c = control[i];
+  const uint8_t* const last = control + runs;
+  for (const uint8_t* at = control; at != last; ++at) {
+    const unsigned c = *at;
     const size_t n = c & 0x7Fu;
     // The block's source without a branch: the data bytes for a literal run, the row of
     // copies of its colour for a repeat run.
-    const uintptr_t literal = uintptr_t(0) - uintptr_t(c >> 7);
-    const uintptr_t source = (uintptr_t(data + dp) & literal) | (uintptr_t(kTables.copies[data[dp]]) & ~literal);
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(source);
-    Store32(out + pos, from);
+    const uintptr_t literal = kTables.literal[c];
+    const uintptr_t colours = uintptr_t(kTables.copies[*data]);
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(colours + ((uintptr_t(data) - colours) & literal));
+    Store32(out, from);
     if (n > kBlock) {
       // A repeat run's later blocks are its colour's row again; a literal run's the data
       // that follows.
       const size_t next = kBlock & size_t(literal);
-      Store32(out + pos + kBlock, from + next);
-      Store32(out + pos + 2 * kBlock, from + 2 * next);
-      Store32(out + pos + 3 * kBlock, from + 3 * next);
+      Store32(out + kBlock, from + next);
+      Store32(out + 2 * kBlock, from + 2 * next);
+      Store32(out + 3 * kBlock, from + 3 * next);
     }
-    pos += n;
-    dp += kTables.step[c];
+    out += n;
+    data += kTables.step[c];
   }
 }
 
