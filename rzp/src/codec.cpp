@@ -309,6 +309,7 @@ inline void Store32(uint8_t* to, const uint8_t* from) {
 // Decodes runs that are known to fit (see above) from pixel out and data byte data on.
 void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint8_t* out) {
   const uint8_t* const last = control + runs;
+#pragma GCC unroll 4
   for (const uint8_t* at = control; at != last; ++at) {
     const unsigned c = *at;
     const size_t n = c & 0x7Fu;
