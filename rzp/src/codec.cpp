@@ -254,6 +254,7 @@ constexpr size_t kLongBlock = 128;  // covers the longest run, 127 pixels
 // How far past a group's end its stores reach (a run longer than kBlock ends at least
 // kBlock + 1 bytes into its kLongBlock), and how far its reads reach past its data.
 constexpr size_t kSlack = kLongBlock - kBlock;
+constexpr size_t kAhead = 1024;  // how far ahead of the stores their lines are fetched
 
 struct Tables {
   uint8_t copies[256][32];  // 32 copies of every colour
@@ -318,6 +319,10 @@ void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint
     const uintptr_t literal = kTables.literal[c];
     const uintptr_t colours = uintptr_t(kTables.copies[*data]);
     const uint8_t* from = reinterpret_cast<const uint8_t*>(colours + ((uintptr_t(data) - colours) & literal));
+    // The rows are written once, front to back: asking for the lines a little ahead for
+    // writing keeps the stores from waiting on memory. (A prefetch past the picture is
+    // harmless: it never faults.)
+    __builtin_prefetch(out + kAhead, 1);
     Store32(out, from);
     if (n > kBlock) {
       // A repeat run's later blocks are its colour's row again; a literal run's the data
