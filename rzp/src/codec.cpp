@@ -260,6 +260,7 @@ struct Tables {
   uint8_t copies[256][32];  // 32 copies of every colour
   uintptr_t literal[256];   // all ones for a literal run, else zero
   uint8_t step[256];        // data bytes a run uses up: its count for a literal run, else 1
+  uint8_t count[256];       // pixels of a run
 };
 
 constexpr Tables MakeTables() {
@@ -268,6 +269,7 @@ constexpr Tables MakeTables() {
     const unsigned n = c & 0x7Fu;
     t.step[c] = uint8_t((c & 0x80u) && n != 0 ? n : 1);
     t.literal[c] = (c & 0x80u) ? ~uintptr_t(0) : 0;
+    t.count[c] = uint8_t(n);
     for (size_t i = 0; i < kBlock; ++i) t.copies[c][i] = uint8_t(c);
   }
   return t;
@@ -313,7 +315,7 @@ void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint
 #pragma GCC unroll 4
   for (const uint8_t* at = control; at != last; ++at) {
     const unsigned c = *at;
-    const size_t n = c & 0x7Fu;
+    const size_t n = kTables.count[c];
     // The block's source without a branch: the data bytes for a literal run, the row of
     // copies of its colour for a repeat run.
     const uintptr_t literal = kTables.literal[c];
