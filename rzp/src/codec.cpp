@@ -238,21 +238,22 @@ int DecodeExact(const uint8_t* control, size_t controlLength, const uint8_t* dat
 // ---- Block decoding of pictures without alignment bytes ----------------------------------
 //
 // When the width is a multiple of 4 the rows follow one another with nothing between them,
-// and the picture is one run of width x height bytes. The control stream is then taken in
-// groups of kGroup runs. A group whose pixels and data bytes (summed first) stay at least
-// kSlack bytes short of the picture's and the data stream's ends is decoded without a
-// check: each run stores a whole 32-byte block (128 bytes for a run longer than 32), taken
-// from the data stream for a literal run or from a row of 32 copies of its colour for a
-// repeat run, without a branch on the kind of run. What a block stores past its run is
-// stored again by the runs after it; what the group's last blocks store past the group's
-// end is put back as it was, so that a decoding that stops there leaves the rest untouched.
-// The last groups, and any group that does not fit, go to the exact decoding.
+// and the picture is one stretch of width x height bytes. The control stream is then taken
+// in groups of kGroup runs. The groups from the first on whose pixels and data bytes
+// (summed first, a group at a time) stay at least kSlack bytes short of the picture's and
+// the data stream's ends are decoded without a check: each run stores a whole 32-byte block
+// (128 bytes for a run longer than 32), taken from the data stream for a literal run or
+// from a row of 32 copies of its colour for a repeat run, without a branch on the kind of
+// run. What a block stores past its run is stored again by the runs after it; what the
+// last blocks store past the last group's end is put back as it was, so that a decoding
+// that stops there leaves the rest untouched. The runs after those groups go to the exact
+// decoding.
 
 constexpr size_t kGroup = 32;
 constexpr size_t kBlock = 32;
 constexpr size_t kLongBlock = 128;  // covers the longest run, 127 pixels
-// How far past a group's end its stores reach (a run longer than kBlock ends at least
-// kBlock + 1 bytes into its kLongBlock), and how far its reads reach past its data.
+// A block reaches at most kSlack - 1 bytes past its run's end (a run longer than kBlock is at
+// least kBlock + 1 bytes of its kLongBlock), both in the picture and in the data stream.
 constexpr size_t kSlack = kLongBlock - kBlock;
 constexpr size_t kAhead = 1024;  // how far ahead of the stores their lines are fetched
 
@@ -430,8 +431,8 @@ int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data
   Position at;
   at.row = out;
   if (stride == w) {
-    // The groups that fit, counted first; then the ones found are decoded in one go, and the
-    // bytes past their end that the last blocks may store are put back once.
+    // The groups that fit, counted first; then they are decoded in one go, and the bytes
+    // past their end that their last blocks may store are put back.
     const size_t pixels = w * size_t(height);
     size_t groups = 0, pos = 0, dataPos = 0;
     while ((groups + 1) * kGroup <= controlLength) {
