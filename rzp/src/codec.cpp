@@ -324,8 +324,9 @@ void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint
     const uint8_t* from = reinterpret_cast<const uint8_t*>(colours + ((uintptr_t(data) - colours) & literal));
     // The rows are written once, front to back: asking for the lines a little ahead for
     // writing keeps the stores from waiting on memory. (A prefetch past the picture is
-    // harmless: it never faults.)
-    __builtin_prefetch(out + kAhead, 1);
+    // harmless: it never faults; the address is made as a number, not as a pointer past
+    // the buffer.)
+    __builtin_prefetch(reinterpret_cast<const void*>(uintptr_t(out) + kAhead), 1);
     Store32(out, from);
     if (n > kBlock) {
       // A repeat run's later blocks are its colour's row again; a literal run's the data
