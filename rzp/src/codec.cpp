@@ -172,10 +172,179 @@ inline void Copy(uint8_t* to, const uint8_t* from, size_t n) {
   }
 }
 
+// Where a decoding stands: the next control and data bytes, and the next pixel (its row and
+// its column in it).
+struct Position {
+  size_t control = 0;
+  size_t data = 0;
+  uint8_t* row = nullptr;
+  size_t x = 0;
+};
+
+// The exact decoding, from any position on: every run written pixel for pixel, every read
+// checked against its stream. Returns DecodeRows' result.
+int DecodeExact(const uint8_t* control, size_t controlLength, const uint8_t* data, size_t dataLength, uint8_t* end,
+                size_t w, size_t stride, Position at) {
+  size_t controlPos = at.control, dataPos = at.data;
+  size_t x = at.x;  // column in the current row
+  uint8_t* row = at.row;
+  for (;;) {
+    if (controlPos >= controlLength) return 1;
+    const uint8_t c = control[controlPos++];
+    size_t n = c & 0x7Fu;
+    if (n == 0) {
+      ++dataPos;  // an empty run still uses up one data byte
+      continue;
+    }
+    if (c & 0x80u) {
+      // A literal run: as many of its colours as the data stream holds.
+      const size_t available = dataPos < dataLength ? dataLength - dataPos : 0;
+      bool shortOfData = false;
+      if (n > available) {
+        n = available;
+        shortOfData = true;
+      }
+      while (n > 0) {
+        const size_t take = std::min(n, w - x);
+        Copy(row + x, data + dataPos, take);
+        dataPos += take;
+        n -= take;
+        x += take;
+        if (x == w) {
+          if (row + w == end) return 1;  // the picture is complete; the rest is not read
+          row += stride;
+          x = 0;
+        }
+      }
+      if (shortOfData) return -1;
+    } else {
+      if (dataPos >= dataLength) return -1;
+      const uint8_t colour = data[dataPos++];
+      while (n > 0) {
+        const size_t take = std::min(n, w - x);
+        Fill(row + x, colour, take);
+        n -= take;
+        x += take;
+        if (x == w) {
+          if (row + w == end) return 1;
+          row += stride;
+          x = 0;
+        }
+      }
+    }
+  }
+}
+
+// ---- Block decoding of pictures without alignment bytes ----------------------------------
+//
+// When the width is a multiple of 4 the rows follow one another with nothing between them,
+// and the picture is one stretch of width x height bytes. The control stream is then taken
+// in groups of kGroup runs. The groups from the first on whose pixels and data bytes
+// (summed first, a group at a time) stay at least kSlack bytes short of the picture's and
+// the data stream's ends are decoded without a check: each run stores a whole 32-byte block
+// (128 bytes for a run longer than 32), taken from the data stream for a literal run or
+// from a row of 32 copies of its colour for a repeat run, without a branch on the kind of
+// run. What a block stores past its run is stored again by the runs after it; what the
+// last blocks store past the last group's end is put back as it was, so that a decoding
+// that stops there leaves the rest untouched. The runs after those groups go to the exact
+// decoding.
+
+constexpr size_t kGroup = 32;
+constexpr size_t kBlock = 32;
+constexpr size_t kLongBlock = 128;  // covers the longest run, 127 pixels
+// A block reaches at most kSlack - 1 bytes past its run's end (a run longer than kBlock is at
+// least kBlock + 1 bytes of its kLongBlock), both in the picture and in the data stream.
+constexpr size_t kSlack = kLongBlock - kBlock;
+constexpr size_t kAhead = 1024;  // how far ahead of the stores their lines are fetched
+
+struct Tables {
+  uint8_t copies[256][32];  // 32 copies of every colour
+  uintptr_t literal[256];   // all ones for a literal run, else zero
+  uint8_t step[256];        // data bytes a run uses up: its count for a literal run, else 1
+  uint8_t count[256];       // pixels of a run
+};
+
+constexpr Tables MakeTables() {
+  Tables t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const unsigned n = c & 0x7Fu;
+    t.step[c] = uint8_t((c & 0x80u) && n != 0 ? n : 1);
+    t.literal[c] = (c & 0x80u) ? ~uintptr_t(0) : 0;
+    t.count[c] = uint8_t(n);
+    for (size_t i = 0; i < kBlock; ++i) t.copies[c][i] = uint8_t(c);
+  }
+  return t;
+}
+
+alignas(64) constexpr Tables kTables = MakeTables();
+
+// The pixels and data bytes of kGroup runs.
+inline void SumGroup(const uint8_t* control, size_t* pixels, size_t* dataBytes) {
 #if defined(__SSE2__)
-// Streams that are known to cover every pixel of the picture with the data they need: then
-// a short run may store a whole 16-byte block, as long as the block ends inside its row, since
-// the runs that follow write every byte of it again.
+  const __m128i low7 = _mm_set1_epi8(0x7F), one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
+  __m128i sumPixels = zero, sumData = zero;
+  for (size_t i = 0; i < kGroup; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(control + i));
+    const __m128i n = _mm_and_si128(c, low7);
+    // A literal run of n > 0 uses n data bytes, any other run one.
+    const __m128i counted = _mm_andnot_si128(_mm_cmpeq_epi8(n, zero), _mm_cmplt_epi8(c, zero));
+    const __m128i step = _mm_or_si128(_mm_and_si128(counted, n), _mm_andnot_si128(counted, one));
+    sumPixels = _mm_add_epi64(sumPixels, _mm_sad_epu8(n, zero));
+    sumData = _mm_add_epi64(sumData, _mm_sad_epu8(step, zero));
+  }
+  *pixels = size_t(_mm_cvtsi128_si32(sumPixels)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sumPixels, 8)));
+  *dataBytes = size_t(_mm_cvtsi128_si32(sumData)) + size_t(_mm_cvtsi128_si32(_mm_srli_si128(sumData, 8)));
+#else
+  size_t p = 0, d = 0;
+  for (size_t i = 0; i < kGroup; ++i) {
+    p += control[i] & 0x7Fu;
+    d += kTables.step[control[i]];
+  }
+  *pixels = p;
+  *dataBytes = d;
+#endif
+}
+
+inline void Store32(uint8_t* to, const uint8_t* from) {
+  std::memcpy(to, from, 16);
+  std::memcpy(to + 16, from + 16, 16);
+}
+
+// Decodes runs that are known to fit (see above) from pixel out and data byte data on.
+void DecodeGroups(const uint8_t* control, size_t runs, const uint8_t* data, uint8_t* out) {
+  const uint8_t* const last = control + runs;
+#pragma GCC unroll 4
+  for (const uint8_t* at = control; at != last; ++at) {
+    const unsigned c = *at;
+    const size_t n = kTables.count[c];
+    // The block's source without a branch: the data bytes for a literal run, the row of
+    // copies of its colour for a repeat run.
+    const uintptr_t literal = kTables.literal[c];
+    const uintptr_t colours = uintptr_t(kTables.copies[*data]);
+    const uint8_t* from = reinterpret_cast<const uint8_t*>(colours + ((uintptr_t(data) - colours) & literal));
+    // The rows are written once, front to back: asking for the lines a little ahead for
+    // writing keeps the stores from waiting on memory. (A prefetch past the picture is
+    // harmless: it never faults; the address is made as a number, not as a pointer past
+    // the buffer.)
+    __builtin_prefetch(reinterpret_cast<const void*>(uintptr_t(out) + kAhead), 1);
+    Store32(out, from);
+    if (n > kBlock) {
+      // A repeat run's later blocks are its colour's row again; a literal run's the data
+      // that follows.
+      const size_t next = kBlock & size_t(literal);
+      Store32(out + kBlock, from + next);
+      Store32(out + 2 * kBlock, from + 2 * next);
+      Store32(out + 3 * kBlock, from + 3 * next);
+    }
+    out += n;
+    data += kTables.step[c];
+  }
+}
+
+#if defined(__SSE2__)
+// Pictures with alignment bytes. Streams that are known to cover every pixel of the picture
+// with the data they need: then a short run may store a whole 16-byte block, as long as the
+// block ends inside its row, since the runs that follow write every byte of it again.
 bool CoversPicture(const uint8_t* control, size_t controlLength, size_t dataLength, size_t pixels) {
   size_t covered = 0, needed = 0;
   for (size_t i = 0; i < controlLength; ++i) {
@@ -259,61 +428,40 @@ int DecodeRows(const uint8_t* control, size_t controlLength, const uint8_t* data
                int32_t width, int32_t height, size_t stride) {
   if (width <= 0 || height <= 0) return 1;
   const size_t w = size_t(width);
+  uint8_t* const end = out + stride * size_t(height - 1) + w;  // one past the last pixel
+  Position at;
+  at.row = out;
+  if (stride == w) {
+    // The groups that fit, counted first; then they are decoded in one go, and the bytes
+    // past their end that their last blocks may store are put back.
+    const size_t pixels = w * size_t(height);
+    size_t groups = 0, pos = 0, dataPos = 0;
+    while ((groups + 1) * kGroup <= controlLength) {
+      size_t groupPixels = 0, groupData = 0;
+      SumGroup(control + groups * kGroup, &groupPixels, &groupData);
+      if (pos + groupPixels + kSlack > pixels || dataPos + groupData + kSlack > dataLength) break;
+      pos += groupPixels;
+      dataPos += groupData;
+      ++groups;
+    }
+    if (groups > 0) {
+      uint8_t kept[kSlack];
+      std::memcpy(kept, out + pos, kSlack);
+      DecodeGroups(control, groups * kGroup, data, out);
+      std::memcpy(out + pos, kept, kSlack);
+    }
+    at.control = groups * kGroup;
+    at.data = dataPos;
+    at.row = out + pos / w * w;
+    at.x = pos % w;
+  }
 #if defined(__SSE2__)
-  if (CoversPicture(control, controlLength, dataLength, w * size_t(height))) {
+  else if (CoversPicture(control, controlLength, dataLength, w * size_t(height))) {
     DecodeCovered(control, data, dataLength, out, w, size_t(height), stride);
     return 1;
   }
 #endif
-  size_t controlPos = 0, dataPos = 0;
-  size_t x = 0;  // column in the current row
-  uint8_t* row = out;
-  uint8_t* const end = out + stride * size_t(height - 1) + w;  // one past the last pixel
-  for (;;) {
-    if (controlPos >= controlLength) return 1;
-    const uint8_t c = control[controlPos++];
-    size_t n = c & 0x7Fu;
-    if (n == 0) {
-      ++dataPos;  // an empty run still uses up one data byte
-      continue;
-    }
-    if (c & 0x80u) {
-      // A literal run: as many of its colours as the data stream holds.
-      const size_t available = dataPos < dataLength ? dataLength - dataPos : 0;
-      bool shortOfData = false;
-      if (n > available) {
-        n = available;
-        shortOfData = true;
-      }
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Copy(row + x, data + dataPos, take);
-        dataPos += take;
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return 1;  // the picture is complete; the rest is not read
-          row += stride;
-          x = 0;
-        }
-      }
-      if (shortOfData) return -1;
-    } else {
-      if (dataPos >= dataLength) return -1;
-      const uint8_t colour = data[dataPos++];
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Fill(row + x, colour, take);
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return 1;
-          row += stride;
-          x = 0;
-        }
-      }
-    }
-  }
+  return DecodeExact(control, controlLength, data, dataLength, end, w, stride, at);
 }
 
 }  // namespace rzp

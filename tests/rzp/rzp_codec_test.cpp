@@ -4,6 +4,8 @@
 #include <numeric>
 #include <ostream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "rzp_fixture.h"
 
@@ -253,5 +255,175 @@ TEST(DecoderRandom, MatchesThePlainDecoding) {
   EXPECT_GT(errors, 20);
   EXPECT_GT(complete, 100);
 }
+
+// How a stream of random runs is made and where it ends (see StreamShapes below).
+enum class Ending { kComplete, kControlEnds, kDataEnds };
+struct StreamShape {
+  const char* what;
+  std::vector<int> widths;
+  int minHeight, maxHeight;
+  int emptyPercent, longPercent, middlePercent;  // runs of 0, 33-127, 13-32 pixels; the rest 1-shortest
+  int shortest;
+  Ending ending;
+  int cutPercent;  // kDataEnds: the share of the data stream kept (0: all but the last 1-100 bytes)
+};
+std::ostream& operator<<(std::ostream& o, const StreamShape& s) { return o << s.what; }
+
+class DecoderShapes : public ::testing::TestWithParam<StreamShape> {};
+
+// Pictures large enough for the block decoding (hundreds of runs), with the streams ending in
+// every way: covering the picture and more, the control stream ending mid-picture, the data
+// stream ending mid-picture or within its last bytes. Every byte of the buffer, the alignment
+// bytes and 16 guard bytes after the picture included, and the result agree with the plain
+// decoding.
+TEST_P(DecoderShapes, MatchThePlainDecoding) {
+  const StreamShape& s = GetParam();
+  std::mt19937 rng(uint32_t(std::hash<std::string>()(s.what)));
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  constexpr int kPictures = 16;
+  struct Case {
+    int width, height;
+    Bytes control, data;
+    bool covers;
+  };
+  std::vector<Case> cases;
+  RawContainer container;
+  container.palettes = TestPalette(0);
+  for (int i = 0; i < kPictures; ++i) {
+    Case c;
+    c.width = s.widths[size_t(i) % s.widths.size()];
+    c.height = pick(s.minHeight, s.maxHeight);
+    const size_t pixels = size_t(c.width) * size_t(c.height);
+    // Streams that cover may run on past the picture; the data stream that is cut ends at it.
+    size_t target = pixels;
+    if (s.ending == Ending::kControlEnds) target = pixels * size_t(pick(20, 95)) / 100;
+    if (s.ending == Ending::kComplete) target = pixels + size_t(pick(0, 300));
+    size_t covered = 0;
+    while (covered < target) {
+      const int r = pick(0, 99);
+      const int n = r < s.emptyPercent                                     ? 0
+                    : r < s.emptyPercent + s.longPercent                   ? pick(33, 127)
+                    : r < s.emptyPercent + s.longPercent + s.middlePercent ? pick(13, 32)
+                                                                           : pick(1, s.shortest);
+      const bool literal = pick(0, 1) == 1;
+      c.control.push_back(uint8_t((literal ? 0x80 : 0) | n));
+      // Every run but a literal one of n > 0 pixels uses one data byte.
+      for (int k = 0; k < (literal && n > 0 ? n : 1); ++k) c.data.push_back(uint8_t(pick(0, 255)));
+      covered += size_t(n);
+    }
+    if (s.ending == Ending::kDataEnds) {
+      const size_t keep = s.cutPercent > 0 ? c.data.size() * size_t(s.cutPercent) / 100
+                                           : c.data.size() - std::min(c.data.size(), size_t(pick(1, 100)));
+      c.data.resize(keep);
+    }
+    c.covers = covered >= pixels;
+    RawEntry e;
+    e.name = "img.bmp";
+    e.width = c.width;
+    e.height = c.height;
+    e.offset = uint32_t(container.streams.size());
+    e.controlLength = uint32_t(c.control.size());
+    e.dataLength = uint32_t(c.data.size());
+    container.entries.push_back(e);
+    container.streams.insert(container.streams.end(), c.control.begin(), c.control.end());
+    container.streams.insert(container.streams.end(), c.data.begin(), c.data.end());
+    cases.push_back(std::move(c));
+  }
+  TempDir dir;
+  const std::string path = dir.Path("s.rzp");
+  WriteFile(path, MakeContainer(container));
+  int endedAsMeant = 0;
+  for (int i = 0; i < kPictures; ++i) {
+    const Case& c = cases[size_t(i)];
+    const size_t size = size_t(Stride(c.width)) * size_t(c.height);
+    Bytes expected(size + 16, U), buffer(size + 16, U);
+    const int32_t want = PlainDecode(c.width, c.height, c.control, c.data, &expected);
+    ASSERT_EQ(ExpandToMemory(path.c_str(), i, buffer.data()), want) << "image " << i;
+    ASSERT_EQ(buffer, expected) << "image " << i << ", width " << c.width << ", height " << c.height;
+    const Ending ended = want != RZP_OK ? Ending::kDataEnds : c.covers ? Ending::kComplete : Ending::kControlEnds;
+    endedAsMeant += ended == s.ending;
+  }
+  // The streams were made to end in the way the shape names, and most did.
+  EXPECT_GT(endedAsMeant, kPictures / 2);
+}
+
+// One picture's streams cut at every length over a stretch of each: wherever a stream ends,
+// what was decoded before the end is there and nothing after it is touched.
+TEST(DecoderCuts, EveryEndOfEitherStream) {
+  std::mt19937 rng(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  constexpr int kWidth = 256, kHeight = 16;
+  Bytes control, data;
+  for (size_t covered = 0; covered < size_t(kWidth * kHeight);) {
+    const int r = pick(0, 9);
+    const int n = r == 0 ? pick(33, 127) : r == 1 ? 0 : pick(1, 20);
+    const bool literal = pick(0, 1) == 1;
+    control.push_back(uint8_t((literal ? 0x80 : 0) | n));
+    for (int k = 0; k < (literal && n > 0 ? n : 1); ++k) data.push_back(uint8_t(pick(0, 255)));
+    covered += size_t(n);
+  }
+  struct Cut {
+    size_t controlLength, dataLength;
+  };
+  std::vector<Cut> cuts;
+  for (size_t k = control.size() / 3; k < control.size() / 3 + 70; ++k) cuts.push_back({k, data.size()});
+  for (size_t k = control.size() - 70; k <= control.size(); ++k) cuts.push_back({k, data.size()});
+  for (size_t k = data.size() / 2; k < data.size() / 2 + 200; ++k) cuts.push_back({control.size(), k});
+  for (size_t k = data.size() - 200; k <= data.size(); ++k) cuts.push_back({control.size(), k});
+  RawContainer container;
+  container.palettes = TestPalette(0);
+  for (const Cut& cut : cuts) {
+    RawEntry e;
+    e.name = "img.bmp";
+    e.width = kWidth;
+    e.height = kHeight;
+    e.offset = uint32_t(container.streams.size());
+    e.controlLength = uint32_t(cut.controlLength);
+    e.dataLength = uint32_t(cut.dataLength);
+    container.entries.push_back(e);
+    container.streams.insert(container.streams.end(), control.begin(), control.begin() + long(cut.controlLength));
+    container.streams.insert(container.streams.end(), data.begin(), data.begin() + long(cut.dataLength));
+  }
+  TempDir dir;
+  const std::string path = dir.Path("c.rzp");
+  WriteFile(path, MakeContainer(container));
+  int shortOfData = 0;
+  for (size_t i = 0; i < cuts.size(); ++i) {
+    const Bytes cutControl(control.begin(), control.begin() + long(cuts[i].controlLength));
+    const Bytes cutData(data.begin(), data.begin() + long(cuts[i].dataLength));
+    Bytes expected(size_t(kWidth * kHeight) + 16, U), buffer(expected.size(), U);
+    const int32_t want = PlainDecode(kWidth, kHeight, cutControl, cutData, &expected);
+    ASSERT_EQ(ExpandToMemory(path.c_str(), int32_t(i), buffer.data()), want)
+        << "control " << cuts[i].controlLength << ", data " << cuts[i].dataLength;
+    ASSERT_EQ(buffer, expected) << "control " << cuts[i].controlLength << ", data " << cuts[i].dataLength;
+    shortOfData += want == RZP_ERR_READ_DATA;
+  }
+  // The cuts of the data stream left runs without their data.
+  EXPECT_GT(shortOfData, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StreamShapes, DecoderShapes,
+    ::testing::Values(
+        StreamShape{"rows without alignment bytes, streams that cover",
+                    {640, 256, 64},
+                    8,
+                    30,
+                    2,
+                    5,
+                    10,
+                    12,
+                    Ending::kComplete,
+                    0},
+        StreamShape{"control stream ends mid-picture", {640, 256, 64}, 8, 30, 2, 5, 10, 12, Ending::kControlEnds, 0},
+        StreamShape{"data stream ends mid-picture", {640, 256, 64}, 8, 30, 2, 5, 10, 12, Ending::kDataEnds, 60},
+        StreamShape{"data stream short by its last bytes", {640, 256}, 8, 30, 2, 5, 10, 12, Ending::kDataEnds, 0},
+        StreamShape{"long runs only, crossing rows", {640, 64, 8, 4}, 20, 60, 0, 100, 0, 12, Ending::kComplete, 0},
+        StreamShape{"runs of 1-3 pixels", {640, 128}, 4, 12, 0, 0, 0, 3, Ending::kComplete, 0},
+        StreamShape{"many empty runs", {320, 64}, 8, 30, 30, 5, 10, 12, Ending::kComplete, 0},
+        StreamShape{"rows with alignment bytes", {150, 209, 425, 37}, 8, 30, 2, 5, 10, 12, Ending::kComplete, 0},
+        StreamShape{
+            "rows with alignment bytes, data ends", {150, 209, 425, 37}, 8, 30, 2, 5, 10, 12, Ending::kDataEnds, 70}),
+    [](const ::testing::TestParamInfo<StreamShape>& tc) { return "shape" + std::to_string(tc.index); });
 
 }  // namespace
