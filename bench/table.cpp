@@ -326,6 +326,29 @@ void BenchConversion() {
       },
       kFrames, 1e6);
   g_rows.push_back({"frame to a 2x window, 1280x960", "us", ours2, sdl2, "SDL_ConvertSurface + SDL_BlitScaled"});
+  // The same against the one-pixel-at-a-time conversion, whole frames (every frame of a fade)
+  // and the few small spans of a frame in which the child walks.
+  const Stats plain2 = Time(
+      [&] {
+        for (int i = 0; i < kFrames; ++i)
+          ConvertScaledPlain(frame.data(), 640, lut, all, 2, reinterpret_cast<uint8_t*>(out.data()), 1280 * 4);
+        Keep(out[0]);
+      },
+      kFrames, 1e6);
+  g_rows.push_back({"frame to a 2x window, 1280x960 (fade)", "us", ours2, plain2, "one pixel at a time"});
+  const FrameSpan small[3] = {{200, 100, 232, 140}, {433, 300, 467, 333}, {5, 470, 77, 480}};
+  auto smallSpans = [&](decltype(&ConvertScaled) convert) {
+    return Time(
+        [&] {
+          for (int i = 0; i < kFrames * 10; ++i)
+            for (const FrameSpan& sp : small)
+              convert(frame.data(), 640, lut, sp, 2, reinterpret_cast<uint8_t*>(out.data()), 1280 * 4);
+          Keep(out[0]);
+        },
+        kFrames * 10, 1e6);
+  };
+  const Stats oursSmall = smallSpans(ConvertScaled), plainSmall = smallSpans(ConvertScaledPlain);
+  g_rows.push_back({"3 small spans to a 2x window (walking)", "us", oursSmall, plainSmall, "one pixel at a time"});
   SDL_FreeSurface(window);
   SDL_FreeSurface(indexed);
 }
