@@ -108,10 +108,10 @@ TEST(ConvertScaled, MatchesThePlainConversionBlownUp) {
   }
 }
 
-// The conversion writes four pixels at a time, with aligned stores after a few single pixels
-// where the rows allow; whatever the span, scale, pitch and the window's alignment, the
-// window must come out byte for byte as from the one-pixel-at-a-time reference, nothing
-// outside the span's squares touched.
+// The conversion writes four pixels at a time, with aligned stores around the cache after a
+// few single pixels where the rows allow, unaligned ones elsewhere; whatever the span, scale, pitch and the window's
+// alignment, the window must come out byte for byte as from the one-pixel-at-a-time reference, nothing outside the
+// span's squares touched.
 TEST(ConvertScaled, EqualsTheReferenceForEverySpanPitchAndAlignment) {
   std::mt19937 rng(11);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -125,11 +125,12 @@ TEST(ConvertScaled, EqualsTheReferenceForEverySpanPitchAndAlignment) {
     int startOffset;  // bytes from a 16-byte boundary to the window's first pixel
   };
   std::vector<Case> cases = {
-      // The whole usual frame at 2x, aligned, a pixel off, and with a pitch that is not.
+      // Whole frames aligned, a pixel off, and with a pitch that is not aligned.
       {640, 480, {0, 0, 640, 480}, 2, 0, 0},
       {640, 480, {0, 0, 640, 480}, 2, 0, 4},
       {640, 480, {1, 0, 640, 480}, 2, 16, 0},
       {640, 480, {0, 0, 637, 480}, 1, 0, 8},
+      {640, 480, {0, 0, 640, 480}, 1, 0, 4},
       {640, 480, {3, 0, 640, 480}, 3, 0, 0},
       // Edges: one pixel in each corner, the last column alone, a single row.
       {640, 480, {0, 0, 1, 1}, 2, 0, 0},
