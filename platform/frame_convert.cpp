@@ -133,32 +133,35 @@ inline __m128i Lookup4(const uint8_t* in, const uint32_t* lut) {
   return _mm_setr_epi32(int(lut[in[0]]), int(lut[in[1]]), int(lut[in[2]]), int(lut[in[3]]));
 }
 
-// kAligned: a store around the cache to an aligned address, else an ordinary unaligned one.
-//
+// Spans of at least this many window bytes are written with stores that go around the cache.
 // The display server reads the window's pixels from another core after each frame, so the
-// lines a frame writes are seldom in this core's cache, and an ordinary store first fetches
-// its line. Measured in the running game (play with misses and fades, 1500 frames): whole
-// frames after a palette change took about 450 us instead of 770 us this way, frames with a
-// few changed spans about the same (48 us against 36 us, within the spread of runs).
-template <bool kAligned>
+// lines a whole frame (every frame of a fade) writes are seldom in this core's cache, and an
+// ordinary store first fetches its line: in the running game (play with misses and fades)
+// whole frames took about 500 us this way against 770 us. A few small spans stay in the
+// cache between frames far more often, and partly written lines are slow to stream.
+constexpr size_t kStreamBytes = size_t(256) * 1024;
+
+// kStream: around the cache, to an aligned address; else kAligned: an aligned store.
+template <bool kStream, bool kAligned>
 inline void Store(uint32_t* to, __m128i v) {
-  if (kAligned) _mm_stream_si128(reinterpret_cast<__m128i*>(to), v);
+  if (kStream) _mm_stream_si128(reinterpret_cast<__m128i*>(to), v);
+  else if (kAligned) _mm_store_si128(reinterpret_cast<__m128i*>(to), v);
   else _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
 }
 
 // One picture row at 1x: w pixels of `in` to `out`. With kAligned, out + head is on 16 bytes.
-template <bool kAligned>
+template <bool kStream, bool kAligned>
 void Row1(const uint8_t* in, const uint32_t* lut, int w, int head, uint32_t* out) {
   int x = 0;
   for (; x < head && x < w; ++x) out[x] = lut[in[x]];
-  for (; x + 4 <= w; x += 4) Store<kAligned>(out + x, Lookup4(in + x, lut));
+  for (; x + 4 <= w; x += 4) Store<kStream, kAligned>(out + x, Lookup4(in + x, lut));
   for (; x < w; ++x) out[x] = lut[in[x]];
 }
 
 // One picture row at 2x: w pixels of `in`, each twice side by side, into both window rows
 // `a` and `b` from the same registers. With kAligned, a + 2 * head and b + 2 * head are on
 // 16 bytes.
-template <bool kAligned>
+template <bool kStream, bool kAligned>
 void Row2(const uint8_t* in, const uint32_t* lut, int w, int head, uint32_t* a, uint32_t* b) {
   auto one = [&](int x) {
     const uint64_t v = lut[in[x]] * 0x100000001ull;
@@ -170,16 +173,16 @@ void Row2(const uint8_t* in, const uint32_t* lut, int w, int head, uint32_t* a, 
   for (; x + 4 <= w; x += 4) {
     const __m128i v = Lookup4(in + x, lut);
     const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
-    Store<kAligned>(a + 2 * x, lo);
-    Store<kAligned>(a + 2 * x + 4, hi);
-    Store<kAligned>(b + 2 * x, lo);
-    Store<kAligned>(b + 2 * x + 4, hi);
+    Store<kStream, kAligned>(a + 2 * x, lo);
+    Store<kStream, kAligned>(a + 2 * x + 4, hi);
+    Store<kStream, kAligned>(b + 2 * x, lo);
+    Store<kStream, kAligned>(b + 2 * x + 4, hi);
   }
   for (; x < w; ++x) one(x);
 }
 
-// Scale 1 or 2 with vector stores: around the cache where the rows are aligned for it,
-// ordinary unaligned stores where they are not.
+// Scale 1 or 2 with vector stores: aligned where the rows allow, and for large spans around
+// the cache.
 template <int kScale>
 void ConvertVector(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, uint8_t* dst,
                    int dstPitch) {
@@ -191,20 +194,23 @@ void ConvertVector(const uint8_t* src, int srcPitch, const uint32_t* lut, const 
   const uintptr_t phase = reinterpret_cast<uintptr_t>(first) % 16;
   const bool aligned = pitch % 16 == 0 && phase % (4 * kScale) == 0;
   const int head = aligned ? int(((16 - phase) % 16) / (4 * kScale)) : 0;
+  const bool stream = aligned && size_t(w) * kScale * 4 * size_t(s.y1 - s.y0) * kScale >= kStreamBytes;
   for (int y = s.y0; y < s.y1; ++y) {
     const uint8_t* in = src + size_t(y) * size_t(srcPitch) + size_t(s.x0);
     uint32_t* a = reinterpret_cast<uint32_t*>(first + size_t(y - s.y0) * kScale * pitch);
     if (kScale == 1) {
-      if (aligned) Row1<true>(in, lut, w, head, a);
-      else Row1<false>(in, lut, w, head, a);
+      if (stream) Row1<true, true>(in, lut, w, head, a);
+      else if (aligned) Row1<false, true>(in, lut, w, head, a);
+      else Row1<false, false>(in, lut, w, head, a);
     } else {
       uint32_t* b = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(a) + pitch);
-      if (aligned) Row2<true>(in, lut, w, head, a, b);
-      else Row2<false>(in, lut, w, head, a, b);
+      if (stream) Row2<true, true>(in, lut, w, head, a, b);
+      else if (aligned) Row2<false, true>(in, lut, w, head, a, b);
+      else Row2<false, false>(in, lut, w, head, a, b);
     }
   }
   // The stores around the cache reach memory before the caller hands the pixels on.
-  if (aligned) _mm_sfence();
+  if (stream) _mm_sfence();
 }
 
 }  // namespace
