@@ -11,6 +11,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -327,6 +331,52 @@ void BenchConversion() {
       },
       kFrames, 1e6);
   g_rows.push_back({"frame to a 2x window, 1280x960", "us", ours2, sdl2, "SDL_ConvertSurface + SDL_BlitScaled"});
+  // The same against the one-pixel-at-a-time conversion, whole frames (every frame of a fade)
+  // and the few small spans of a frame in which the child walks.
+  const Stats plain2 = Time(
+      [&] {
+        for (int i = 0; i < kFrames; ++i)
+          ConvertScaledPlain(frame.data(), 640, lut, all, 2, reinterpret_cast<uint8_t*>(out.data()), 1280 * 4);
+        Keep(out[0]);
+      },
+      kFrames, 1e6);
+  g_rows.push_back({"frame to a 2x window, 1280x960 (fade)", "us", ours2, plain2, "one pixel at a time"});
+#if defined(__SSE2__)
+  // The same with the window's lines out of this core's cache before each frame, as in the
+  // game, where the display server reads them from another core after every frame (the
+  // flush is not timed).
+  auto coldFrames = [&](decltype(&ConvertScaled) convert) {
+    std::vector<double> samples;
+    for (int r = 0; r < g_runs; ++r) {
+      double total = 0;
+      for (int i = 0; i < kFrames / 2; ++i) {
+        for (size_t k = 0; k < out.size(); k += 16) _mm_clflush(&out[k]);
+        _mm_mfence();
+        const double t0 = Now();
+        convert(frame.data(), 640, lut, all, 2, reinterpret_cast<uint8_t*>(out.data()), 1280 * 4);
+        total += Now() - t0;
+      }
+      samples.push_back(total / (kFrames / 2) * 1e6);
+    }
+    Keep(out[0]);
+    return Summarise(samples);
+  };
+  const Stats oursCold = coldFrames(ConvertScaled), plainCold = coldFrames(ConvertScaledPlain);
+  g_rows.push_back({"frame to a 2x window, lines not cached (fade)", "us", oursCold, plainCold, "one pixel at a time"});
+#endif
+  const FrameSpan small[3] = {{200, 100, 232, 140}, {433, 300, 467, 333}, {5, 470, 77, 480}};
+  auto smallSpans = [&](decltype(&ConvertScaled) convert) {
+    return Time(
+        [&] {
+          for (int i = 0; i < kFrames * 10; ++i)
+            for (const FrameSpan& sp : small)
+              convert(frame.data(), 640, lut, sp, 2, reinterpret_cast<uint8_t*>(out.data()), 1280 * 4);
+          Keep(out[0]);
+        },
+        kFrames * 10, 1e6);
+  };
+  const Stats oursSmall = smallSpans(ConvertScaled), plainSmall = smallSpans(ConvertScaledPlain);
+  g_rows.push_back({"3 small spans to a 2x window (walking)", "us", oursSmall, plainSmall, "one pixel at a time"});
   SDL_FreeSurface(window);
   SDL_FreeSurface(indexed);
 }

@@ -42,10 +42,19 @@ xdotool keydown Return; sleep 0.3; xdotool keyup Return
 measure title $pid
 kill $pid; wait $pid 2>/dev/null
 
-# Play: test play of one stage, through the setup screen with Enter.
+# Play: test play of one stage, through the setup screen with Enter. The "ready" step before
+# each attempt waits for Enter held (a short key press between two frames may pass unseen),
+# and an attempt ends soon when nobody plays, so Enter is held for a moment every two seconds
+# all through the measure: every new attempt (after a miss, or after taking the continue
+# offer) starts, and the time measured is play, misses and their fades, not a still screen.
 ./olv2 "$stage" >/dev/null 2>&1 &
 pid=$!
 sleep 1
 for _ in 1 2 3 4 5 6; do xdotool key Return; sleep 0.7; done
+(while kill -0 $pid 2>/dev/null; do
+  xdotool keydown Return; sleep 0.3; xdotool keyup Return; sleep 1.7
+done) &
+keys=$!
 measure play $pid
+kill $keys; wait $keys 2>/dev/null
 kill $pid; wait $pid 2>/dev/null

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <emmintrin.h>
+#define FRAME_CONVERT_SSE2 1
+#else
+#define FRAME_CONVERT_SSE2 0
+#endif
+
 PictureLayout FitPicture(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
   PictureLayout l;
   if (windowWidth <= 0 || windowHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) {
@@ -88,8 +95,8 @@ int DiffFrame(const uint8_t* frame, int framePitch, uint8_t* shown, int shownPit
   return count;
 }
 
-void ConvertScaled(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, int scale, uint8_t* dst,
-                   int dstPitch) {
+void ConvertScaledPlain(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, int scale,
+                        uint8_t* dst, int dstPitch) {
   const int w = s.x1 - s.x0;
   if (w <= 0 || scale < 1) return;
   const size_t rowBytes = size_t(w) * size_t(scale) * 4;
@@ -116,6 +123,109 @@ void ConvertScaled(const uint8_t* src, int srcPitch, const uint32_t* lut, const 
     }
     for (int k = 1; k < scale; ++k) std::memcpy(first + size_t(k) * size_t(dstPitch), first, rowBytes);
   }
+}
+
+#if FRAME_CONVERT_SSE2
+namespace {
+
+// The table values of in[0..3].
+inline __m128i Lookup4(const uint8_t* in, const uint32_t* lut) {
+  return _mm_setr_epi32(int(lut[in[0]]), int(lut[in[1]]), int(lut[in[2]]), int(lut[in[3]]));
+}
+
+// Spans of at least this many window bytes are written with stores that go around the cache.
+// The display server reads the window's pixels from another core after each frame, so the
+// lines a whole frame (every frame of a fade) writes are seldom in this core's cache, and an
+// ordinary store first fetches its line: in the running game (play with misses and fades)
+// whole frames took about 500 us this way against 770 us. A few small spans stay in the
+// cache between frames far more often, and partly written lines are slow to stream.
+constexpr size_t kStreamBytes = size_t(256) * 1024;
+
+// kStream: around the cache, to an aligned address; else kAligned: an aligned store.
+template <bool kStream, bool kAligned>
+inline void Store(uint32_t* to, __m128i v) {
+  if (kStream) _mm_stream_si128(reinterpret_cast<__m128i*>(to), v);
+  else if (kAligned) _mm_store_si128(reinterpret_cast<__m128i*>(to), v);
+  else _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+}
+
+// One picture row at 1x: w pixels of `in` to `out`. With kAligned, out + head is on 16 bytes.
+template <bool kStream, bool kAligned>
+void Row1(const uint8_t* in, const uint32_t* lut, int w, int head, uint32_t* out) {
+  int x = 0;
+  for (; x < head && x < w; ++x) out[x] = lut[in[x]];
+  for (; x + 4 <= w; x += 4) Store<kStream, kAligned>(out + x, Lookup4(in + x, lut));
+  for (; x < w; ++x) out[x] = lut[in[x]];
+}
+
+// One picture row at 2x: w pixels of `in`, each twice side by side, into both window rows
+// `a` and `b` from the same registers. With kAligned, a + 2 * head and b + 2 * head are on
+// 16 bytes.
+template <bool kStream, bool kAligned>
+void Row2(const uint8_t* in, const uint32_t* lut, int w, int head, uint32_t* a, uint32_t* b) {
+  auto one = [&](int x) {
+    const uint64_t v = lut[in[x]] * 0x100000001ull;
+    std::memcpy(a + 2 * x, &v, 8);
+    std::memcpy(b + 2 * x, &v, 8);
+  };
+  int x = 0;
+  for (; x < head && x < w; ++x) one(x);
+  for (; x + 4 <= w; x += 4) {
+    const __m128i v = Lookup4(in + x, lut);
+    const __m128i lo = _mm_unpacklo_epi32(v, v), hi = _mm_unpackhi_epi32(v, v);
+    Store<kStream, kAligned>(a + 2 * x, lo);
+    Store<kStream, kAligned>(a + 2 * x + 4, hi);
+    Store<kStream, kAligned>(b + 2 * x, lo);
+    Store<kStream, kAligned>(b + 2 * x + 4, hi);
+  }
+  for (; x < w; ++x) one(x);
+}
+
+// Scale 1 or 2 with vector stores: aligned where the rows allow, and for large spans around
+// the cache.
+template <int kScale>
+void ConvertVector(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, uint8_t* dst,
+                   int dstPitch) {
+  const int w = s.x1 - s.x0;
+  const size_t pitch = size_t(dstPitch);
+  uint8_t* first = dst + size_t(s.y0) * kScale * pitch + size_t(s.x0) * kScale * 4;
+  // Every row starts on the same 16-byte phase when the pitch is a multiple of 16; the head
+  // is the number of picture pixels to write one by one to reach it.
+  const uintptr_t phase = reinterpret_cast<uintptr_t>(first) % 16;
+  const bool aligned = pitch % 16 == 0 && phase % (4 * kScale) == 0;
+  const int head = aligned ? int(((16 - phase) % 16) / (4 * kScale)) : 0;
+  const bool stream = aligned && size_t(w) * kScale * 4 * size_t(s.y1 - s.y0) * kScale >= kStreamBytes;
+  for (int y = s.y0; y < s.y1; ++y) {
+    const uint8_t* in = src + size_t(y) * size_t(srcPitch) + size_t(s.x0);
+    uint32_t* a = reinterpret_cast<uint32_t*>(first + size_t(y - s.y0) * kScale * pitch);
+    if (kScale == 1) {
+      if (stream) Row1<true, true>(in, lut, w, head, a);
+      else if (aligned) Row1<false, true>(in, lut, w, head, a);
+      else Row1<false, false>(in, lut, w, head, a);
+    } else {
+      uint32_t* b = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(a) + pitch);
+      if (stream) Row2<true, true>(in, lut, w, head, a, b);
+      else if (aligned) Row2<false, true>(in, lut, w, head, a, b);
+      else Row2<false, false>(in, lut, w, head, a, b);
+    }
+  }
+  // The stores around the cache reach memory before the caller hands the pixels on.
+  if (stream) _mm_sfence();
+}
+
+}  // namespace
+#endif
+
+void ConvertScaled(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, int scale, uint8_t* dst,
+                   int dstPitch) {
+#if FRAME_CONVERT_SSE2
+  // Window pixels are 4-byte aligned; anything else takes the plain way.
+  if (s.x1 > s.x0 && s.y1 > s.y0 && reinterpret_cast<uintptr_t>(dst) % 4 == 0 && dstPitch % 4 == 0) {
+    if (scale == 1) return ConvertVector<1>(src, srcPitch, lut, s, dst, dstPitch);
+    if (scale == 2) return ConvertVector<2>(src, srcPitch, lut, s, dst, dstPitch);
+  }
+#endif
+  ConvertScaledPlain(src, srcPitch, lut, s, scale, dst, dstPitch);
 }
 
 void ConvertPlain(const uint8_t* src, int srcPitch, const uint32_t* lut, int width, int height, uint32_t* dst,

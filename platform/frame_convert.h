@@ -36,6 +36,11 @@ int DiffFrame(const uint8_t* frame, int framePitch, uint8_t* shown, int shownPit
 void ConvertScaled(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, int scale, uint8_t* dst,
                    int dstPitch);
 
+// ConvertScaled one pixel at a time with ordinary stores (ConvertScaled itself writes four
+// at a time where the processor allows); the reference for the tests and the benchmarks.
+void ConvertScaledPlain(const uint8_t* src, int srcPitch, const uint32_t* lut, const FrameSpan& s, int scale,
+                        uint8_t* dst, int dstPitch);
+
 // The same without a scale, done the plain way (one pixel at a time through the table); a
 // reference for the tests and the benchmarks.
 void ConvertPlain(const uint8_t* src, int srcPitch, const uint32_t* lut, int width, int height, uint32_t* dst,

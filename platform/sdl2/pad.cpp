@@ -86,8 +86,17 @@ void Open(int deviceIndex) {
 
 void SdlPadStart() {
   if (g_started) return;
+  // Pads are read once per pump of the backend (SdlPadUpdate), not inside each of SDL's own
+  // event pumps: a wait for the next frame pumps twice more, and with a pad plugged in SDL
+  // would otherwise wait in steps of a millisecond instead of sleeping until the window has
+  // an event or the time is up.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   g_started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  // The pads present now arrive as added events with the first poll.
+  // The pads present now arrive as added events with the first update.
+}
+
+void SdlPadUpdate() {
+  if (g_started) SDL_GameControllerUpdate();
 }
 
 void SdlPadStop() {

@@ -310,7 +310,9 @@ void VideoPresent(const uint8_t* pixels, int pitch, int width, int height, const
     v->lutValid = false;
     c.whole = true;
   }
-  if (!v->haveFrame) {
+  if (!v->haveFrame || c.whole) {
+    // All of it is drawn anyway (the first frame, or every frame of a fade): the frame is
+    // only kept, without looking for what changed.
     for (int y = 0; y < kHeight; ++y) std::memcpy(&v->shown[size_t(y) * kWidth], pixels + size_t(y) * pitch, kWidth);
     v->haveFrame = true;
   } else {

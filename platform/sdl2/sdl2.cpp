@@ -181,6 +181,7 @@ void Translate(const SDL_Event& e) {
 void Pump() {
   SdlMusicPoll();
   if (!g || !g->videoUp) return;
+  SdlPadUpdate();
   SDL_Event e;
   while (SDL_PollEvent(&e)) Translate(e);
 }

@@ -12,6 +12,8 @@
 // pads, plugged in and out at any time.
 void SdlPadStart();
 void SdlPadStop();
+// Reads the pads and plugs or unplugs them: their events are queued for the next poll.
+void SdlPadUpdate();
 // Every event passes here first: pads are opened and closed, their buttons become key-downs
 // of the pad codes, window moves and resizes are remembered.
 void SdlExtEvent(const SDL_Event& e);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -104,6 +105,63 @@ TEST(ConvertScaled, MatchesThePlainConversionBlownUp) {
         const uint32_t want = inside ? plain[size_t(py) * W + size_t(px)] : 0xDEADBEEF;
         ASSERT_EQ(dst[size_t(y) * dw + size_t(x)], want) << "scale " << scale << " at " << x << "," << y;
       }
+  }
+}
+
+// The conversion writes four pixels at a time, with aligned stores around the cache after a
+// few single pixels where the rows allow, unaligned ones elsewhere; whatever the span, scale, pitch and the window's
+// alignment, the window must come out byte for byte as from the one-pixel-at-a-time reference, nothing outside the
+// span's squares touched.
+TEST(ConvertScaled, EqualsTheReferenceForEverySpanPitchAndAlignment) {
+  std::mt19937 rng(11);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  uint32_t lut[256];
+  for (auto& v : lut) v = uint32_t(rng());
+  struct Case {
+    int width, height;
+    FrameSpan span;
+    int scale;
+    int extraPitch;   // bytes past the scaled row
+    int startOffset;  // bytes from a 16-byte boundary to the window's first pixel
+  };
+  std::vector<Case> cases = {
+      // Whole frames aligned, a pixel off, and with a pitch that is not aligned.
+      {640, 480, {0, 0, 640, 480}, 2, 0, 0},
+      {640, 480, {0, 0, 640, 480}, 2, 0, 4},
+      {640, 480, {1, 0, 640, 480}, 2, 16, 0},
+      {640, 480, {0, 0, 637, 480}, 1, 0, 8},
+      {640, 480, {0, 0, 640, 480}, 1, 0, 4},
+      {640, 480, {3, 0, 640, 480}, 3, 0, 0},
+      // Edges: one pixel in each corner, the last column alone, a single row.
+      {640, 480, {0, 0, 1, 1}, 2, 0, 0},
+      {640, 480, {639, 479, 640, 480}, 2, 0, 0},
+      {37, 5, {36, 0, 37, 5}, 1, 0, 12},
+      {37, 5, {0, 2, 37, 3}, 2, 4, 8},
+  };
+  for (int i = 0; i < 400; ++i) {
+    const int w = pick(1, 70), h = pick(1, 6);
+    const int x0 = pick(0, w - 1), y0 = pick(0, h - 1);
+    cases.push_back({w, h, {x0, y0, pick(x0 + 1, w), pick(y0 + 1, h)}, pick(1, 3), 4 * pick(0, 5), 4 * pick(0, 3)});
+  }
+  for (const Case& c : cases) {
+    std::vector<uint8_t> src(size_t(c.width) * size_t(c.height));
+    for (auto& v : src) v = uint8_t(rng());
+    const int pitch = c.width * c.scale * 4 + c.extraPitch;
+    const size_t bytes = size_t(pitch) * size_t(c.height * c.scale) + 64;
+    // Both windows start at the same distance from a 16-byte boundary.
+    std::vector<uint8_t> want(bytes + 32, 0xA5), got(bytes + 32, 0xA5);
+    auto at = [&](std::vector<uint8_t>& b) {
+      const uintptr_t p = reinterpret_cast<uintptr_t>(b.data());
+      return b.data() + ((16 - p % 16) % 16) + size_t(c.startOffset);
+    };
+    ConvertScaledPlain(src.data(), c.width, lut, c.span, c.scale, at(want), pitch);
+    ConvertScaled(src.data(), c.width, lut, c.span, c.scale, at(got), pitch);
+    const uint8_t* a = at(want);
+    const uint8_t* b = at(got);
+    const size_t differ = size_t(std::mismatch(a, a + bytes, b).first - a);
+    ASSERT_EQ(differ, bytes) << c.width << "x" << c.height << " span " << c.span.x0 << "," << c.span.y0 << "-"
+                             << c.span.x1 << "," << c.span.y1 << " scale " << c.scale << " pitch " << pitch
+                             << " offset " << c.startOffset << ": first difference at byte " << differ;
   }
 }
 
