@@ -172,6 +172,31 @@ inline void Copy(uint8_t* to, const uint8_t* from, size_t n) {
   }
 }
 
+// Writes one run of n pixels from (row, x) on, crossing into the next rows as needed: the
+// colours from `from` for a literal run, else `colour` throughout. Returns true once the
+// picture's last pixel (the one before `end`) is written; the rest of the run is not.
+template <bool kLiteral>
+inline bool PutRun(const uint8_t* from, uint8_t colour, size_t n, size_t w, size_t stride, const uint8_t* end,
+                   uint8_t*& row, size_t& x) {
+  while (n > 0) {
+    const size_t take = std::min(n, w - x);
+    if (kLiteral) {
+      Copy(row + x, from, take);
+      from += take;
+    } else {
+      Fill(row + x, colour, take);
+    }
+    n -= take;
+    x += take;
+    if (x == w) {
+      if (row + w == end) return true;
+      row += stride;
+      x = 0;
+    }
+  }
+  return false;
+}
+
 // Where a decoding stands: the next control and data bytes, and the next pixel (its row and
 // its column in it).
 struct Position {
@@ -204,33 +229,14 @@ int DecodeExact(const uint8_t* control, size_t controlLength, const uint8_t* dat
         n = available;
         shortOfData = true;
       }
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Copy(row + x, data + dataPos, take);
-        dataPos += take;
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return 1;  // the picture is complete; the rest is not read
-          row += stride;
-          x = 0;
-        }
-      }
+      // Once the picture is complete the rest is not read.
+      if (PutRun<true>(data + dataPos, 0, n, w, stride, end, row, x)) return 1;
+      dataPos += n;
       if (shortOfData) return -1;
     } else {
       if (dataPos >= dataLength) return -1;
       const uint8_t colour = data[dataPos++];
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Fill(row + x, colour, take);
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return 1;
-          row += stride;
-          x = 0;
-        }
-      }
+      if (PutRun<false>(nullptr, colour, n, w, stride, end, row, x)) return 1;
     }
   }
 }
@@ -385,32 +391,12 @@ void DecodeCovered(const uint8_t* control, const uint8_t* data, size_t dataLengt
       ++dataPos;
       continue;
     } else if (literal) {
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Copy(row + x, data + dataPos, take);
-        dataPos += take;
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return;
-          row += stride;
-          x = 0;
-        }
-      }
+      if (PutRun<true>(data + dataPos, 0, n, w, stride, end, row, x)) return;
+      dataPos += n;
       continue;
     } else {
       const uint8_t colour = data[dataPos++];
-      while (n > 0) {
-        const size_t take = std::min(n, w - x);
-        Fill(row + x, colour, take);
-        n -= take;
-        x += take;
-        if (x == w) {
-          if (row + w == end) return;
-          row += stride;
-          x = 0;
-        }
-      }
+      if (PutRun<false>(nullptr, colour, n, w, stride, end, row, x)) return;
       continue;
     }
     if (x == w) {

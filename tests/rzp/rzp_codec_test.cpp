@@ -227,16 +227,7 @@ TEST(DecoderRandom, MatchesThePlainDecoding) {
       }
       if (pick(0, 5) == 0) c.data.resize(c.data.size() - std::min<size_t>(c.data.size(), size_t(pick(1, 30))));
       c.covers = covered >= pixels;
-      RawEntry e;
-      e.name = "img.bmp";
-      e.width = c.width;
-      e.height = c.height;
-      e.offset = uint32_t(container.streams.size());
-      e.controlLength = uint32_t(c.control.size());
-      e.dataLength = uint32_t(c.data.size());
-      container.entries.push_back(e);
-      container.streams.insert(container.streams.end(), c.control.begin(), c.control.end());
-      container.streams.insert(container.streams.end(), c.data.begin(), c.data.end());
+      AddImage(&container, c.width, c.height, c.control, c.data);
       cases.push_back(std::move(c));
     }
     WriteFile(path, MakeContainer(container));
@@ -317,16 +308,7 @@ TEST_P(DecoderShapes, MatchThePlainDecoding) {
       c.data.resize(keep);
     }
     c.covers = covered >= pixels;
-    RawEntry e;
-    e.name = "img.bmp";
-    e.width = c.width;
-    e.height = c.height;
-    e.offset = uint32_t(container.streams.size());
-    e.controlLength = uint32_t(c.control.size());
-    e.dataLength = uint32_t(c.data.size());
-    container.entries.push_back(e);
-    container.streams.insert(container.streams.end(), c.control.begin(), c.control.end());
-    container.streams.insert(container.streams.end(), c.data.begin(), c.data.end());
+    AddImage(&container, c.width, c.height, c.control, c.data);
     cases.push_back(std::move(c));
   }
   TempDir dir;
@@ -373,16 +355,7 @@ TEST(DecoderCuts, EveryEndOfEitherStream) {
   RawContainer container;
   container.palettes = TestPalette(0);
   for (const Cut& cut : cuts) {
-    RawEntry e;
-    e.name = "img.bmp";
-    e.width = kWidth;
-    e.height = kHeight;
-    e.offset = uint32_t(container.streams.size());
-    e.controlLength = uint32_t(cut.controlLength);
-    e.dataLength = uint32_t(cut.dataLength);
-    container.entries.push_back(e);
-    container.streams.insert(container.streams.end(), control.begin(), control.begin() + long(cut.controlLength));
-    container.streams.insert(container.streams.end(), data.begin(), data.begin() + long(cut.dataLength));
+    AddImage(&container, kWidth, kHeight, control, data, cut.controlLength, cut.dataLength);
   }
   TempDir dir;
   const std::string path = dir.Path("c.rzp");

@@ -146,18 +146,24 @@ Bytes MakeContainer(const RawContainer& c) {
   return b;
 }
 
-RawContainer OneImage(int width, int height, const Bytes& control, const Bytes& data) {
-  RawContainer c;
-  c.palettes = TestPalette(0);
+void AddImage(RawContainer* c, int width, int height, const Bytes& control, const Bytes& data, size_t controlLength,
+              size_t dataLength) {
   RawEntry e;
   e.name = "img.bmp";
   e.width = width;
   e.height = height;
-  e.controlLength = uint32_t(control.size());
-  e.dataLength = uint32_t(data.size());
-  c.entries.push_back(e);
-  c.streams = control;
-  c.streams.insert(c.streams.end(), data.begin(), data.end());
+  e.offset = uint32_t(c->streams.size());
+  e.controlLength = uint32_t(controlLength);
+  e.dataLength = uint32_t(dataLength);
+  c->entries.push_back(e);
+  c->streams.insert(c->streams.end(), control.begin(), control.begin() + long(controlLength));
+  c->streams.insert(c->streams.end(), data.begin(), data.begin() + long(dataLength));
+}
+
+RawContainer OneImage(int width, int height, const Bytes& control, const Bytes& data) {
+  RawContainer c;
+  c.palettes = TestPalette(0);
+  AddImage(&c, width, height, control, data);
   return c;
 }
 

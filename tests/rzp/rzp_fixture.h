@@ -108,6 +108,13 @@ struct RawContainer {
 Bytes MakeContainer(const RawContainer& c);
 // One image coded by the given streams, stored right after the directory.
 RawContainer OneImage(int width, int height, const Bytes& control, const Bytes& data);
+// Adds an image coded by the first controlLength and dataLength bytes of the given streams,
+// stored after the streams the container already holds.
+void AddImage(RawContainer* c, int width, int height, const Bytes& control, const Bytes& data, size_t controlLength,
+              size_t dataLength);
+inline void AddImage(RawContainer* c, int width, int height, const Bytes& control, const Bytes& data) {
+  AddImage(c, width, height, control, data, control.size(), data.size());
+}
 
 // What a container file holds, parsed independently of the library.
 struct ParsedEntry {
