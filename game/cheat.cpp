@@ -5,7 +5,6 @@
 #include "game/field.h"
 #include "game/person.h"
 #include "game/play.h"
-#include "game/playscene.h"
 #include "game/rules.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
@@ -25,6 +24,7 @@ int32_t PurgeY = 0;
 
 namespace {
 
+static_assert(kCheatWordEnding == 0);
 enum : int32_t { WordEnding, WordGhostFather, WordGhostChild, WordGoal, WordSlippery, WordSign, WordPurge };
 
 int32_t WordLength(int32_t i) {
@@ -65,11 +65,7 @@ int32_t CheatKey(uint32_t key) {
     }
   }
   switch (typed) {
-    case WordEnding:
-      FreeStage();
-      ResetPlayStep();
-      App.scene = SceneEnding;
-      break;
+    case WordEnding: break;  // leaves the scene: the caller's to do
     case WordGhostFather: MakeGhost(PersonFather); break;
     case WordGhostChild: MakeGhost(PersonChild); break;
     case WordGoal: StageGoal(); break;

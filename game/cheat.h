@@ -24,10 +24,15 @@ constexpr uint8_t kPurgeTile = 197;
 constexpr uint32_t kPurgeCaptionMs = 4000;
 constexpr uint32_t kPurgeIntervalMs = 300;
 
+// The first word leads to the ending: it leaves the play scene, which CheatKey leaves to the
+// scene (it frees the stage, puts the play scene back to its start and hands over).
+constexpr int32_t kCheatWordEnding = 0;
+
 // One key-down of the play scene (virtual-key code; letters are 'A'..'Z'). Each word advances
 // when the key is its next letter and starts over at 0 otherwise (the key is then not tried
-// as the word's first letter); the first word completed by the key takes effect and the words
-// after it are left as they were. Returns the word's index 0..6, or -1.
+// as the word's first letter); the first word completed by the key takes effect (all but
+// kCheatWordEnding here) and the words after it are left as they were. Returns the word's
+// index 0..6, or -1.
 int32_t CheatKey(uint32_t key);
 // One frame of the purge (the running step calls it while PurgeActive is set).
 void RunPurge();

@@ -41,7 +41,7 @@ void FatherFrame() {
     }
   }
 
-  if (App.scene == SceneEnding) {
+  if (PlayMode.autopilot) {
     father->Walk(father->Direction());
     return;
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/app.h"
 #include "game/cellobject.h"
 #include "game/cheat.h"
 #include "game/panel.h"
 #include "game/person.h"
+#include "game/play.h"
 #include "game/rules.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
@@ -115,8 +115,8 @@ void DrawTileBand(DDSurface* dst, DDSurface* sheet, int32_t row, int32_t firstCo
 
 }  // namespace
 
-// During play the field ends where the status panel begins.
-int32_t ViewWidth() { return App.scene == SceneEnding ? screenWidth : PanelLeft(); }
+// During play the field ends where the status panel begins; the autopilot's walk has no panel.
+int32_t ViewWidth() { return PlayMode.autopilot ? screenWidth : PanelLeft(); }
 int32_t ViewHeight() { return screenHeight; }
 int32_t ViewColumns() { return ViewWidth() / 32 + 1; }
 int32_t ViewRows() { return ViewHeight() / 32 + 1; }
@@ -222,6 +222,6 @@ void SetView(int32_t x, int32_t y) {
 void CenterViewOnPlayer() {
   const Person* father = TheFather();
   if (!father) return;
-  if (App.scene == SceneEnding) SetView(father->X() - 320, father->Y() - 240);
+  if (PlayMode.autopilot) SetView(father->X() - 320, father->Y() - 240);
   else SetView(father->X() - 252, father->Y() - 240);
 }

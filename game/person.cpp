@@ -6,6 +6,7 @@
 #include "game/cellobject.h"
 #include "game/control.h"
 #include "game/field.h"
+#include "game/play.h"
 #include "game/rules.h"
 #include "graphics/catalogue.h"
 #include "graphics/surface.h"
@@ -118,9 +119,9 @@ bool Person::DrugActive() const { return uint32_t(PlatformTicks() - drugStart_) 
 
 int32_t Person::Step() const {
   switch (kind_) {
-    case PersonChild: return App.scene == SceneEnding ? 1 : Run.speed + 1;
+    case PersonChild: return PlayMode.autopilot ? 1 : Run.speed + 1;
     case PersonFather: {
-      if (App.scene == SceneEnding) return 1;
+      if (PlayMode.autopilot) return 1;
       const int32_t step = 2 * Run.speed + 2;
       if ((AccelActive() || ghost_) && x_ % (2 * step) == 0 && y_ % (2 * step) == 0) return 2 * step;
       return step;

@@ -9,33 +9,34 @@
 
 PlayStateRecord PlayState;
 
-StageReportHook EndingReportHook = nullptr;
+PlayModeRecord PlayMode;
+StageOutcomeFn StageOutcomeHook = nullptr;
 
 namespace {
 
-void AdvanceEnding() {
-  if (EndingReportHook) EndingReportHook();
+void ReportOutcome() {
+  if (StageOutcomeHook) StageOutcomeHook();
 }
 
 }  // namespace
 
 void StageGoal() {
   PlatformTrace("goal");
-  if (App.scene == ScenePlay) {
+  if (PlayMode.autopilot) {
+    ReportOutcome();
+  } else if (App.scene == ScenePlay) {
     PlayState.step = PlayStepGoal;
     PlayMusic(kMusicStageClear);
-  } else if (App.scene == SceneEnding) {
-    AdvanceEnding();
   }
   if (Options.goalSoundOn && Stage.goalSound) Stage.goalSound->Play();
 }
 
 void StageMiss(const char* cause) {
   PlatformTrace("miss %s", cause ? cause : "");
-  if (App.scene == ScenePlay) {
+  if (PlayMode.autopilot) {
+    ReportOutcome();
+  } else if (App.scene == ScenePlay) {
     PlayState.step = PlayStepMiss;
     PlayMusic(kMusicMiss);
-  } else if (App.scene == SceneEnding) {
-    AdvanceEnding();
   }
 }

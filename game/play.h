@@ -1,4 +1,5 @@
-// The play scene's record and the two reports through which every rule ends an attempt.
+// The play scene's record, how the town is played (as a stage or as the ending's walk home),
+// and the two reports through which every rule ends an attempt.
 #pragma once
 
 #include <cstdint>
@@ -28,15 +29,26 @@ enum : uint32_t {
   PlayStepPaused = 10,     // the pause caption until the player resumes
 };
 
-// The ending scene's step machine advances on both reports while its town plays; the scene
-// installs this when it starts (null: nobody listens).
-using StageReportHook = void (*)();
-extern StageReportHook EndingReportHook;
+// How the town is played. By default it is a stage of the play scene: the field leaves room
+// for the status panel and the outcomes move the play scene's steps. With `autopilot` set the
+// town is a walk that plays itself: the field covers the whole screen, the father walks on in
+// the direction he faces (collecting still works, the arrow keys do nothing), father and
+// child move one pixel a step, the child never sees the father, and the outcomes go to
+// StageOutcomeHook only. The ending scene sets it for its town and clears it when it leaves.
+struct PlayModeRecord {
+  bool autopilot = false;
+};
+extern PlayModeRecord PlayMode;
 
-// The child has reached the goal: in the play scene step 4 and the goal music, in the ending
-// its next step; then the stage's own goal sound when the option is on. Traced as "goal".
+// Called on every goal and miss while the town plays under autopilot (null: nobody listens);
+// the scene that sets the autopilot installs it.
+using StageOutcomeFn = void (*)();
+extern StageOutcomeFn StageOutcomeHook;
+
+// The child has reached the goal: in the play scene step 4 and the goal music, under autopilot
+// StageOutcomeHook; then the stage's own goal sound when the option is on. Traced as "goal".
 void StageGoal();
-// The attempt is lost: in the play scene step 7 and the miss music, in the ending its next
-// step. `cause` is one of time, trigger, seen, manhole, wall, river, abductor, truck,
-// giveup, traced as "miss CAUSE".
+// The attempt is lost: in the play scene step 7 and the miss music, under autopilot
+// StageOutcomeHook. `cause` is one of time, trigger, seen, manhole, wall, river, abductor,
+// truck, giveup, traced as "miss CAUSE".
 void StageMiss(const char* cause);

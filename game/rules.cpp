@@ -65,7 +65,7 @@ void SightCheck() {
   Person* child = TheChild();
   Person* father = TheFather();
   if (!child || !father) return;
-  if (father->Ghost() || App.scene == SceneEnding || father->DrugActive()) return;
+  if (father->Ghost() || PlayMode.autopilot || father->DrugActive()) return;
   const uint8_t d = child->Direction();
   if (d > DirUp) return;
   const int32_t reach = Run.child ? 4 : 3;

@@ -86,7 +86,8 @@ void EndingFrame() {
   EndingRecord& e = EndingState;
   switch (e.step) {
     case 0:
-      EndingReportHook = [] { EndingState.step += 1; };
+      PlayMode.autopilot = true;
+      StageOutcomeHook = [] { EndingState.step += 1; };
       LoadStage(kEndingTownPath);
       ReloadPalette(kPalettes, kEveningPalette);
       SetFadeSpeed(4);
@@ -171,6 +172,8 @@ void EndingFrame() {
       DrawBackground(Wnd9);
       CapMakerName->Appear(Caption::kStagger, Caption::kFlyIn);
       if (FadeOutStep()) {
+        PlayMode.autopilot = false;
+        StageOutcomeHook = nullptr;
         App.scene = SceneTitle;
         PlayMusic(kMusicOpening);
         e.step = 0;

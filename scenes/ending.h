@@ -12,8 +12,9 @@ struct EndingRecord {
   uint32_t page = 0;       // staff-roll page 0..9
   uint32_t pageStart = 0;  // millisecond clock when the page (or the maker's name) was put up
 };
-// The play scene's goal and miss reports raise EndingState.step by one while the ending
-// town plays (from step 2 to 3), through the hook the scene installs (game/play.h).
+// The ending town plays under autopilot (PlayMode, game/play.h), set at step 0 and cleared
+// when the scene hands over to the title; its goal and miss reports raise EndingState.step by
+// one (from step 2 to 3) through the StageOutcomeHook the scene installs for that time.
 extern EndingRecord EndingState;
 
 constexpr int32_t kStaffPages = 10;

@@ -106,13 +106,13 @@ TEST_F(ControlTest, CollectingWhatLiesUnderHim) {
   }
 }
 
-TEST_F(ControlTest, InTheEndingHeWalksOnByHimself) {
-  App.scene = SceneEnding;
+TEST_F(ControlTest, UnderAutopilotHeWalksOnByHimself) {
+  PlayMode.autopilot = true;
   Open(5, 3);
   Person* father = Add(PersonFather, 1, 1, DirRight);
   Hold(vk::Up);
   Frames(32);
-  EXPECT_EQ(father->X(), 64);  // one pixel a frame in the ending, the keys ignored
+  EXPECT_EQ(father->X(), 64);  // one pixel a frame under autopilot, the keys ignored
   EXPECT_EQ(father->Y(), 32);
   EXPECT_EQ(father->Direction(), DirRight);
 }

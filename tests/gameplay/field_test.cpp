@@ -121,8 +121,8 @@ TEST_F(FieldTest, MapFittingAlongOneAxis) {
   EXPECT_EQ(Pixel(Canvas, 412, 0), 0);
 }
 
-TEST_F(FieldTest, EndingUsesTheWholeScreen) {
-  App.scene = SceneEnding;
+TEST_F(FieldTest, AutopilotUsesTheWholeScreen) {
+  PlayMode.autopilot = true;
   Open(20, 10);
   ColumnTiles();
   DrawField(0);

@@ -12,6 +12,7 @@
 
 #include "base/app.h"
 #include "game/field.h"
+#include "game/play.h"
 #include "game/rules.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
@@ -29,7 +30,7 @@ struct StepCase {
   const char* name;
   uint8_t kind;
   int speed;
-  int16_t scene;
+  bool autopilot;
   bool accel;
   bool ghost;
   int expected;
@@ -37,26 +38,26 @@ struct StepCase {
 
 TEST_F(PersonTest, StepsByKindSpeedAndEffect) {
   const StepCase cases[] = {
-      {"child normal", PersonChild, 0, ScenePlay, false, false, 1},
-      {"child fast", PersonChild, 1, ScenePlay, false, false, 2},
-      {"child in the ending", PersonChild, 1, SceneEnding, false, false, 1},
-      {"father normal", PersonFather, 0, ScenePlay, false, false, 2},
-      {"father fast", PersonFather, 1, ScenePlay, false, false, 4},
-      {"father normal, speed-up", PersonFather, 0, ScenePlay, true, false, 4},
-      {"father fast, speed-up", PersonFather, 1, ScenePlay, true, false, 8},
-      {"father fast, ghost", PersonFather, 1, ScenePlay, false, true, 8},
-      {"father in the ending, speed-up", PersonFather, 1, SceneEnding, true, false, 1},
-      {"truck normal", PersonTruck, 0, ScenePlay, false, false, 4},
-      {"truck fast", PersonTruck, 1, ScenePlay, false, false, 8},
-      {"truck in the ending", PersonTruck, 1, SceneEnding, false, false, 8},
-      {"abductor fast", PersonAbductor, 1, ScenePlay, false, false, 2},
+      {"child normal", PersonChild, 0, false, false, false, 1},
+      {"child fast", PersonChild, 1, false, false, false, 2},
+      {"child under autopilot", PersonChild, 1, true, false, false, 1},
+      {"father normal", PersonFather, 0, false, false, false, 2},
+      {"father fast", PersonFather, 1, false, false, false, 4},
+      {"father normal, speed-up", PersonFather, 0, false, true, false, 4},
+      {"father fast, speed-up", PersonFather, 1, false, true, false, 8},
+      {"father fast, ghost", PersonFather, 1, false, false, true, 8},
+      {"father under autopilot, speed-up", PersonFather, 1, true, true, false, 1},
+      {"truck normal", PersonTruck, 0, false, false, false, 4},
+      {"truck fast", PersonTruck, 1, false, false, false, 8},
+      {"truck under autopilot", PersonTruck, 1, true, false, false, 8},
+      {"abductor fast", PersonAbductor, 1, false, false, false, 2},
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
     Open(4, 4);
     Person* p = Add(c.kind, 1, 1, DirRight);
     ::Run.speed = c.speed;
-    App.scene = c.scene;
+    PlayMode.autopilot = c.autopilot;
     if (c.accel) p->StartAccel();
     if (c.ghost) p->SetGhost();
     EXPECT_EQ(p->Step(), c.expected);

@@ -1,5 +1,5 @@
 // The two reports every rule ends an attempt through: the play scene's step and music, the
-// ending, the stage's own goal sound, and the trace of the cause.
+// outcome hook under autopilot, the stage's own goal sound, and the trace of the cause.
 #include "game/play.h"
 
 #include <string>
@@ -37,17 +37,31 @@ TEST_F(ReportTest, InThePlaySceneTheLastReportDecides) {
   }
 }
 
-TEST_F(ReportTest, OutsideThePlaySceneTheStepAndMusicStay) {
-  for (int16_t scene : {SceneEnding, SceneTitle}) {
-    SCOPED_TRACE(scene);
-    App.scene = scene;
+// Under autopilot (the ending's walk) both reports go to the outcome hook only; outside the
+// play scene nothing listens.
+TEST_F(ReportTest, UnderAutopilotOrOutsideThePlaySceneTheStepAndMusicStay) {
+  static int heard = 0;
+  StageOutcomeHook = [] { ++heard; };
+  struct Case {
+    const char* name;
+    bool autopilot;
+    SceneId scene;
+    int heard;
+  } cases[] = {{"autopilot", true, ScenePlay, 2}, {"title", false, SceneTitle, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard = 0;
+    PlayMode.autopilot = c.autopilot;
+    App.scene = c.scene;
     Open(3, 3);
     PlayState.step = PlayStepRunning;
     StageGoal();
     StageMiss("abductor");
     EXPECT_EQ(PlayState.step, PlayStepRunning);
     EXPECT_EQ(Events(), (Lines{"goal", "miss abductor"}));
+    EXPECT_EQ(heard, c.heard);
   }
+  StageOutcomeHook = nullptr;
 }
 
 TEST_F(ReportTest, GoalSoundOnlyWithTheOption) {

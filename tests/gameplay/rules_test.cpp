@@ -292,16 +292,14 @@ TEST_F(SightTest, WallsHideHimWaterDoesNot) {
   }
 }
 
-TEST_F(SightTest, DrugGhostAndEndingHideHim) {
+TEST_F(SightTest, DrugGhostAndAutopilotHideHim) {
   struct Case {
     const char* name;
-    bool drug, ghost;
-    int16_t scene;
-  } cases[] = {
-      {"drug", true, false, ScenePlay}, {"ghost", false, true, ScenePlay}, {"ending", false, false, SceneEnding}};
+    bool drug, ghost, autopilot;
+  } cases[] = {{"drug", true, false, false}, {"ghost", false, true, false}, {"autopilot", false, false, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    App.scene = c.scene;
+    PlayMode.autopilot = c.autopilot;
     Open(5, 5);
     Add(PersonChild, 1, 1, DirRight);
     Person* father = Add(PersonFather, 2, 1, DirLeft);
@@ -312,7 +310,7 @@ TEST_F(SightTest, DrugGhostAndEndingHideHim) {
     EXPECT_EQ(Events(), Lines{});
   }
   // The drug wears off after 15 seconds.
-  App.scene = ScenePlay;
+  PlayMode.autopilot = false;
   Open(5, 5);
   Add(PersonChild, 1, 1, DirRight);
   Person* father = Add(PersonFather, 2, 1, DirLeft);

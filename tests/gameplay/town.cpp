@@ -102,6 +102,7 @@ void TownTest::SetUp() {
   ::Run = RunRecord{};
   ::Run.lives = 3;
   PlayState = PlayStateRecord{};
+  PlayMode = PlayModeRecord{};
   PlayState.step = PlayStepRunning;
   View = ViewRecord{};
   Options.seOn = 1;

@@ -2,6 +2,9 @@
 # listed for it here and the container library's public header (rzp/include), nothing else.
 # Run as: cmake -DROOT=<source tree> -P check_layers.cmake
 # Every broken rule is printed as "file:line: folder may not include ..."; any makes it fail.
+# The play rules below the scenes know no scene by name beyond the play scene's own and never
+# hand over: a line of game/ that names SceneEnding or assigns App.scene breaks the layering
+# as well ("file:line: game/ may not ...").
 set(ALLOWED_rzp "")
 set(ALLOWED_base "")
 set(ALLOWED_platform base)
@@ -26,6 +29,11 @@ foreach(_layer ${LAYERS})
     set(_n 0)
     foreach(_line IN LISTS _lines)
       math(EXPR _n "${_n} + 1")
+      if(_layer STREQUAL "game" AND _line MATCHES "App\\.scene[ \t]*=[^=]|SceneEnding")
+        message("${_rel}:${_n}: game/ may not name or hand over to a scene (${_line})")
+        math(EXPR _broken "${_broken} + 1")
+        continue()
+      endif()
       if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/[^\"]*\"")
         continue()
       endif()
@@ -51,6 +59,6 @@ foreach(_layer ${LAYERS})
 endforeach()
 
 if(_broken GREATER 0)
-  message(FATAL_ERROR "${_broken} include(s) break the layering")
+  message(FATAL_ERROR "${_broken} line(s) break the layering")
 endif()
-message("layering: every include follows the rules")
+message("layering: every line follows the rules")

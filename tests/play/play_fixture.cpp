@@ -49,6 +49,7 @@ void PlayTest::SetUp() {
   ::Run.lives = 3;
   ::Run.stage = 1;
   PlayState = PlayStateRecord{};
+  PlayMode = PlayModeRecord{};
   for (int16_t& p : CheatProgress) p = 0;
   PurgeActive = PurgeStart = PurgeLast = 0;
   PurgeX = PurgeY = 0;

@@ -9,12 +9,12 @@
 #include "game/panel.h"
 #include "game/person.h"
 #include "game/play.h"
-#include "game/playscene.h"
 #include "game/rules.h"
 #include "graphics/catalogue.h"
 #include "graphics/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/vk.h"
+#include "scenes/playscene.h"
 #include "tests/play/play_fixture.h"
 #include "text/captions.h"
 

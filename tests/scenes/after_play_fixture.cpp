@@ -43,6 +43,8 @@ void ResetScenesB() {
   NameEntry = NameEntryRecord{};
   Title = TitleRecord{};
   PlayState = PlayStateRecord{};
+  PlayMode = PlayModeRecord{};
+  StageOutcomeHook = nullptr;
   View = ViewRecord{};
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) e = HighScoreEntry{};

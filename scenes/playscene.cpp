@@ -1,4 +1,4 @@
-#include "game/playscene.h"
+#include "scenes/playscene.h"
 
 #include <climits>
 
@@ -223,6 +223,10 @@ void PlayFrame() {
 
 void PlayKey(uint32_t key, uint32_t keyData) {
   PlayerInput(key, keyData, 1);
-  CheatKey(PlatformTypedKey(key, keyData));
+  if (CheatKey(PlatformTypedKey(key, keyData)) == kCheatWordEnding) {
+    FreeStage();
+    ResetPlayStep();
+    App.scene = SceneEnding;
+  }
   ReportChanges();
 }

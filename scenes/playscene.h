@@ -24,7 +24,8 @@ constexpr int32_t kTimeUnitFrames = 51;
 
 // The frame handler of ScenePlay.
 void PlayFrame();
-// The key handler of ScenePlay: the father's keys (PlayerInput), then the cheat words.
+// The key handler of ScenePlay: the father's keys (PlayerInput), then the cheat words; the
+// ending's word ends the attempt and hands over to the ending.
 void PlayKey(uint32_t key, uint32_t keyData);
 // Puts the goal caption and the Return prompt into their vanishing phase (so the next goal
 // brings them in anew) and the scene back to step 0.
