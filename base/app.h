@@ -24,7 +24,7 @@ struct AppRecord {
   void* hwnd = nullptr;                // nonzero while the main window exists
   int32_t active = 0;                  // nonzero while the application is the active one
   const char* fatalMessage = nullptr;  // Shift-JIS text of a pending fatal error
-  int16_t scene = SceneOpening;
+  SceneId scene = SceneOpening;
   int16_t testPlay = 0;
   char* testMapPath = nullptr;  // the whole command line in test play, null otherwise
   uint32_t frameInterval = 0;

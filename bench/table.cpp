@@ -132,7 +132,7 @@ void BenchBlit() {
   CreateMainWindow();
   InitDisplay(App.hwnd, 640, 480);
   // A keyed sheet of the real persons' tiles, 32x32 cells copied all over the field.
-  Surface sheet("Bmp\\Tiles.rzp", 1, 0), field(640, 480, 0);
+  Surface sheet("Bmp\\Tiles.rzp", 1, false), field(640, 480, false);
   sheet.SetColorKey(0);
   const int cellsX = std::max(1, sheet.Width() / 32), cellsY = std::max(1, sheet.Height() / 32);
   constexpr int kBlits = 4000;
@@ -141,7 +141,7 @@ void BenchBlit() {
         for (int i = 0; i < kBlits; ++i) {
           const int cx = i % cellsX, cy = (i / cellsX) % cellsY;
           sheet.DrawPart((i * 37) % 608, (i * 53) % 448, DDRect{cx * 32, cy * 32, cx * 32 + 32, cy * 32 + 32},
-                         field.Handle(), 1);
+                         field.Handle(), true);
         }
         Keep(field.Handle()->pixels[0]);
       },

@@ -62,7 +62,7 @@ void CellObject::DrawAt(int32_t x, int32_t y) const {
   if (!e || !Tiles4 || !VideoCanvas) return;
   const int32_t sx = (int32_t(e->column) + frame) * 32, sy = int32_t(e->row) * 32;
   const DDRect source{sx, sy, sx + 32, sy + 32};
-  Tiles4->DrawPart(x, y, source, VideoCanvas->Handle(), 1);
+  Tiles4->DrawPart(x, y, source, VideoCanvas->Handle(), true);
 }
 
 void LoadItemAnimations() {

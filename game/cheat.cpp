@@ -109,5 +109,6 @@ void RunPurge() {
 
 void DrawPurgeMarker() {
   if (!Tiles4 || !VideoCanvas) return;
-  Tiles4->DrawPart(PurgeX - View.scrollX, PurgeY - View.scrollY, DDRect{128, 160, 160, 192}, VideoCanvas->Handle(), 1);
+  Tiles4->DrawPart(PurgeX - View.scrollX, PurgeY - View.scrollY, DDRect{128, 160, 160, 192}, VideoCanvas->Handle(),
+                   true);
 }

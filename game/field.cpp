@@ -103,7 +103,7 @@ void DrawTileBand(DDSurface* dst, DDSurface* sheet, int32_t row, int32_t firstCo
       rows[direct] = sheet->pixels.data() + size_t(src.top) * size_t(sheet->pitch) + size_t(src.left);
       at[direct++] = x;
     } else {
-      Tiles0->DrawPart(x, y, src, dst, 0);
+      Tiles0->DrawPart(x, y, src, dst, false);
     }
   }
   if (direct == 0) return;
@@ -121,7 +121,7 @@ int32_t ViewHeight() { return screenHeight; }
 int32_t ViewColumns() { return ViewWidth() / 32 + 1; }
 int32_t ViewRows() { return ViewHeight() / 32 + 1; }
 
-void DrawField(int32_t update) {
+void DrawField(bool update) {
   if (ViewColumns() > Stage.width) View.scrollX = 0;
   if (ViewRows() > Stage.height) View.scrollY = 0;
   // The view never lies left of or above the map here; a negative value (only SetView on a
@@ -204,7 +204,7 @@ void PresentField() {
     if (vh < ch) VidBltFast(VideoCanvas->Handle(), 0, vh, Canvas->Handle(), DDRect{0, vh, std::min(vw, cw), ch}, false);
     return;
   }
-  VideoCanvas->DrawPart(x, y, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
+  VideoCanvas->DrawPart(x, y, DDRect{0, 0, w, h}, Canvas->Handle(), false);
 }
 
 void ScrollView(int32_t dx, int32_t dy) {

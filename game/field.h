@@ -1,6 +1,6 @@
 // The field: the part of the screen that shows the town (504x480 left of the status panel
-// during play, the whole 640x480 screen in the ending), composed into VideoCanvas and copied
-// onto Canvas.
+// during play, the whole 640x480 screen under autopilot, the ending's walk), composed into
+// VideoCanvas and copied onto Canvas.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +18,16 @@ extern ViewRecord View;
 // way (tests compare the two).
 extern bool FieldFastPaths;
 
-// View size in pixels for the current scene (504x480 in play, 640x480 in the ending).
+// View size in pixels: 504x480 in play, 640x480 under autopilot (the ending's walk).
 int32_t ViewWidth();
 int32_t ViewHeight();
 // Cells counted as visible (view size div 32 + 1): they decide whether the map fits.
 int32_t ViewColumns();
 int32_t ViewRows();
 
-// Composes tiles, cell objects and persons into VideoCanvas; with `update` nonzero it also
-// runs the triggers and the persons for one frame of play.
-void DrawField(int32_t update);
+// Composes tiles, cell objects and persons into VideoCanvas; with `update` it also runs the
+// triggers and the persons for one frame of play.
+void DrawField(bool update);
 // Copies the map part of VideoCanvas onto Canvas, centred along an axis where it fits. It
 // follows its frame's DrawField (both callers pair them): where it trades the memories, the
 // view's part of VideoCanvas holds the old Canvas until the next DrawField's tiles cover it.

@@ -64,7 +64,7 @@ int32_t MiniMapCellHeight() { return Stage.height > 0 ? kMiniMapSize / Stage.hei
 void DrawStatusPanel() {
   if (!Canvas) return;
   const int32_t xt = PanelColumn();
-  if (Wnd3) Wnd3->DrawPart(PanelLeft(), 0, DDRect{0, 0, kPanelWidth, 480}, Canvas->Handle(), 0);
+  if (Wnd3) Wnd3->DrawPart(PanelLeft(), 0, DDRect{0, 0, kPanelWidth, 480}, Canvas->Handle(), false);
   if (Stage.title) DrawGlyphString(Stage.title, 0, xt, 23);
   if (Run.hiScore <= Run.score) Run.hiScore = Run.score;
   DrawGlyphString(TX("ハイスコア"), 0, xt, 69);
@@ -81,27 +81,27 @@ void DrawStatusPanel() {
 
 void DrawTimeBar() {
   if (!Canvas || !Wnd2) return;
-  Wnd2->DrawPart(PanelColumn(), 207, DDRect{0, 0, 100, 23}, Canvas->Handle(), 1);
+  Wnd2->DrawPart(PanelColumn(), 207, DDRect{0, 0, 100, 23}, Canvas->Handle(), true);
   const int32_t w = TimeBarWidth(Stage.timeLimit - Stage.elapsed, Stage.timeLimit);
-  if (w > 0) Wnd2->DrawPart(screenWidth - 108, 217, DDRect{0, 23, w, 33}, Canvas->Handle(), 0);
+  if (w > 0) Wnd2->DrawPart(screenWidth - 108, 217, DDRect{0, 23, w, 33}, Canvas->Handle(), false);
 }
 
 void DrawItemSlots() {
   if (!Canvas) return;
   for (int32_t i = 0; i < 3; ++i) {
     const int32_t x = screenWidth - 132 + 45 * i;
-    if (Wnd1) Wnd1->DrawPart(x, 235, DDRect{40, 0, 80, 40}, Canvas->Handle(), 1);
+    if (Wnd1) Wnd1->DrawPart(x, 235, DDRect{40, 0, 80, 40}, Canvas->Handle(), true);
     const uint16_t k = PlayState.slots[i];
     if (k == kSlotEmpty || !Tiles4) continue;
     const int32_t sx = (k % 5) * 32, sy = (k / 5) * 32;
-    Tiles4->DrawPart(x + 4, 239, DDRect{sx, sy, sx + 32, sy + 32}, Canvas->Handle(), 1);
+    Tiles4->DrawPart(x + 4, 239, DDRect{sx, sy, sx + 32, sy + 32}, Canvas->Handle(), true);
   }
 }
 
 void DrawMiniMap() {
   if (!Canvas) return;
   if (MiniMap)
-    MiniMap->DrawPart(PanelColumn(), kMiniMapY, DDRect{0, 0, kMiniMapSize, kMiniMapSize}, Canvas->Handle(), 0);
+    MiniMap->DrawPart(PanelColumn(), kMiniMapY, DDRect{0, 0, kMiniMapSize, kMiniMapSize}, Canvas->Handle(), false);
   // Removed persons keep their visible flag, so they stay on the map where they were.
   for (int32_t i = 0; i < PersonCount(); ++i) {
     const Person* p = PersonAt(i);
@@ -121,7 +121,7 @@ void DrawMiniMap() {
 void DrawLives() {
   if (!Canvas) return;
   const int32_t xt = PanelColumn();
-  if (Tiles1) Tiles1->DrawPart(xt, 442, DDRect{0, 0, 32, 32}, Canvas->Handle(), 1);
+  if (Tiles1) Tiles1->DrawPart(xt, 442, DDRect{0, 0, 32, 32}, Canvas->Handle(), true);
   DrawGlyphString(TX("Ｘ"), 0, xt + 35, 448);
   DrawNumber(Run.lives, kDigitFont, 568, 448, 2);
 }

@@ -153,7 +153,7 @@ void Person::Update() {
 
   switch (kind_) {
     case PersonChild: ChildThink(); break;
-    case PersonFather: PlayerInput(0, 0, 0); break;
+    case PersonFather: PlayerInput(0, 0, false); break;
     case PersonTruck: TruckThink(index_); break;
     case PersonAbductor: AbductorThink(index_); break;
     default: break;
@@ -174,7 +174,7 @@ void Person::Draw() {
   const DDRect src = CellRect(int32_t(e->firstColumn) + frame_, e->row);
   const int32_t dx = x_ - View.scrollX, dy = y_ - View.scrollY;
   if (ghost_ || DrugActive()) Tiles1->BlendPart(src.left, src.top, VideoCanvas->Handle(), dx, dy, 32, 32);
-  else Tiles1->DrawPart(dx, dy, src, VideoCanvas->Handle(), 1);
+  else Tiles1->DrawPart(dx, dy, src, VideoCanvas->Handle(), true);
 }
 
 void Person::MoveBy(int32_t dx, int32_t dy) {

@@ -50,7 +50,7 @@ bool ImageFits(const char* containerPath, int32_t index, int32_t w, int32_t h, i
 
 }  // namespace
 
-Surface::Surface(const char* containerPath, int32_t index, int videoMemory) {
+Surface::Surface(const char* containerPath, int32_t index, bool videoMemory) {
   const int32_t h = GetRZPInfo(containerPath, index, RZP_INFO_HEIGHT);
   const int32_t w = GetRZPInfo(containerPath, index, RZP_INFO_WIDTH);
   const int32_t size = GetRZPInfo(containerPath, index, RZP_INFO_BYTESIZE);
@@ -71,7 +71,7 @@ Surface::Surface(const char* containerPath, int32_t index, int videoMemory) {
   Upload();
 }
 
-Surface::Surface(int32_t width, int32_t height, int videoMemory) {
+Surface::Surface(int32_t width, int32_t height, bool videoMemory) {
   width_ = width > 0 ? width : 0;
   height_ = height > 0 ? height : 0;
   pitch_ = (width_ + 3) & ~3;
@@ -88,16 +88,16 @@ Surface::~Surface() {
   height_ = 0;
 }
 
-void Surface::CreateBuffer(int videoMemory) {
-  surface_ = VidCreateSurface(width_, height_, videoMemory != 0);
+void Surface::CreateBuffer(bool videoMemory) {
+  surface_ = VidCreateSurface(width_, height_, videoMemory);
   keyIndex_ = 0;
-  keySet_ = 0;
+  keySet_ = false;
 }
 
 void Surface::SetColorKey(uint8_t index) {
   VidSetColorKey(surface_, index);
   keyIndex_ = index;
-  keySet_ = 1;
+  keySet_ = true;
 }
 
 void Surface::Upload() {
@@ -132,18 +132,18 @@ bool Clip(int32_t& x, int32_t& y, DDRect& r, int32_t boundW, int32_t boundH) {
 
 }  // namespace
 
-int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
+int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed) {
   DDRect r = rect;
   if (!source || !Clip(x, y, r, screenWidth, screenHeight)) return DD_OK;
-  return VidBltFast(Display.backBuffer, x, y, source->Handle(), r, keyed != 0);
+  return VidBltFast(Display.backBuffer, x, y, source->Handle(), r, keyed);
 }
 
-int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
+int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed) {
   int32_t bw = 0, bh = 0;
   if (!destination || !source || VidGetSize(destination, &bw, &bh) != DD_OK) return VID_INVALIDPARAMS;
   DDRect r = rect;
   if (!Clip(x, y, r, bw, bh)) return DD_OK;
-  return VidBltFast(destination, x, y, source->Handle(), r, keyed != 0);
+  return VidBltFast(destination, x, y, source->Handle(), r, keyed);
 }
 
 void Surface::RestoreAfterLoss() {
@@ -153,7 +153,7 @@ void Surface::RestoreAfterLoss() {
 
 // A copy that reports a lost surface restores this Surface (refilled from its pixel copy
 // when it has one) and is tried once more; a lost destination is not restored here.
-int32_t Surface::DrawToBack(int32_t x, int32_t y, int32_t keyed) {
+int32_t Surface::DrawToBack(int32_t x, int32_t y, bool keyed) {
   const DDRect all{0, 0, width_, height_};
   int32_t r = BltToBack(x, y, this, all, keyed);
   if (r != DDERR_SURFACELOST) return r;
@@ -161,7 +161,7 @@ int32_t Surface::DrawToBack(int32_t x, int32_t y, int32_t keyed) {
   return BltToBack(x, y, this, all, keyed);
 }
 
-int32_t Surface::DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed) {
+int32_t Surface::DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, bool keyed) {
   int32_t r = BltClipped(destination, x, y, this, source, keyed);
   if (r != DDERR_SURFACELOST) return r;
   RestoreAfterLoss();

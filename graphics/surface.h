@@ -9,10 +9,11 @@
 class Surface {
  public:
   // Loads image `index` of a container. A container or image that cannot be read gives a
-  // Surface of size 0 that draws nothing.
-  Surface(const char* containerPath, int32_t index, int videoMemory);
+  // Surface of size 0 that draws nothing. With `videoMemory` the surface is one the display
+  // can lose (and the copies restore).
+  Surface(const char* containerPath, int32_t index, bool videoMemory);
   // An empty Surface cleared to index 0.
-  Surface(int32_t width, int32_t height, int videoMemory);
+  Surface(int32_t width, int32_t height, bool videoMemory);
   virtual ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
@@ -24,8 +25,9 @@ class Surface {
   int32_t Pitch() const { return pitch_; }
   const uint8_t* PixelCopy() const { return pixelCopy_; }
   void Upload();
-  int32_t DrawToBack(int32_t x, int32_t y, int32_t keyed);
-  int32_t DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed);
+  // Copies skip the colour key's pixels when `keyed`; they return the display model's result.
+  int32_t DrawToBack(int32_t x, int32_t y, bool keyed);
+  int32_t DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, bool keyed);
   // Software blends through the colour tables, clipped to the screen: BlendPart mixes the
   // rectangle in (source index 0 transparent), AddPart adds it (every index counts).
   void BlendPart(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
@@ -34,7 +36,7 @@ class Surface {
                int32_t height);
 
  private:
-  void CreateBuffer(int videoMemory);
+  void CreateBuffer(bool videoMemory);
   void RestoreAfterLoss();
   template <bool kBlend>
   void Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
@@ -43,11 +45,11 @@ class Surface {
   DDSurface* surface_ = nullptr;
   uint8_t* pixelCopy_ = nullptr;  // bottom row first, pitch bytes a row, one pitch of slack
   uint8_t keyIndex_ = 0;
-  int32_t keySet_ = 0;
+  bool keySet_ = false;
   int32_t width_ = 0;
   int32_t pitch_ = 0;
   int32_t height_ = 0;
 };
 
-int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed);
-int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed);
+int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed);
+int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed);

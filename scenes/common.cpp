@@ -38,7 +38,7 @@ void DrawFigureCursor(int32_t x, int32_t y, uint32_t frame) {
   const int32_t row = entry->row;
   const DDRect source{column * kFigureCell, row * kFigureCell, column * kFigureCell + kFigureCell,
                       row * kFigureCell + kFigureCell};
-  Tiles1->DrawPart(x, y, source, Canvas->Handle(), 1);
+  Tiles1->DrawPart(x, y, source, Canvas->Handle(), true);
 }
 
 void FigureCursor(int32_t x, int32_t y, uint32_t& frame, uint32_t& timer, uint32_t frameCount) {
@@ -59,7 +59,7 @@ void PointerCursor(int32_t x, int32_t y, uint32_t frame) {
   if (Misc1 == nullptr || Canvas == nullptr) return;
   const int32_t top = static_cast<int32_t>(frame) * kPointerHeight;
   const DDRect source{0, top, kPointerWidth, top + kPointerHeight};
-  Misc1->DrawPart(x, y, source, Canvas->Handle(), 1);
+  Misc1->DrawPart(x, y, source, Canvas->Handle(), true);
 }
 
 bool SmallGlyphDrawable(int32_t glyph) {
@@ -77,9 +77,9 @@ void DrawNameGlyphs(const int16_t name[4], int32_t x, int32_t y) {
 void DrawBackground(Surface* picture) {
   if (picture == nullptr || Canvas == nullptr) return;
   const DDRect whole{0, 0, 640, 480};
-  picture->DrawPart(0, 0, whole, Canvas->Handle(), 0);
+  picture->DrawPart(0, 0, whole, Canvas->Handle(), false);
 }
 
 void PresentCanvas() {
-  if (Canvas != nullptr) Canvas->DrawToBack(0, 0, 0);
+  if (Canvas != nullptr) Canvas->DrawToBack(0, 0, false);
 }

@@ -37,7 +37,7 @@ constexpr int32_t kGamePalette = 0, kEveningPalette = 1;
 constexpr int32_t kChildSheet = 256;  // the child's part of the person sheet
 
 // The ending town: the field, played one frame or only drawn, over the whole screen.
-void DrawTown(int32_t update) {
+void DrawTown(bool update) {
   DrawField(update);
   if (update) CenterViewOnPlayer();
   PresentField();
@@ -95,7 +95,7 @@ void EndingFrame() {
       PlayMusic(kMusicEnding);
       if (Tiles1) {
         Surface* sheet = Run.child == 1 ? Tiles3 : Tiles2;
-        if (sheet) sheet->DrawPart(0, 0, DDRect{0, 0, kChildSheet, kChildSheet}, Tiles1->Handle(), 0);
+        if (sheet) sheet->DrawPart(0, 0, DDRect{0, 0, kChildSheet, kChildSheet}, Tiles1->Handle(), false);
       }
       for (uint16_t& slot : PlayState.slots) slot = kSlotEmpty;
       CenterViewOnPlayer();
@@ -104,13 +104,13 @@ void EndingFrame() {
       return;
     case 1:
       if (FadeInStep()) ++e.step;
-      DrawTown(1);
+      DrawTown(true);
       break;
     case 2:
-      DrawTown(1);  // its goal (or a miss) raises the step to 3
+      DrawTown(true);  // its goal (or a miss) raises the step to 3
       break;
     case 3:
-      DrawTown(0);
+      DrawTown(false);
       CapCongratulations->Appear(Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
       if (CapCongratulations->Phase() == Caption::kShown) e.step = 4;
       break;
@@ -122,7 +122,7 @@ void EndingFrame() {
       break;
     case 5:
       if (FadeOutStep()) e.step = 6;
-      DrawTown(0);
+      DrawTown(false);
       CapCongratulations->Appear(Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
       break;
     case 6:

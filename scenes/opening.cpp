@@ -44,7 +44,7 @@ void LoadFrames() {
 
 Surface* Frame(uint32_t index) {
   Surface*& frame = Opening.frames[index];
-  if (!frame) frame = new Surface(kFilmFile, int32_t(index), 0);
+  if (!frame) frame = new Surface(kFilmFile, int32_t(index), false);
   return frame;
 }
 
@@ -55,7 +55,7 @@ void DrawLogo() {
   ClearSurface(Canvas->Handle(), kLogoBackground);
   if (!Misc2) return;
   const int32_t w = Misc2->Width(), h = Misc2->Height();
-  Misc2->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
+  Misc2->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), false);
 }
 
 void DrawFilm() {
@@ -68,7 +68,7 @@ void DrawFilm() {
   ClearSurface(Canvas->Handle(), kLogoBackground);
   if (!HasFilm()) return;
   const int32_t w = Frame(0)->Width(), h = Frame(0)->Height();
-  Frame(Opening.currentFrame)->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), 0);
+  Frame(Opening.currentFrame)->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), false);
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ struct Reported {
 };
 Reported g_reported;
 
-// Every drawing step begins with this picture; only the running step plays (update 1).
-void FieldPicture(int32_t update) {
+// Every drawing step begins with this picture; only the running step plays (update true).
+void FieldPicture(bool update) {
   DrawField(update);
   PresentField();
   DrawStatusPanel();
@@ -75,7 +75,7 @@ void StartAttempt() {
   PlatformTrace("stage %d", Run.stage);
   // The chosen child's figures replace the first block of the person sheet.
   Surface* sheet = Run.child ? Tiles3 : Tiles2;
-  if (sheet && Tiles1) sheet->DrawPart(0, 0, DDRect{0, 0, 256, 256}, Tiles1->Handle(), 0);
+  if (sheet && Tiles1) sheet->DrawPart(0, 0, DDRect{0, 0, 256, 256}, Tiles1->Handle(), false);
   for (uint16_t& slot : PlayState.slots) slot = kSlotEmpty;
   PlayState.selectedSlot = 0;
   CenterViewOnPlayer();
@@ -115,10 +115,10 @@ void Running() {
   CenterViewOnPlayer();
   if (PlayState.paused) {
     PlayState.step = PlayStepPaused;
-    FieldPicture(0);
+    FieldPicture(false);
     return;
   }
-  FieldPicture(1);
+  FieldPicture(true);
   ReportArrival(TheChild(), "child", g_reported.childX, g_reported.childY);
   ReportArrival(TheFather(), "father", g_reported.fatherX, g_reported.fatherY);
   // "どん！" finishes coming in, then goes away over the running town.
@@ -147,7 +147,7 @@ void PlayFrame() {
       PlayState.step = PlayStepReady;
       break;
     case PlayStepReady:
-      FieldPicture(0);
+      FieldPicture(false);
       Appear(CapReady, Caption::kScatter, Caption::kFlyIn);
       LookAround();
       if (PlatformKeyHeld(vk::Return)) {
@@ -158,7 +158,7 @@ void PlayFrame() {
       FadeInStep();
       break;
     case PlayStepGo:
-      FieldPicture(0);
+      FieldPicture(false);
       Vanish(CapReady, Caption::kScatter, Caption::kFlyOut);
       Appear(CapGo, Caption::kScatter, Caption::kFlyIn);
       if (Phase(CapReady) == Caption::kGone) PlayState.step = PlayStepRunning;
@@ -166,12 +166,12 @@ void PlayFrame() {
       break;
     case PlayStepRunning: Running(); break;
     case PlayStepGoal:
-      FieldPicture(0);
+      FieldPicture(false);
       Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
       if (Phase(CapGoal) == Caption::kShown) PlayState.step = PlayStepGoalPrompt;
       break;
     case PlayStepGoalPrompt:
-      FieldPicture(0);
+      FieldPicture(false);
       Appear(CapGoal, Caption::kScatter, Caption::kFlyIn);
       Appear(CapPlayPrompt, Caption::kScatter, Caption::kFlyIn);
       if (PlatformKeyHeld(vk::Return)) PlayState.step = PlayStepCleared;
@@ -186,18 +186,18 @@ void PlayFrame() {
         // their way out draws them (after an earlier goal they are still vanishing), so the
         // field picture comes after that and covers them.
         ResetPlayStep();
-        FieldPicture(0);
+        FieldPicture(false);
         App.scene = SceneContinue;
         present = false;
       } else {
-        FieldPicture(0);
+        FieldPicture(false);
         Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
         Run.lives -= 1;
         PlayState.step = PlayStepMissShown;
       }
       break;
     case PlayStepMissShown:
-      FieldPicture(0);
+      FieldPicture(false);
       Appear(CapMiss, Caption::kFan, Caption::kFlyIn);
       if (Phase(CapMiss) == Caption::kShown) {
         SetFadeSpeed(kFadeSpeed);
@@ -206,23 +206,23 @@ void PlayFrame() {
       }
       break;
     case PlayStepMissFade:
-      FieldPicture(0);
+      FieldPicture(false);
       Vanish(CapMiss, Caption::kScatter, Caption::kFlyOut);
       if (FadeOutStep()) ResetPlayStep();
       break;
     case PlayStepPaused:
-      FieldPicture(0);
+      FieldPicture(false);
       Appear(CapPause, Caption::kScatter, Caption::kFlyIn);
       if (!PlayState.paused) PlayState.step = PlayStepRunning;
       break;
     default: break;
   }
   ReportChanges();
-  if (present && Canvas) Canvas->DrawToBack(0, 0, 0);
+  if (present && Canvas) Canvas->DrawToBack(0, 0, false);
 }
 
 void PlayKey(uint32_t key, uint32_t keyData) {
-  PlayerInput(key, keyData, 1);
+  PlayerInput(key, keyData, true);
   if (CheatKey(PlatformTypedKey(key, keyData)) == kCheatWordEnding) {
     FreeStage();
     ResetPlayStep();

@@ -33,8 +33,8 @@ void DrawChildQuestion() {
   if (asking) Appear(CapAskChild, Caption::kScatter, Caption::kFlyIn);
   else VanishIfShown(CapAskChild, Caption::kScatter, Caption::kFlyOut);
   const DDRect face{0, 0, kFaceSize, kFaceSize};
-  if (Face0) Face0->DrawPart(kFaceLeftX, kFaceY, face, Canvas->Handle(), 0);
-  if (Face1) Face1->DrawPart(kFaceRightX, kFaceY, face, Canvas->Handle(), 0);
+  if (Face0) Face0->DrawPart(kFaceLeftX, kFaceY, face, Canvas->Handle(), false);
+  if (Face1) Face1->DrawPart(kFaceRightX, kFaceY, face, Canvas->Handle(), false);
   if (Face2)
     Face2->AddPart(0, kFaceSize * int32_t(Setup.animFrame), Canvas->Handle(), 320 * Run.child + kFaceLeftX, kFaceY,
                    kFaceSize, kFaceSize);

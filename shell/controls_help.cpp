@@ -69,9 +69,9 @@ std::string JoinNames(const std::vector<std::string>& names, int cells) {
 }
 
 void EnsureSurfaces() {
-  if (!g_saved) g_saved = new Surface(640, 480, 0);
-  if (!g_frame) g_frame = new Surface(640 - 2 * (kLabelX - 18), 480 - 2 * (kTop - 2), 0);
-  if (!g_panel) g_panel = new Surface(g_frame->Width() - 4, g_frame->Height() - 4, 0);
+  if (!g_saved) g_saved = new Surface(640, 480, false);
+  if (!g_frame) g_frame = new Surface(640 - 2 * (kLabelX - 18), 480 - 2 * (kTop - 2), false);
+  if (!g_panel) g_panel = new Surface(g_frame->Width() - 4, g_frame->Height() - 4, false);
   // The darkest and the brightest colour of the scene's palette.
   int dark = 0, bright = 0, darkSum = 1 << 30, brightSum = -1;
   for (int i = 0; i < 256; ++i) {
@@ -84,7 +84,7 @@ void EnsureSurfaces() {
 }
 
 void CopyAll(Surface* from, Surface* to) {
-  if (from && to) from->DrawPart(0, 0, DDRect{0, 0, 640, 480}, to->Handle(), 0);
+  if (from && to) from->DrawPart(0, 0, DDRect{0, 0, 640, 480}, to->Handle(), false);
 }
 
 void Open() {
@@ -137,8 +137,8 @@ void ControlsHelpFrame() {
   CopyAll(g_saved, Canvas);
   const DDRect frame{0, 0, g_frame->Width(), g_frame->Height()};
   const DDRect panel{0, 0, g_panel->Width(), g_panel->Height()};
-  g_frame->DrawPart(kLabelX - 18, kTop - 2, frame, Canvas->Handle(), 0);
-  g_panel->DrawPart(kLabelX - 16, kTop, panel, Canvas->Handle(), 0);
+  g_frame->DrawPart(kLabelX - 18, kTop - 2, frame, Canvas->Handle(), false);
+  g_panel->DrawPart(kLabelX - 16, kTop, panel, Canvas->Handle(), false);
   DrawGlyphString(TX("そうさせつめい"), 0, Centred(TX("そうさせつめい")), kTop + 6);
   DrawGlyphString(TX("キ－ボ－ド"), 0, kKeysX, kTop + 30);
   DrawGlyphString(TX("パッド"), 0, kPadX, kTop + 30);
@@ -150,7 +150,7 @@ void ControlsHelpFrame() {
     y += kRowHeight;
   }
   DrawGlyphString(TX("なにかおすと　もどります"), 0, Centred(TX("なにかおすと　もどります")), y + 6);
-  Canvas->DrawToBack(0, 0, 0);
+  Canvas->DrawToBack(0, 0, false);
   FlipDisplay();
 }
 

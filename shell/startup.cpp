@@ -16,10 +16,11 @@
 
 namespace {
 
-constexpr int kVideo = 1, kSystem = 0, kKeyed = 1, kPlain = 0;
+// Where a picture lives (video memory can be lost) and whether its copies skip colour key 0.
+constexpr bool kVideo = true, kSystem = false, kKeyed = true, kPlain = false;
 
-Surface* Image(const char* path, int index, int memory, int keyed) {
-  Surface* s = new Surface(path, index, memory);
+Surface* Image(const char* path, int32_t index, bool videoMemory, bool keyed) {
+  Surface* s = new Surface(path, index, videoMemory);
   if (keyed) s->SetColorKey(0);
   return s;
 }

@@ -143,7 +143,7 @@ TEST_F(FramesTest, SmallTownPlayedHeadless) {
   std::remove(path.c_str());
   ASSERT_EQ(Stage.width, kWidth);
   // The chosen child's sheet over the person sheet, as at every stage start.
-  Tiles2->DrawPart(0, 0, DDRect{0, 0, 256, 256}, Tiles1->Handle(), 0);
+  Tiles2->DrawPart(0, 0, DDRect{0, 0, 256, 256}, Tiles1->Handle(), false);
   PlayState = PlayStateRecord{};
   PlayState.step = PlayStepRunning;
   CenterViewOnPlayer();
@@ -159,10 +159,10 @@ TEST_F(FramesTest, SmallTownPlayedHeadless) {
   for (; frame < 600 && PlayState.step == PlayStepRunning; ++frame) {
     // Step 3 of the play scene, without the status panel and captions.
     CenterViewOnPlayer();
-    DrawField(1);
+    DrawField(true);
     PresentField();
     if (++Stage.tickFrames >= 51) Stage.tickFrames = 0, ++Stage.elapsed;
-    Canvas->DrawToBack(0, 0, 0);
+    Canvas->DrawToBack(0, 0, false);
     FlipDisplay();
     HeadlessAdvanceClock(20);
     sawDrug = sawDrug || father->DrugActive();

@@ -175,6 +175,6 @@ void Caption::StepGlyph(int32_t i) {
   Surface* font = FontSurface(size_ == kGlyphLarge ? kGlyphLarge : kGlyphSmall);
   if (font && Canvas)
     font->DrawPart(FixedToInt(g.posX) + g.jitterX, FixedToInt(g.posY) + g.jitterY,
-                   GlyphSource(GlyphCells(size_), g.index), Canvas->Handle(), 1);
+                   GlyphSource(GlyphCells(size_), g.index), Canvas->Handle(), true);
   ++g.moveCounter;
 }

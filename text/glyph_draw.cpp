@@ -10,7 +10,7 @@ namespace {
 
 void DrawCell(int32_t size, int32_t glyph, int32_t x, int32_t y) {
   Surface* font = FontSurface(size == kGlyphLarge ? kGlyphLarge : kGlyphSmall);
-  if (font && Canvas) font->DrawPart(x, y, GlyphSource(GlyphCells(size), glyph), Canvas->Handle(), 1);
+  if (font && Canvas) font->DrawPart(x, y, GlyphSource(GlyphCells(size), glyph), Canvas->Handle(), true);
 }
 
 }  // namespace
@@ -63,6 +63,6 @@ void DrawNumber(int32_t value, int32_t font, int32_t x, int32_t y, int32_t digit
   SplitDigits(value, out, digits);
   for (int32_t i = 0; i < digits; ++i, x += w) {
     if (out[i] == kNoDigit) continue;
-    surface->DrawPart(x, y, DDRect{out[i] * w, 0, out[i] * w + w, h}, Canvas->Handle(), 1);
+    surface->DrawPart(x, y, DDRect{out[i] * w, 0, out[i] * w + w, h}, Canvas->Handle(), true);
   }
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // A scene number outside the table: FrameTick runs no handler for it and still flips.
-constexpr int16_t kNoScene = 42;
+constexpr SceneId kNoScene = SceneId(42);
 
 class FrameLoop : public ::testing::Test {
  protected:

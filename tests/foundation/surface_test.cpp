@@ -49,7 +49,7 @@ class SurfaceTest : public ::testing::Test {
 TEST_F(SurfaceTest, ImageUploadsBottomUpRowsWithPitchSkipping) {
   // 13 wide: pitch 16; the copy's first row is the bottom row of the picture.
   const std::string rzp = Container(13, 5, [](int x, int y) { return uint8_t(1 + x + 16 * y); });
-  Surface s(rzp.c_str(), 0, 0);
+  Surface s(rzp.c_str(), 0, false);
   ASSERT_EQ(s.Width(), 13);
   ASSERT_EQ(s.Height(), 5);
   EXPECT_EQ(s.Pitch(), 16);
@@ -59,13 +59,13 @@ TEST_F(SurfaceTest, ImageUploadsBottomUpRowsWithPitchSkipping) {
 }
 
 TEST_F(SurfaceTest, UnreadableImageIsAnEmptySurfaceThatDrawsNothing) {
-  Surface s((dir / "missing.rzp").string().c_str(), 0, 1);
+  Surface s((dir / "missing.rzp").string().c_str(), 0, true);
   EXPECT_EQ(s.Width(), 0);
   EXPECT_EQ(s.Height(), 0);
-  Surface dst(8, 8, 0);
+  Surface dst(8, 8, false);
   VidFill(dst.Handle(), nullptr, 9);
-  s.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0);  // refused: the rectangle is not in it
-  s.DrawToBack(0, 0, 0);
+  s.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), false);  // refused: the rectangle is not in it
+  s.DrawToBack(0, 0, false);
   for (uint8_t p : dst.Handle()->pixels) ASSERT_EQ(p, 9);
 }
 
@@ -80,9 +80,9 @@ TEST_P(Clipping, DrawsExactlyThePartInsideTheBounds) {
   const ClipCase& c = GetParam();
   // Source pixel (x, y) = 1 + x + y: so the test can check which source pixel landed where.
   const std::string rzp = Container(32, 32, [](int x, int y) { return uint8_t(1 + x + y); });
-  Surface src(rzp.c_str(), 0, 0);
-  Surface dst(64, 48, 0);
-  EXPECT_EQ(src.DrawPart(c.x, c.y, DDRect{0, 0, 32, 32}, dst.Handle(), 0), DD_OK);
+  Surface src(rzp.c_str(), 0, false);
+  Surface dst(64, 48, false);
+  EXPECT_EQ(src.DrawPart(c.x, c.y, DDRect{0, 0, 32, 32}, dst.Handle(), false), DD_OK);
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) {
       const bool inside =
@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(EveryEdge, Clipping,
                                            ClipCase{-500, 3, {0, 0, 0, 0}}));
 
 TEST_F(SurfaceTest, CallersRectangleIsNotChanged) {
-  Surface src(16, 16, 0), dst(8, 8, 0);
+  Surface src(16, 16, false), dst(8, 8, false);
   const DDRect r{2, 2, 14, 14};
   DDRect copy = r;
-  BltClipped(dst.Handle(), -3, -3, &src, copy, 0);
+  BltClipped(dst.Handle(), -3, -3, &src, copy, false);
   EXPECT_EQ(copy.left, r.left);
   EXPECT_EQ(copy.right, r.right);
 }
@@ -117,51 +117,51 @@ TEST_F(SurfaceTest, CallersRectangleIsNotChanged) {
 TEST_F(SurfaceTest, KeyedCopyLeavesDestinationWhereSourceHoldsTheKey) {
   // Checkerboard of key 0 and colour 7.
   const std::string rzp = Container(8, 8, [](int x, int y) { return uint8_t((x + y) % 2 ? 7 : 0); });
-  Surface src(rzp.c_str(), 0, 0);
+  Surface src(rzp.c_str(), 0, false);
   src.SetColorKey(0);
-  Surface dst(8, 8, 0);
+  Surface dst(8, 8, false);
   VidFill(dst.Handle(), nullptr, 3);
-  src.DrawPart(0, 0, DDRect{0, 0, 8, 8}, dst.Handle(), 1);
+  src.DrawPart(0, 0, DDRect{0, 0, 8, 8}, dst.Handle(), true);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) ASSERT_EQ(At(dst.Handle(), x, y), (x + y) % 2 ? 7 : 3);
   // Without the keyed flag every pixel is copied.
-  src.DrawPart(0, 0, DDRect{0, 0, 8, 8}, dst.Handle(), 0);
+  src.DrawPart(0, 0, DDRect{0, 0, 8, 8}, dst.Handle(), false);
   EXPECT_EQ(At(dst.Handle(), 0, 0), 0);
 }
 
 TEST_F(SurfaceTest, LostImageSurfaceIsRestoredRefilledAndCopiedOnTheSecondTry) {
   const std::string rzp = Container(4, 4, [](int, int) { return uint8_t(42); });
-  Surface src(rzp.c_str(), 0, 1);
-  Surface dst(4, 4, 0);
+  Surface src(rzp.c_str(), 0, true);
+  Surface dst(4, 4, false);
   VidMakeLost(src.Handle());
-  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
+  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), false), DD_OK);
   EXPECT_FALSE(src.Handle()->lost);
   EXPECT_EQ(At(dst.Handle(), 3, 3), 42);
 }
 
 TEST_F(SurfaceTest, LostBlankSurfaceIsRestoredWithoutUploadAndItsContentsAreCopied) {
-  Surface src(4, 4, 1);
+  Surface src(4, 4, true);
   VidFill(src.Handle(), nullptr, 5);
-  Surface dst(4, 4, 0);
+  Surface dst(4, 4, false);
   VidFill(dst.Handle(), nullptr, 9);
   VidMakeLost(src.Handle());
-  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
+  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), false), DD_OK);
   EXPECT_FALSE(src.Handle()->lost);
   EXPECT_NE(At(dst.Handle(), 0, 0), 9);  // the restored (undefined) contents were copied
   EXPECT_NE(At(dst.Handle(), 0, 0), 5);  // not the picture from before the loss
 }
 
 TEST_F(SurfaceTest, LostDestinationIsNotRestoredAndTheCopyFails) {
-  Surface src(4, 4, 0), dst(4, 4, 1);
+  Surface src(4, 4, false), dst(4, 4, true);
   VidMakeLost(dst.Handle());
-  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DDERR_SURFACELOST);
+  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), false), DDERR_SURFACELOST);
   EXPECT_TRUE(dst.Handle()->lost);
 }
 
 TEST_F(SurfaceTest, DrawToBackClipsToTheScreenAndFlipShowsIt) {
-  Surface s(100, 100, 0);
+  Surface s(100, 100, false);
   VidFill(s.Handle(), nullptr, 77);
-  EXPECT_EQ(s.DrawToBack(600, 450, 0), DD_OK);
+  EXPECT_EQ(s.DrawToBack(600, 450, false), DD_OK);
   FlipDisplay();
   const HeadlessFrame& f = game.Frame();
   ASSERT_EQ(f.width, 640);

@@ -1,4 +1,4 @@
-// The field: the view's limits in play and in the ending, tiles drawn at a scroll offset,
+// The field: the view's limits in play and under autopilot (the ending), tiles drawn at a scroll offset,
 // centring of small maps, what DrawField runs with and without update, and layering.
 #include "game/field.h"
 
@@ -38,7 +38,7 @@ TEST_F(FieldTest, TenByTenMapIsCentredAndNeverScrolled) {
   EXPECT_EQ(View.scrollX, 0);
   EXPECT_EQ(View.scrollY, 0);
   Fill(Canvas, 9);
-  DrawField(0);
+  DrawField(false);
   PresentField();
   EXPECT_EQ(Pixel(Canvas, 92, 80), TileColour(1));
   EXPECT_EQ(Pixel(Canvas, 91, 80), 0);
@@ -79,7 +79,7 @@ TEST_F(FieldTest, FatherAtTheRightEdgeShowsTheMapsLastPixels) {
   CenterViewOnPlayer();
   EXPECT_EQ(View.scrollX, 136);
   EXPECT_EQ(View.scrollY, 320 - 240);
-  DrawField(0);
+  DrawField(false);
   PresentField();
   EXPECT_EQ(Pixel(Canvas, 0, 100), TileColour(4));                               // map pixel 136: column 4
   EXPECT_EQ(Pixel(Canvas, 23, 100), TileColour(4));                              // map pixel 159
@@ -94,7 +94,7 @@ TEST_F(FieldTest, ScrollOffsetOf20StillCoversTheFieldsRightEdge) {
   ColumnTiles();
   View.scrollX = 20;
   Fill(VideoCanvas, 250);
-  DrawField(0);
+  DrawField(false);
   EXPECT_EQ(Pixel(VideoCanvas, 0, 0), TileColour(0));  // tiles start at x = -20
   EXPECT_EQ(Pixel(VideoCanvas, 11, 0), TileColour(0));
   EXPECT_EQ(Pixel(VideoCanvas, 12, 0), TileColour(1));
@@ -111,7 +111,7 @@ TEST_F(FieldTest, MapFittingAlongOneAxis) {
   SetView(100, 100);
   EXPECT_EQ(View.scrollX, 320 - 504);
   EXPECT_EQ(View.scrollY, 100);
-  DrawField(0);
+  DrawField(false);
   EXPECT_EQ(View.scrollX, 0);
   EXPECT_EQ(View.scrollY, 100);
   PresentField();
@@ -125,7 +125,7 @@ TEST_F(FieldTest, AutopilotUsesTheWholeScreen) {
   PlayMode.autopilot = true;
   Open(20, 10);
   ColumnTiles();
-  DrawField(0);
+  DrawField(false);
   PresentField();
   EXPECT_EQ(Pixel(Canvas, 0, 80), TileColour(0));  // 20 columns fill the width exactly
   EXPECT_EQ(Pixel(Canvas, 639, 80), TileColour(19));
@@ -154,11 +154,11 @@ TEST_F(FieldTest, UpdateRunsTriggersAndPersons) {
   CellObject* drug = Stage.cells[3][3];
   drug->Init(CellDrug, 3, 3, uint32_t(ShowAtTime) << 24 | 5u);
   Stage.elapsed = 5;
-  DrawField(0);
+  DrawField(false);
   EXPECT_EQ(Events(), Lines{});
   EXPECT_EQ(child->X(), 32);
   EXPECT_EQ(drug->Kind(), CellDrug);
-  DrawField(1);
+  DrawField(true);
   EXPECT_EQ(Events(), (Lines{"goal", "music 9"}));
   EXPECT_EQ(PlayState.step, PlayStepGoal);
   EXPECT_EQ(child->X(), 33);
@@ -177,7 +177,7 @@ TEST_F(FieldTest, LaterPersonsCoverEarlierOnes) {
       Add(PersonTruck, 1, 1, DirDown);
       Add(PersonChild, 1, 1, DirDown);
     }
-    DrawField(0);
+    DrawField(false);
     PresentField();
     const int x = 252 - 48 + 32, y = 240 - 48 + 32;  // 3x3 map centred in the field
     const uint8_t top =

@@ -64,11 +64,11 @@ void InstallTestAnimations(int slideFrames, int slideHold) {
 void TownTest::SetUpTestSuite() {
   harness_ = new GameHarness({"--trace"});
   harness_->Boot(false);
-  Canvas = new Surface(640, 480, 0);
-  VideoCanvas = new Surface(640, 480, 0);
-  Tiles0 = new Surface(5 * 32, 42 * 32, 0);
+  Canvas = new Surface(640, 480, false);
+  VideoCanvas = new Surface(640, 480, false);
+  Tiles0 = new Surface(5 * 32, 42 * 32, false);
   for (int t = 0; t < 210; ++t) FillCell(Tiles0, t % 5, t / 5, TileColour(t));
-  Tiles1 = new Surface(12 * 32, 16 * 32, 0);
+  Tiles1 = new Surface(12 * 32, 16 * 32, false);
   Tiles1->SetColorKey(0);
   for (int r = 0; r < 16; ++r)
     for (int c = 0; c < 12; ++c) FillCell(Tiles1, c, r, SheetColour(c, r));
@@ -194,7 +194,7 @@ void TownTest::AddTrigger(uint8_t kind, int column, int row) {
 }
 
 void TownTest::Frame() {
-  DrawField(1);
+  DrawField(true);
   HeadlessAdvanceClock(20);
 }
 

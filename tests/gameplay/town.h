@@ -6,7 +6,7 @@
 //                                 // 'X' closed to everyone (4)
 //   Person* child = t.Add(PersonChild, 1, 0, DirRight);
 //   t.Put(3, 0, 7);               // a shown cell object of kind 7 on (3, 0)
-//   t.Frame();                    // one frame of play (DrawField(1), clock + 20 ms)
+//   t.Frame();                    // one frame of play (DrawField(true), clock + 20 ms)
 //   EXPECT_EQ(t.Events(), Lines({"miss wall"}));
 #pragma once
 
@@ -49,7 +49,7 @@ class TownTest : public ::testing::Test {
   void Tile(int column, int row, uint8_t tile);
   void AddTrigger(uint8_t kind, int column, int row);
 
-  // One frame of play: DrawField(1), then the millisecond clock advances by 20.
+  // One frame of play: DrawField(true), then the millisecond clock advances by 20.
   void Frame();
   void Frames(int n);
   // Runs frames until `done` holds or `limit` frames ran; returns the frames run.

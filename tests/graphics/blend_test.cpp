@@ -20,13 +20,13 @@ class Blend : public ::testing::Test {
         BlendTable[d * 256 + s] = uint8_t((d ^ s) | 1);
         AddTable[d * 256 + s] = uint8_t(d + s + 1);
       }
-    dst = std::make_unique<Surface>(640, 480, 0);
+    dst = std::make_unique<Surface>(640, 480, false);
     VidFill(dst->Handle(), nullptr, 40);
   }
   uint8_t D(int x, int y) const { return dst->Handle()->pixels[size_t(y) * size_t(dst->Handle()->pitch) + size_t(x)]; }
   // A 19x19 source whose pixel (x, y) is 1 + x (never 0).
   std::unique_ptr<Surface> Source(uint8_t fixed = 0) {
-    auto s = std::make_unique<Surface>(19, 19, 0);
+    auto s = std::make_unique<Surface>(19, 19, false);
     for (int y = 0; y < 19; ++y)
       for (int x = 0; x < 19; ++x)
         s->Handle()->pixels[size_t(y) * size_t(s->Handle()->pitch) + size_t(x)] = fixed ? fixed : uint8_t(1 + x);
@@ -55,7 +55,7 @@ TEST_F(Blend, NegativeXStartsWithTheMatchingSourceColumn) {
 }
 
 TEST_F(Blend, AllZeroSourceBlendsNothingButAddsEverywhere) {
-  auto zero = std::make_unique<Surface>(19, 19, 0);  // blank: index 0
+  auto zero = std::make_unique<Surface>(19, 19, false);  // blank: index 0
   zero->BlendPart(0, 0, dst->Handle(), 10, 10, 19, 19);
   for (int y = 10; y < 29; ++y)
     for (int x = 10; x < 29; ++x) ASSERT_EQ(D(x, y), 40);
@@ -98,7 +98,7 @@ TEST_F(Blend, LostDestinationDrawsNothing) {
 }
 
 TEST_F(Blend, SmallerDestinationThanTheScreenIsNeverWrittenPastItsEnd) {
-  Surface small(20, 20, 0);
+  Surface small(20, 20, false);
   auto src = Source();
   src->AddPart(0, 0, small.Handle(), 10, 10, 19, 19);  // would run past 20x20
   EXPECT_EQ(small.Handle()->pixels.size(), size_t(20 * 20));

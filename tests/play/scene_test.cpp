@@ -238,7 +238,7 @@ TEST_F(PlaySceneTest, TheContinueOfferOpensOnTheBareField) {
   Frames(1);  // the offer's step 0: Canvas as play left it
   const HeadlessFrame& shown = HeadlessLastFrame();
   ASSERT_EQ(shown.width, 640);
-  DrawField(0);
+  DrawField(false);
   PresentField();
   DrawStatusPanel();
   int differ = 0;

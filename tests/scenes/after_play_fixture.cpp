@@ -80,7 +80,7 @@ void ScenesBTest::TearDown() {
   LeaveGameFolder(dir_);
 }
 
-void ScenesBTest::Enter(int16_t scene) { App.scene = scene; }
+void ScenesBTest::Enter(SceneId scene) { App.scene = scene; }
 
 bool ScenesBTest::Frame() { return game_->RunFrames(1) == 1; }
 

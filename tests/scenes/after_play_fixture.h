@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/app.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/game_harness.h"
 
@@ -31,7 +32,7 @@ class ScenesBTest : public ::testing::Test {
   static constexpr const char* kBuiltEndingTown = "built";
 
   // Enters a scene from outside, as the scene before it would hand over.
-  void Enter(int16_t scene);
+  void Enter(SceneId scene);
   // One frame; returns false when no frame ran.
   bool Frame();
   // Runs frames until `done` holds, at most `limit`; returns the frames run.

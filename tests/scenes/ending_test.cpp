@@ -53,6 +53,7 @@ void RunWholeEnding(ScenesBTest& t, const char* shotPrefix, const char* report, 
   App.scene = SceneEnding;
   ASSERT_TRUE(frame());
   EXPECT_EQ(EndingState.step, 1u);
+  EXPECT_TRUE(PlayMode.autopilot) << "the town plays itself";
   if (townWidth) {
     EXPECT_EQ(Stage.width, townWidth) << "the ending town is loaded";
   }
@@ -155,6 +156,8 @@ void RunWholeEnding(ScenesBTest& t, const char* shotPrefix, const char* report, 
   }
   EXPECT_EQ(App.scene, SceneTitle);
   EXPECT_EQ(EndingState.step, 0u);
+  EXPECT_FALSE(PlayMode.autopilot) << "play after the ending plays stages again";
+  EXPECT_EQ(StageOutcomeHook, nullptr);
   trace = t.TakeTrace();
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(ScenesBTest::Count(trace, "music 2"), 1) << "the title after the ending plays the opening music";

@@ -32,7 +32,7 @@ void LeaveOldPicture() {
   ReloadPalette("Bmp\\Pal.rzp", 0);
   ClearSurface(Canvas->Handle(), kOldPicture);
   for (int i = 0; i < 2; ++i) {
-    Canvas->DrawToBack(0, 0, 0);
+    Canvas->DrawToBack(0, 0, false);
     FlipDisplay();
   }
 }

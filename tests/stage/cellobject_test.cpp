@@ -153,9 +153,9 @@ class Drawing : public OnStage {
     OnStage::SetUp();
     savedTiles4_ = Tiles4;
     savedCanvas_ = VideoCanvas;
-    Tiles4 = new Surface(96, 64, 0);
+    Tiles4 = new Surface(96, 64, false);
     Tiles4->SetColorKey(0);
-    VideoCanvas = new Surface(640, 480, 1);
+    VideoCanvas = new Surface(640, 480, true);
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
     ASSERT_EQ(VidLock(Tiles4->Handle(), &bits, &pitch), VID_OK);

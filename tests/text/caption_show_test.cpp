@@ -28,9 +28,9 @@ class CaptionShow : public ::testing::Test {
   // One frame as a scene composes it: background, captions, Canvas to the back buffer, flip.
   template <class F>
   void Frame(F captions) {
-    Wnd9->DrawPart(0, 0, DDRect{0, 0, 640, 480}, Canvas->Handle(), 0);
+    Wnd9->DrawPart(0, 0, DDRect{0, 0, 640, 480}, Canvas->Handle(), false);
     captions();
-    Canvas->DrawToBack(0, 0, 0);
+    Canvas->DrawToBack(0, 0, false);
     FlipDisplay();
   }
   void Shot(const std::string& name) { EXPECT_TRUE(game.Shot(kShots + "/" + name + ".png")); }

@@ -21,7 +21,7 @@ uint8_t& Px(Surface* s, int x, int y) {
 
 // A character font of rows x perRow cells of w x h with the markers of its cells.
 Surface* MarkerFont(int w, int h, int perRow, int rows) {
-  Surface* s = new Surface(w * perRow, h * rows, 0);
+  Surface* s = new Surface(w * perRow, h * rows, false);
   for (int j = 0; j < perRow * rows; ++j) {
     const int x0 = (j % perRow) * w, y0 = (j / perRow) * h;
     Px(s, x0, y0) = uint8_t(1 + j % 128);
@@ -33,7 +33,7 @@ Surface* MarkerFont(int w, int h, int perRow, int rows) {
 }
 
 Surface* DigitFont(int w, int h, uint8_t base) {
-  Surface* s = new Surface(w * 10, h, 0);
+  Surface* s = new Surface(w * 10, h, false);
   for (int d = 0; d < 10; ++d) {
     Px(s, d * w, 0) = uint8_t(base + d);
     Px(s, d * w + w - 1, h - 1) = 255;
@@ -53,7 +53,7 @@ void TextFixture::SetUp() {
   game.Boot(false);
   BuildMotionTables();
   std::memset(GlyphTable, 0, sizeof GlyphTable);
-  Canvas = new Surface(kCanvasW, kCanvasH, 0);
+  Canvas = new Surface(kCanvasW, kCanvasH, false);
   Font0 = MarkerFont(19, 19, 11, 25);  // 275 cells: cell 264 (column 0, row 24) included
   Font2 = MarkerFont(88, 88, 5, 53);   // 265 cells: cell 264 is column 4, row 52
   Font1 = DigitFont(11, 20, 200);
