@@ -166,8 +166,8 @@ void SaveSeeds(const fs::path& game) {
 void ScriptSeeds(const fs::path& source) {
   for (const fs::path& p : Files(source / "assets/stages", ".solution"))
     Seed("fuzz_script", Name(p, source / "assets/stages"), Read(p));
-  if (fs::exists(source / "tests/replay/session.txt"))
-    Seed("fuzz_script", "session.txt", Read(source / "tests/replay/session.txt"));
+  if (fs::exists(source / "tests/platform/headless/session.txt"))
+    Seed("fuzz_script", "session.txt", Read(source / "tests/platform/headless/session.txt"));
   Seed("fuzz_record", "small.rec",
        Text("olv2-record 1\nT 1000000\nM 0 1 0 0\nF 1 1000020\nP 0\nK 1 13 37\nF 2 1000040\nK 2\n"));
 }

@@ -1,0 +1,152 @@
+// The extended controls in play: bound keys and pad buttons reach the game as its own keys,
+// letters stay letters for typing, the controls help stops the play clock, and a pad pulled
+// out pauses play.
+#include <gtest/gtest.h>
+
+#include "base/app.h"
+#include "base/sjis.h"
+#include "game/cellobject.h"
+#include "game/person.h"
+#include "game/play.h"
+#include "game/stage.h"
+#include "platform/backend.h"
+#include "platform/ext_config.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/vk.h"
+#include "scenes/nameentry.h"
+#include "shell/controls_help.h"
+#include "tests/game/play_fixture.h"
+
+namespace {
+
+class ControlsTest : public PlayTest {
+ protected:
+  void Bind(const char* text) {
+    ExtConfig c;
+    std::vector<std::string> messages;
+    ParseExtConfig(text, &c, &messages);
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    PlatformUseExtConfig(c);
+  }
+  void TearDown() override {
+    for (int code = kPadBase; code < kInputCodeCount; ++code) HeadlessHoldKey(code, false);
+    PlatformUseExtConfig(ExtConfig{});
+    PlayTest::TearDown();
+  }
+  static StageData Room() {
+    StageData s = PlayTest::Box(8, 3);
+    s.persons = {{PersonChild, 1, 1, DirRight}, {PersonFather, 6, 3, DirLeft}};
+    return s;
+  }
+};
+
+TEST_F(ControlsTest, BoundKeysAndButtonsActAsTheGamesKeysAndLettersStayLetters) {
+  Bind("[keys]\nSlot1 = J\nPause = K\nUse = O\nTurn = N\n[pad]\nPadY = Slot3\n");
+  Use(Room());
+  StartRunning();
+  PlayState.selectedSlot = 1;
+  Press('C');  // no longer a slot key
+  PumpKeys();
+  EXPECT_EQ(PlayState.selectedSlot, 1);
+  Press('J');
+  PumpKeys();
+  EXPECT_EQ(PlayState.selectedSlot, 0);
+  Press(kPadBase + PadY);
+  PumpKeys();
+  EXPECT_EQ(PlayState.selectedSlot, 2);
+  Press(kPadBase + PadX);  // the default layout for the buttons not named
+  PumpKeys();
+  EXPECT_EQ(PlayState.selectedSlot, 0);
+  // Held keys: N turns (Shift does not any more), the pad's d-pad walks.
+  HeadlessHoldKey('N', true);
+  EXPECT_EQ(PlatformKeyHeld(vk::Shift), 1);
+  HeadlessHoldKey('N', false);
+  HeadlessHoldKey(vk::Shift, true);
+  EXPECT_EQ(PlatformKeyHeld(vk::Shift), 0);
+  HeadlessHoldKey(vk::Shift, false);
+  HeadlessHoldKey(kPadBase + PadLeft, true);
+  EXPECT_EQ(PlatformKeyHeld(vk::Left), 1);
+  EXPECT_EQ(PlatformKeyHeld(vk::Right), 0);
+  HeadlessHoldKey(kPadBase + PadLeft, false);
+  // A secret word typed with letters bound elsewhere (O is Use, P is no key now) still works.
+  for (uint16_t& slot : PlayState.slots) slot = kSlotEmpty;
+  Type("HULDRAPEMO");
+  EXPECT_EQ(PlayState.slots[0], CellPortableSign);
+  // K pauses, P does not.
+  Frames(1);
+  Press('P');
+  Frames(2);
+  EXPECT_EQ(PlayState.paused, 0u);
+  Press('K');
+  Frames(2);
+  EXPECT_EQ(PlayState.paused, 1u);
+}
+
+TEST_F(ControlsTest, TheHelpStopsThePlayClockUntilAnyKeyClosesIt) {
+  Use(Room());
+  StartRunning();
+  Frames(30);
+  const int16_t elapsed = Stage.elapsed, tick = Stage.tickFrames;
+  const uint32_t frame = PlatformFrameNumber();
+  Events();
+  Press(vk::F1);
+  Frames(200);
+  EXPECT_TRUE(ControlsHelpShown());
+  EXPECT_EQ(Events("help"), Lines{"help 1"});
+  EXPECT_EQ(Stage.elapsed, elapsed);
+  EXPECT_EQ(Stage.tickFrames, tick);
+  EXPECT_GE(PlatformFrameNumber(), frame + 200);  // frames ran, the scene did not
+  Press('Q');                                     // closes the help, and only that: no giving up
+  Frames(1);
+  EXPECT_FALSE(ControlsHelpShown());
+  EXPECT_EQ(Events(), Lines{"help 0"});
+  Frames(200);
+  EXPECT_GT(Stage.elapsed * 100 + Stage.tickFrames, elapsed * 100 + tick);
+  EXPECT_EQ(PlayState.step, uint32_t(PlayStepRunning));
+}
+
+TEST_F(ControlsTest, APadPulledOutPausesPlayOnce) {
+  Use(Room());
+  StartRunning();
+  PlatformQueuePush({PM_PADREMOVED, 0, 0});
+  Frames(2);
+  EXPECT_EQ(PlayState.paused, 1u);
+  EXPECT_EQ(PlayState.step, uint32_t(PlayStepPaused));
+  PlatformQueuePush({PM_PADREMOVED, 0, 0});  // a second pad going does not resume play
+  Frames(2);
+  EXPECT_EQ(PlayState.paused, 1u);
+}
+
+TEST_F(ControlsTest, HelpListsTheBindingsInUse) {
+  Bind("[keys]\nConfirm = Enter, J\n[pad]\nPadA = None\nPadX = Confirm\n");
+  const std::vector<ControlsHelpRow> rows = ControlsHelpRows();
+  ASSERT_EQ(rows.size(), size_t(kActionCount));
+  EXPECT_EQ(rows[ActConfirm].keys, std::string(SJW("ＥＮＴＥＲ、Ｊ")));
+  EXPECT_EQ(rows[ActConfirm].pad, std::string(SJW("Ｘ")));
+  EXPECT_EQ(rows[ActSlot1].pad, "");
+  EXPECT_EQ(rows[ActTurn].keys, std::string(SJW("ＳＨＩＦＴ、Ｘ")));
+  EXPECT_EQ(rows[ActVolumeUp].pad, std::string(SJW("ＳＴＡＲＴ＋ＲＢ")));
+}
+
+TEST_F(ControlsTest, NameEntryTypesTheLetterPressedEvenWhenItIsBound) {
+  Bind("[keys]\nConfirm = Enter, J\nErase = Backspace, K\n");
+  NameEntry.step = 2;
+  NameEntry.position = 0;
+  for (int16_t& g : NameEntry.name) g = 5;
+  App.scene = SceneNameEntry;
+  Press('J');
+  Press('K');
+  PumpKeys();
+  EXPECT_EQ(NameEntry.step, 2u);
+  EXPECT_EQ(NameEntry.position, 2u);
+  EXPECT_EQ(NameEntry.name[0], 'J' + 133);
+  EXPECT_EQ(NameEntry.name[1], 'K' + 133);
+  Press(vk::Return);
+  PumpKeys();
+  EXPECT_EQ(NameEntry.step, 3u);
+  NameEntry.step = 0;
+  App.scene = ScenePlay;
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+# The platform layer. test_platform: the display model's keyed copies, the window side of a
+# frame, the playing time and channel events of MIDI files, the extension settings file, and
+# the headless backend's input script (headless/).
+file(GLOB _platform_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/*.cpp)
+olv2_test(test_platform ${_platform_sources})
+
+# A recorded session replays exactly (same trace, same last frame).
+add_test(NAME olv2_record_replay
+         COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2> -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/session.txt
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/record_replay.cmake)
+
+# The SDL2 backend (sdl2/): the real music and sound devices on SDL's disk driver.
+add_executable(test_music_device ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/music_device_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/sdl_sound_test.cpp)
+target_link_libraries(test_music_device PRIVATE olv2core platform_sdl2 platform_headless GTest::gtest_main)
+olv2_warnings(test_music_device)
+gtest_discover_tests(test_music_device DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=2")
+
+# The SDL backend's gamepads on SDL's virtual joystick, its window placement and its volume
+# bar, with the dummy video and audio drivers (no display or sound device needed).
+add_executable(test_sdl_pad ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/pad_test.cpp)
+target_link_libraries(test_sdl_pad PRIVATE platform_sdl2 platform_headless GTest::gtest_main)
+olv2_warnings(test_sdl_pad)
+gtest_discover_tests(test_sdl_pad WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
+
+# The real SDL window under a private Xvfb display (skipped when Xvfb, xdotool or ImageMagick
+# is missing): the path it shows frames by, the picture in a resized window, Alt+Enter.
+add_test(NAME olv2_window_resize
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/resize_test.sh ${OLV2_GAME_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/window-work)
+set_tests_properties(olv2_window_resize PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
+
+# The browser backend's music timing (web/), which builds natively too (the rest of
+# platform/web/ needs emscripten and is played in chromium by make test-web, tests/web).
+add_executable(test_web_track_clock ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/track_clock_test.cpp
+  ${CMAKE_SOURCE_DIR}/platform/web/track_clock.cpp)
+target_include_directories(test_web_track_clock PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(test_web_track_clock PRIVATE GTest::gtest_main)
+olv2_warnings(test_web_track_clock)
+gtest_discover_tests(test_web_track_clock DISCOVERY_TIMEOUT 60)
