@@ -53,7 +53,10 @@ struct PlatformBackend {
   void (*soundStop)(PlatformSound* sound);
   void (*soundRewind)(PlatformSound* sound);
   int (*soundIsPlaying)(PlatformSound* sound);
-  uint32_t (*musicCommand)(const char* command);
+  // Music (platform.h): the backend finds the track's files by its name.
+  bool (*musicPlay)(const char* track);
+  bool (*musicRestart)();
+  void (*musicStop)();
   // Headless only (null elsewhere): sets the virtual clock, so that a replay's clock readings
   // also drive the silent sounds and music.
   void (*setClock)(uint32_t ms);
@@ -84,7 +87,18 @@ bool PlatformSessionCommandLine(std::string* commandLine, std::string* error);
 int PlatformExitStatus();
 void PlatformSetExitStatus(int status);
 
-// Queue access for the backends.
+// What the backends tell the platform layer, in the order it happened. A key press names the
+// physical key or button: its virtual-key code (platform/keys.h names them all) or kPadBase +
+// a pad button; the platform layer turns it into the key the game expects (the player's
+// bindings, the volume keys).
+void PlatformKeyPressed(int code, bool repeat);
+void PlatformPadRemoved();
+void PlatformWindowActive(bool active);
+void PlatformCloseRequested();
+void PlatformWindowCreated();
+// The track started last reached its natural end (queued as PM_MUSICNOTIFY).
+void PlatformMusicEnded();
+// Any other message, queued as it is (tests).
 void PlatformQueuePush(const PlatformMessage& msg);
 const PlatformConfig& PlatformGetConfig();
 

@@ -10,9 +10,9 @@
 
 #include "base/regular_file.h"
 #include "platform/backend.h"
-#include "platform/ext_config.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "platform/vk.h"
 
@@ -52,7 +52,7 @@ void TakeShownFrame() {
   g.shown = nullptr;
 }
 
-void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
+void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
 int Start(const PlatformConfig& config) {
   g = State{};
@@ -94,8 +94,8 @@ void Stop() {
 int CreateWindow(const char*) {
   g.window = true;
   if (g.config.replay.empty()) {  // a replay delivers the recorded messages instead
-    PlatformQueuePush({PM_CREATE, 0, 0});
-    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+    PlatformWindowCreated();
+    PlatformWindowActive(true);
   }
   return 1;
 }
@@ -132,7 +132,7 @@ void Pump() {
       std::fprintf(stderr, "script line %d: still waiting for '%s' after %u frames\n", w->line, w->text.c_str(), done);
       PlatformSetExitStatus(3);
     }
-    PlatformQueuePush({PM_CLOSE, 0, 0});
+    PlatformCloseRequested();
   }
 }
 
@@ -200,7 +200,9 @@ const PlatformBackend* HeadlessBackend() {
       HeadlessSoundStop,
       HeadlessSoundRewind,
       HeadlessSoundIsPlaying,
-      HeadlessMusicCommand,
+      HeadlessMusicPlay,
+      HeadlessMusicRestart,
+      HeadlessMusicStop,
       HeadlessSetClock,
   };
   return &backend;

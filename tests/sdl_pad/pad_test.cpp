@@ -46,7 +46,7 @@ class SdlPad : public ::testing::Test {
   std::vector<uint32_t> KeysDown() {
     std::vector<uint32_t> keys;
     for (const PlatformMessage& m : Messages())
-      if (m.type == PM_KEYDOWN) keys.push_back(m.wParam);
+      if (m.type == PM_KEYDOWN) keys.push_back(m.key);
     return keys;
   }
   // A pad with the standard buttons and axes; returns its device index.
