@@ -11,8 +11,8 @@ int32_t g_track = 0;  // the track last passed to PlayMusic
 // The name of each track's file (Midi\<name>.mid); the platform finds the file by it.
 const char* TrackName(int32_t track) {
   static const char* const names[14] = {
-      nullptr,   "Logo", "opening",  "m_select", "Config", "Hi_Score", nullptr,
-      "bStart", "Main", "sclear", "Miss",     "continue", "Ending", "Staff",
+      nullptr,  "Logo", "opening", "m_select", "Config",   "Hi_Score", nullptr,
+      "bStart", "Main", "sclear",  "Miss",     "continue", "Ending",   "Staff",
   };
   return track >= 1 && track <= 13 ? names[track] : nullptr;
 }

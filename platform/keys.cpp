@@ -19,10 +19,9 @@ std::vector<KeyInfo> MakeTable() {
   // Names and DOM codes of letters, digits and function keys must outlive the table.
   static const char* const kLetters[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                            "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
-  static const char* const kLetterDom[26] = {"KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG",
-                                             "KeyH", "KeyI", "KeyJ", "KeyK", "KeyL", "KeyM", "KeyN",
-                                             "KeyO", "KeyP", "KeyQ", "KeyR", "KeyS", "KeyT", "KeyU",
-                                             "KeyV", "KeyW", "KeyX", "KeyY", "KeyZ"};
+  static const char* const kLetterDom[26] = {"KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH", "KeyI",
+                                             "KeyJ", "KeyK", "KeyL", "KeyM", "KeyN", "KeyO", "KeyP", "KeyQ", "KeyR",
+                                             "KeyS", "KeyT", "KeyU", "KeyV", "KeyW", "KeyX", "KeyY", "KeyZ"};
   static const char* const kDigits[10] = {"Digit0", "Digit1", "Digit2", "Digit3", "Digit4",
                                           "Digit5", "Digit6", "Digit7", "Digit8", "Digit9"};
   static const char* const kFunction[12] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
@@ -32,7 +31,8 @@ std::vector<KeyInfo> MakeTable() {
   // HID numbers the digits 1..9 first, then 0.
   for (int i = 0; i < 10; ++i)
     t.push_back({kDigits[i], vk::Digit0 + i, char('0' + i), {uint16_t(i ? 0x1D + i : 0x27), 0}, {kDigits[i], nullptr}});
-  for (int i = 0; i < 12; ++i) t.push_back({kFunction[i], vk::F1 + i, 0, {uint16_t(0x3A + i), 0}, {kFunction[i], nullptr}});
+  for (int i = 0; i < 12; ++i)
+    t.push_back({kFunction[i], vk::F1 + i, 0, {uint16_t(0x3A + i), 0}, {kFunction[i], nullptr}});
   const KeyInfo named[] = {
       {"Enter", vk::Return, '\r', {0x28, 0x58}, {"Enter", "NumpadEnter"}},
       {"Escape", vk::Escape, '\033', {0x29, 0}, {"Escape", nullptr}},
