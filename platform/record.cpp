@@ -188,13 +188,15 @@ bool ReplayOpen(const std::string& path, std::string* error) {
     } else if (tag == "M") {
       uint32_t n;
       PlatformMessage m;
-      ok = bool(ls >> n >> m.type >> m.value) && m.type != PM_KEYDOWN;
+      std::string extra;
+      ok = bool(ls >> n >> m.type >> m.value) && m.type != PM_KEYDOWN && !(ls >> extra);
       if (ok) g_replay.messages.push_back({n, m});
     } else if (tag == "D" && !version1) {
       uint32_t n, repeat;
       PlatformMessage m;
       m.type = PM_KEYDOWN;
-      ok = bool(ls >> n >> m.key >> m.keyData.letter >> repeat) && repeat <= 1;
+      std::string extra;
+      ok = bool(ls >> n >> m.key >> m.keyData.letter >> repeat) && repeat <= 1 && !(ls >> extra);
       m.keyData.repeat = repeat != 0;
       if (ok) g_replay.messages.push_back({n, m});
     } else if (tag == "K") {

@@ -327,9 +327,6 @@ void WebSoundPlay(PlatformSound* sound);
 void WebSoundStop(PlatformSound* sound);
 void WebSoundRewind(PlatformSound* sound);
 int WebSoundIsPlaying(PlatformSound* sound);
-bool WebMusicPlay(const char* track);
-bool WebMusicRestart();
-void WebMusicStop();
 
 const PlatformBackend* WebBackend() {
   static const PlatformBackend backend = {

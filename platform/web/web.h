@@ -13,5 +13,8 @@ bool WebAudioStarted();
 // or 0 when nothing is due.
 uint32_t WebMusicNextDue();
 // Music and sound hooks of the backend (music.cpp, sound.cpp).
+bool WebMusicPlay(const char* track);
+bool WebMusicRestart();
+void WebMusicStop();
 void WebMusicPoll();
 void WebMusicResume();  // after the cover: the current track continues where the clock is
