@@ -145,15 +145,3 @@ int SdlPadHeld(int code) {
   }
   return 0;
 }
-
-namespace {
-void SetVolume(int music, int effects) {
-  SdlMusicSetVolume(music);
-  SdlSoundSetVolume(effects);
-}
-}  // namespace
-
-const PlatformBackendExtras* SdlExtras() {
-  static const PlatformBackendExtras extras = {SetVolume};
-  return &extras;
-}

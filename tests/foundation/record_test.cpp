@@ -61,11 +61,11 @@ TEST_F(Recording, BothVersionsGiveTheSameTypedKeyPresses) {
 
 TEST_F(Recording, LinesOfTheOtherVersionAreDamaged) {
   const char* const damaged[] = {
-      "olv2-record 2\nM 0 2 1 0\n",     // a version 1 message in a version 2 file
-      "olv2-record 2\nM 0 3 13\n",      // a key press is a D line
-      "olv2-record 2\nD 0 13 0 2\n",    // the repeat is 0 or 1
-      "olv2-record 1\nD 0 13 0 0\n",    // no D lines in version 1
-      "olv2-record 3\nM 0 2 1\n",       // an unknown version
+      "olv2-record 2\nM 0 2 1 0\n",   // a version 1 message in a version 2 file
+      "olv2-record 2\nM 0 3 13\n",    // a key press is a D line
+      "olv2-record 2\nD 0 13 0 2\n",  // the repeat is 0 or 1
+      "olv2-record 1\nD 0 13 0 0\n",  // no D lines in version 1
+      "olv2-record 3\nM 0 2 1\n",     // an unknown version
   };
   for (const char* text : damaged) {
     std::vector<PlatformMessage> got;
