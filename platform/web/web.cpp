@@ -128,9 +128,9 @@ void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   if (!g) return EM_FALSE;
-  // Alt+Enter is the page's full-screen switch (handled by the page script): not a key.
   // Keys through the shared key table: the layout's letter, or the key's position.
   const int key = KeyFromDomEvent(e->key, e->code);
+  // Alt+Enter is the page's full-screen switch (handled by the page script): not a key.
   if (key == vk::Return && e->altKey) return EM_TRUE;
   if (!key) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
