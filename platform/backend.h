@@ -79,9 +79,13 @@ struct PlatformSoundService {
   void (*setVolume)(int level);  // 0..100 for every effect
 };
 
-// The music device (platform/<backend>/music.cpp).
+// Music by track name (platform.h; platform/<backend>/music.cpp): the backend chooses the
+// file it plays under the data folder, and reports a track's natural end with
+// PlatformMusicEnded.
 struct PlatformMusicService {
-  uint32_t (*command)(const char* command);
+  bool (*play)(const char* track);
+  bool (*restart)();
+  void (*stop)();
   void (*setVolume)(int level);  // 0..100
 };
 
@@ -122,7 +126,7 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const bool clock = c.ticks && c.wait && c.set;
   const bool sound =
       s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
-  const bool music = m.command && m.setVolume;
+  const bool music = m.play && m.restart && m.stop && m.setVolume;
   const bool storage = f.load && f.save && f.available && f.location;
   return b.name && lifecycle && window && video && input && clock && sound && music && storage;
 }
@@ -151,7 +155,18 @@ bool PlatformSessionCommandLine(std::string* commandLine, std::string* error);
 int PlatformExitStatus();
 void PlatformSetExitStatus(int status);
 
-// Queue access for the backends.
+// What the backends tell the platform layer, in the order it happened. A key press names the
+// physical key or button: its virtual-key code (platform/keys.h names them all) or kPadBase +
+// a pad button; the platform layer turns it into the key the game expects (the player's
+// bindings, the volume keys).
+void PlatformKeyPressed(int code, bool repeat);
+void PlatformPadRemoved();
+void PlatformWindowActive(bool active);
+void PlatformCloseRequested();
+void PlatformWindowCreated();
+// The track started last reached its natural end (queued as PM_MUSICNOTIFY).
+void PlatformMusicEnded();
+// Any other message, queued as it is (tests).
 void PlatformQueuePush(const PlatformMessage& msg);
 const PlatformConfig& PlatformGetConfig();
 

@@ -10,10 +10,10 @@
 
 #include "base/regular_file.h"
 #include "platform/backend.h"
-#include "platform/ext_config.h"
 #include "platform/folder_storage.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "platform/vk.h"
 
@@ -54,7 +54,7 @@ void TakeShownFrame() {
   g.shown = nullptr;
 }
 
-void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
+void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
 int Start(const PlatformConfig& config) {
   g = State{};
@@ -96,8 +96,8 @@ void Stop() {
 int CreateWindow(const char*) {
   g.window = true;
   if (g.config.replay.empty()) {  // a replay delivers the recorded messages instead
-    PlatformQueuePush({PM_CREATE, 0, 0});
-    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+    PlatformWindowCreated();
+    PlatformWindowActive(true);
   }
   return 1;
 }
@@ -134,7 +134,7 @@ void Pump() {
       std::fprintf(stderr, "script line %d: still waiting for '%s' after %u frames\n", w->line, w->text.c_str(), done);
       PlatformSetExitStatus(3);
     }
-    PlatformQueuePush({PM_CLOSE, 0, 0});
+    PlatformCloseRequested();
   }
 }
 
@@ -196,7 +196,10 @@ constexpr PlatformBackend kBackend = {
               .rewind = HeadlessSoundRewind,
               .isPlaying = HeadlessSoundIsPlaying,
               .setVolume = SetEffectsVolume},
-    .music = {.command = HeadlessMusicCommand, .setVolume = SetMusicVolume},
+    .music = {.play = HeadlessMusicPlay,
+              .restart = HeadlessMusicRestart,
+              .stop = HeadlessMusicStop,
+              .setVolume = SetMusicVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
                 .available = SaveFolderAvailable,
