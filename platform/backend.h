@@ -47,7 +47,6 @@ struct PlatformWindowService {
 struct PlatformVideoService {
   void (*frameBegin)(uint32_t frameNumber);
   void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-  int (*reset)();  // 1 once after the display device lost its video memory
 };
 
 // Input: moving pending events into the message queue, the keys held now.
@@ -121,7 +120,7 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& f = b.storage;
   const bool lifecycle = l.start && l.stop;
   const bool window = w.create && w.destroy && w.messageBox;
-  const bool video = v.frameBegin && v.present && v.reset;
+  const bool video = v.frameBegin && v.present;
   const bool input = i.pump && i.keyHeld && i.traceEvent;
   const bool clock = c.ticks && c.wait && c.set;
   const bool sound =

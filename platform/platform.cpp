@@ -393,8 +393,6 @@ void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, co
   if (g_backend) g_backend->video.present(pixels, pitch, width, height, palette);
 }
 
-int PlatformVideoReset() { return g_backend ? g_backend->video.reset() : 0; }
-
 void PlatformTrace(const char* fmt, ...) {
   char text[512];
   va_list ap;

@@ -95,9 +95,6 @@ uint32_t PlatformFrameNumber();
 // Shows one finished frame: `pixels` are 8-bit indices, rows top-down, `pitch` bytes apart;
 // `palette` holds 256 entries of red, green, blue, flags.
 void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-// 1 once after the display device lost the contents of its video memory (a renderer reset):
-// the display model then marks its video-memory surfaces lost.
-int PlatformVideoReset();
 
 // ---- Trace -------------------------------------------------------------------------------
 

@@ -172,8 +172,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   }
 }
 
-int VideoReset() { return 0; }
-
 void TraceEvent(const char* text) { g.script.OnEvent(text, PlatformFrameNumber()); }
 
 // Nothing is heard, but the levels are kept: tests check that the volume keys reach them.
@@ -184,7 +182,7 @@ constexpr PlatformBackend kBackend = {
     .name = "headless",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .video = {.frameBegin = FrameBegin, .present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
     .sound = {.init = HeadlessSoundInit,

@@ -256,8 +256,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   if (!g->audioStarted) HoldForStart(pixels, pitch, palette);
 }
 
-int VideoReset() { return 0; }
-
 void TraceEvent(const char* text) {
   if (g && g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
 }
@@ -280,7 +278,7 @@ constexpr PlatformBackend kBackend = {
     .name = "web",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .video = {.frameBegin = FrameBegin, .present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = WebSoundInit,
