@@ -10,6 +10,7 @@
 
 #include "base/regular_file.h"
 #include "platform/backend.h"
+#include "platform/folder_storage.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
@@ -199,6 +200,10 @@ constexpr PlatformBackend kBackend = {
               .restart = HeadlessMusicRestart,
               .stop = HeadlessMusicStop,
               .setVolume = SetMusicVolume},
+    .storage = {.load = SaveFolderLoad,
+                .save = SaveFolderSave,
+                .available = SaveFolderAvailable,
+                .location = SaveFolderLocation},
 };
 static_assert(PlatformBackendFilled(kBackend));
 

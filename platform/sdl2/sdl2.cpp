@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/folder_storage.h"
 #include "platform/keys.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/icon.h"
@@ -227,6 +228,10 @@ constexpr PlatformBackend kBackend = {
               .isPlaying = SdlSoundIsPlaying,
               .setVolume = SdlSoundSetVolume},
     .music = {.play = SdlMusicPlay, .restart = SdlMusicRestart, .stop = SdlMusicStop, .setVolume = SdlMusicSetVolume},
+    .storage = {.load = SaveFolderLoad,
+                .save = SaveFolderSave,
+                .available = SaveFolderAvailable,
+                .location = SaveFolderLocation},
 };
 static_assert(PlatformBackendFilled(kBackend));
 
