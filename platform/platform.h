@@ -1,7 +1,8 @@
 // The operating-system facilities the game calls on, as one small interface. No SDL type
 // appears here or above. Three backends implement it: SDL2 (a real window, sound and music),
 // headless (virtual clock, scripted input, frames kept in memory) and the browser's (the web
-// build only). One is chosen once at start (PlatformStartWith, platform/backend.h).
+// build only). One is chosen once at start (PlatformStartWith, platform/backend.h), and
+// fills a table per service. The player's files are read and saved through platform/storage.h.
 #pragma once
 
 #include <cstdint>
