@@ -31,7 +31,7 @@ void Surface::Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_
   int32_t r = VidLock(surface_, &sBits, &sPitch);
   if (r == DDERR_SURFACELOST) {
     VidRestore(surface_);
-    if (pixelCopy_) Upload();
+    Upload();
     r = VidLock(surface_, &sBits, &sPitch);
   }
   if (r != DD_OK) {

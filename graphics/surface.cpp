@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/bytes.h"
@@ -54,21 +55,22 @@ Surface::Surface(const char* containerPath, int32_t index, int videoMemory) {
   const int32_t h = GetRZPInfo(containerPath, index, RZP_INFO_HEIGHT);
   const int32_t w = GetRZPInfo(containerPath, index, RZP_INFO_WIDTH);
   const int32_t size = GetRZPInfo(containerPath, index, RZP_INFO_BYTESIZE);
-  const int32_t pitch = (w + 3) & ~3;
   // An image that cannot be read, or whose numbers do not add up, leaves a Surface of size 0.
   if (ImageFits(containerPath, index, w, h, size)) {
-    pixelCopy_ = new (std::nothrow) uint8_t[size_t(size) + size_t(pitch)]();
-    if (pixelCopy_ && ExpandToMemory(containerPath, index, pixelCopy_) == 1) {
-      width_ = w;
-      height_ = h;
-      pitch_ = pitch;
-    } else {
-      delete[] pixelCopy_;
-      pixelCopy_ = nullptr;
-    }
+    width_ = w;
+    height_ = h;
+    pitch_ = (w + 3) & ~3;
+    container_ = containerPath;
+    imageIndex_ = index;
   }
   CreateBuffer(videoMemory);
-  Upload();
+  if (FromContainer() && !Upload()) {
+    // The image's streams do not decode: an empty Surface after all.
+    if (surface_) VidReleaseSurface(surface_);
+    width_ = height_ = pitch_ = 0;
+    container_.clear();
+    CreateBuffer(videoMemory);
+  }
 }
 
 Surface::Surface(int32_t width, int32_t height, int videoMemory) {
@@ -80,8 +82,6 @@ Surface::Surface(int32_t width, int32_t height, int videoMemory) {
 }
 
 Surface::~Surface() {
-  delete[] pixelCopy_;
-  pixelCopy_ = nullptr;
   if (surface_) VidReleaseSurface(surface_);
   surface_ = nullptr;
   width_ = 0;
@@ -100,15 +100,28 @@ void Surface::SetColorKey(uint8_t index) {
   keySet_ = 1;
 }
 
-void Surface::Upload() {
-  if (!pixelCopy_ || !surface_) return;
+bool Surface::Upload() {
+  if (!FromContainer()) return false;
+  if (!surface_) return true;
+  const char* path = container_.c_str();
+  // The container may have changed since the picture was loaded: only an image of the same
+  // size, whose numbers still fit the file, is decoded.
+  const int32_t size = GetRZPInfo(path, imageIndex_, RZP_INFO_BYTESIZE);
+  if (GetRZPInfo(path, imageIndex_, RZP_INFO_WIDTH) != width_ ||
+      GetRZPInfo(path, imageIndex_, RZP_INFO_HEIGHT) != height_ ||
+      !ImageFits(path, imageIndex_, width_, height_, size))
+    return false;
+  // The decoder writes the rows bottom first, pitch bytes each, and may use one row more.
+  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[size_t(size) + size_t(pitch_)]());
+  if (!rows || ExpandToMemory(path, imageIndex_, rows.get()) != 1) return false;
   uint8_t* bits = nullptr;
   int32_t pitch = 0;
-  if (VidLock(surface_, &bits, &pitch) != DD_OK) return;
+  if (VidLock(surface_, &bits, &pitch) != DD_OK) return true;  // lost again: the next restore decodes
   for (int32_t y = 0; y < height_; ++y)
-    std::memcpy(bits + size_t(y) * size_t(pitch), pixelCopy_ + size_t(height_ - 1 - y) * size_t(pitch_),
+    std::memcpy(bits + size_t(y) * size_t(pitch), rows.get() + size_t(height_ - 1 - y) * size_t(pitch_),
                 size_t(width_));
   VidUnlock(surface_);
+  return true;
 }
 
 namespace {
@@ -148,11 +161,11 @@ int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source
 
 void Surface::RestoreAfterLoss() {
   if (surface_) VidRestore(surface_);
-  if (pixelCopy_) Upload();
+  Upload();
 }
 
-// A copy that reports a lost surface restores this Surface (refilled from its pixel copy
-// when it has one) and is tried once more; a lost destination is not restored here.
+// A copy that reports a lost surface restores this Surface (its picture decoded again when it
+// has one) and is tried once more; a lost destination is not restored here.
 int32_t Surface::DrawToBack(int32_t x, int32_t y, int32_t keyed) {
   const DDRect all{0, 0, width_, height_};
   int32_t r = BltToBack(x, y, this, all, keyed);

@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "graphics/display.h"
 
 class Surface {
  public:
   // Loads image `index` of a container. A container or image that cannot be read gives a
-  // Surface of size 0 that draws nothing.
+  // Surface of size 0 that draws nothing. The picture is held once, in the display surface;
+  // when that surface is lost it is decoded again from the container.
   Surface(const char* containerPath, int32_t index, int videoMemory);
   // An empty Surface cleared to index 0.
   Surface(int32_t width, int32_t height, int videoMemory);
@@ -22,8 +24,8 @@ class Surface {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   int32_t Pitch() const { return pitch_; }
-  const uint8_t* PixelCopy() const { return pixelCopy_; }
-  void Upload();
+  // Whether the Surface holds a picture from a container (which a restore decodes again).
+  bool FromContainer() const { return !container_.empty(); }
   int32_t DrawToBack(int32_t x, int32_t y, int32_t keyed);
   int32_t DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed);
   // Software blends through the colour tables, clipped to the screen: BlendPart mixes the
@@ -36,12 +38,16 @@ class Surface {
  private:
   void CreateBuffer(int videoMemory);
   void RestoreAfterLoss();
+  // Decodes the picture into the display surface. False (and the surface as it was) when the
+  // container does not hold a decodable image of this Surface's size (any more).
+  bool Upload();
   template <bool kBlend>
   void Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
                int32_t height);
 
   DDSurface* surface_ = nullptr;
-  uint8_t* pixelCopy_ = nullptr;  // bottom row first, pitch bytes a row, one pitch of slack
+  std::string container_;  // the picture's container and image, empty for a blank Surface
+  int32_t imageIndex_ = 0;
   uint8_t keyIndex_ = 0;
   int32_t keySet_ = 0;
   int32_t width_ = 0;

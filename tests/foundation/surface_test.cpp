@@ -53,7 +53,6 @@ TEST_F(SurfaceTest, ImageUploadsBottomUpRowsWithPitchSkipping) {
   ASSERT_EQ(s.Width(), 13);
   ASSERT_EQ(s.Height(), 5);
   EXPECT_EQ(s.Pitch(), 16);
-  EXPECT_EQ(s.PixelCopy()[0], uint8_t(1 + 0 + 16 * 4));  // bottom row first in the copy
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 13; ++x) ASSERT_EQ(At(s.Handle(), x, y), uint8_t(1 + x + 16 * y)) << x << "," << y;
 }
@@ -137,6 +136,30 @@ TEST_F(SurfaceTest, LostImageSurfaceIsRestoredRefilledAndCopiedOnTheSecondTry) {
   EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
   EXPECT_FALSE(src.Handle()->lost);
   EXPECT_EQ(At(dst.Handle(), 3, 3), 42);
+}
+
+TEST_F(SurfaceTest, LostImageWhoseContainerChangedOrWentIsRestoredBlank) {
+  // The picture is held once; a restore decodes it again, and only an image of the same size.
+  struct Case {
+    const char* name;
+    int width, height;  // the container's image at the time of the restore; 0: no file
+  };
+  const Case cases[] = {{"same size, new pixels", 4, 4}, {"other size", 5, 4}, {"file removed", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rzp = Container(4, 4, [](int, int) { return uint8_t(42); });
+    Surface src(rzp.c_str(), 0, 1);
+    ASSERT_TRUE(src.FromContainer());
+    std::filesystem::remove(rzp);
+    if (c.width > 0) {
+      ASSERT_EQ(Container(c.width, c.height, [](int, int) { return uint8_t(43); }), rzp);
+    }
+    Surface dst(4, 4, 0);
+    VidFill(dst.Handle(), nullptr, 9);
+    VidMakeLost(src.Handle());
+    EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
+    EXPECT_EQ(At(dst.Handle(), 3, 3), c.width == 4 ? 43 : 0);
+  }
 }
 
 TEST_F(SurfaceTest, LostBlankSurfaceIsRestoredWithoutUploadAndItsContentsAreCopied) {
