@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "base/bytes.h"
@@ -108,18 +107,25 @@ bool Surface::Upload() {
   // size, whose numbers still fit the file, is decoded.
   const int32_t size = GetRZPInfo(path, imageIndex_, RZP_INFO_BYTESIZE);
   if (GetRZPInfo(path, imageIndex_, RZP_INFO_WIDTH) != width_ ||
-      GetRZPInfo(path, imageIndex_, RZP_INFO_HEIGHT) != height_ ||
-      !ImageFits(path, imageIndex_, width_, height_, size))
+      GetRZPInfo(path, imageIndex_, RZP_INFO_HEIGHT) != height_ || !ImageFits(path, imageIndex_, width_, height_, size))
     return false;
-  // The decoder writes the rows bottom first, pitch bytes each, and may use one row more.
-  std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[size_t(size) + size_t(pitch_)]());
-  if (!rows || ExpandToMemory(path, imageIndex_, rows.get()) != 1) return false;
+  // Decoded straight into the surface (its rows are pitch bytes apart, as the decoder's, and
+  // the decoder writes only the rows' pixels), bottom row first, then turned the right way up.
   uint8_t* bits = nullptr;
   int32_t pitch = 0;
   if (VidLock(surface_, &bits, &pitch) != DD_OK) return true;  // lost again: the next restore decodes
-  for (int32_t y = 0; y < height_; ++y)
-    std::memcpy(bits + size_t(y) * size_t(pitch), rows.get() + size_t(height_ - 1 - y) * size_t(pitch_),
-                size_t(width_));
+  if (pitch != pitch_) {
+    VidUnlock(surface_);
+    return false;
+  }
+  if (ExpandToMemory(path, imageIndex_, bits) != 1) {
+    std::memset(bits, 0, size_t(pitch) * size_t(height_));
+    VidUnlock(surface_);
+    return false;
+  }
+  for (int32_t top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(bits + size_t(top) * size_t(pitch), bits + size_t(top) * size_t(pitch) + size_t(width_),
+                     bits + size_t(bottom) * size_t(pitch));
   VidUnlock(surface_);
   return true;
 }
