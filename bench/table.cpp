@@ -76,7 +76,6 @@ double Now() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-
 struct Stats {
   double min = 0, median = 0;
   bool valid = false;
@@ -502,8 +501,9 @@ void BenchStartup() {
     std::fprintf(stderr, "startup: no Xvfb; the windowed row is left out\n");
     return;
   }
-  g_rows.push_back({"start-up to the first frame, windowed (process, Xvfb)", "ms", measure({game, "--trace"}, "frame 1 "),
-                    measure({bare}, "shown"), "bare SDL program, window and one frame"});
+  g_rows.push_back({"start-up to the first frame, windowed (process, Xvfb)", "ms",
+                    measure({game, "--trace"}, "frame 1 "), measure({bare}, "shown"),
+                    "bare SDL program, window and one frame"});
 }
 
 // ---- Play ----------------------------------------------------------------------------------

@@ -73,6 +73,18 @@ void PersonIndexMoved(const Person* p, int32_t oldX, int32_t oldY) {
   to.insert(std::lower_bound(to.begin(), to.end(), slot), slot);
 }
 
+void PersonIndexForget(const Person* p) {
+  if (!Current()) return;
+  const int32_t slot = p->Index();
+  std::vector<int32_t>& cell = g_index.cells[GridCell(p->X())][GridCell(p->Y())];
+  const auto at = std::lower_bound(cell.begin(), cell.end(), slot);
+  if (slot < 0 || slot >= g_index.count || Stage.persons[slot] != p || at == cell.end() || *at != slot) {
+    g_index.valid = false;
+    return;
+  }
+  cell.erase(at);
+}
+
 void PersonIndexNear(int32_t x, int32_t y, std::vector<int32_t>* slots) {
   if (!Current()) Build();
   const size_t first = slots->size();
@@ -80,7 +92,10 @@ void PersonIndexNear(int32_t x, int32_t y, std::vector<int32_t>* slots) {
   for (int32_t gx = std::max(cx - 1, 0); gx <= std::min(cx + 1, kSide - 1); ++gx)
     for (int32_t gy = std::max(cy - 1, 0); gy <= std::min(cy + 1, kSide - 1); ++gy) {
       const std::vector<int32_t>& cell = g_index.cells[gx][gy];
+      // Each cell's slots are in order: merged into those of the cells before.
+      const size_t middle = slots->size();
       slots->insert(slots->end(), cell.begin(), cell.end());
+      if (middle > first && middle < slots->size())
+        std::inplace_merge(slots->begin() + long(first), slots->begin() + long(middle), slots->end());
     }
-  if (slots->size() - first > 1) std::sort(slots->begin() + long(first), slots->end());
 }

@@ -17,6 +17,9 @@ extern bool PersonIndexOn;
 void PersonIndexInvalidate();
 // Person p moved from (oldX, oldY) to its present position.
 void PersonIndexMoved(const Person* p, int32_t oldX, int32_t oldY);
+// Person p, met in the index, was taken off the town (PersonRemoved, for good until persons
+// are made anew): it leaves the index.
+void PersonIndexForget(const Person* p);
 // Appends to `slots`, in ascending order, the places in the town's person array of every
 // filed person whose square may overlap the 32x32 square at pixel (x, y): all those that do,
 // and perhaps a few more (the caller checks the overlap).

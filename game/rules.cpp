@@ -201,7 +201,10 @@ void TruckThink(int32_t index) {
   if (PersonIndexOn) {
     std::vector<int32_t> near;
     PersonIndexNear(truck->X(), truck->Y(), &near);
-    for (int32_t i : near) TruckMeets(truck, index, i);
+    for (int32_t i : near) {
+      if (const Person* other = PersonAt(i); other && other->Kind() == PersonRemoved) PersonIndexForget(other);
+      else TruckMeets(truck, index, i);
+    }
   } else {
     const int32_t n = PersonCount();
     for (int32_t i = 0; i < n; ++i) TruckMeets(truck, index, i);

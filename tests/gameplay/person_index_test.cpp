@@ -2,6 +2,8 @@
 // crowded with trucks and abductors, each played twice from the same start (same map, clock
 // and random seed), once with the index and once without. Every frame must give the same
 // events in the same order and leave every person in the same state.
+#include "game/person_index.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "base/random.h"
-#include "game/person_index.h"
 #include "game/rules.h"
 #include "game/stage.h"
 #include "platform/headless/headless.h"
