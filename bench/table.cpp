@@ -714,9 +714,9 @@ void BenchMusic() {
 // ---- Memory --------------------------------------------------------------------------------
 
 // Peak resident memory of the whole process (peak_rss.sh: windowed under Xvfb through the
-// opening to the title, the same headless, headless test play), and the windowed run again
+// opening to the title, the same headless, headless test play), the windowed run again
 // without a soundfont: the game without its MIDI synthesizer, as with music played from
-// Ogg files.
+// Ogg files; and the browser tab's renderer in play (web_rss.mjs) where the site is built.
 void BenchMemory() {
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string script = std::string("sh ") + OLV2_BENCH_DIR + "/peak_rss.sh " + OLV2_GAME_DIR;
@@ -747,6 +747,23 @@ void BenchMemory() {
   g_rows.push_back({"peak RSS, windowed, opening to title, no synth", "MB", Summarise(noSynth), {}, "goal 30 MB"});
   g_rows.push_back({"peak RSS, headless, opening to title", "MB", Summarise(headless), {}, "-"});
   g_rows.push_back({"peak RSS, headless test play (Hard 14)", "MB", Summarise(play), {}, "-"});
+  // The browser build's tab, where the site has been built (make web, make test-web).
+  const std::string root = std::string(OLV2_BENCH_DIR) + "/..";
+  if (!std::filesystem::exists(root + "/build-web/site/olv2.wasm")) return;
+  std::vector<double> browser;
+  for (int r = 0; r < runs; ++r) {
+    FILE* p = popen(
+        ("node " + root + "/bench/web_rss.mjs " + root + "/build-web/site " + root + "/assets/stages/Easy").c_str(),
+        "r");
+    if (!p) return;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, p))
+      if (std::sscanf(line, "rss browser %lf", &kb) == 1) browser.push_back(kb / 1024);
+      else std::fprintf(stderr, "%s", line);
+    pclose(p);
+  }
+  g_rows.push_back({"peak RSS, browser tab's renderer, Easy 3 play", "MB", Summarise(browser), {}, "goal 200 MB"});
 }
 
 // ---- Windowed CPU --------------------------------------------------------------------------
