@@ -1,15 +1,26 @@
 // `make bench`: each measure of the game's hot paths beside a reference measured in the same
-// run, printed as one table (minimum and median of several runs; the ratio is reference
-// median over ours). Timings are never checked here, only shown.
+// run that does the same work, printed as one table (minimum and median of several runs; the
+// ratio is reference median over ours). A reference is either another way of doing the same
+// work (a library, the plain code), the physical bound of the work (the bytes it must write,
+// copied), or, named an ablation, the game itself with one of its shortcuts taken out.
+// Timings are never checked here, only shown.
 //
 //   olv2_bench [--runs N] [--cpu-seconds S] [--only NAME]
 //   (S = 0 leaves out the windowed CPU rows; NAME: blit, decoder, conversion, startup, play,
-//   music or cpu runs that one alone)
+//   persons, music, memory or cpu runs that one alone)
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#if defined(OLV2_BENCH_FLUIDSYNTH)
+#include <fluidsynth.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +41,10 @@
 #include "audio/sound.h"
 #include "base/app.h"
 #include "game/field.h"
+#include "game/person.h"
+#include "game/person_index.h"
+#include "game/rules.h"
+#include "game/stage.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
@@ -44,6 +59,8 @@
 #include "shell/startup.h"
 #include "shell/winmain.h"
 
+extern char** environ;
+
 namespace {
 
 int g_runs = 7;
@@ -56,12 +73,6 @@ inline void Keep(T const& value) {
 double Now() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-double CpuNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
@@ -265,10 +276,20 @@ void BenchDecoder() {
       },
       megapixels, 1e3);
   std::filesystem::remove_all(dir);
+  // The physical bound: the decoded bytes copied from one buffer into another.
+  std::vector<std::vector<uint8_t>> copies;
+  for (const std::vector<uint8_t>& b : buffers) copies.emplace_back(b.size());
+  const Stats bound = Time(
+      [&] {
+        for (size_t i = 0; i < buffers.size(); ++i) std::memcpy(copies[i].data(), buffers[i].data(), buffers[i].size());
+        Keep(copies.back()[0]);
+      },
+      megapixels, 1e3);
   char what[96];
   std::snprintf(what, sizeof what, "ExpandToMemory, real containers (%zu pictures, %.1f Mpx)", pictures.size(),
                 megapixels);
   g_rows.push_back({what, "ms/Mpx", ours, png, "libpng, the same pictures"});
+  g_rows.push_back({"ExpandToMemory against the physical bound", "ms/Mpx", ours, bound, "memcpy of the decoded bytes"});
 }
 
 // ---- Frame conversion ----------------------------------------------------------------------
@@ -311,8 +332,6 @@ void BenchConversion() {
       kFrames, 1e6);
   g_rows.push_back({"frame 8-bit to 32-bit, 640x480", "us", ours1, sdl1, "SDL_ConvertSurface"});
 
-  SDL_Surface* window =
-      SDL_CreateRGBSurfaceWithFormatFrom(out.data(), 1280, 960, 32, 1280 * 4, SDL_PIXELFORMAT_ARGB8888);
   const Stats ours2 = Time(
       [&] {
         for (int i = 0; i < kFrames; ++i)
@@ -320,19 +339,9 @@ void BenchConversion() {
         Keep(out[0]);
       },
       kFrames, 1e6);
-  const Stats sdl2 = Time(
-      [&] {
-        for (int i = 0; i < kFrames; ++i) {
-          SDL_Surface* s = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_ARGB8888, 0);
-          SDL_BlitScaled(s, nullptr, window, nullptr);
-          SDL_FreeSurface(s);
-        }
-        Keep(out[0]);
-      },
-      kFrames, 1e6);
-  g_rows.push_back({"frame to a 2x window, 1280x960", "us", ours2, sdl2, "SDL_ConvertSurface + SDL_BlitScaled"});
-  // The same against the one-pixel-at-a-time conversion, whole frames (every frame of a fade)
-  // and the few small spans of a frame in which the child walks.
+  // Against the plain one-pass conversion (each pixel looked up once and stored twice on two
+  // rows), whole frames (every frame of a fade) and the few small spans of a frame in which
+  // the child walks.
   const Stats plain2 = Time(
       [&] {
         for (int i = 0; i < kFrames; ++i)
@@ -340,7 +349,7 @@ void BenchConversion() {
         Keep(out[0]);
       },
       kFrames, 1e6);
-  g_rows.push_back({"frame to a 2x window, 1280x960 (fade)", "us", ours2, plain2, "one pixel at a time"});
+  g_rows.push_back({"frame to a 2x window, 1280x960 (fade)", "us", ours2, plain2, "one pass, one pixel at a time"});
 #if defined(__SSE2__)
   // The same with the window's lines out of this core's cache before each frame, as in the
   // game, where the display server reads them from another core after every frame (the
@@ -377,39 +386,127 @@ void BenchConversion() {
   };
   const Stats oursSmall = smallSpans(ConvertScaled), plainSmall = smallSpans(ConvertScaledPlain);
   g_rows.push_back({"3 small spans to a 2x window (walking)", "us", oursSmall, plainSmall, "one pixel at a time"});
-  SDL_FreeSurface(window);
   SDL_FreeSurface(indexed);
 }
 
-// ---- Start-up and play ---------------------------------------------------------------------
+// ---- Start-up ----------------------------------------------------------------------------
 
-// CPU time from the platform's start to the first frame shown, normal or test play start.
-double StartOnce(const std::string& testPlay) {
-  const double t0 = CpuNow();
-  StartPlatform(true);
-  CreateMainWindow();
-  InitDisplay(640, 480);
-  InitSound();
-  StartupLoad();
-  EnterTestPlay(testPlay);
-  App.lastTick -= App.frameInterval;  // the first frame is due
-  FrameTick();
-  const double t = CpuNow() - t0;
-  EndGame();
-  return t * 1e3;
+// Starts `args` in the game folder with its standard output on a pipe (its errors go nowhere);
+// -1 when it cannot be started.
+pid_t Spawn(const std::vector<std::string>& args, int* out) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (pid < 0) close(fds[0]);
+  *out = pid < 0 ? -1 : fds[0];
+  return pid;
 }
 
-void BenchStartup() {
-  const std::string stage = "Maps\\Easy\\Stage01.tmq";
-  StartOnce("");
-  std::vector<double> normal, test;
-  for (int r = 0; r < g_runs; ++r) {
-    normal.push_back(StartOnce(""));
-    test.push_back(StartOnce(stage));
+// Milliseconds from starting the process to the first line of its output that begins with
+// `mark`; the process is then ended (SIGTERM) and waited for. Negative when the line does not
+// come within 10 s.
+double MsToLine(const std::vector<std::string>& args, const std::string& mark) {
+  int fd = -1;
+  const double t0 = Now();
+  const pid_t pid = Spawn(args, &fd);
+  if (pid < 0) return -1;
+  std::string text;
+  double t = -1;
+  char buffer[4096];
+  while (Now() - t0 < 10) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    text.append(buffer, size_t(got));
+    if (text.compare(0, mark.size(), mark) == 0 || text.find("\n" + mark) != std::string::npos) {
+      t = (Now() - t0) * 1e3;
+      break;
+    }
   }
-  g_rows.push_back(
-      {"start-up to the first frame, normal start (CPU)", "ms", Summarise(normal), Summarise(test), "test play start"});
+  kill(pid, SIGTERM);
+  close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return t;
 }
+
+// A private Xvfb display for the windowed rows (DISPLAY is set to it while it runs).
+struct PrivateDisplay {
+  pid_t pid = -1;
+  std::string oldDisplay;
+  bool hadDisplay = false;
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The read end first: it may be the very number the write end is given.
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char a0[] = "Xvfb", a1[] = "-displayfd", a2[] = "3", a3[] = "-screen", a4[] = "0", a5[] = "1280x1024x24",
+         a6[] = "-nolisten", a7[] = "tcp";
+    char* argv[] = {a0, a1, a2, a3, a4, a5, a6, a7, nullptr};
+    if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (pid < 0 || number.empty()) return false;
+    if (const char* d = std::getenv("DISPLAY")) hadDisplay = true, oldDisplay = d;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
+  }
+  ~PrivateDisplay() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    if (hadDisplay) setenv("DISPLAY", oldDisplay.c_str(), 1);
+    else unsetenv("DISPLAY");
+  }
+};
+
+// The whole process, from its start to its first frame: the game's trace line of frame 1
+// (written as the frame begins, before it is drawn and shown), beside the bare SDL program's
+// "shown" (after its one frame was handed to the display) or, headless, its "main".
+void BenchStartup() {
+  const std::string game = std::string(OLV2_GAME_DIR) + "/olv2", bare = OLV2_BARE_WINDOW;
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto measure = [&](const std::vector<std::string>& args, const std::string& mark) {
+    MsToLine(args, mark);  // warm-up: the files in the page cache
+    std::vector<double> v;
+    for (int r = 0; r < g_runs; ++r)
+      if (const double t = MsToLine(args, mark); t >= 0) v.push_back(t);
+    return Summarise(v);
+  };
+  g_rows.push_back({"start-up to the first frame, headless (process)", "ms",
+                    measure({game, "--headless", "--trace", "--frames", "1"}, "frame 1 "),
+                    measure({bare, "--main"}, "main"), "bare SDL program, start to main"});
+  PrivateDisplay display;
+  if (!display.Start()) {
+    std::fprintf(stderr, "startup: no Xvfb; the windowed row is left out\n");
+    return;
+  }
+  g_rows.push_back({"start-up to the first frame, windowed (process, Xvfb)", "ms",
+                    measure({game, "--trace"}, "frame 1 "), measure({bare}, "shown"),
+                    "bare SDL program, window and one frame"});
+}
+
+// ---- Play ----------------------------------------------------------------------------------
 
 void BenchPlayFrame() {
   StartPlatform(true);
@@ -449,7 +546,80 @@ void BenchPlayFrame() {
   }
   FieldFastPaths = true;
   HeadlessCopyAtPresent(false);
-  g_rows.push_back({"busy play frame, headless (Hard 14)", "us", s, ref, "every copy made"});
+  g_rows.push_back({"busy play frame, headless (Hard 14)", "us", s, ref, "ablation: every copy made"});
+  // The physical bound of a frame: each of its pixels written once (the redraw) and the
+  // frame copied once (the present).
+  std::vector<uint8_t> canvas(640 * 480), shown(640 * 480);
+  uint8_t value = 0;
+  const Stats bound = Time(
+      [&] {
+        for (int i = 0; i < kFrames; ++i) {
+          std::memset(canvas.data(), ++value, canvas.size());
+          std::memcpy(shown.data(), canvas.data(), canvas.size());
+          Keep(shown[i]);
+        }
+      },
+      kFrames, 1e6);
+  g_rows.push_back({"busy play frame, headless (Hard 14)", "us", s, bound, "bound: 640x480 written and copied"});
+  EndGame();
+}
+
+// ---- Persons -------------------------------------------------------------------------------
+
+// A field's frame (rules of every person, drawing) in a town of n persons: the map of Hard 14
+// with its persons replaced by n on random open cells (a child, a father, a tenth abductors,
+// out from the start, the rest trucks). Ours with the person index, the reference the scan of
+// every person for every truck (an ablation).
+void BenchPersons() {
+  StartPlatform(true);
+  CreateMainWindow();
+  InitDisplay(640, 480);
+  InitSound();
+  StartupLoad();
+  App.scene = ScenePlay;
+  for (const int n : {100, 1000, 4000}) {
+    LoadStage("Maps\\Hard\\Stage14.tmq");
+    for (int32_t i = 0; i < Stage.personCount; ++i) delete Stage.persons[i];
+    delete[] Stage.persons;
+    Stage.persons = new Person*[size_t(n)];
+    Stage.personCount = int16_t(n);
+    std::mt19937 rng{uint32_t(n)};
+    for (int i = 0; i < n; ++i) {
+      int x = 0, y = 0;
+      do {
+        x = int(rng() % uint32_t(MapWidth()));
+        y = int(rng() % uint32_t(MapHeight()));
+      } while (CellAttr(x, y) != kAttrOpen);
+      const uint8_t kind = i == 0 ? PersonChild : i == 1 ? PersonFather : i % 10 == 0 ? PersonAbductor : PersonTruck;
+      Stage.persons[i] = new Person;
+      Stage.persons[i]->Init(int16_t(i), kind, kind, x, y, uint8_t(rng() % 4));
+    }
+    Stage.playerIndex = 1;
+    Stage.childIndex = 0;
+    Stage.abductorTime = Stage.timeLimit;
+    CenterViewOnPlayer();
+    constexpr int kFrames = 20;
+    const auto run = [&](bool index) {
+      PersonIndexOn = index;
+      const double t0 = Now();
+      for (int f = 0; f < kFrames; ++f) {
+        DrawField(1);
+        HeadlessAdvanceClock(20);
+      }
+      return (Now() - t0) / kFrames * 1e3;
+    };
+    run(true);
+    std::vector<double> ours, scan;
+    for (int r = 0; r < g_runs; ++r) {
+      ours.push_back(run(true));
+      scan.push_back(run(false));
+    }
+    PersonIndexOn = true;
+    char what[80];
+    std::snprintf(what, sizeof what, "field frame, %d persons (budget 20 ms)", n);
+    g_rows.push_back({what, "ms", Summarise(ours), Summarise(scan), "ablation: trucks scan everyone"});
+  }
+  FreeStage();
   EndGame();
 }
 
@@ -479,13 +649,52 @@ void BenchMusic() {
       },
       kSwitches, 1e6);
   PlatformMusicStop();
-  const Stats mixer = Time(
-      [&] {
-        for (int k = 0; k < 2; ++k)
-          if (Mix_Music* m = Mix_LoadMUS(tracks[i ^= 1].c_str())) Mix_FreeMusic(m);
-      },
-      2, 1e6);
-  g_rows.push_back({"music track switch", "us", ours, mixer, "Mix_LoadMUS of the same track"});
+#if defined(OLV2_BENCH_FLUIDSYNTH)
+  // The same switch with FluidSynth's own MIDI player on a synthesizer made once, its
+  // soundfont loaded once: the player of the old track ended, one made for the new track,
+  // started, and the synthesizer's first 64 frames rendered (the player reads and parses its
+  // file only then, where ours does it when the track is opened).
+  std::string font;
+  for (const char* f : {static_cast<const char*>(std::getenv("OLV2_SOUNDFONT")), "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                        "/usr/share/sounds/sf3/default-GM.sf3"})
+    if (f && *f && std::filesystem::is_regular_file(f)) {
+      font = f;
+      break;
+    }
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setint(settings, "synth.threadsafe-api", 1);
+  fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
+  if (synth && !font.empty() && fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED) {
+    fluid_player_t* player = nullptr;
+    int16_t block[128];
+    const Stats fluid = Time(
+        [&] {
+          for (int k = 0; k < kSwitches; ++k) {
+            if (player) {
+              fluid_player_stop(player);
+              delete_fluid_player(player);
+            }
+            player = new_fluid_player(synth);
+            fluid_player_add(player, tracks[i ^= 1].c_str());
+            fluid_player_play(player);
+            fluid_synth_write_s16(synth, 64, block, 0, 2, block, 1, 2);
+          }
+        },
+        kSwitches, 1e6);
+    if (player) {
+      fluid_player_stop(player);
+      delete_fluid_player(player);
+    }
+    g_rows.push_back({"music track switch", "us", ours, fluid, "FluidSynth's player, synth loaded once"});
+  } else {
+    g_rows.push_back({"music track switch", "us", ours, {}, "(no soundfont for the reference)"});
+  }
+  if (synth) delete_fluid_synth(synth);
+  if (settings) delete_fluid_settings(settings);
+#else
+  g_rows.push_back({"music track switch", "us", ours, {}, "(FluidSynth not installed for the reference)"});
+#endif
   // The longest time the audio callback waited for the music lock across 100 switches, one
   // every 10 ms while the audio thread renders.
   std::vector<double> waits;
@@ -503,6 +712,61 @@ void BenchMusic() {
   PlatformSoundShutdown();
   PlatformStop();
   std::filesystem::current_path(previous);
+}
+
+// ---- Memory --------------------------------------------------------------------------------
+
+// Peak resident memory of the whole process (peak_rss.sh: windowed under Xvfb through the
+// opening to the title, the same headless, headless test play), the windowed run again
+// without a soundfont: the game without its MIDI synthesizer, as with music played from
+// Ogg files; and the browser tab's renderer in play (web_rss.mjs) where the site is built.
+void BenchMemory() {
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string script = std::string("sh ") + OLV2_BENCH_DIR + "/peak_rss.sh " + OLV2_GAME_DIR;
+  const int runs = std::max(1, std::min(g_runs, 3));
+  std::vector<double> windowed, headless, play, noSynth;
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::string cmd = pass == 0 ? script : "OLV2_SOUNDFONT=/nonexistent " + script;
+    for (int r = 0; r < runs; ++r) {
+      FILE* p = popen(cmd.c_str(), "r");
+      if (!p) return;
+      char line[256];
+      while (std::fgets(line, sizeof line, p)) {
+        char name[32];
+        double kb = 0;
+        if (std::sscanf(line, "rss %31s %lf", name, &kb) != 2) {
+          std::fprintf(stderr, "%s", line);
+          continue;
+        }
+        const double mb = kb / 1024;
+        if (std::strcmp(name, "windowed") == 0) (pass == 0 ? windowed : noSynth).push_back(mb);
+        else if (pass == 0 && std::strcmp(name, "headless") == 0) headless.push_back(mb);
+        else if (pass == 0) play.push_back(mb);
+      }
+      pclose(p);
+    }
+  }
+  g_rows.push_back({"peak RSS, windowed, opening to title (Xvfb)", "MB", Summarise(windowed), {}, "goal 30 MB"});
+  g_rows.push_back({"peak RSS, windowed, opening to title, no synth", "MB", Summarise(noSynth), {}, "goal 30 MB"});
+  g_rows.push_back({"peak RSS, headless, opening to title", "MB", Summarise(headless), {}, "-"});
+  g_rows.push_back({"peak RSS, headless test play (Hard 14)", "MB", Summarise(play), {}, "-"});
+  // The browser build's tab, where the site has been built (make web, make test-web).
+  const std::string root = std::string(OLV2_BENCH_DIR) + "/..";
+  if (!std::filesystem::exists(root + "/build-web/site/olv2.wasm")) return;
+  std::vector<double> browser;
+  for (int r = 0; r < runs; ++r) {
+    FILE* p = popen(
+        ("node " + root + "/bench/web_rss.mjs " + root + "/build-web/site " + root + "/assets/stages/Easy").c_str(),
+        "r");
+    if (!p) return;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, p))
+      if (std::sscanf(line, "rss browser %lf", &kb) == 1) browser.push_back(kb / 1024);
+      else std::fprintf(stderr, "%s", line);
+    pclose(p);
+  }
+  g_rows.push_back({"peak RSS, browser tab's renderer, Easy 3 play", "MB", Summarise(browser), {}, "goal 200 MB"});
 }
 
 // ---- Windowed CPU --------------------------------------------------------------------------
@@ -562,7 +826,9 @@ int main(int argc, char** argv) {
   if (run("conversion")) BenchConversion();
   if (run("startup")) BenchStartup();
   if (run("play")) BenchPlayFrame();
+  if (run("persons")) BenchPersons();
   if (run("music")) BenchMusic();
+  if (run("memory")) BenchMemory();
   if (run("cpu") && cpuSeconds > 0) BenchWindowedCpu(cpuSeconds);
   PrintTable();
   return 0;

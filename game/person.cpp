@@ -6,6 +6,7 @@
 #include "game/cellobject.h"
 #include "game/control.h"
 #include "game/field.h"
+#include "game/person_index.h"
 #include "game/play.h"
 #include "game/rules.h"
 #include "graphics/catalogue.h"
@@ -101,6 +102,7 @@ void Person::Init(int16_t index, uint8_t kind, uint8_t animSet, int32_t column, 
   accelStart_ = 0;
   drugStart_ = 0;
   ghost_ = 0;
+  PersonIndexInvalidate();
 }
 
 void Person::SetAnimState(int32_t state) {
@@ -161,10 +163,12 @@ void Person::Update() {
   if (kind_ == PersonRemoved) return;
 
   const int32_t step = Step();
+  const int32_t oldX = x_, oldY = y_;
   if (x_ < targetX_) x_ += step;
   else if (x_ > targetX_) x_ -= step;
   if (y_ < targetY_) y_ += step;
   else if (y_ > targetY_) y_ -= step;
+  if (x_ != oldX || y_ != oldY) PersonIndexMoved(this, oldX, oldY);
 }
 
 void Person::Draw() {

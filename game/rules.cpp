@@ -1,10 +1,13 @@
 #include "game/rules.h"
 
+#include <vector>
+
 #include "audio/sound.h"
 #include "base/app.h"
 #include "base/random.h"
 #include "game/cellobject.h"
 #include "game/person.h"
+#include "game/person_index.h"
 #include "game/play.h"
 #include "game/stage.h"
 
@@ -170,21 +173,41 @@ uint8_t JunctionTurn(int32_t index) {
   return d;  // not a direction: no way to choose from
 }
 
+namespace {
+
+// What a truck does to the person in slot i of the town when their squares overlap: a child or
+// father is run over (a miss), a visible abductor is taken off the town.
+void TruckMeets(const Person* truck, int32_t index, int32_t i) {
+  if (i == index) return;
+  Person* other = PersonAt(i);
+  if (!other || other->Ghost() || other->Kind() == PersonRemoved) return;
+  if (!SquaresOverlap(truck->X(), truck->Y(), other->X(), other->Y())) return;
+  if (other->Kind() == PersonChild || other->Kind() == PersonFather) {
+    PlaySound(SndTruck);
+    StageMiss("truck");
+  } else if (other->Kind() == PersonAbductor && other->Visible()) {
+    other->Remove();
+  }
+}
+
+}  // namespace
+
 void TruckThink(int32_t index) {
   Person* truck = PersonAt(index);
   if (!truck) return;
-  const int32_t n = PersonCount();
-  for (int32_t i = 0; i < n; ++i) {
-    if (i == index) continue;
-    Person* other = PersonAt(i);
-    if (!other || other->Ghost() || other->Kind() == PersonRemoved) continue;
-    if (!SquaresOverlap(truck->X(), truck->Y(), other->X(), other->Y())) continue;
-    if (other->Kind() == PersonChild || other->Kind() == PersonFather) {
-      PlaySound(SndTruck);
-      StageMiss("truck");
-    } else if (other->Kind() == PersonAbductor && other->Visible()) {
-      other->Remove();
+  // Everyone the truck can act on, in the order of the town's array: from the index, only
+  // those filed around the truck's cell (the others' squares cannot overlap its own), or,
+  // without it, every person.
+  if (PersonIndexOn) {
+    std::vector<int32_t> near;
+    PersonIndexNear(truck->X(), truck->Y(), &near);
+    for (int32_t i : near) {
+      if (const Person* other = PersonAt(i); other && other->Kind() == PersonRemoved) PersonIndexForget(other);
+      else TruckMeets(truck, index, i);
     }
+  } else {
+    const int32_t n = PersonCount();
+    for (int32_t i = 0; i < n; ++i) TruckMeets(truck, index, i);
   }
   if (!truck->IsAligned()) return;
   uint8_t direction = JunctionTurn(index);

@@ -56,21 +56,21 @@ Surface::Surface(const char* containerPath, int32_t index, bool videoMemory) {
   const int32_t h = GetRZPInfo(containerPath, index, RZP_INFO_HEIGHT);
   const int32_t w = GetRZPInfo(containerPath, index, RZP_INFO_WIDTH);
   const int32_t size = GetRZPInfo(containerPath, index, RZP_INFO_BYTESIZE);
-  const int32_t pitch = (w + 3) & ~3;
   // An image that cannot be read, or whose numbers do not add up, leaves a Surface of size 0.
-  if (ImageFits(containerPath, index, w, h, size)) {
-    pixelCopy_ = new (std::nothrow) uint8_t[size_t(size) + size_t(pitch)]();
-    if (pixelCopy_ && ExpandToMemory(containerPath, index, pixelCopy_) == 1) {
-      width_ = w;
-      height_ = h;
-      pitch_ = pitch;
-    } else {
-      delete[] pixelCopy_;
-      pixelCopy_ = nullptr;
-    }
+  const bool fits = ImageFits(containerPath, index, w, h, size);
+  if (fits) {
+    width_ = w;
+    height_ = h;
+    pitch_ = (w + 3) & ~3;
   }
   CreateBuffer(videoMemory);
-  Upload();
+  if (fits && !Decode(containerPath, index)) {
+    // The image's streams do not decode: an empty Surface after all.
+    if (surface_) VidReleaseSurface(surface_);
+    width_ = height_ = pitch_ = 0;
+    CreateBuffer(videoMemory);
+  }
+  fromContainer_ = width_ > 0;
 }
 
 Surface::Surface(int32_t width, int32_t height, bool videoMemory) {
@@ -82,8 +82,6 @@ Surface::Surface(int32_t width, int32_t height, bool videoMemory) {
 }
 
 Surface::~Surface() {
-  delete[] pixelCopy_;
-  pixelCopy_ = nullptr;
   if (surface_) VidReleaseSurface(surface_);
   surface_ = nullptr;
   width_ = 0;
@@ -105,15 +103,27 @@ void Surface::SetColorKey(uint8_t index) {
   keySet_ = true;
 }
 
-void Surface::Upload() {
-  if (!pixelCopy_ || !surface_) return;
+bool Surface::Decode(const char* containerPath, int32_t index) {
+  if (!surface_) return false;
+  // Decoded straight into the surface (its rows are pitch bytes apart, as the decoder's, and
+  // the decoder writes only the rows' pixels), bottom row first, then turned the right way up.
   uint8_t* bits = nullptr;
   int32_t pitch = 0;
-  if (VidLock(surface_, &bits, &pitch) != VidResult::Ok) return;
-  for (int32_t y = 0; y < height_; ++y)
-    std::memcpy(bits + size_t(y) * size_t(pitch), pixelCopy_ + size_t(height_ - 1 - y) * size_t(pitch_),
-                size_t(width_));
+  if (VidLock(surface_, &bits, &pitch) != VidResult::Ok) return false;
+  if (pitch != pitch_) {
+    VidUnlock(surface_);
+    return false;
+  }
+  if (ExpandToMemory(containerPath, index, bits) != 1) {
+    std::memset(bits, 0, size_t(pitch) * size_t(height_));
+    VidUnlock(surface_);
+    return false;
+  }
+  for (int32_t top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(bits + size_t(top) * size_t(pitch), bits + size_t(top) * size_t(pitch) + size_t(width_),
+                     bits + size_t(bottom) * size_t(pitch));
   VidUnlock(surface_);
+  return true;
 }
 
 namespace {

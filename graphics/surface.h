@@ -9,8 +9,8 @@
 class Surface {
  public:
   // Loads image `index` of a container. A container or image that cannot be read gives a
-  // Surface of size 0 that draws nothing. With `videoMemory` the surface is one the display
-  // can lose (and the copies restore).
+  // Surface of size 0 that draws nothing. The picture is held once, decoded straight into
+  // the display surface.
   Surface(const char* containerPath, int32_t index, bool videoMemory);
   // An empty Surface cleared to index 0.
   Surface(int32_t width, int32_t height, bool videoMemory);
@@ -23,8 +23,8 @@ class Surface {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   int32_t Pitch() const { return pitch_; }
-  const uint8_t* PixelCopy() const { return pixelCopy_; }
-  void Upload();
+  // Whether the Surface holds a picture decoded from a container (not a blank one).
+  bool FromContainer() const { return fromContainer_; }
   VidResult DrawToBack(int32_t x, int32_t y, bool keyed);
   VidResult DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, bool keyed);
   // Software blends through the colour tables, clipped to the screen: BlendPart mixes the
@@ -36,12 +36,15 @@ class Surface {
 
  private:
   void CreateBuffer(bool videoMemory);
+  // Decodes image `index` of the container into the display surface, turned the right way up.
+  // False (the surface cleared) when its streams do not decode.
+  bool Decode(const char* containerPath, int32_t index);
   template <bool kBlend>
   void Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
                int32_t height);
 
   DDSurface* surface_ = nullptr;
-  uint8_t* pixelCopy_ = nullptr;  // bottom row first, pitch bytes a row, one pitch of slack
+  bool fromContainer_ = false;
   uint8_t keyIndex_ = 0;
   bool keySet_ = false;
   int32_t width_ = 0;

@@ -33,23 +33,39 @@ bool LogoVoicePlaying() {
   return voice && voice->IsPlaying();
 }
 
-// Counts the film's frames; each is decoded when it is first shown (Frame).
+// Counts the film's frames; each is decoded when it is drawn (Frame).
 void LoadFrames() {
   ReleaseOpeningFrames();
   const int32_t count = GetRZPInfo(kFilmFile, 0, RZP_INFO_IMAGECOUNT);
   Opening.frameCount = count > 0 ? uint32_t(count) : 0;
   if (Opening.frameCount > kOpeningMaxFrames) Opening.frameCount = kOpeningMaxFrames;
-  Opening.frames.assign(Opening.frameCount, nullptr);
+  Opening.filmMeasured = false;
+  Opening.filmWidth = Opening.filmHeight = 0;
 }
 
+// The film's image `index`, decoded in place of the one held before (a frame is drawn for
+// five calls in a row, so each image is decoded once).
 Surface* Frame(uint32_t index) {
-  Surface*& frame = Opening.frames[index];
-  if (!frame) frame = new Surface(kFilmFile, int32_t(index), false);
-  return frame;
+  if (!Opening.frame || Opening.frameIndex != index) {
+    delete Opening.frame;
+    Opening.frame = nullptr;
+    Opening.frame = new Surface(kFilmFile, int32_t(index), false);
+    Opening.frameIndex = index;
+  }
+  if (index == 0 && !Opening.filmMeasured) {
+    Opening.filmMeasured = true;
+    Opening.filmWidth = Opening.frame->Width();
+    Opening.filmHeight = Opening.frame->Height();
+  }
+  return Opening.frame;
 }
 
 // The film can be shown when it has a first frame with a picture.
-bool HasFilm() { return Opening.frameCount >= 1 && Frame(0)->Width() > 0; }
+bool HasFilm() {
+  if (Opening.frameCount < 1) return false;
+  if (!Opening.filmMeasured) Frame(0);
+  return Opening.filmWidth > 0;
+}
 
 void DrawLogo() {
   ClearSurface(Canvas->Handle(), kLogoBackground);
@@ -67,15 +83,16 @@ void DrawFilm() {
   }
   ClearSurface(Canvas->Handle(), kLogoBackground);
   if (!HasFilm()) return;
-  const int32_t w = Frame(0)->Width(), h = Frame(0)->Height();
+  const int32_t w = Opening.filmWidth, h = Opening.filmHeight;
   Frame(Opening.currentFrame)->DrawPart((640 - w) / 2, (480 - h) / 2, DDRect{0, 0, w, h}, Canvas->Handle(), false);
 }
 
 }  // namespace
 
 void ReleaseOpeningFrames() {
-  for (Surface* s : Opening.frames) delete s;
-  Opening.frames.clear();
+  delete Opening.frame;
+  Opening.frame = nullptr;
+  Opening.frameIndex = 0;
 }
 
 // What this scene does when a sound option is off, the logo tune never ends, or the film is
@@ -161,7 +178,7 @@ void OpeningFrame() {
       break;
     case 9:
     default:
-      ClearSurface(Canvas->Handle(), 0);
+      ClearSurface(Canvas->Handle(), false);
       ReloadPalette("Bmp\\Pal.rzp", 0);
       ReleaseOpeningFrames();
       App.scene = SceneTitle;

@@ -4,14 +4,20 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 class Surface;
 
 struct OpeningRecord {
   uint32_t step = 0;
-  uint32_t frameCount = 0;       // images in "Bmp\Opening.mov" (0 when it cannot be read)
-  std::vector<Surface*> frames;  // one Surface per image, system memory, owned; null until first shown
+  uint32_t frameCount = 0;  // images in "Bmp\Opening.mov" (0 when it cannot be read)
+  // The film is streamed: only the image last drawn is held (system memory, owned), decoded
+  // when it is first drawn and released when the next one is.
+  Surface* frame = nullptr;
+  uint32_t frameIndex = 0;  // the image `frame` holds
+  // Frame 0's size, the place every frame is drawn at; known once frame 0 has been decoded
+  // (filmMeasured), 0 x 0 when it has no picture.
+  bool filmMeasured = false;
+  int32_t filmWidth = 0, filmHeight = 0;
   uint32_t currentFrame = 0;
   uint32_t framePeriod = 0;  // 4: a new frame every framePeriod + 1 calls
   uint32_t frameTimer = 0;
@@ -30,5 +36,5 @@ constexpr uint32_t kLogoQuietCalls = 240;
 constexpr uint32_t kLogoVoiceTimeoutCalls = 500;
 
 void OpeningFrame();
-// Releases the film's frames (also done by the scene itself before the title).
+// Releases the film's frame (also done by the scene itself before the title).
 void ReleaseOpeningFrames();

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__linux__)
+#include <dirent.h>
+#endif
+
 #include "platform/backend.h"
 #include "platform/frame_convert.h"
 #include "platform/sdl2/sdl2_ext.h"
@@ -46,6 +50,40 @@ bool IsSoftwareRasterizer(const std::string& glRenderer) {
   for (const char* n : kNames)
     if (glRenderer.find(n) != std::string::npos) return true;
   return false;
+}
+
+// Why OpenGL could only rasterize in software here, seen without loading a GL driver (a probe
+// renderer on a machine without a GPU loads the software rasterizer and its compiler for the
+// whole run, tens of megabytes, though the window surface is then used): a video driver that
+// shows nothing, software GL asked for in the environment, or on Linux no GPU device node at
+// all (/dev/dri for the kernel's drivers, /dev/nvidia* for NVIDIA's own). Empty when a GPU may
+// be there; the renderer probe then decides.
+std::string NoGpuReason() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+    return std::string("video driver ") + driver;
+  if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::strcmp(soft, "0") != 0)
+    return "LIBGL_ALWAYS_SOFTWARE is set";
+#if defined(__linux__)
+  bool device = false;
+  for (const char* folder : {"/dev/dri", "/dev"}) {
+    DIR* d = opendir(folder);
+    if (!d) continue;
+    const bool dri = std::strcmp(folder, "/dev/dri") == 0;
+    while (const dirent* e = readdir(d)) {
+      const char* n = e->d_name;
+      if (dri ? (std::strncmp(n, "renderD", 7) == 0 || std::strncmp(n, "card", 4) == 0)
+              : std::strncmp(n, "nvidia", 6) == 0) {
+        device = true;
+        break;
+      }
+    }
+    closedir(d);
+    if (device) break;
+  }
+  if (!device) return "no GPU device (/dev/dri, /dev/nvidia*)";
+#endif
+  return std::string();
 }
 
 void BuildLut(const SDL_PixelFormat* format) {
@@ -239,6 +277,10 @@ VideoChoice ChooseVideoPath() {
       return c;
     }
     std::fprintf(stderr, "OLV2_VIDEO=%s is not surface or renderer; ignored\n", env);
+  }
+  if (std::string reason = NoGpuReason(); !reason.empty()) {
+    c.why = reason + ": OpenGL would rasterize in software";
+    return c;
   }
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
   SDL_Renderer* r = probe ? SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED) : nullptr;

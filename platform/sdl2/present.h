@@ -19,8 +19,10 @@ struct VideoChoice {
   std::string why;  // one line for --verbose
 };
 
-// Decides the path: OLV2_VIDEO=surface or =renderer in the environment decides; otherwise a
-// renderer is tried on a hidden window and kept only when it is hardware accelerated.
+// Decides the path: OLV2_VIDEO=surface or =renderer in the environment decides; otherwise the
+// surface where the machine plainly has no GPU (no GPU device, software GL asked for, a video
+// driver that shows nothing: no GL driver is loaded for it), else a renderer is tried on a
+// hidden window and kept only when it is hardware accelerated.
 VideoChoice ChooseVideoPath();
 const char* VideoPathName(VideoPath path);
 

@@ -100,7 +100,10 @@ PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint3
   cvt.buf = s->pcm.data();
   cvt.len = int(bytes);
   if (SDL_ConvertAudio(&cvt) != 0) return handle;
+  // The conversion needed room for len_mult times the file's samples; the sound keeps only
+  // what it gave (a vector made smaller keeps its memory until asked to let it go).
   s->pcm.resize(size_t(cvt.len_cvt));
+  s->pcm.shrink_to_fit();
   s->chunk = Mix_QuickLoad_RAW(s->pcm.data(), Uint32(s->pcm.size()));
   if (!s->chunk) return handle;
   s->channel = TakeChannel();

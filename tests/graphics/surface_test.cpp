@@ -53,7 +53,6 @@ TEST_F(SurfaceTest, ImageUploadsBottomUpRowsWithPitchSkipping) {
   ASSERT_EQ(s.Width(), 13);
   ASSERT_EQ(s.Height(), 5);
   EXPECT_EQ(s.Pitch(), 16);
-  EXPECT_EQ(s.PixelCopy()[0], uint8_t(1 + 0 + 16 * 4));  // bottom row first in the copy
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 13; ++x) ASSERT_EQ(At(s.Handle(), x, y), uint8_t(1 + x + 16 * y)) << x << "," << y;
 }

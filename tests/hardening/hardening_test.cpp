@@ -196,14 +196,14 @@ TEST_F(DamagedImage, ByteSizeMustFitTheRowsAndAtMostOneRowMore) {
     const std::string rzp = Container([&](std::string& b, size_t e) { Put32(b, e + 44, c.byteSize); });
     Surface s(rzp.c_str(), 0, false);
     EXPECT_EQ(s.Width(), c.kept ? 13 : 0);
-    EXPECT_EQ(s.PixelCopy() != nullptr, c.kept);
+    EXPECT_EQ(s.FromContainer(), c.kept);
   }
   for (const HostileImage& h : kHostileImages) {
     SCOPED_TRACE(h.name);
     const std::string rzp = Container(h.damage);
     Surface s(rzp.c_str(), 0, false);
     EXPECT_EQ(s.Width(), 0);
-    EXPECT_EQ(s.PixelCopy(), nullptr);
+    EXPECT_FALSE(s.FromContainer());
   }
 }
 

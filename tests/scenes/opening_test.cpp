@@ -42,7 +42,7 @@ TEST_F(SceneTest, OpeningRunsLogoVoiceFilmAndReachesTheTitle) {
   EXPECT_GT(voice, music1 + 140);
   EXPECT_GT(music2, voice + 64);
   EXPECT_GT(title, music2);
-  EXPECT_TRUE(Opening.frames.empty());  // released before the title
+  EXPECT_EQ(Opening.frame, nullptr);  // released before the title
   EXPECT_EQ(Opening.step, 0u);
   // Frames 0..N-2 were shown; the last one never.
   EXPECT_EQ(Opening.currentFrame, Opening.frameCount - 2);
@@ -91,7 +91,7 @@ TEST_F(SceneTest, EnterHeldSkipsToTheTitleFromLogoOrFilm) {
     Hold(vk::Return, true);
     game_->RunFrames(2);  // the held key is seen at the end of one call; the next call hands over
     EXPECT_EQ(App.scene, SceneTitle);
-    EXPECT_TRUE(Opening.frames.empty());
+    EXPECT_EQ(Opening.frame, nullptr);
     EXPECT_EQ(Traced("music 2"), c.filmMusic);
     const size_t lines = Trace().size();
     game_->RunFrames(40);

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "game/cellobject.h"
+#include "game/person.h"
 #include "tests/game/stage_fixture.h"
 
 using namespace stagetest;
@@ -411,6 +412,40 @@ TEST(StageCheck, TitleAgainstTheGlyphTableAndMissingAttributes) {
   }
   EXPECT_TRUE(named);
   EXPECT_TRUE(warned);
+}
+
+// A stage whose persons would take more of the frame than it has is warned of: many persons,
+// or trucks that start on a heap of abductors (each truck checks every one of them each frame).
+TEST(StageCheck, WarnsOfPersonsBeyondTheFramesBudget) {
+  struct Case {
+    const char* name;
+    int trucks, abductors;
+    bool bunched;  // everyone on cell (1, 1), else spread over a 30x30 map
+    bool warned;
+  } cases[] = {
+      {"a busy stage", 60, 20, false, false},
+      {"4,000 persons spread", 3600, 400, false, false},
+      {"30,000 persons spread", 27000, 3000, false, true},
+      {"1,000 trucks on 500 abductors", 1000, 500, true, true},
+      {"100 trucks on 50 abductors", 100, 50, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StageData s = FromText(kSmallStage);
+    for (int i = 0; i < c.trucks + c.abductors; ++i) {
+      StagePersonRecord p;
+      p.kind = i < c.trucks ? PersonTruck : PersonAbductor;
+      p.column = uint8_t(c.bunched ? 1 : i % 30);
+      p.row = uint8_t(c.bunched ? 1 : i / 30 % 30);
+      s.persons.push_back(p);
+    }
+    std::vector<tmq::Diag> diags;
+    tmq::CheckStage(s, nullptr, tmq::CheckContext{}, &diags);
+    bool warned = false;
+    for (const tmq::Diag& d : diags)
+      warned = warned || (d.warning && d.text.find("of the 20 ms frame") != std::string::npos);
+    EXPECT_EQ(warned, c.warned);
+  }
 }
 
 // The goal sound is looked up in the game folder when its name is relative, as it stands when

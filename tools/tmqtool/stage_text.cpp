@@ -708,6 +708,43 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   if (child < 0) add(0, false, "persons: there is no child");
   if (father < 0) add(0, false, "persons: there is no father");
 
+  // The frame's budget. Every person's rules and drawing cost time in each 20 ms frame, and so
+  // does each truck's check of the child, the father and the abductors filed within a cell of
+  // its own (these bunch where they start on or beside trucks). The costs per person and per
+  // check are the bench machine's (a field frame of 32,000 persons spread over a town took
+  // 6.4 ms, about 200 ns a person, `olv2_bench --only persons` grown to that size; 1,000
+  // trucks on 500 hidden abductors in one cell 6.7 ms, about 13 ns a check), taken four times
+  // over for a slower
+  // machine or the browser, against 15 ms of the frame (the rest draws the tiles and the panel
+  // and shows the frame). The checks are counted at the start positions, so this is a guide.
+  {
+    constexpr double kPersonNs = 200, kCheckNs = 15, kSlower = 4, kPersonsBudgetMs = 15;
+    std::map<int, int> filed;  // cell (column * 256 + row) -> the truck's targets on it
+    auto isTarget = [](uint8_t k) { return k == PersonChild || k == PersonFather || k == PersonAbductor; };
+    for (const StagePersonRecord& p : s.persons)
+      if (isTarget(p.kind)) ++filed[p.column * 256 + p.row];
+    double checks = 0;
+    for (const StagePersonRecord& p : s.persons) {
+      if (p.kind != PersonTruck) continue;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          const int x = p.column + dx, y = p.row + dy;
+          if (x < 0 || y < 0 || x > 255 || y > 255) continue;
+          const auto it = filed.find(x * 256 + y);
+          if (it != filed.end()) checks += it->second;
+        }
+    }
+    const double ms = (double(s.persons.size()) * kPersonNs + checks * kCheckNs) * kSlower / 1e6;
+    if (ms > kPersonsBudgetMs) {
+      char text[256];
+      std::snprintf(text, sizeof text,
+                    "persons: %zu persons and %.0f truck checks a frame take about %.0f ms of the 20 ms frame on a "
+                    "slow machine (%.0f ms allowed); play would slow down",
+                    s.persons.size(), checks, ms, kPersonsBudgetMs);
+      add(0, true, text);
+    }
+  }
+
   // Clock.
   if (s.timeLimit <= 0)
     add(src ? src->timeLine : 0, false,

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The real window under a private Xvfb display: it says which way it shows frames, and after
+# The real window under a private Xvfb display: it says which way it shows frames (without a
+# GPU device, without loading an OpenGL driver), and after
 # being resized to 1000x700 it shows the title at 1x, centred on black, the same picture as
 # the headless run; Alt+Enter stays with the window. Exits 77 (skipped) when Xvfb, xdotool
 # or ImageMagick is missing.
@@ -67,6 +68,14 @@ sleep 2
 
 grep -q '^frame 0 video surface$' "$work/trace.txt" || fail "trace has no 'video surface' line: $(head -3 "$work/trace.txt")"
 grep -q '^video: window surface (' "$work/stderr.txt" || fail "--verbose did not tell the path: $(cat "$work/stderr.txt")"
+# Without any GPU device the window surface is chosen without loading an OpenGL driver (a
+# software rasterizer and its compiler would stay in memory for the whole run).
+if ! ls /dev/dri/card* /dev/dri/renderD* /dev/nvidia* >/dev/null 2>&1 && [ -z "${OLV2_VIDEO:-}" ]; then
+  grep -q '^video: window surface (no GPU device' "$work/stderr.txt" ||
+    fail "the path was not chosen for want of a GPU device: $(cat "$work/stderr.txt")"
+  gl=$(grep -Eo '[^/ ]*(libGL|libEGL|_dri\.so|libgallium|libLLVM)[^/ ]*$' "/proc/$game_pid/maps" | sort -u | tr '\n' ' ')
+  [ -z "$gl" ] || fail "an OpenGL driver was loaded for the window surface: $gl"
+fi
 
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "1000x700" ] || fail "window is $size, not 1000x700"
