@@ -4,6 +4,7 @@
 #include "audio/options.h"
 #include "audio/sound.h"
 #include "base/app.h"
+#include "game/play_notes.h"
 #include "game/stage.h"
 #include "platform/platform.h"
 
@@ -21,6 +22,7 @@ void AdvanceEnding() {
 
 void StageGoal() {
   PlatformTrace("goal");
+  ForgetMiss();
   if (App.scene == ScenePlay) {
     PlayState.step = PlayStepGoal;
     PlayMusic(kMusicStageClear);
@@ -32,6 +34,7 @@ void StageGoal() {
 
 void StageMiss(const char* cause) {
   PlatformTrace("miss %s", cause ? cause : "");
+  NoteMiss(cause);
   if (App.scene == ScenePlay) {
     PlayState.step = PlayStepMiss;
     PlayMusic(kMusicMiss);

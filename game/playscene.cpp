@@ -11,6 +11,7 @@
 #include "game/panel.h"
 #include "game/person.h"
 #include "game/play.h"
+#include "game/play_notes.h"
 #include "game/rules.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
@@ -217,6 +218,7 @@ void PlayFrame() {
       break;
     default: break;
   }
+  if (present) DrawPlayNotes();
   ReportChanges();
   if (present && Canvas) Canvas->DrawToBack(0, 0, 0);
 }

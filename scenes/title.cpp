@@ -3,6 +3,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "base/app.h"
+#include "game/play_notes.h"
 #include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
@@ -38,6 +39,7 @@ void DrawMenu() {
 void TitleFrame() {
   switch (Title.step) {
     case 0:
+      ForgetMiss();  // a new run starts without the last one's miss
       Title.cursor = 0;
       Title.figureFrame = 0;
       Title.figureFrameCount = 2;

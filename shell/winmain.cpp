@@ -13,6 +13,7 @@
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
+#include "game/play_notes.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
@@ -153,6 +154,7 @@ void Shutdown() {
   ReleaseSound();
   // 7: the display, after the surfaces of the controls help.
   ControlsHelpRelease();
+  ReleasePlayNotes();
   ReleaseDisplay();
   // 8: the fatal message, shown on the normal desktop.
   if (App.fatalMessage) PlatformMessageBox(App.fatalMessage);
