@@ -80,8 +80,8 @@ const StageBriefing* BriefingFor(int32_t level, int32_t stage) {
 
 LineId FamilyLine(ObjectFamily family) {
   static const LineId kLines[kFamilyCount] = {
-      LineFixedSign, LineSign,  LineTurnable, LineCarry,    LineLife,  LineDrug,     LineSpeed,
-      LineManhole,   LineManholeClosed, LineLid, LineLight, LineSlippery, LineTruck, LineAbductor,
+      LineFixedSign, LineSign,          LineTurnable, LineCarry, LineLife,     LineDrug,  LineSpeed,
+      LineManhole,   LineManholeClosed, LineLid,      LineLight, LineSlippery, LineTruck, LineAbductor,
   };
   return family >= 0 && family < kFamilyCount ? kLines[family] : LineFixedSign;
 }
@@ -120,8 +120,8 @@ namespace {
 
 uint32_t FamiliesOfFile(int32_t level, int32_t stage) {
   static const char* const kFolders[kLevels] = {"Easy", "Normal", "Hard"};
-  const std::string path = std::string("Maps\\") + kFolders[level] + "\\Stage" + char('0' + stage / 10) +
-                           char('0' + stage % 10) + ".tmq";
+  const std::string path =
+      std::string("Maps\\") + kFolders[level] + "\\Stage" + char('0' + stage / 10) + char('0' + stage % 10) + ".tmq";
   std::vector<uint8_t> bytes;
   StageData data;
   if (!ReadStageFile(path.c_str(), &bytes) || !ParseStage(bytes.data(), bytes.size(), &data, nullptr)) return 0;

@@ -12,8 +12,8 @@
 #include "text/lines.h"
 
 struct StageBriefing {
-  const char* idea[2];   // one or two lines (the second may be null)
-  const char* warning;   // null, or a line about a hidden danger
+  const char* idea[2];  // one or two lines (the second may be null)
+  const char* warning;  // null, or a line about a hidden danger
 };
 
 // The briefing of stage `stage` (1..15) of level `level` (0..2) in the current language; null

@@ -16,7 +16,7 @@ MissNoteRecord MissNote;
 
 namespace {
 
-constexpr int32_t kCell = 19;       // small glyphs
+constexpr int32_t kCell = 19;  // small glyphs
 constexpr int32_t kLineHeight = 21;
 constexpr int32_t kFieldWidth = 504;  // the field left of the status panel
 constexpr int32_t kBandX = 6, kBandWidth = kFieldWidth - 12;
@@ -115,7 +115,8 @@ void DrawBriefing() {
   const bool known = PlayedStage(&level, &stage);
   const StageBriefing* b = known ? BriefingFor(level, stage) : nullptr;
   std::vector<std::string> top;
-  if (MissNote.cause != MissCause::None) top.push_back(std::string(Line(LineLastMiss)) + Line(MissCauseLine(MissNote.cause)));
+  if (MissNote.cause != MissCause::None)
+    top.push_back(std::string(Line(LineLastMiss)) + Line(MissCauseLine(MissNote.cause)));
   if (b) {
     for (const char* idea : b->idea)
       if (idea) top.push_back(idea);
@@ -151,9 +152,9 @@ MissCause MissCauseFromName(const char* name) {
     const char* name;
     MissCause cause;
   } kNames[] = {
-      {"seen", MissCause::Seen},         {"manhole", MissCause::Manhole}, {"truck", MissCause::Truck},
-      {"river", MissCause::River},       {"wall", MissCause::Wall},       {"abductor", MissCause::Abductor},
-      {"time", MissCause::Time},         {"trigger", MissCause::Trigger}, {"giveup", MissCause::GiveUp},
+      {"seen", MissCause::Seen},   {"manhole", MissCause::Manhole}, {"truck", MissCause::Truck},
+      {"river", MissCause::River}, {"wall", MissCause::Wall},       {"abductor", MissCause::Abductor},
+      {"time", MissCause::Time},   {"trigger", MissCause::Trigger}, {"giveup", MissCause::GiveUp},
   };
   if (!name) return MissCause::None;
   for (const auto& n : kNames)
@@ -203,7 +204,8 @@ void DrawNoteBand(int32_t x, int32_t y, int32_t w, int32_t h) {
 void DrawFamilyIcon(ObjectFamily family, int32_t x, int32_t y) {
   if (!Canvas) return;
   if (family == FamilyTruck || family == FamilyAbductor) {
-    const AnimEntry* e = FindAnimEntry(family == FamilyTruck ? PersonTruck : PersonAbductor, 2);  // standing, facing down
+    const AnimEntry* e =
+        FindAnimEntry(family == FamilyTruck ? PersonTruck : PersonAbductor, 2);  // standing, facing down
     if (!e || !Tiles1) return;
     const int32_t sx = int32_t(e->firstColumn) * 32, sy = int32_t(e->row) * 32;
     Tiles1->DrawPart(x, y, DDRect{sx, sy, sx + 32, sy + 32}, Canvas->Handle(), 1);

@@ -51,6 +51,23 @@ foreach(_level Easy Normal Hard)
     endforeach()
   endforeach()
 endforeach()
+# Fast-forward: the same trace, on a stage timed by the winged shoe (Easy 6, where the frames
+# shown are counted too) and one by the potion (Hard 8), both effects timed in milliseconds.
+foreach(_s Easy/Stage06 Hard/Stage08)
+  string(REPLACE "/" "_" _n ${_s})
+  set(_count 0)
+  if(_s STREQUAL "Easy/Stage06")
+    set(_count 1)
+  endif()
+  if(EXISTS ${_stage_src}/${_s}.solution)
+    add_test(NAME stage_fast_forward_${_n}
+      COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2> -DSTAGE=${OLV2_GAME_DIR}/Maps/${_s}.tmq
+        -DSCRIPT=${_stage_src}/${_s}.solution -DWORK=${CMAKE_CURRENT_BINARY_DIR}/fast_forward/${_n}
+        -DCOUNT_SHOWN=${_count} -P ${CMAKE_CURRENT_SOURCE_DIR}/stages/fast_forward.cmake
+      WORKING_DIRECTORY ${OLV2_GAME_DIR})
+    set_tests_properties(stage_fast_forward_${_n} PROPERTIES LABELS stages TIMEOUT 180)
+  endif()
+endforeach()
 file(GLOB _ending CONFIGURE_DEPENDS ${_stage_src}/Ending.txt)
 list(APPEND _stage_texts ${_ending})
 # The ending town, reached with the ending cheat word from a stage: the walk home must reach

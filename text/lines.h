@@ -42,7 +42,9 @@ enum LineId : int32_t {
   LineSightHeading,
   LineSightBoy,
   LineSightGirl,
+  LineSightNotSeen,
   LineLegendHeading,
+  LineHelpNextPage,
   LineBriefingNew,
   LineBriefingStart,
   // The setup's labels under the two children.
