@@ -7,6 +7,7 @@
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
+#include "game/practice.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
@@ -36,7 +37,7 @@ void BandColours(uint8_t* dark, uint8_t* bright) {
   }
 }
 
-constexpr int32_t kBandMaxHeight = 240;
+constexpr int32_t kBandMaxHeight = 480;
 Surface* g_bandDark = nullptr;
 Surface* g_bandLight = nullptr;
 int32_t g_bandColours = -1;  // dark | bright << 8 as last cleared
@@ -115,6 +116,7 @@ void DrawBriefing() {
   const bool known = PlayedStage(&level, &stage);
   const StageBriefing* b = known ? BriefingFor(level, stage) : nullptr;
   std::vector<std::string> top;
+  if (Practice.active) top.push_back(Line(LinePracticeRestart));
   if (MissNote.cause != MissCause::None)
     top.push_back(std::string(Line(LineLastMiss)) + Line(MissCauseLine(MissNote.cause)));
   if (b) {
@@ -222,6 +224,7 @@ void DrawPlayNotes() {
   if (App.scene != ScenePlay) return;
   switch (PlayState.step) {
     case PlayStepReady: DrawBriefing(); break;
+    case PlayStepRunning: DrawPracticeSight(); break;
     case PlayStepMissShown:
     case PlayStepMissFade: DrawMissLine(300); break;
     default: break;

@@ -12,6 +12,7 @@
 #include "game/person.h"
 #include "game/play.h"
 #include "game/play_notes.h"
+#include "game/practice.h"
 #include "game/rules.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
@@ -141,6 +142,7 @@ void ResetPlayStep() {
 void PlayFrame() {
   // A step set from outside the scene since its last frame (a new visit) counts as well.
   ReportStep();
+  if (PracticeLeaving()) return;
   bool present = true;
   switch (PlayState.step) {
     case PlayStepStart:
@@ -178,11 +180,14 @@ void PlayFrame() {
       if (PlatformKeyHeld(vk::Return)) PlayState.step = PlayStepCleared;
       break;
     case PlayStepCleared:
+      NoteStageCleared();
+      if (PracticeCleared()) break;
       App.scene = SceneStageClear;
       ResetPlayStep();
       break;
     case PlayStepMiss:
-      if (Run.lives <= 0) {
+      if (PracticeMiss()) break;
+      if (Run.lives <= 0 && !Practice.active) {
         // The continue offer opens on what Canvas holds. Putting the goal captions back on
         // their way out draws them (after an earlier goal they are still vanishing), so the
         // field picture comes after that and covers them.
@@ -193,7 +198,7 @@ void PlayFrame() {
       } else {
         FieldPicture(0);
         Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
-        Run.lives -= 1;
+        if (!Practice.active) Run.lives -= 1;  // a practice's attempts are free
         PlayState.step = PlayStepMissShown;
       }
       break;
@@ -224,6 +229,7 @@ void PlayFrame() {
 }
 
 void PlayKey(uint32_t key, uint32_t keyData) {
+  if (PracticeKey(key)) return;
   PlayerInput(key, keyData, 1);
   CheatKey(PlatformTypedKey(key, keyData));
   ReportChanges();

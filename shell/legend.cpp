@@ -34,8 +34,9 @@ void EnsureLight() {
 }
 
 void DrawTile(int tile, int x, int y) {
-  if (Tiles0) Tiles0->DrawPart(x, y, DDRect{tile % 5 * 32, tile / 5 * 32, tile % 5 * 32 + 32, tile / 5 * 32 + 32},
-                               Canvas->Handle(), 0);
+  if (Tiles0)
+    Tiles0->DrawPart(x, y, DDRect{tile % 5 * 32, tile / 5 * 32, tile % 5 * 32 + 32, tile / 5 * 32 + 32},
+                     Canvas->Handle(), 0);
 }
 
 Surface* g_picture = nullptr;  // one person's picture, keyed on index 0
@@ -63,7 +64,9 @@ void DrawSightPatch(int x0, int y0, Surface* childSheet, int reach, int side) {
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) DrawTile(r == kChildRow ? 25 : 0, x0 + c * 32, y0 + r * 32);  // pavement, grass
   EnsureLight();
-  const auto light = [&](int c, int r) { g_light->BlendPart(0, 0, Canvas->Handle(), x0 + c * 32, y0 + r * 32, 32, 32); };
+  const auto light = [&](int c, int r) {
+    g_light->BlendPart(0, 0, Canvas->Handle(), x0 + c * 32, y0 + r * 32, 32, 32);
+  };
   for (int i = 0; i < reach; ++i) light(kChildCol + i, kChildRow);
   for (int i = 1; i <= side; ++i) {
     light(kChildCol, kChildRow - i);

@@ -54,11 +54,13 @@ enum LineId : int32_t {
   // Fast-forward, in the help.
   LineFastForward,
   // Practice.
-  LineTitlePractice,
   LinePracticeHeading,
   LinePracticeNone,
   LinePracticeRestart,
   LinePracticeBack,
+  LinePracticeBoy,
+  LinePracticeGirl,
+  LinePracticeHint,  // the title's corner
   kLineCount
 };
 

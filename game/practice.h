@@ -1,0 +1,55 @@
+// Practice: a stage already cleared, picked from the title, played with free restarts. The
+// give-up key restarts the attempt at once and no miss costs a life; a goal or Escape goes
+// back to the title with the run's lives and score as they were, so nothing of a practice
+// reaches the tally, the continue offer or the high scores. The cells the child sees are lit
+// faintly on the field while it runs.
+//
+// Which stages have been cleared is kept per level in the player's file "Cleared.dat" (save
+// folder): the 4 bytes "TVC1", then for Easy, Normal and Hard one 16-bit little-endian mask
+// each, bit n for stage n (1..15). A file of any other size or magic counts as no stage
+// cleared; it is replaced at the next clear.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct PracticeRecord {
+  bool active = false;  // the play scene runs a practice
+  bool leave = false;   // Escape was pressed: back to the title at the next frame
+  int32_t savedLives = 0, savedScore = 0;  // the run's, given back when the practice ends
+};
+extern PracticeRecord Practice;
+
+constexpr int32_t kPracticeLevels = 3, kPracticeStages = 15;
+constexpr size_t kClearedFileSize = 10;
+
+// The file's bytes for these masks, and the masks of a file's bytes (false: not such a file,
+// the masks are left at 0).
+std::vector<uint8_t> FormatCleared(const uint16_t masks[kPracticeLevels]);
+bool ParseCleared(const uint8_t* data, size_t size, uint16_t masks[kPracticeLevels]);
+
+// Whether stage `stage` of `level` has been won in a game (read from the file on first use).
+bool StageCleared(int32_t level, int32_t stage);
+bool AnyStageCleared();
+// Records a won stage; writes the file when the stage is new to it.
+void MarkStageCleared(int32_t level, int32_t stage);
+// The play scene's goal has been confirmed: outside test play the stage counts as cleared.
+void NoteStageCleared();
+// Forgets what was read, so that the next question reads the file again (tests).
+void ForgetClearedStages();
+
+// Starts a practice of `stage` of `level` with `child`: the run's lives and score are kept
+// aside, the play scene is set to load the stage.
+void StartPractice(int32_t level, int32_t stage, int32_t child);
+
+// The play scene's practice steps, each true when it took the frame's step over: a miss
+// (no life lost; giving up restarts at once), the goal's hand-over (back to the title), and
+// leaving on Escape.
+bool PracticeMiss();
+bool PracticeCleared();
+bool PracticeLeaving();
+// The play scene's key: Escape leaves a practice. True when the key was used.
+bool PracticeKey(uint32_t key);
+// The faint marks on the cells the child sees (drawn into Canvas over the field).
+void DrawPracticeSight();
