@@ -15,8 +15,8 @@
 #include <vector>
 
 struct PracticeRecord {
-  bool active = false;  // the play scene runs a practice
-  bool leave = false;   // Escape was pressed: back to the title at the next frame
+  bool active = false;                     // the play scene runs a practice
+  bool leave = false;                      // Escape was pressed: back to the title at the next frame
   int32_t savedLives = 0, savedScore = 0;  // the run's, given back when the practice ends
 };
 extern PracticeRecord Practice;
