@@ -42,8 +42,11 @@ TEST_F(PlayNotesTest, EachCauseOfAMissIsNamedFromTheMissToTheNextReadyScreen) {
     MissCause cause;
     const char* line;  // as shown
   } cases[] = {
-      {"seen", [](StageData& s) { s.persons[1] = {PersonFather, 3, 1, DirLeft}; }, false, MissCause::Seen,
-       "こどもに　パパが　みつかった！"},
+      {"seen",
+       [](StageData& s) {
+         s.persons[1] = {PersonFather, 3, 1, DirLeft};
+       },
+       false, MissCause::Seen, "こどもに　パパが　みつかった！"},
       {"manhole", [](StageData& s) { s.Cell(3, 1).kind = CellManholeOpen; }, false, MissCause::Manhole,
        "こどもが　マンホールに　おちた！"},
       {"river",
@@ -58,8 +61,11 @@ TEST_F(PlayNotesTest, EachCauseOfAMissIsNamedFromTheMissToTheNextReadyScreen) {
          s.Tile(4, 1) = kTileWall;
        },
        false, MissCause::Wall, "こどもが　かべに　ぶつかった！"},
-      {"truck", [](StageData& s) { s.persons.push_back({PersonTruck, 5, 3, DirLeft}); }, false, MissCause::Truck,
-       "トラックに　ひかれた！"},
+      {"truck",
+       [](StageData& s) {
+         s.persons.push_back({PersonTruck, 5, 3, DirLeft});
+       },
+       false, MissCause::Truck, "トラックに　ひかれた！"},
       {"abductor",
        [](StageData& s) {
          s.abductorTime = s.timeLimit;  // out from the start
@@ -67,8 +73,11 @@ TEST_F(PlayNotesTest, EachCauseOfAMissIsNamedFromTheMissToTheNextReadyScreen) {
        },
        false, MissCause::Abductor, "ひとさらいに　つれさられた！"},
       {"time", [](StageData& s) { s.timeLimit = 1; }, false, MissCause::Time, "じかんぎれ！"},
-      {"trigger", [](StageData& s) { s.triggers = {{1, 3, 1}}; }, false, MissCause::Trigger,
-       "こどもが　あぶない　ところに　はいった！"},
+      {"trigger",
+       [](StageData& s) {
+         s.triggers = {{1, 3, 1}};
+       },
+       false, MissCause::Trigger, "こどもが　あぶない　ところに　はいった！"},
       {"giveup", [](StageData&) {}, true, MissCause::GiveUp, "あきらめた"},
   };
   int missFrames = -1;
@@ -233,12 +242,14 @@ TEST(ClearedStages, TheFileHoldsAMaskPerLevelAndAnythingElseCountsAsNone) {
   } bad[] = {
       {"empty", {}},
       {"short", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1)},
-      {"long", [&] {
+      {"long",
+       [&] {
          std::vector<uint8_t> b = bytes;
          b.push_back(0);
          return b;
        }()},
-      {"other magic", [&] {
+      {"other magic",
+       [&] {
          std::vector<uint8_t> b = bytes;
          b[3] = '2';
          return b;
