@@ -197,3 +197,9 @@ void DrawPracticeSight() {
       mark(px, py);
     }
 }
+
+void ReleasePracticeSight() {
+  delete g_mark;
+  g_mark = nullptr;
+  g_markIndex = -1;
+}

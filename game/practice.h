@@ -51,5 +51,7 @@ bool PracticeCleared();
 bool PracticeLeaving();
 // The play scene's key: Escape leaves a practice. True when the key was used.
 bool PracticeKey(uint32_t key);
-// The faint marks on the cells the child sees (drawn into Canvas over the field).
+// The faint marks on the cells the child sees (drawn into Canvas over the field), and the
+// release of their surface (shutdown).
 void DrawPracticeSight();
+void ReleasePracticeSight();

@@ -16,6 +16,7 @@
 #include "game/play.h"
 #include "game/play_notes.h"
 #include "game/playscene.h"
+#include "game/practice.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
@@ -198,6 +199,7 @@ void Shutdown() {
   // 7: the display, after the surfaces of the controls help.
   ControlsHelpRelease();
   ReleasePlayNotes();
+  ReleasePracticeSight();
   ReleaseDisplay();
   // 8: the fatal message, shown on the normal desktop.
   if (App.fatalMessage) PlatformMessageBox(App.fatalMessage);
