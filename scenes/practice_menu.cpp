@@ -99,11 +99,10 @@ void DrawPracticeMenu() {
     DrawGlyphString(Line(LinePracticeBack), 0, Centred(Line(LinePracticeBack)), kBandY + kBandH - 32);
     return;
   }
-  // The level, with the arrows that change it.
+  // The level, and the keys that change it.
   const char* level = kLevelNames[PracticeMenu.level];
-  DrawGlyphString(TX("↑"), 0, Centred(level) - 2 * kCell, kBandY + 52);
   DrawGlyphString(level, 0, Centred(level), kBandY + 52);
-  DrawGlyphString(TX("↓"), 0, Centred(level) + int32_t(std::strlen(level) / 2 + 1) * kCell, kBandY + 52);
+  DrawGlyphString(Line(LinePracticeLevel), 0, kBandX + kBandW - 20 - 9 * kCell, kBandY + 52);
   // The fifteen stages: the number of a cleared one, a dot for the others; the chosen one framed.
   for (int32_t s = 1; s <= kPracticeStages; ++s) {
     const int32_t x = kGridX + (s - 1) % 5 * kGridStepX, y = kGridY + (s - 1) / 5 * kGridStepY;

@@ -54,6 +54,7 @@ const char* const kLines[int32_t(Language::kCount)][kLineCount] = {
         TX("スペース：おとこのこ"),
         TX("スペース：おんなのこ"),
         TX("Ｒ：れんしゅう"),
+        TX("うえ・した：レベル"),
     },
 };
 

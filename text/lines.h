@@ -61,6 +61,7 @@ enum LineId : int32_t {
   LinePracticeBoy,
   LinePracticeGirl,
   LinePracticeHint,  // the title's corner
+  LinePracticeLevel,
   kLineCount
 };
 
