@@ -67,7 +67,8 @@ bool Unescape(const std::string& s, std::string* out) {
 std::string Inconsistency(const Replay& r) {
   for (size_t i = 1; i < r.frameClock.size(); ++i) {
     const int32_t step = int32_t(r.frameClock[i] - r.frameClock[i - 1]);
-    if (step < int32_t(kFrameMs))
+    // 0: a frame run in the same wait as the one before (the game's fast-forward).
+    if (step != 0 && step < int32_t(kFrameMs))
       return "frame " + std::to_string(i + 1) + " comes " + std::to_string(step) + " ms after the one before";
   }
   const uint32_t frames = uint32_t(r.frameClock.size());

@@ -10,9 +10,12 @@
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/clock_lead.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
+#include "game/play_notes.h"
+#include "game/practice.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
@@ -20,6 +23,7 @@
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "scenes/opening.h"
+#include "scenes/playscene.h"
 #include "shell/controls_help.h"
 #include "shell/scenes.h"
 #include "shell/startup.h"
@@ -108,6 +112,45 @@ void DispatchKey(uint32_t key, const KeyData& keyData) {
   if (KeyHandler h = kSceneTable[App.scene].keys) h(key, keyData);
 }
 
+namespace {
+
+constexpr int kFastForwardFactor = 4;
+
+// Fast-forward applies while its key is held in the running town (not paused, no help).
+bool FastForwarding() {
+  return App.scene == ScenePlay && PlayState.step == PlayStepRunning && !PlayState.paused && !ControlsHelpShown() &&
+         PlatformKeyHeld(ActionOf(ActFastForward).gameKey);
+}
+
+// After the frame the tick ran, up to three more frames of play in the same wait, each as
+// the loop would run it at normal speed: the messages that came before it are handled
+// first, it is begun and ended as a frame of its own (so its number, its input and its trace
+// are those of a normal frame) and the game's clock is one frame interval further on. Only
+// the last of them is shown. Stops when play stops running (a goal, a miss, a pause) or a
+// quit message arrives, which is left for the loop. Returns false when it ended the last
+// frame itself (the quit), true when the last frame is still to be ended by the caller.
+bool FastForwardFrames() {
+  for (int i = 1; i < kFastForwardFactor && FastForwarding(); ++i) {
+    PlatformFrameEnd();
+    while (PlatformPeekMessage()) {
+      PlatformMessage msg;
+      if (!PlatformGetMessage(&msg)) continue;
+      if (msg.type == PM_QUIT) {
+        PlatformPostMessage(msg);
+        return false;
+      }
+      WindowProc(msg);
+    }
+    ClockLead += App.frameInterval;
+    PlatformFrameBegin();
+    if (App.scene != ScenePlay || ControlsHelpShown()) return true;
+    PlayFrame();
+  }
+  return true;
+}
+
+}  // namespace
+
 int FrameTick() {
   const uint32_t now = PlatformFrameClock();
   const uint32_t elapsed = now - App.lastTick;
@@ -127,7 +170,9 @@ int FrameTick() {
   } else {
     if (App.scene >= 0 && App.scene < kSceneCount)
       if (SceneHandler h = kSceneTable[App.scene].frame) h();
+    const bool open = FastForwardFrames();
     FlipDisplay();
+    if (!open) return 1;
   }
   PlatformFrameEnd();
   return 1;
@@ -154,6 +199,8 @@ void Shutdown() {
   ReleaseSound();
   // 7: the display, after the surfaces of the controls help.
   ControlsHelpRelease();
+  ReleasePlayNotes();
+  ReleasePracticeSight();
   ReleaseDisplay();
   // 8: the fatal message, shown on the normal desktop.
   if (App.fatalMessage) PlatformMessageBox(App.fatalMessage);

@@ -9,6 +9,12 @@ olv2_test(test_platform ${_platform_sources})
 add_test(NAME olv2_record_replay
          COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2> -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/session.txt
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/record_replay.cmake)
+# A session that fast-forwards the running town replays exactly as well.
+add_test(NAME olv2_record_replay_fast_forward
+         COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2>
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/fast_forward_session.txt -DFRAMES=1800
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-fast-forward-work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/record_replay.cmake)
 
 # A recording of the first format still replays exactly.
 add_test(NAME olv2_replay_first_format
