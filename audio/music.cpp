@@ -1,11 +1,10 @@
 #include "audio/music.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/filesys.h"
 #include "platform/platform.h"
 
 namespace {
@@ -40,8 +39,8 @@ void PlayMusic(int32_t track) {
   const char* file = TrackFile(track);
   std::string full;
   if (file) {
-    char dir[4096] = {};
-    if (getcwd(dir, sizeof dir)) full = std::string(dir) + "\\" + file;
+    const std::string dir = fsys::CurrentFolder();
+    if (!dir.empty()) full = dir + "\\" + file;
   }
   PlatformMusicCommand("close all");
   if (!Options.bgmOn) return;

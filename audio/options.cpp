@@ -1,13 +1,11 @@
 #include "audio/options.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "base/atomic_file.h"
+#include "base/filesys.h"
 #include "base/regular_file.h"
 #include "base/save_folder.h"
 
@@ -35,8 +33,7 @@ void LoadSettings() {
 
 void LoadSettingsOrFirstStart() {
   const std::string path = SavePath(kSettingsFile);
-  struct stat st;
-  if (!path.empty() && (stat(path.c_str(), &st) == 0 || errno != ENOENT)) {
+  if (!path.empty() && fsys::PathKind(path.c_str()) != fsys::Kind::kMissing) {
     LoadSettings();
     return;
   }

@@ -1,12 +1,11 @@
 #include "base/datafile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/filesys.h"
 #include "base/regular_file.h"
 
 void MapDataPath(const char* path, char* out, uint32_t outSize) {
@@ -26,19 +25,9 @@ int DataFile::Open(const char* path, uint32_t disposition, int forReading) {
     fd_ = OpenRegularFile(mapped);
     return fd_ >= 0 ? 1 : 0;
   }
-  // Written files are regular files too; O_NONBLOCK keeps a FIFO from stalling the open.
-  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  if (disposition == CREATE_ALWAYS) flags |= O_CREAT | O_TRUNC;
-  const int fd = ::open(mapped, flags, 0644);
-  if (fd < 0) return 0;
-  struct stat st;
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return 0;
-  }
-  fd_ = fd;
-  return 1;
+  // Written files are regular files too (opened without waiting, as a FIFO would stall).
+  fd_ = fsys::OpenFile(mapped, disposition == CREATE_ALWAYS ? fsys::Access::kWriteTruncate : fsys::Access::kWrite);
+  return fd_ >= 0 ? 1 : 0;
 }
 
 int DataFile::ReadCounted(void* buffer, uint32_t count, uint32_t* got) {
@@ -79,8 +68,8 @@ int DataFile::Write(const void* buffer, uint32_t count) {
 uint32_t DataFile::Seek(int32_t offset, uint32_t origin) {
   if (fd_ < 0 || origin > 2) return 0xFFFFFFFFu;
   static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  off_t r = ::lseek(fd_, offset, whence[origin]);
-  if (r < 0 || r > off_t(0xFFFFFFFEu)) return 0xFFFFFFFFu;
+  const int64_t r = fsys::SeekFile(fd_, offset, whence[origin]);
+  if (r < 0 || r > int64_t(0xFFFFFFFEu)) return 0xFFFFFFFFu;
   return uint32_t(r);
 }
 

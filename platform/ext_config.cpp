@@ -1,7 +1,5 @@
 #include "platform/ext_config.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <sstream>
 
 #include "base/atomic_file.h"
+#include "base/filesys.h"
 #include "base/regular_file.h"
 #include "base/save_folder.h"
 #include "platform/platform.h"
@@ -351,12 +350,11 @@ void PlatformLoadExtConfig() {
   const std::string path = SavePath("Olv2Ext.ini");
   if (!path.empty()) {
     std::string text;
-    struct stat st;
     if (ReadRegularFile(path.c_str(), kExtFileLimit, &text)) {
       std::vector<std::string> messages;
       ParseExtConfig(text, &config, &messages);
       for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
-    } else if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    } else if (fsys::PathKind(path.c_str()) == fsys::Kind::kMissing) {
       // The first use: the defaults, written out for the player to edit.
       if (!WriteExtFile(path, FormatExtConfig(config)))
         std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
