@@ -87,6 +87,10 @@ std::string UserSaveFolder(std::string* why);
 // A monotonic clock in milliseconds that keeps counting while the machine sleeps.
 uint64_t BootMilliseconds();
 
+// A program started without a console (the Windows game from the desktop) writes what it
+// says on stderr to the file at `path` instead (appended); elsewhere nothing changes.
+void LogWithoutConsole(const std::string& path);
+
 // The program's arguments as UTF-8 (Windows hands main() the ANSI code page's text).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 

@@ -194,6 +194,8 @@ uint64_t BootMilliseconds() {
   return uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
 }
 
+void LogWithoutConsole(const std::string&) {}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 }  // namespace fsys

@@ -210,6 +210,17 @@ std::string UserSaveFolder(std::string* why) {
 
 uint64_t BootMilliseconds() { return GetTickCount64(); }
 
+void LogWithoutConsole(const std::string& path) {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (path.empty() || (err && err != INVALID_HANDLE_VALUE && _fileno(stderr) >= 0)) return;
+  // The C runtime refuses to reopen a stream that started without a handle: the stream of
+  // the log takes stderr's place instead (the runtime's FILE is a plain record).
+  std::FILE* log = _wfopen(Wide(path).c_str(), L"a");
+  if (!log) return;
+  setvbuf(log, nullptr, _IONBF, 0);
+  *stderr = *log;
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   int n = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n);

@@ -8,6 +8,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "base/filesys.h"
+#include "base/save_folder.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
@@ -183,6 +184,9 @@ int WinMain(const std::string& commandLine) {
       std::fprintf(stderr, "olv2: cannot move to the game folder %s; looking in the current folder\n", dir.c_str());
     }
   }
+  // Without a console (the Windows game started from the desktop) stderr goes to a log beside
+  // the saves.
+  if (SavingEnabled()) fsys::LogWithoutConsole(SavePath("olv2.log"));
   PlatformLoadExtConfig();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
