@@ -217,19 +217,32 @@ else
   fail "settings after kills (whole=$whole)"; ls -la "$APPDATA_DIR"
 fi
 
-# A game folder with a Japanese name, the script and the frames given as drive-letter paths.
+# The zip unpacked into a folder with a Japanese name: the script and the frames given as
+# drive-letter paths; with the portable marker the game keeps its files in that folder.
 JP="$WORK/ゲーム フォルダ"
 rm -rf "$APPDATA_DIR"  # the first start's settings again (music on, as on Linux)
 mkdir -p "$JP"
-cp -R "$WIN_GAME" "$JP/game"
+zip=$(ls "$WIN"/tarvelo2-*-win64.zip 2>/dev/null | head -n 1)
+if [ -n "$zip" ] && unzip -q "$zip" -d "$JP"; then
+  mv "$JP/Tarvelo2" "$JP/game"
+else
+  fail "no zip in $WIN to unpack (make windows)"
+  cp -R "$WIN_GAME" "$JP/game"
+fi
 cp "$ROOT/assets/stages/Easy/Stage02.solution" "$JP/台本.txt"
+: > "$JP/game/portable"
 (cd "$LINUX_GAME" && ./olv2 --headless --frames 2000 --trace --script "$ROOT/assets/stages/Easy/Stage02.solution" Maps/Easy/Stage02.tmq) > "$WORK/jp-linux.txt" 2>&1 || true
 (cd "$WORK" && "$WINE" "$(winpath "$JP/game/olv2.exe")" --headless --frames 2000 --trace --script "$(winpath "$JP/台本.txt")" \
   --shot "$(winpath "$JP")" --shot-every 500 "$(winpath "$JP/game/Maps/Easy/Stage02.tmq")") 2>&1 | tr -d '\r' > "$WORK/jp-win.txt" || true
 if grep -q goal "$WORK/jp-win.txt" && cmp -s "$WORK/jp-linux.txt" "$WORK/jp-win.txt" && ls "$JP"/frame*.png >/dev/null 2>&1; then
-  ok "a game folder named in Japanese with drive-letter --script and --shot paths"
+  ok "the zip in a folder named in Japanese, with drive-letter --script and --shot paths"
 else
   fail "the Japanese folder"; diff "$WORK/jp-linux.txt" "$WORK/jp-win.txt" | head -n 5
+fi
+if [ -f "$JP/game/Olv2Cfg.ini" ] && [ ! -e "$APPDATA_DIR/Olv2Cfg.ini" ]; then
+  ok "portable: the settings beside the program, none in %APPDATA%"
+else
+  fail "portable mode"; ls "$JP/game" "$APPDATA_DIR" 2>&1 | head
 fi
 
 # The window under Xvfb: the title shows (a screenshot of many colours) after the opening.
