@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+// windows.h first: the other system headers need its types.
+// clang-format off
 #include <windows.h>
 #include <bcrypt.h>
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+// clang-format on
 
 #include <cerrno>
 #include <cstdlib>

@@ -88,8 +88,8 @@ bool OutFile::Create(const std::string& target) {
     if (!RandomTail(tail)) return false;
     const std::string name = dir + "." + base + "." + tail;
     // Created exclusively: never a file that was there.
-    const int fd = _wopen(WidePath(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
+    const int fd =
+        _wopen(WidePath(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd >= 0) {
       fd_ = fd;
       temp_ = name;
