@@ -1,5 +1,5 @@
 # Records a scripted headless session, replays the recording, and requires the same trace
-# and the same last frame. Run with -DOLV2=... -DSCRIPT=... -DWORK=...
+# and the same last frame; a copy with CR LF lines replays the same. Run with -DOLV2=... -DSCRIPT=... -DWORK=...
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${OLV2} --headless --script ${SCRIPT} --frames 700 --record ${WORK}/session.rec --trace
                         --shot ${WORK}/a --shot-every 700
@@ -17,6 +17,17 @@ if(n LESS 40)
 endif()
 if(NOT a STREQUAL b)
   message(FATAL_ERROR "replay differs:\n--- recorded\n${a}\n--- replayed\n${b}")
+endif()
+# The same recording with CR LF line ends (as a text-mode copy on Windows leaves it) replays
+# the same way.
+file(READ ${WORK}/session.rec rec)
+string(REPLACE "\n" "\r\n" rec "${rec}")
+file(WRITE ${WORK}/session-crlf.rec "${rec}")
+execute_process(COMMAND ${OLV2} --headless --replay ${WORK}/session-crlf.rec --trace
+                OUTPUT_FILE ${WORK}/replayed-crlf.txt RESULT_VARIABLE rc3)
+file(READ ${WORK}/replayed-crlf.txt c)
+if(NOT rc3 EQUAL 0 OR NOT a STREQUAL c)
+  message(FATAL_ERROR "the recording with CR LF lines replays differently (${rc3}):\n${c}")
 endif()
 file(SHA256 ${WORK}/a/frame000700.png ha)
 file(SHA256 ${WORK}/b/frame000700.png hb)
