@@ -21,7 +21,8 @@ mkdir -p "$DEPS/src" "$PREFIX"
 say() { echo "win-deps: $*"; }
 have() { [ -f "$DEPS/$1.stamp" ]; }
 
-# The source packages' index: a deb-src twin of every deb entry of the system's sources.
+# The source packages' index: a deb-src twin of each of the system's Debian entries (the
+# archive and its security and update suites; other vendors' entries are left out).
 ensure_sources() {
   if apt-get source --print-uris -qq libpng1.6 >/dev/null 2>&1; then return; fi
   if [ "$(id -u)" != 0 ]; then
@@ -32,25 +33,33 @@ ensure_sources() {
   : > "$list.new"
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] && [ "$f" != "$list" ] || continue
-    awk '/^Types:/ && /deb( |$)/ {keep=1} /^$/ {if (keep) print ""; keep=0; next}
-         keep {sub(/^Types:.*/, "Types: deb-src"); print} END {if (keep) print ""}' "$f" >> "$list.new"
+    awk 'function flush() { if (block != "" && deb && debian) printf "%s\n", block; block = ""; deb = debian = 0 }
+         /^[ \t]*$/ { flush(); next }
+         /^Types:/ { deb = / deb( |$)/; $0 = "Types: deb-src" }
+         /^URIs:/ { debian = /\/debian(-security)?\/?( |$)/ }
+         { block = block $0 "\n" }
+         END { flush() }' "$f" >> "$list.new"
   done
-  [ -f /etc/apt/sources.list ] && sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list > "${list%.sources}.list.new" || true
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's|^deb \(.*/debian\(-security\)\{0,1\}/\{0,1\} .*\)|deb-src \1|p' /etc/apt/sources.list > "${list%.sources}.list"
+    [ -s "${list%.sources}.list" ] || rm -f "${list%.sources}.list"
+  fi
   mv "$list.new" "$list"
-  [ -s "${list%.sources}.list.new" ] && mv "${list%.sources}.list.new" "${list%.sources}.list" || rm -f "${list%.sources}.list.new"
-  apt-get update -q >/dev/null
+  apt-get update -q >/dev/null 2>&1 || true
+  apt-get source --print-uris -qq libpng1.6 >/dev/null 2>&1 ||
+    { echo "win-deps: apt still finds no source packages (see $list)" >&2; exit 1; }
 }
 
 # Unpacks Debian's source package $1 into $DEPS/src and prints the folder.
 fetch() {
   pkg=$1
-  dir=$(ls -d "$DEPS/src/$pkg"-*/ 2>/dev/null | head -n 1 || true)
+  dir=$(ls -d "$DEPS/src/$pkg"-[0-9]*/ 2>/dev/null | head -n 1 || true)
   if [ -z "$dir" ]; then
     (cd "$DEPS/src" && apt-get source -qq "$pkg" >/dev/null 2>&1) || {
       echo "win-deps: apt-get source $pkg failed" >&2
       exit 1
     }
-    dir=$(ls -d "$DEPS/src/$pkg"-*/ | head -n 1)
+    dir=$(ls -d "$DEPS/src/$pkg"-[0-9]*/ | head -n 1)
   fi
   echo "${dir%/}"
 }

@@ -28,8 +28,8 @@ x86_64-w64-mingw32-strip "$OUT"/*.exe "$OUT"/*.dll
 # programs, and the font the data set's glyphs are drawn from.
 one() { [ -f "$2" ] || { echo "win-package: no licence text $2" >&2; exit 1; }; cp "$2" "$OUT/licences/$1"; }
 one SDL2.txt "$(ls "$SRC"/libsdl2-[0-9]*/LICENSE.txt | head -n 1)"
-one SDL2_mixer.txt "$(ls "$SRC"/libsdl2-mixer-*/LICENSE.txt | head -n 1)"
-sed -n '/^This software is available under 2 licenses/,$p' "$(ls "$SRC"/libsdl2-mixer-*/src/codecs/stb_vorbis/stb_vorbis.h | head -n 1)" \
+one SDL2_mixer.txt "$(ls "$SRC"/libsdl2-mixer-[0-9]*/LICENSE.txt | head -n 1)"
+sed -n '/^This software is available under 2 licenses/,$p' "$(ls "$SRC"/libsdl2-mixer-[0-9]*/src/codecs/stb_vorbis/stb_vorbis.h | head -n 1)" \
   > "$OUT/licences/stb_vorbis.txt"
 one libpng.txt "$(ls "$SRC"/libpng1.6-*/LICENSE | head -n 1)"
 one zlib.txt /usr/share/doc/libz-mingw-w64-dev/copyright
