@@ -183,6 +183,19 @@ if grep -q "BGM     = 0" "$APPDATA_DIR/Olv2Cfg.ini" 2>/dev/null && [ -f "$APPDAT
 else
   fail "the settings did not land in %APPDATA%\\Tarvelo2"; ls -la "$APPDATA_DIR" 2>&1 | head
 fi
+# A cleared stage's result: the high scores and the password line land there too, byte for
+# byte as the Linux game writes them.
+cp -R "$LINUX_GAME" "$WORK/linux-game"
+rm -f "$WORK/linux-game/Score.dat" "$WORK/linux-game/Password.txt"
+result=$ROOT/tests/windows/result_session.txt
+(cd "$WORK/linux-game" && ./olv2 --headless --frames 6000 --script "$result") >/dev/null 2>&1 || true
+(cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 6000 --script "$(winpath "$result")") >/dev/null 2>&1 || true
+if [ -s "$WORK/linux-game/Score.dat" ] && cmp -s "$WORK/linux-game/Score.dat" "$APPDATA_DIR/Score.dat" &&
+  cmp -s "$WORK/linux-game/Password.txt" "$APPDATA_DIR/Password.txt"; then
+  ok "a cleared stage's high scores and password line in %APPDATA%\\Tarvelo2, as on Linux"
+else
+  fail "the result of a cleared stage"; ls -la "$APPDATA_DIR" "$WORK/linux-game" | grep -E 'Score|Password'
+fi
 # Killed while it saves again and again (every pass through the options saves): each time the
 # file is whole, a leftover temporary of a killed save goes at the next save, and the game
 # starts again.
