@@ -7,8 +7,9 @@
 #   - every stage solution played headless with a trace identical to Linux (line endings
 #     aside), PNG frames byte-identical on three stages and the opening
 #   - a recording made on Windows replays on Linux, and one made on Linux on Windows
-#   - the player's files: a changed setting lands in %APPDATA%\Tarvelo2, replaces the old
-#     file, survives kills during saving, and the game starts again afterwards
+#   - the player's files: a changed setting and a cleared stage's result land in
+#     %APPDATA%\Tarvelo2, a save killed in its middle leaves the old file whole, and the game
+#     starts again afterwards
 #   - a game folder named in Japanese, with drive-letter paths for --script and --shot
 #   - the windowed game under Xvfb shows the title (a screenshot with many colours)
 # Headless runs go through wine64 with no display; only the window test uses Xvfb.
@@ -196,38 +197,38 @@ if [ -s "$WORK/linux-game/Score.dat" ] && cmp -s "$WORK/linux-game/Score.dat" "$
 else
   fail "the result of a cleared stage"; ls -la "$APPDATA_DIR" "$WORK/linux-game" | grep -E 'Score|Password'
 fi
-# Killed while it saves again and again (every pass through the options saves): each time the
-# file is whole, a leftover temporary of a killed save goes at the next save, and the game
-# starts again.
-loop=$WORK/loop.txt
-{
-  echo "wait scene 1"
+# Killed in the middle of a save: a library preloaded into Wine (tests/windows/slow_sync.c)
+# holds the sync of the settings' temporary, written and not yet in place. While it is held,
+# a second game saves the settings and leaves the held temporary alone; then the first is
+# killed. The file is whole, the killed save's temporary is removed by the next save, and the
+# game starts again.
+held_ok=0
+if cc -shared -fPIC -O2 -o "$WORK/slow_sync.so" "$ROOT/tests/windows/slow_sync.c" -ldl 2>"$WORK/cc.txt"; then
+  before=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")  # BGM = 0 from the case above
+  (cd "$WIN_GAME" && LD_PRELOAD=$WORK/slow_sync.so SLOW_SYNC_MATCH=Olv2Cfg.ini. SLOW_SYNC_MARK=$WORK/held \
+    "$WINE" ./olv2.exe --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 &
   i=0
-  while [ $i -lt 40 ]; do
-    printf '+100 press Down\n+20 press Enter\nwait scene 3\n+40 press Enter\n+10 press Escape\nwait scene 1\n+60 press Up\n'
-    i=$((i + 1))
-  done
-} > "$loop"
-printf 'stale' > "$APPDATA_DIR/Olv2Cfg.ini.AbCdEf"
-whole=1
-for delay in 3 4 5; do
-  (cd "$WIN_GAME" && exec "$WINE" ./olv2.exe --headless --frames 100000 --script "$(winpath "$loop")") >/dev/null 2>&1 &
-  pid=$!
-  sleep "$delay"
-  kill -9 "$pid" 2>/dev/null || true
-  for p in $(pgrep -f 'olv2.exe --headless --frames 100000' || true); do kill -9 "$p" 2>/dev/null || true; done
-  wait "$pid" 2>/dev/null || true
-  sleep 0.3
-  case "$(tr -d '\r\n ' < "$APPDATA_DIR/Olv2Cfg.ini")" in
-    BGM=[01]SE=1GoalSnd=1) ;;
-    *) whole=0; echo "after a kill: $(od -c "$APPDATA_DIR/Olv2Cfg.ini" | head -n 3)" ;;
-  esac
-done
-(cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 1200 --trace --script "$(winpath "$options")") 2>/dev/null | tr -d '\r' > "$WORK/again.txt" || true
-if [ $whole = 1 ] && grep -q "scene 3" "$WORK/again.txt" && [ ! -e "$APPDATA_DIR/Olv2Cfg.ini.AbCdEf" ]; then
-  ok "settings survive kills while saving; the next save clears a leftover; the game starts again"
+  while [ ! -f "$WORK/held" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+  held=$(sed 's|.*/||' "$WORK/held" 2>/dev/null || true)
+  (cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 || true
+  second=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
+  [ -n "$held" ] && [ -f "$APPDATA_DIR/$held" ] && [ "$second" != "$before" ] && held_ok=1
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  wait
+  after_kill=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
+  (cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 1200 --trace --script "$(winpath "$options")") 2>/dev/null |
+    tr -d '\r' > "$WORK/again.txt" || true
+  third=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
+  if [ $held_ok = 1 ] && [ "$after_kill" = "$second" ] && [ ! -e "$APPDATA_DIR/$held" ] && [ "$third" = "$before" ] &&
+    grep -q "scene 3" "$WORK/again.txt"; then
+    ok "killed in the middle of a save: the held temporary ($held) kept from another save, the file whole, the leftover removed by the next save, the game starts again"
+  else
+    fail "killed in the middle of a save (held '$held', ok $held_ok)"; ls -la "$APPDATA_DIR"
+    printf 'before: %s\nsecond: %s\nafter kill: %s\nthird: %s\n' "$before" "$second" "$after_kill" "$third"
+  fi
 else
-  fail "settings after kills (whole=$whole)"; ls -la "$APPDATA_DIR"
+  fail "the sync-holding library does not compile"; cat "$WORK/cc.txt"
 fi
 
 # The zip unpacked into a folder with a Japanese name: the script and the frames given as
