@@ -22,7 +22,7 @@ void (*g_savedHook)() = nullptr;
 // ("C:"), which is there.
 int MakeFolders(const std::string& path) {
   for (size_t at = 1; at < path.size(); ++at) {
-    if (path[at] != '/' || path[at - 1] == ':') continue;
+    if (path[at] != '/' || (at == 2 && path[1] == ':')) continue;
     int err = 0;
     if (!fsys::MakeFolder(path.substr(0, at), &err)) return err;
   }
