@@ -3,9 +3,10 @@
 # private temporary folder.
 file(GLOB TEST_RZP_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/rzp/*.cpp)
 if(WIN32)
-  # Under Wine: the cases that need POSIX file-size and descriptor limits, symbolic links and
-  # a POSIX shell stay with the Linux build (scripts/test-windows.sh runs the tools itself).
-  list(REMOVE_ITEM TEST_RZP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/rzp/rzp_errors_test.cpp
+  # Under Wine: the cases that need POSIX file-size and descriptor limits and symbolic links
+  # (rzp_errors_posix_test.cpp), and the tool's session through a POSIX shell, stay with the
+  # Linux build (scripts/test-windows.sh runs the tools itself).
+  list(REMOVE_ITEM TEST_RZP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/rzp/rzp_errors_posix_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rzp/rzptool_test.cpp)
 endif()
 add_executable(test_rzp ${TEST_RZP_SOURCES})
