@@ -10,6 +10,11 @@ desktop-file-utils appstream dpkg-dev file xvfb xdotool imagemagick x11-utils st
 # `deps.sh web` (make web): the browser build's compiler and its node modules, the music
 # renderer and encoder, and the browser its test drives. Node.js and npm come from Debian
 # only where the machine has none of its own.
+# `deps.sh windows` (make windows, make test-windows): the mingw-w64 cross compiler, zlib built
+# for it, Wine to run the tests, the source-package tools the libraries are built from, and zip.
+if [ "$1" = windows ]; then
+  PKGS="$PKGS g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev zip unzip"
+fi
 if [ "$1" = web ]; then
   PKGS="$PKGS emscripten node-acorn fluidsynth vorbis-tools chromium"
   command -v node >/dev/null || PKGS="$PKGS nodejs"

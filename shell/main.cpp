@@ -1,15 +1,21 @@
 // The program: starts the platform (window or headless) and runs the game.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/app.h"
+#include "base/filesys.h"
 #include "platform/backend.h"
 #include "shell/winmain.h"
 
 int main(int argc, char** argv) {
+  // The arguments as UTF-8 on every system (file names in any script).
+  std::vector<std::string> args = fsys::ProgramArguments(argc, argv);
+  std::vector<char*> argp;
+  for (std::string& a : args) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  argc = int(args.size());
+  argv = argp.data();
   std::vector<std::string> rest;
   // Exit statuses: 0 normal end (and --help, --version), 1 fatal error, 2 usage error, bad
   // script line or inconsistent recording, 3 headless script still waiting at its end.
@@ -22,9 +28,9 @@ int main(int argc, char** argv) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += a;
   }
-  if (!commandLine.empty() && commandLine[0] != '/') {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) commandLine = std::string(cwd) + "/" + commandLine;
+  if (!commandLine.empty() && !fsys::IsAbsolutePath(commandLine)) {
+    const std::string cwd = fsys::CurrentFolder();
+    if (!cwd.empty()) commandLine = cwd + fsys::FolderSeparator() + commandLine;
   }
   std::string error;
   if (!PlatformSessionCommandLine(&commandLine, &error)) {

@@ -1,9 +1,6 @@
 // Program entry, the window's message handling, the frame loop, shutdown and fatal errors.
 #include "shell/winmain.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +8,8 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "base/clock_lead.h"
+#include "base/filesys.h"
+#include "base/save_folder.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
@@ -52,6 +51,7 @@ int16_t g_tracedScene = -1;  // the scene last reported to the trace
 void GetExeDirectory(const char* path, char* directory) {
   if (!path || !directory) return;
   const char* slash = std::strrchr(path, '/');
+  if (const char* own = std::strrchr(path, fsys::FolderSeparator()); own && (!slash || own > slash)) slash = own;
   if (!slash) return;
   std::memcpy(directory, path, size_t(slash - path));
   directory[slash - path] = 0;
@@ -59,8 +59,7 @@ void GetExeDirectory(const char* path, char* directory) {
 
 std::string GameDataFolder(const std::string& programFolder) {
   auto holdsData = [](const std::string& folder) {
-    struct stat st;
-    return stat((folder + "/Dat").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return fsys::PathKind((folder + "/Dat").c_str()) == fsys::Kind::kFolder;
   };
   if (holdsData(programFolder)) return programFolder;
   const std::string installed = programFolder + "/../share/tarvelo2";
@@ -228,10 +227,14 @@ int WinMain(const std::string& commandLine) {
     GetExeDirectory(exe.c_str(), dir.data());
     dir.resize(std::strlen(dir.c_str()));
     if (!dir.empty()) dir = GameDataFolder(dir);
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-      // Ignored: data files are then looked up in the current directory.
+    if (!dir.empty() && !fsys::ChangeFolder(dir)) {
+      // Data files are then looked up in the current directory.
+      std::fprintf(stderr, "olv2: cannot move to the game folder %s; looking in the current folder\n", dir.c_str());
     }
   }
+  // Without a console (the Windows game started from the desktop) stderr goes to a log beside
+  // the saves.
+  if (SavingEnabled()) fsys::LogWithoutConsole(SavePath("olv2.log"));
   PlatformLoadExtConfig();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(640, 480)) FatalError(kMsgNoDisplay);

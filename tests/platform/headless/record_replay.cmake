@@ -1,5 +1,6 @@
 # Records a scripted headless session, replays the recording, and requires the same trace
-# and the same last frame. Run with -DOLV2=... -DSCRIPT=... -DWORK=... [-DFRAMES=N] (700).
+# and the same last frame; a copy with CR LF lines replays the same. Run with -DOLV2=...
+# -DSCRIPT=... -DWORK=... [-DFRAMES=N] (700).
 file(MAKE_DIRECTORY ${WORK})
 if(NOT DEFINED FRAMES)
   set(FRAMES 700)
@@ -20,6 +21,17 @@ if(n LESS 40)
 endif()
 if(NOT a STREQUAL b)
   message(FATAL_ERROR "replay differs:\n--- recorded\n${a}\n--- replayed\n${b}")
+endif()
+# The same recording with CR LF line ends (as a text-mode copy on Windows leaves it) replays
+# the same way.
+file(READ ${WORK}/session.rec rec)
+string(REPLACE "\n" "\r\n" rec "${rec}")
+file(WRITE ${WORK}/session-crlf.rec "${rec}")
+execute_process(COMMAND ${OLV2} --headless --replay ${WORK}/session-crlf.rec --trace
+                OUTPUT_FILE ${WORK}/replayed-crlf.txt RESULT_VARIABLE rc3)
+file(READ ${WORK}/replayed-crlf.txt c)
+if(NOT rc3 EQUAL 0 OR NOT a STREQUAL c)
+  message(FATAL_ERROR "the recording with CR LF lines replays differently (${rc3}):\n${c}")
 endif()
 string(LENGTH "${FRAMES}" _digits)
 math(EXPR _pad "6 - ${_digits}")
