@@ -24,7 +24,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio/sound.h"
@@ -462,8 +461,11 @@ void BenchMusic() {
     PlatformStop();
     return;
   }
+  // The game's switch: the track's MIDI length read, its rendered file opened by the decoder
+  // and started. The reference does the decoder's part alone on the same files.
   const std::string dir = OLV2_GAME_DIR;
   const std::string tracks[2] = {dir + "/Midi/Main.mid", dir + "/Midi/opening.mid"};
+  const std::string rendered[2] = {dir + "/Music/Main.ogg", dir + "/Music/opening.ogg"};
   int i = 0;
   constexpr int kSwitches = 20;
   const Stats ours = Time(
@@ -476,28 +478,20 @@ void BenchMusic() {
       },
       kSwitches, 1e6);
   PlatformMusicCommand("close all");
+  Mix_Music* playing = nullptr;
   const Stats mixer = Time(
       [&] {
-        for (int k = 0; k < 2; ++k)
-          if (Mix_Music* m = Mix_LoadMUS(tracks[i ^= 1].c_str())) Mix_FreeMusic(m);
+        for (int k = 0; k < kSwitches; ++k) {
+          Mix_HaltMusic();
+          if (playing) Mix_FreeMusic(playing);
+          playing = Mix_LoadMUS(rendered[i ^= 1].c_str());
+          if (playing) Mix_PlayMusic(playing, -1);
+        }
       },
-      2, 1e6);
-  g_rows.push_back({"music track switch", "us", ours, mixer, "Mix_LoadMUS of the same track"});
-  // The longest time the audio callback waited for the music lock across 100 switches, one
-  // every 10 ms while the audio thread renders.
-  std::vector<double> waits;
-  for (int r = 0; r < g_runs; ++r) {
-    for (int k = 0; k < 100; ++k) {
-      PlatformMusicCommand("close all");
-      PlatformMusicCommand(("open " + tracks[i ^= 1] + " type sequencer alias BGM").c_str());
-      PlatformMusicCommand("play BGM from 0 notify");
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    waits.push_back(double(SdlMusicLongestLockWaitNs()) / 1000.0);
-  }
-  PlatformMusicCommand("close all");
-  if (SdlMusicLongestLockWaitNs() >= 0)
-    g_rows.push_back({"audio callback's longest lock wait, 100 switches", "us", Summarise(waits), {}, ""});
+      kSwitches, 1e6);
+  Mix_HaltMusic();
+  if (playing) Mix_FreeMusic(playing);
+  g_rows.push_back({"music track switch", "us", ours, mixer, "SDL_mixer: load and play the same Ogg"});
   PlatformSoundShutdown();
   PlatformStop();
 }

@@ -250,6 +250,8 @@ void TraceEvent(const char*) {}
 
 }  // namespace
 
+uint32_t SdlTicks() { return Ticks(); }
+
 const PlatformBackend* SdlBackend() {
   static const PlatformBackend backend = {
       "SDL2",

@@ -38,6 +38,9 @@ void SdlWindowRestore(SDL_Window* window, bool* fullscreen);
 // The window's placement as it is now, kept for the settings.
 void SdlWindowRemember(SDL_Window* window);
 
+// The backend's millisecond clock, the one its frames are timed by (the music's end too).
+uint32_t SdlTicks();
+
 // Volume levels 0..100 (sound.cpp, music.cpp).
 void SdlSoundSetVolume(int level);
 void SdlMusicSetVolume(int level);

@@ -16,7 +16,7 @@
 #include "platform/backend.h"
 #include "platform/midi_length.h"
 #include "platform/music_command.h"
-#include "platform/web/track_clock.h"
+#include "platform/track_clock.h"
 #include "platform/web/web.h"
 
 // clang-format off

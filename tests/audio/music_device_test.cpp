@@ -1,27 +1,34 @@
-// The real music device (FluidSynth into SDL2_mixer) on SDL's "disk" audio driver, which
-// writes the mixed output to a file. It sleeps 2 ms after each 23 ms buffer, so the music
-// runs about ten times faster than real time while the file stays small (a few MB a test).
+// The real music device (the rendered Ogg tracks through SDL2_mixer's decoder) on SDL's
+// "disk" audio driver, which writes the mixed output to a file. It sleeps 2 ms after each
+// 23 ms buffer, so the music runs about ten times faster than real time while the file stays
+// small (a few MB a test). Each fixture track is a MIDI file (its length is the track's) and
+// beside it the rendered file, a tone encoded by the build's Ogg encoder with the loop point
+// the build gives every track.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/midi_length.h"
 #include "platform/platform.h"
 
 namespace {
 
 // A format-0 MIDI file: one note of `noteTicks` at the start, then silence up to `endTicks`
 // (96 ticks a quarter note at 120 bpm: 192 ticks a second).
-std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks, uint8_t program = 0) {
+std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks) {
   std::vector<uint8_t> t;
   auto vlq = [&](uint32_t v) {
     uint8_t b[5];
@@ -31,7 +38,6 @@ std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks, uint8_t program
     while (n) t.push_back(b[--n]);
   };
   vlq(0), t.insert(t.end(), {0xFF, 0x51, 3, 0x07, 0xA1, 0x20});  // 500000 us a quarter
-  vlq(0), t.insert(t.end(), {0xC0, program});
   vlq(0), t.insert(t.end(), {0x90, 60, 110});
   vlq(noteTicks), t.insert(t.end(), {0x80, 60, 0});
   vlq(endTicks - noteTicks), t.insert(t.end(), {0xFF, 0x2F, 0});
@@ -40,6 +46,25 @@ std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks, uint8_t program
   f.insert(f.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
   f.insert(f.end(), t.begin(), t.end());
   return f;
+}
+
+void Put(const std::filesystem::path& p, const void* data, size_t size) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+// A 44.1 kHz mono WAV: a 440 Hz tone for `toneMs`, then silence up to `totalMs`.
+std::vector<uint8_t> Wav(int toneMs, int totalMs) {
+  const uint32_t frames = uint32_t(totalMs) * 441 / 10, tone = uint32_t(toneMs) * 441 / 10;
+  std::vector<uint8_t> w;
+  auto u32 = [&](uint32_t v) { w.insert(w.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+  auto u16 = [&](uint32_t v) { w.insert(w.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  w.insert(w.end(), {'R', 'I', 'F', 'F'}), u32(36 + frames * 2), w.insert(w.end(), {'W', 'A', 'V', 'E'});
+  w.insert(w.end(), {'f', 'm', 't', ' '}), u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
+  w.insert(w.end(), {'d', 'a', 't', 'a'}), u32(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i)
+    u16(uint16_t(int16_t(i < tone ? std::lround(9000.0 * std::sin(2 * M_PI * 440.0 * i / 44100.0)) : 0)));
+  return w;
 }
 
 class MusicDevice : public ::testing::Test {
@@ -66,12 +91,24 @@ class MusicDevice : public ::testing::Test {
     PlatformStop();
     std::filesystem::remove_all(dir);
   }
-  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, uint8_t program = 0) {
-    const std::string p = (dir / name).string();
-    const auto bytes = Midi(noteTicks, endTicks, program);
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return p;
+  // Midi/<name>.mid of `noteTicks` sounding in `endTicks`, and Music/<name>.ogg rendered from
+  // it: the tone for as long as the note, silence to the end and `tailMs` of silence after it
+  // (the release a rendered file has past its loop point).
+  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, int tailMs = 0) {
+    const std::filesystem::path mid = dir / "Midi" / (std::string(name) + ".mid");
+    const auto bytes = Midi(noteTicks, endTicks);
+    Put(mid, bytes.data(), bytes.size());
+    const int64_t lengthMs = MidiFileLengthMs(mid.c_str());
+    const std::filesystem::path wav = dir / (std::string(name) + ".wav");
+    const auto pcm = Wav(int(noteTicks * 1000 / 192), int(lengthMs) + tailMs);
+    Put(wav, pcm.data(), pcm.size());
+    const std::filesystem::path ogg = dir / "Music" / (std::string(name) + ".ogg");
+    std::filesystem::create_directories(ogg.parent_path());
+    const std::string cmd = std::string(OLV2_OGGENC) +
+                            " -Q -q 0 -c LOOPSTART=0 -c LOOPLENGTH=" + std::to_string(lengthMs * 441 / 10) + " -o '" +
+                            ogg.string() + "' '" + wav.string() + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return mid.string();
   }
   void Start(const std::string& path) {
     ASSERT_EQ(PlatformMusicCommand("close all"), 0u);
@@ -121,29 +158,29 @@ class MusicDevice : public ::testing::Test {
 };
 
 TEST_F(MusicDevice, TrackSoundsAndItsNaturalEndIsReportedExactlyOnce) {
-  Start(Track("a.mid", 96, 192));
+  Start(Track("a", 96, 192));
   EXPECT_EQ(Notices(1500), 1);
   EXPECT_GT(Peak(0), 500);
 }
 
 TEST_F(MusicDevice, ReplacedTrackNeverReportsAnEnd) {
-  Start(Track("long.mid", 96, 192 * 600));  // ten minutes
+  Start(Track("long", 96, 192 * 60));  // a minute
   Notices(50);
-  Start(Track("short.mid", 96, 192));
+  Start(Track("short", 96, 192));
   EXPECT_EQ(Notices(1500), 1);  // only the short track's end
   PlatformMusicCommand("close all");
   EXPECT_EQ(Notices(300), 0);
 }
 
 TEST_F(MusicDevice, ClosedTrackReportsNothing) {
-  Start(Track("a.mid", 96, 192));
+  Start(Track("a", 96, 192));
   PlatformMusicCommand("close all");
   EXPECT_EQ(Notices(800), 0);
 }
 
 TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
-  // The note sounds only in the first quarter second of a long track.
-  const std::string p = Track("first.mid", 48, 192 * 600);
+  // The tone sounds only in the first quarter second of a long track.
+  const std::string p = Track("first", 48, 192 * 30);
   Start(p);
   Notices(300);
   PlatformMusicCommand("close all");
@@ -156,28 +193,74 @@ TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
 }
 
 TEST_F(MusicDevice, LoopingTrackRestartsOnItsEnd) {
-  Start(Track("loop.mid", 96, 192));
+  Start(Track("loop", 96, 192));
   EXPECT_GE(Notices(2500, true), 2);
 }
 
 TEST_F(MusicDevice, UnknownCommandsAndMissingFilesFail) {
   EXPECT_NE(PlatformMusicCommand("play BGM"), 0u);
-  EXPECT_NE(PlatformMusicCommand(("open " + (dir / "none.mid").string() + " type sequencer alias BGM").c_str()), 0u);
+  EXPECT_NE(
+      PlatformMusicCommand(("open " + (dir / "Midi" / "none.mid").string() + " type sequencer alias BGM").c_str()), 0u);
   EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
-  EXPECT_EQ(Notices(200), 0);
+  // A MIDI file without its rendered file, and a rendered file that is not Ogg.
+  const std::string unrendered = Track("unrendered", 96, 192);
+  std::filesystem::remove(dir / "Music" / "unrendered.ogg");
+  EXPECT_NE(PlatformMusicCommand(("open " + unrendered + " type sequencer alias BGM").c_str()), 0u);
+  EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
+  const std::string damaged = Track("damaged", 96, 192);
+  std::ofstream(dir / "Music" / "damaged.ogg", std::ios::binary) << "OggS not really";
+  EXPECT_NE(PlatformMusicCommand(("open " + damaged + " type sequencer alias BGM").c_str()), 0u);
+  EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
+  EXPECT_EQ(Notices(300), 0);
+}
+
+// The data set's rendered tracks: one for every MIDI file, which loops at the MIDI length
+// (the moment the end is reported) and lasts at least that long.
+TEST_F(MusicDevice, EveryTrackOfTheDataSetIsRenderedWithItsLoopPoint) {
+  int tracks = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(OLV2_GAME_DIR) / "Midi")) {
+    if (e.path().extension() != ".mid") continue;
+    ++tracks;
+    const std::string name = e.path().stem().string();
+    SCOPED_TRACE(name);
+    const int64_t lengthMs = MidiFileLengthMs(e.path().c_str());
+    ASSERT_GT(lengthMs, 0);
+    const std::filesystem::path ogg = std::filesystem::path(OLV2_GAME_DIR) / "Music" / (name + ".ogg");
+    Mix_Music* m = Mix_LoadMUS(ogg.c_str());
+    ASSERT_NE(m, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicLoopStartTime(m), 0.0);
+    EXPECT_NEAR(Mix_GetMusicLoopLengthTime(m) * 1000.0, double(lengthMs), 0.5);
+    EXPECT_GE(Mix_MusicDuration(m) * 1000.0, double(lengthMs));
+    Mix_FreeMusic(m);
+  }
+  EXPECT_EQ(tracks, 12);
 }
 
 // In real time: the end is reported when the track's length has passed on the frame clock,
-// not when the synthesizer's voices have died away, and a looping track restarts at once.
+// a looping track goes on from its loop point without a pause (not from the end of its
+// rendered file), and a track not played again after its end falls silent.
 class MusicDeviceRealTime : public MusicDevice {
  protected:
   const char* DiskDelay() const override { return nullptr; }
+  int Rate() const {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    return freq;
+  }
+  std::vector<char> Output() const {
+    std::ifstream f(out, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  }
+  static int Sample(const std::vector<char>& b, size_t frame) {
+    return std::abs(int(int16_t(uint16_t(uint8_t(b[frame * 4])) | uint16_t(uint8_t(b[frame * 4 + 1])) << 8)));
+  }
 };
 
 TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
-  // An organ note held through the whole 250 ms track (48 ticks), so that any pause between
-  // two rounds is silence in the output.
-  const std::string p = Track("held.mid", 48, 48, 19);
+  // The tone through the whole 250 ms track (48 ticks), and 100 ms of silence in the rendered
+  // file after it: any pause between two rounds is silence in the output.
+  const std::string p = Track("held", 48, 48, 100);
   const int64_t lengthMs = 250;
   Start(p);
   const auto start = std::chrono::steady_clock::now();
@@ -200,20 +283,24 @@ TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
     EXPECT_LE(ends[i], due + 60) << "round " << i;
   }
   // The longest stretch of silence between the first sound and the last restart.
-  std::ifstream f(out, std::ios::binary);
-  std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const size_t frames = b.size() / 4, last = std::min(frames, size_t(44100 * ends.back() / 1000));
+  const std::vector<char> b = Output();
+  const size_t rate = size_t(Rate()), frames = b.size() / 4, last = std::min(frames, size_t(rate * ends.back() / 1000));
   size_t first = 0, run = 0, longest = 0;
-  auto sample = [&](size_t i) {
-    return std::abs(int(int16_t(uint16_t(uint8_t(b[i * 4])) | uint8_t(b[i * 4 + 1]) << 8)));
-  };
-  while (first < last && sample(first) < 50) ++first;
+  while (first < last && Sample(b, first) < 50) ++first;
   ASSERT_LT(first, last) << "the track made no sound";
   for (size_t i = first; i < last; ++i) {
-    run = sample(i) < 50 ? run + 1 : 0;
+    run = Sample(b, i) < 50 ? run + 1 : 0;
     longest = std::max(longest, run);
   }
-  EXPECT_LT(longest, size_t(44100 / 10)) << "a pause of " << longest * 1000 / 44100 << " ms";
+  EXPECT_LE(longest, rate / 50) << "a pause of " << longest * 1000 / rate << " ms";
+}
+
+TEST_F(MusicDeviceRealTime, TrackNotPlayedAgainFallsSilentAfterItsEnd) {
+  Start(Track("once", 48, 48, 100));
+  EXPECT_EQ(Notices(400), 1);  // not played again
+  const size_t mark = Written();
+  Notices(300);
+  EXPECT_LT(Peak(mark), 50) << "the track went on after its end";
 }
 
 }  // namespace
