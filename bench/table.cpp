@@ -119,7 +119,7 @@ void EndGame() {
 void RunFrame() {
   PlatformMessage m;
   while (PlatformGetMessage(&m))
-    if (m.type != PM_QUIT) WindowProc(m.type, m.wParam, m.lParam);
+    if (m.type != PM_QUIT) WindowProc(m);
   HeadlessAdvanceClock(20);
   FrameTick();
 }
@@ -462,22 +462,24 @@ void BenchMusic() {
     return;
   }
   // The game's switch: the track's MIDI length read, its rendered file opened by the decoder
-  // and started. The reference does the decoder's part alone on the same files.
+  // and started. The reference does the decoder's part alone on the same files. The music
+  // finds its tracks under the data folder, the current directory.
   const std::string dir = OLV2_GAME_DIR;
-  const std::string tracks[2] = {dir + "/Midi/Main.mid", dir + "/Midi/opening.mid"};
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  const char* const names[2] = {"Main", "opening"};
   const std::string rendered[2] = {dir + "/Music/Main.ogg", dir + "/Music/opening.ogg"};
   int i = 0;
   constexpr int kSwitches = 20;
   const Stats ours = Time(
       [&] {
         for (int k = 0; k < kSwitches; ++k) {
-          PlatformMusicCommand("close all");
-          PlatformMusicCommand(("open " + tracks[i ^= 1] + " type sequencer alias BGM").c_str());
-          PlatformMusicCommand("play BGM from 0 notify");
+          PlatformMusicStop();
+          PlatformMusicPlay(names[i ^= 1]);
         }
       },
       kSwitches, 1e6);
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   Mix_Music* playing = nullptr;
   const Stats mixer = Time(
       [&] {
@@ -494,6 +496,7 @@ void BenchMusic() {
   g_rows.push_back({"music track switch", "us", ours, mixer, "SDL_mixer: load and play the same Ogg"});
   PlatformSoundShutdown();
   PlatformStop();
+  std::filesystem::current_path(previous);
 }
 
 // ---- Windowed CPU --------------------------------------------------------------------------

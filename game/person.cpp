@@ -152,7 +152,7 @@ void Person::Update() {
 
   switch (kind_) {
     case PersonChild: ChildThink(); break;
-    case PersonFather: PlayerInput(0, 0, 0); break;
+    case PersonFather: PlayerInput(0, KeyData{}, 0); break;
     case PersonTruck: TruckThink(index_); break;
     case PersonAbductor: AbductorThink(index_); break;
     default: break;

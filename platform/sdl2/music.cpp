@@ -1,20 +1,21 @@
-// The music device of the SDL2 backend: the tracks as rendered at build time (Music/<name>.ogg
-// beside the game's Midi/ folder, made from the MIDI files with the General MIDI soundfont),
-// streamed by SDL2_mixer's own Ogg decoder. Nothing of the synthesizer or the soundfont is
-// needed while the game runs.
+// The music of the SDL2 backend: the tracks as rendered at build time (Music/<track>.ogg under
+// the data folder, made from Midi/<track>.mid with the General MIDI soundfont), streamed by
+// SDL2_mixer's own Ogg decoder. Nothing of a synthesizer or a soundfont is needed while the
+// game runs, and nothing here is particular to one operating system.
 //
 // A track's natural end is its MIDI playing time, counted on the backend's frame clock from
-// the moment it starts (TrackClock, shared with the browser), so that the real device and
-// the headless run report it on the same frame whatever the decoder and the audio device's
+// the moment it starts (TrackClock, shared with the browser), so the real device and the
+// headless run report it on the same frame whatever the decoder and the audio device's
 // buffering do. A track that was stopped or replaced never reports an end.
 //
 // Every rendered file carries its loop point (the LOOPSTART/LOOPLENGTH comments, in samples:
-// the MIDI length), and the decoder jumps there sample-exactly, so a looping track never
-// pauses. A track played with an end notice keeps its rendered tail (the last notes' release)
-// after the notice; a play that comes with the notice (the game's loop) continues the lap the
-// decoder has already begun. The device cannot know beforehand whether that play will come,
-// so every track is started looping; when the notice passed without a play the lap is cut at
-// once, a frame or two into it.
+// the MIDI length) and runs on past it with the last notes' release. The decoder jumps to the
+// loop point sample-exactly when it is told to loop, but it must be told before it gets
+// there, and whether the game restarts a track comes only with the end notice, after the
+// audio device has taken the samples around the end. So every track is started looping: a
+// restart that comes with the notice continues the lap already playing (no gap, no drift), and
+// when none came the track goes on from its release at the place it would have reached, a
+// frame or two of the next lap having sounded.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -23,42 +24,52 @@
 
 #include "platform/backend.h"
 #include "platform/midi_length.h"
-#include "platform/music_command.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/sdl2_ext.h"
 #include "platform/track_clock.h"
 
 namespace {
 
-// How long after the end notice a play may come and still continue the lap already playing;
-// later, the lap is cut. The game answers the notice in the frame that takes it (20 ms).
+// How long after the end notice a restart may come and still continue the lap already
+// playing; later, the release is played instead. The game restarts in the frame that takes
+// the notice (20 ms).
 constexpr uint32_t kLapWaitMs = 30;
 
 struct Music {
   bool open = false;            // the mixer is open: tracks can play
-  Mix_Music* track = nullptr;   // the opened track's decoder, or null
+  Mix_Music* track = nullptr;   // the started track's decoder, or null
   TrackClock clock;             // its end, on the frame clock
   bool lapWaits = false;        // the end was reported while the decoder went on into its next lap
-  uint32_t reportedAt = 0;      // when
+  uint32_t endedAt = 0;         // the clock value of that end
   int volume = MIX_MAX_VOLUME;  // of the music, 0..MIX_MAX_VOLUME
   std::string lastMissing;      // the last rendered file found missing (said once)
 };
 
 Music g_music;
 
-// "<folder>/Midi/<name>.mid" -> "<folder>/Music/<name>.ogg": the rendered file lies in the
-// data set's Music folder beside its Midi folder.
-std::string RenderedFile(const std::string& midi) {
-  const size_t slash = midi.rfind('/');
-  std::string name = slash == std::string::npos ? midi : midi.substr(slash + 1);
-  if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  const std::string dir = slash == std::string::npos ? std::string() : midi.substr(0, slash);
-  const size_t up = dir.rfind('/');
-  const std::string parent = up == std::string::npos ? std::string() : dir.substr(0, up + 1);
-  return parent + "Music/" + name + ".ogg";
+// Music/<track>.ogg under the data folder, or "" for a name that is not a plain file name.
+std::string RenderedFile(const char* track) {
+  const std::string midi = MidiTrackFile(track);
+  return midi.empty() ? std::string() : "Music/" + std::string(track) + ".ogg";
 }
 
-void Stop(Music& m) {
+}  // namespace
+
+// Called once the mixer is open (sound.cpp); the decoder converts to the mixer's rate.
+void SdlMusicOpen(int) {
+  Mix_Init(MIX_INIT_OGG);
+  g_music.open = true;
+  Mix_VolumeMusic(g_music.volume);
+}
+
+void SdlMusicClose() {
+  if (!g_music.open) return;
+  SdlMusicStop();
+  g_music.open = false;
+}
+
+void SdlMusicStop() {
+  Music& m = g_music;
   if (m.track) {
     Mix_HaltMusic();
     Mix_FreeMusic(m.track);
@@ -68,11 +79,13 @@ void Stop(Music& m) {
   m.lapWaits = false;
 }
 
-bool Open(Music& m, const std::string& midi) {
-  Stop(m);
-  const int64_t lengthMs = MidiFileLengthMs(midi.c_str());
-  if (lengthMs < 0) return false;
-  const std::string ogg = RenderedFile(midi);
+bool SdlMusicPlay(const char* track) {
+  SdlMusicStop();
+  Music& m = g_music;
+  if (!m.open) return false;  // no device: silent
+  const int64_t lengthMs = MidiFileLengthMs(MidiTrackFile(track).c_str());
+  const std::string ogg = RenderedFile(track);
+  if (lengthMs < 0 || ogg.empty()) return false;
   m.track = Mix_LoadMUS(ogg.c_str());
   if (!m.track) {
     if (ogg != m.lastMissing) std::fprintf(stderr, "Music %s could not be played: %s\n", ogg.c_str(), Mix_GetError());
@@ -80,47 +93,18 @@ bool Open(Music& m, const std::string& midi) {
     return false;
   }
   m.clock.Open(lengthMs);
-  return true;
+  return SdlMusicRestart();
 }
 
-bool Play(Music& m) {
+bool SdlMusicRestart() {
+  Music& m = g_music;
   const TrackClock::Start start = m.clock.Play(SdlTicks());
   if (start == TrackClock::Start::None || !m.track) return false;
-  if (start == TrackClock::Start::Loop && m.lapWaits && Mix_PlayingMusic()) {
-    m.lapWaits = false;  // the decoder is already in this lap
-    return true;
-  }
+  const bool continues = start == TrackClock::Start::Loop && m.lapWaits && Mix_PlayingMusic();
   m.lapWaits = false;
+  if (continues) return true;  // the decoder is already in this lap
   Mix_VolumeMusic(m.volume);
   return Mix_PlayMusic(m.track, -1) == 0;
-}
-
-}  // namespace
-
-// Called once the mixer is open (sound.cpp).
-void SdlMusicOpen(int) {
-  Mix_Init(MIX_INIT_OGG);
-  g_music.open = true;
-  Mix_VolumeMusic(g_music.volume);
-}
-
-void SdlMusicClose() {
-  if (!g_music.open) return;
-  Stop(g_music);
-  g_music.open = false;
-}
-
-uint32_t SdlMusicCommand(const char* command) {
-  const MusicCommand c = ParseMusicCommand(command);
-  if (c.kind == MusicCommand::Invalid) return 1;
-  Music& m = g_music;
-  if (!m.open) return c.kind == MusicCommand::CloseAll ? 0 : 1;  // no device: silent
-  switch (c.kind) {
-    case MusicCommand::CloseAll: Stop(m); return 0;
-    case MusicCommand::Open: return Open(m, c.path) ? 0 : 1;
-    case MusicCommand::Play: return Play(m) ? 0 : 1;
-    default: return 1;
-  }
 }
 
 // From the message pump, on the main thread.
@@ -128,14 +112,16 @@ void SdlMusicPoll() {
   Music& m = g_music;
   if (!m.open) return;
   const uint32_t now = SdlTicks();
-  if (m.lapWaits && now - m.reportedAt >= kLapWaitMs) {
-    m.lapWaits = false;  // not played again: the track ends here
-    Mix_HaltMusic();
+  if (m.lapWaits && now - m.endedAt >= kLapWaitMs) {
+    // Not restarted: the track ends here, its release going on from where it would be now.
+    m.lapWaits = false;
+    const double at = double(m.clock.LengthMs()) / 1000.0 + double(now - m.endedAt) / 1000.0;
+    if (m.track && Mix_FadeInMusicPos(m.track, 0, 0, at) != 0) Mix_HaltMusic();
   }
   if (m.clock.Poll(now, false).ended) {
     m.lapWaits = true;
-    m.reportedAt = now;
-    PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
+    m.endedAt = now;
+    PlatformMusicEnded();
   }
 }
 

@@ -53,9 +53,11 @@ void Put(const std::filesystem::path& p, const void* data, size_t size) {
   std::ofstream(p, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
 }
 
-// A 44.1 kHz mono WAV: a 440 Hz tone for `toneMs`, then silence up to `totalMs`.
-std::vector<uint8_t> Wav(int toneMs, int totalMs) {
-  const uint32_t frames = uint32_t(totalMs) * 441 / 10, tone = uint32_t(toneMs) * 441 / 10;
+// A 44.1 kHz mono WAV: a 440 Hz tone for `toneMs`, silence up to `endMs`, then `tailMs` of
+// the tone at `tailLevel` (a release).
+std::vector<uint8_t> Wav(int toneMs, int endMs, int tailMs, int tailLevel) {
+  const uint32_t tone = uint32_t(toneMs) * 441 / 10, end = uint32_t(endMs) * 441 / 10;
+  const uint32_t frames = end + uint32_t(tailMs) * 441 / 10;
   std::vector<uint8_t> w;
   auto u32 = [&](uint32_t v) { w.insert(w.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
   auto u16 = [&](uint32_t v) { w.insert(w.end(), {uint8_t(v), uint8_t(v >> 8)}); };
@@ -63,7 +65,10 @@ std::vector<uint8_t> Wav(int toneMs, int totalMs) {
   w.insert(w.end(), {'f', 'm', 't', ' '}), u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
   w.insert(w.end(), {'d', 'a', 't', 'a'}), u32(frames * 2);
   for (uint32_t i = 0; i < frames; ++i)
-    u16(uint16_t(int16_t(i < tone ? std::lround(9000.0 * std::sin(2 * M_PI * 440.0 * i / 44100.0)) : 0)));
+    u16(uint16_t(int16_t(std::lround((i < tone   ? 9000.0
+                                      : i >= end ? tailLevel
+                                                 : 0.0) *
+                                     std::sin(2 * M_PI * 440.0 * i / 44100.0)))));
   return w;
 }
 
@@ -72,8 +77,12 @@ class MusicDevice : public ::testing::Test {
   // The disk driver's pause after each buffer in ms; null: the buffer's own duration (real time).
   virtual const char* DiskDelay() const { return "2"; }
   void SetUp() override {
+    // The tracks are found under the data folder, the current directory: Midi/<name>.mid
+    // and Music/<name>.ogg.
     dir = std::filesystem::temp_directory_path() / ("olv2-music-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "Midi");
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     out = (dir / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     if (DiskDelay()) setenv("SDL_DISKAUDIODELAY", DiskDelay(), 1);
@@ -86,21 +95,22 @@ class MusicDevice : public ::testing::Test {
     ASSERT_EQ(PlatformSoundInit(), 1) << "the disk audio driver did not open";
   }
   void TearDown() override {
-    PlatformMusicCommand("close all");
+    PlatformMusicStop();
     PlatformSoundShutdown();
     PlatformStop();
+    std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
   }
   // Midi/<name>.mid of `noteTicks` sounding in `endTicks`, and Music/<name>.ogg rendered from
-  // it: the tone for as long as the note, silence to the end and `tailMs` of silence after it
-  // (the release a rendered file has past its loop point).
-  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, int tailMs = 0) {
+  // it: the tone for as long as the note, silence to the end and after it `tailMs` of the
+  // tone at `tailLevel` (the release a rendered file has past its loop point).
+  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, int tailMs = 0, int tailLevel = 0) {
     const std::filesystem::path mid = dir / "Midi" / (std::string(name) + ".mid");
     const auto bytes = Midi(noteTicks, endTicks);
     Put(mid, bytes.data(), bytes.size());
     const int64_t lengthMs = MidiFileLengthMs(mid.c_str());
     const std::filesystem::path wav = dir / (std::string(name) + ".wav");
-    const auto pcm = Wav(int(noteTicks * 1000 / 192), int(lengthMs) + tailMs);
+    const auto pcm = Wav(int(noteTicks * 1000 / 192), int(lengthMs), tailMs, tailLevel);
     Put(wav, pcm.data(), pcm.size());
     const std::filesystem::path ogg = dir / "Music" / (std::string(name) + ".ogg");
     std::filesystem::create_directories(ogg.parent_path());
@@ -108,12 +118,11 @@ class MusicDevice : public ::testing::Test {
                             " -Q -q 0 -c LOOPSTART=0 -c LOOPLENGTH=" + std::to_string(lengthMs * 441 / 10) + " -o '" +
                             ogg.string() + "' '" + wav.string() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return mid.string();
+    return name;
   }
-  void Start(const std::string& path) {
-    ASSERT_EQ(PlatformMusicCommand("close all"), 0u);
-    ASSERT_EQ(PlatformMusicCommand(("open " + path + " type sequencer alias BGM").c_str()), 0u);
-    ASSERT_EQ(PlatformMusicCommand("play BGM from 0 notify"), 0u);
+  void Start(const std::string& track) {
+    PlatformMusicStop();
+    ASSERT_TRUE(PlatformMusicPlay(track.c_str()));
   }
   // Pumps messages for `ms` of wall time (the disk driver runs far faster than real time);
   // counts end-of-track notices and, with `loop`, restarts the track on each as the game does.
@@ -123,9 +132,9 @@ class MusicDevice : public ::testing::Test {
     while (std::chrono::steady_clock::now() < until) {
       PlatformMessage m;
       while (PlatformGetMessage(&m))
-        if (m.type == PM_MUSICNOTIFY && m.wParam == 1) {
+        if (m.type == PM_MUSICNOTIFY && m.value == 1) {
           ++n;
-          if (loop) PlatformMusicCommand("play BGM from 0 notify");
+          if (loop) PlatformMusicRestart();
         }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -153,7 +162,7 @@ class MusicDevice : public ::testing::Test {
     const auto n = std::filesystem::file_size(out, ec);
     return ec ? 0 : size_t(n);
   }
-  std::filesystem::path dir;
+  std::filesystem::path dir, previous;
   std::string out;
 };
 
@@ -168,13 +177,13 @@ TEST_F(MusicDevice, ReplacedTrackNeverReportsAnEnd) {
   Notices(50);
   Start(Track("short", 96, 192));
   EXPECT_EQ(Notices(1500), 1);  // only the short track's end
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   EXPECT_EQ(Notices(300), 0);
 }
 
 TEST_F(MusicDevice, ClosedTrackReportsNothing) {
   Start(Track("a", 96, 192));
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   EXPECT_EQ(Notices(800), 0);
 }
 
@@ -183,7 +192,7 @@ TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
   const std::string p = Track("first", 48, 192 * 30);
   Start(p);
   Notices(300);
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   Notices(100);
   const size_t mark = Written();
   EXPECT_LT(Peak(mark - std::min<size_t>(mark, 4096)), 50);  // silence after the close
@@ -197,21 +206,26 @@ TEST_F(MusicDevice, LoopingTrackRestartsOnItsEnd) {
   EXPECT_GE(Notices(2500, true), 2);
 }
 
-TEST_F(MusicDevice, UnknownCommandsAndMissingFilesFail) {
-  EXPECT_NE(PlatformMusicCommand("play BGM"), 0u);
-  EXPECT_NE(
-      PlatformMusicCommand(("open " + (dir / "Midi" / "none.mid").string() + " type sequencer alias BGM").c_str()), 0u);
-  EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
+TEST_F(MusicDevice, MissingTracksAndRestartsOfNothingFail) {
+  EXPECT_FALSE(PlatformMusicRestart());  // nothing started yet
+  EXPECT_FALSE(PlatformMusicPlay("none"));
+  EXPECT_FALSE(PlatformMusicRestart());
+  Track("a", 96, 192);
+  EXPECT_FALSE(PlatformMusicPlay("Midi/a"));  // a name, not a path
+  EXPECT_FALSE(PlatformMusicPlay(""));
+  Start("a");
+  PlatformMusicStop();
+  EXPECT_FALSE(PlatformMusicRestart());  // stopped: nothing to play again
   // A MIDI file without its rendered file, and a rendered file that is not Ogg.
-  const std::string unrendered = Track("unrendered", 96, 192);
+  Track("unrendered", 96, 192);
   std::filesystem::remove(dir / "Music" / "unrendered.ogg");
-  EXPECT_NE(PlatformMusicCommand(("open " + unrendered + " type sequencer alias BGM").c_str()), 0u);
-  EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
-  const std::string damaged = Track("damaged", 96, 192);
+  EXPECT_FALSE(PlatformMusicPlay("unrendered"));
+  EXPECT_FALSE(PlatformMusicRestart());
+  Track("damaged", 96, 192);
   std::ofstream(dir / "Music" / "damaged.ogg", std::ios::binary) << "OggS not really";
-  EXPECT_NE(PlatformMusicCommand(("open " + damaged + " type sequencer alias BGM").c_str()), 0u);
-  EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
-  EXPECT_EQ(Notices(300), 0);
+  EXPECT_FALSE(PlatformMusicPlay("damaged"));
+  EXPECT_FALSE(PlatformMusicRestart());
+  EXPECT_EQ(Notices(400), 0);
 }
 
 // The data set's rendered tracks: one for every MIDI file, which loops at the MIDI length
@@ -268,14 +282,14 @@ TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
   while (ends.size() < 4 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
     PlatformMessage m;
     while (PlatformGetMessage(&m))
-      if (m.type == PM_MUSICNOTIFY && m.wParam == 1) {
+      if (m.type == PM_MUSICNOTIFY && m.value == 1) {
         ends.push_back(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-        PlatformMusicCommand("play BGM from 0 notify");
+        PlatformMusicRestart();
       }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   ASSERT_EQ(ends.size(), 4u);
   for (size_t i = 0; i < ends.size(); ++i) {
     const int64_t due = lengthMs * int64_t(i + 1);
@@ -295,12 +309,22 @@ TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
   EXPECT_LE(longest, rate / 50) << "a pause of " << longest * 1000 / rate << " ms";
 }
 
-TEST_F(MusicDeviceRealTime, TrackNotPlayedAgainFallsSilentAfterItsEnd) {
-  Start(Track("once", 48, 48, 100));
-  EXPECT_EQ(Notices(400), 1);  // not played again
+TEST_F(MusicDeviceRealTime, TrackNotRestartedEndsWithItsRelease) {
+  // The tone for the whole 250 ms track, then a release of 400 ms at a third of its level.
+  Start(Track("once", 48, 48, 400, 3000));
+  EXPECT_EQ(Notices(150), 0);
+  EXPECT_EQ(Notices(190), 1);  // at 250 ms, not restarted
+  // From 90 ms after the end the output is the release, not the next lap's full tone...
+  const size_t from = Written();
+  Notices(200);
+  const int release = Peak(from);
+  EXPECT_GT(release, 500) << "the release did not sound";
+  EXPECT_LT(release, 6000) << "the track went on with its next lap";
+  // ...and once the release is over, silence.
+  Notices(250);
   const size_t mark = Written();
   Notices(300);
-  EXPECT_LT(Peak(mark), 50) << "the track went on after its end";
+  EXPECT_LT(Peak(mark), 50) << "the track went on after its release";
 }
 
 }  // namespace

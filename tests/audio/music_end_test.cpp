@@ -18,7 +18,7 @@ int EndsAfterTenMinutes() {
   HeadlessAdvanceClock(600000);
   int ends = 0;
   PlatformMessage m;
-  while (PlatformPeekMessage() && PlatformGetMessage(&m)) ends += m.type == PM_MUSICNOTIFY && m.wParam == 1;
+  while (PlatformPeekMessage() && PlatformGetMessage(&m)) ends += m.type == PM_MUSICNOTIFY && m.value == 1;
   return ends;
 }
 

@@ -89,14 +89,14 @@ TEST_F(FrameLoop, SceneOutsideTheTableRunsNothingButStillFlips) {
 }
 
 TEST_F(FrameLoop, InactiveAfterFocusLossAndActiveAgain) {
-  WindowProc(PM_ACTIVATEAPP, 0, 0);
+  WindowProc({PM_ACTIVATEAPP, 0});
   EXPECT_EQ(App.active, 0);
-  WindowProc(PM_ACTIVATEAPP, 1, 0);
+  WindowProc({PM_ACTIVATEAPP, 1});
   EXPECT_EQ(App.active, 1);
 }
 
 TEST_F(FrameLoop, CloseRequestDestroysTheWindowAndPostsQuit) {
-  WindowProc(PM_CLOSE, 0, 0);
+  WindowProc({PM_CLOSE});
   EXPECT_EQ(App.hwnd, nullptr);
   PlatformMessage m;
   bool quit = false;

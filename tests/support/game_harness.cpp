@@ -27,7 +27,7 @@ bool DrainForQuit(uint32_t* code) {
   while (PlatformGetMessage(&m))
     if (m.type == PM_QUIT) {
       quit = true;
-      *code = m.wParam;
+      *code = m.value;
     }
   return quit;
 }
@@ -70,7 +70,7 @@ void GameHarness::PumpMessages() {
   PlatformMessage m;
   while (PlatformPeekMessage() && PlatformGetMessage(&m)) {
     if (m.type == PM_QUIT) continue;
-    WindowProc(m.type, m.wParam, m.lParam);
+    WindowProc(m);
   }
 }
 
