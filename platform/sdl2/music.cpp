@@ -14,8 +14,9 @@
 // there, and whether the game restarts a track comes only with the end notice, after the
 // audio device has taken the samples around the end. So every track is started looping: a
 // restart that comes with the notice continues the lap already playing (no gap, no drift), and
-// when none came the track goes on from its release at the place it would have reached, a
-// frame or two of the next lap having sounded.
+// when none came the track goes on from its release at the place it would have reached, at
+// the next pump; the start of the next lap sounds meanwhile (up to a frame and the device's
+// buffer, 20 to 45 ms).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -29,11 +30,6 @@
 #include "platform/track_clock.h"
 
 namespace {
-
-// How long after the end notice a restart may come and still continue the lap already
-// playing; later, the release is played instead. The game restarts in the frame that takes
-// the notice (20 ms).
-constexpr uint32_t kLapWaitMs = 30;
 
 struct Music {
   bool open = false;            // the mixer is open: tracks can play
@@ -112,8 +108,9 @@ void SdlMusicPoll() {
   Music& m = g_music;
   if (!m.open) return;
   const uint32_t now = SdlTicks();
-  if (m.lapWaits && now - m.endedAt >= kLapWaitMs) {
-    // Not restarted: the track ends here, its release going on from where it would be now.
+  if (m.lapWaits) {
+    // The end notice was taken (the pump runs only once the queue is empty) and the track was
+    // not restarted: it ends here, its release going on from where it would be now.
     m.lapWaits = false;
     const double at = double(m.clock.LengthMs()) / 1000.0 + double(now - m.endedAt) / 1000.0;
     if (m.track && Mix_FadeInMusicPos(m.track, 0, 0, at) != 0) Mix_HaltMusic();
