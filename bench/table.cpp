@@ -129,7 +129,7 @@ void RunFrame() {
 void BenchBlit() {
   StartPlatform(true);
   CreateMainWindow();
-  InitDisplay(App.hwnd, 640, 480);
+  InitDisplay(640, 480);
   // A keyed sheet of the real persons' tiles, 32x32 cells copied all over the field.
   Surface sheet("Bmp\\Tiles.rzp", 1, 0), field(640, 480, 0);
   sheet.SetColorKey(0);
@@ -387,7 +387,7 @@ double StartOnce(const std::string& testPlay) {
   const double t0 = CpuNow();
   StartPlatform(true);
   CreateMainWindow();
-  InitDisplay(App.hwnd, 640, 480);
+  InitDisplay(640, 480);
   InitSound();
   StartupLoad();
   EnterTestPlay(testPlay);
@@ -413,7 +413,7 @@ void BenchStartup() {
 void BenchPlayFrame() {
   StartPlatform(true);
   CreateMainWindow();
-  InitDisplay(App.hwnd, 640, 480);
+  InitDisplay(640, 480);
   InitSound();
   StartupLoad();
   EnterTestPlay("Maps\\Hard\\Stage14.tmq");

@@ -54,7 +54,7 @@ void FreePersonAnimations() {
 void LoadPersonAnimations() {
   FreePersonAnimations();
   DataFile f;
-  if (!f.Open("Dat\\PsnAni.dat", OPEN_EXISTING, 1)) return;
+  if (!f.Open("Dat\\PsnAni.dat", DataFileMode::Read)) return;
   int ok = 1;
   uint32_t sets = ReadU32(f, &ok);
   if (!ok) sets = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/storage.h"
 
 struct PlatformConfig {
   bool headless = false;
@@ -46,7 +47,6 @@ struct PlatformWindowService {
 struct PlatformVideoService {
   void (*frameBegin)(uint32_t frameNumber);
   void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-  int (*reset)();  // 1 once after the display device lost its video memory
 };
 
 // Input: moving pending events into the message queue, the keys held now.
@@ -88,6 +88,14 @@ struct PlatformMusicService {
   void (*setVolume)(int level);  // 0..100
 };
 
+// The player's files by name (platform/storage.h): where they live is the backend's choice.
+struct PlatformStorageService {
+  StorageResult (*load)(const char* name, size_t limit, std::string* bytes);
+  bool (*save)(const char* name, const void* data, size_t size);  // atomic; kept once it returns true
+  bool (*available)();
+  std::string (*location)(const char* name);
+};
+
 struct PlatformBackend {
   const char* name;
   PlatformLifecycleService lifecycle;
@@ -97,9 +105,10 @@ struct PlatformBackend {
   PlatformClockService clock;
   PlatformSoundService sound;
   PlatformMusicService music;
+  PlatformStorageService storage;
 };
 
-// True when every slot of every table is filled.
+// True when every slot of every table is filled (a slot added above is added here too).
 constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& l = b.lifecycle;
   const auto& w = b.window;
@@ -108,10 +117,17 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& c = b.clock;
   const auto& s = b.sound;
   const auto& m = b.music;
-  return b.name && l.start && l.stop && w.create && w.destroy && w.messageBox && v.frameBegin && v.present && v.reset &&
-         i.pump && i.keyHeld && i.traceEvent && c.ticks && c.wait && c.set && s.init && s.shutdown && s.create &&
-         s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume && m.play && m.restart && m.stop &&
-         m.setVolume;
+  const auto& f = b.storage;
+  const bool lifecycle = l.start && l.stop;
+  const bool window = w.create && w.destroy && w.messageBox;
+  const bool video = v.frameBegin && v.present;
+  const bool input = i.pump && i.keyHeld && i.traceEvent;
+  const bool clock = c.ticks && c.wait && c.set;
+  const bool sound =
+      s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
+  const bool music = m.play && m.restart && m.stop && m.setVolume;
+  const bool storage = f.load && f.save && f.available && f.location;
+  return b.name && lifecycle && window && video && input && clock && sound && music && storage;
 }
 
 // Backend tables (platform/sdl2, platform/headless; platform/web in the browser build only).

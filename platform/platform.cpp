@@ -13,6 +13,7 @@
 #include "base/sjis.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
+#include "platform/folder_storage.h"
 #include "platform/record.h"
 
 namespace {
@@ -392,8 +393,6 @@ void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, co
   if (g_backend) g_backend->video.present(pixels, pitch, width, height, palette);
 }
 
-int PlatformVideoReset() { return g_backend ? g_backend->video.reset() : 0; }
-
 void PlatformTrace(const char* fmt, ...) {
   char text[512];
   va_list ap;
@@ -453,4 +452,16 @@ bool PlatformMusicPlay(const char* track) { return g_backend && track && g_backe
 bool PlatformMusicRestart() { return g_backend && g_backend->music.restart(); }
 void PlatformMusicStop() {
   if (g_backend) g_backend->music.stop();
+}
+
+// With no backend started (tools, fuzz targets) the files are the save folder's.
+StorageResult StorageLoad(const char* name, size_t limit, std::string* bytes) {
+  return g_backend ? g_backend->storage.load(name, limit, bytes) : SaveFolderLoad(name, limit, bytes);
+}
+bool StorageSave(const char* name, const void* data, size_t size) {
+  return g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size);
+}
+bool StorageAvailable() { return g_backend ? g_backend->storage.available() : SaveFolderAvailable(); }
+std::string StorageLocation(const char* name) {
+  return g_backend ? g_backend->storage.location(name) : SaveFolderLocation(name);
 }

@@ -1,7 +1,8 @@
 // The operating-system facilities the game calls on, as one small interface. No SDL type
 // appears here or above. Three backends implement it: SDL2 (a real window, sound and music),
 // headless (virtual clock, scripted input, frames kept in memory) and the browser's (the web
-// build only). One is chosen once at start (PlatformStartWith, platform/backend.h).
+// build only). One is chosen once at start (PlatformStartWith, platform/backend.h), and
+// fills a table per service. The player's files are read and saved through platform/storage.h.
 #pragma once
 
 #include <cstdint>
@@ -95,9 +96,6 @@ uint32_t PlatformFrameNumber();
 // Shows one finished frame: `pixels` are 8-bit indices, rows top-down, `pitch` bytes apart;
 // `palette` holds 256 entries of red, green, blue, flags.
 void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-// 1 once after the display device lost the contents of its video memory (a renderer reset):
-// the display model then marks its video-memory surfaces lost.
-int PlatformVideoReset();
 
 // ---- Trace -------------------------------------------------------------------------------
 

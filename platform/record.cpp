@@ -196,7 +196,8 @@ bool ReplayOpen(const std::string& path, std::string* error) {
       PlatformMessage m;
       m.type = PM_KEYDOWN;
       std::string extra;
-      ok = bool(ls >> n >> m.key >> m.keyData.letter >> repeat) && repeat <= 1 && !(ls >> extra);
+      ok = bool(ls >> n >> m.key >> m.keyData.letter >> repeat) && repeat <= 1 && !(ls >> extra) &&
+           (m.keyData.letter == 0 || (m.keyData.letter >= 'A' && m.keyData.letter <= 'Z'));
       m.keyData.repeat = repeat != 0;
       if (ok) g_replay.messages.push_back({n, m});
     } else if (tag == "K") {

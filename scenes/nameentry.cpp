@@ -102,7 +102,7 @@ void NameEntryFrame() {
 void NameEntryKey(uint32_t key, const KeyData& keyData) {
   if (NameEntry.step != 2) return;
   // The name is typed: a letter key gives its letter whatever it is bound to.
-  if (keyData.letter) key = keyData.letter;
+  if (keyData.letter >= 'A' && keyData.letter <= 'Z') key = keyData.letter;
   if (key >= 'A' && key <= 'Z') {
     PlaySound(SndDecide);
     if (NameEntry.position < uint32_t(kNameLength))

@@ -34,9 +34,9 @@ int16_t g_tracedScene = -1;  // the scene last reported to the trace
 [[noreturn]] void EndWithFatalMessage(const char* message) {
   App.fatalMessage = message;
   Shutdown();
-  if (App.hwnd) {
+  if (App.windowOpen) {
     PlatformDestroyWindow();
-    App.hwnd = nullptr;
+    App.windowOpen = false;
   }
   PlatformStop();
   std::fflush(nullptr);
@@ -66,9 +66,9 @@ std::string GameDataFolder(const std::string& programFolder) {
 
 // Destroying the window releases everything and ends the message loop with exit code 0.
 void DestroyMainWindow() {
-  if (!App.hwnd) return;
+  if (!App.windowOpen) return;
   PlatformDestroyWindow();
-  App.hwnd = nullptr;
+  App.windowOpen = false;
   Shutdown();
   PlatformPostMessage({PM_QUIT, 0});
 }
@@ -76,7 +76,7 @@ void DestroyMainWindow() {
 int CreateMainWindow() {
   SetFatalHandler(EndWithFatalMessage);
   if (!PlatformCreateWindow("Tarvelo2")) return 0;
-  App.hwnd = &App;
+  App.windowOpen = true;
   return 1;
 }
 
@@ -187,7 +187,7 @@ int WinMain(const std::string& commandLine) {
   }
   PlatformLoadExtConfig();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
-  if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
+  if (!InitDisplay(640, 480)) FatalError(kMsgNoDisplay);
   InitSound();
   StartupLoad();
   EnterTestPlay(commandLine);

@@ -10,6 +10,7 @@
 
 #include "base/regular_file.h"
 #include "platform/backend.h"
+#include "platform/folder_storage.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
@@ -171,8 +172,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   }
 }
 
-int VideoReset() { return 0; }
-
 void TraceEvent(const char* text) { g.script.OnEvent(text, PlatformFrameNumber()); }
 
 // Nothing is heard, but the levels are kept: tests check that the volume keys reach them.
@@ -183,7 +182,7 @@ constexpr PlatformBackend kBackend = {
     .name = "headless",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .video = {.frameBegin = FrameBegin, .present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
     .sound = {.init = HeadlessSoundInit,
@@ -199,6 +198,10 @@ constexpr PlatformBackend kBackend = {
               .restart = HeadlessMusicRestart,
               .stop = HeadlessMusicStop,
               .setVolume = SetMusicVolume},
+    .storage = {.load = SaveFolderLoad,
+                .save = SaveFolderSave,
+                .available = SaveFolderAvailable,
+                .location = SaveFolderLocation},
 };
 static_assert(PlatformBackendFilled(kBackend));
 

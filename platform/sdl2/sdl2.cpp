@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/folder_storage.h"
 #include "platform/keys.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/icon.h"
@@ -24,7 +25,6 @@ struct State {
   SDL_Window* window = nullptr;
   bool videoOpen = false;
   bool fullscreen = false;
-  bool videoReset = false;
 };
 
 State* g = nullptr;
@@ -147,7 +147,7 @@ void Translate(const SDL_Event& e) {
     }
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
-      g->videoReset = true;
+      // Only the renderer's texture is gone: the window is drawn again from the frame kept.
       VideoRedraw(e.type == SDL_RENDER_DEVICE_RESET);
       break;
     default: break;
@@ -199,12 +199,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   if (g && g->videoOpen) VideoPresent(pixels, pitch, width, height, palette);
 }
 
-int VideoReset() {
-  if (!g || !g->videoReset) return 0;
-  g->videoReset = false;
-  return 1;
-}
-
 // Scripted input is the headless backend's: a trace line means nothing here.
 void IgnoreTraceEvent(const char*) {}
 // The real clock cannot be set (only a replay sets one, and a replay runs headless).
@@ -214,7 +208,7 @@ constexpr PlatformBackend kBackend = {
     .name = "SDL2",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .video = {.frameBegin = FrameBegin, .present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = IgnoreTraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = SdlSoundInit,
@@ -227,6 +221,10 @@ constexpr PlatformBackend kBackend = {
               .isPlaying = SdlSoundIsPlaying,
               .setVolume = SdlSoundSetVolume},
     .music = {.play = SdlMusicPlay, .restart = SdlMusicRestart, .stop = SdlMusicStop, .setVolume = SdlMusicSetVolume},
+    .storage = {.load = SaveFolderLoad,
+                .save = SaveFolderSave,
+                .available = SaveFolderAvailable,
+                .location = SaveFolderLocation},
 };
 static_assert(PlatformBackendFilled(kBackend));
 
