@@ -12,15 +12,18 @@
 // the MIDI length) and runs on past it with the last notes' release. The decoder jumps to the
 // loop point sample-exactly when it is told to loop, but it must be told before it gets
 // there, and whether the game restarts a track comes only with the end notice, after the
-// audio device has taken the samples around the end. So every track is started looping: a
-// restart that comes with the notice continues the lap already playing (no gap, no drift), and
-// when none came the track goes on from its release at the place it would have reached, at
-// the next pump; the start of the next lap sounds meanwhile (up to a frame and the device's
-// buffer, 20 to 45 ms).
+// audio device has taken the samples around the end. So a track is started looping until it
+// has once ended without a restart: a restart that comes with the notice continues the lap
+// already playing (no gap, no drift), and when none came the track goes on from its release
+// at the place it would have reached, at the next pump; the start of the next lap sounds
+// meanwhile (up to a frame and the device's buffer, 20 to 45 ms). From then on that track is
+// played once, release and all; should it be restarted after all, it starts again from its
+// first note at the restart and loops again from then on.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "platform/backend.h"
@@ -34,6 +37,9 @@ namespace {
 struct Music {
   bool open = false;            // the mixer is open: tracks can play
   Mix_Music* track = nullptr;   // the started track's decoder, or null
+  std::string name;             // its name
+  bool looping = false;         // the decoder was told to loop
+  std::set<std::string> once;   // tracks that ended without a restart: played once
   TrackClock clock;             // its end, on the frame clock
   bool lapWaits = false;        // the end was reported while the decoder went on into its next lap
   uint32_t endedAt = 0;         // the clock value of that end
@@ -89,6 +95,7 @@ bool SdlMusicPlay(const char* track) {
     return false;
   }
   m.clock.Open(lengthMs);
+  m.name = track;
   return SdlMusicRestart();
 }
 
@@ -96,11 +103,13 @@ bool SdlMusicRestart() {
   Music& m = g_music;
   const TrackClock::Start start = m.clock.Play(SdlTicks());
   if (start == TrackClock::Start::None || !m.track) return false;
-  const bool continues = start == TrackClock::Start::Loop && m.lapWaits && Mix_PlayingMusic();
+  if (start == TrackClock::Start::Loop) m.once.erase(m.name);  // the track loops after all
+  const bool continues = start == TrackClock::Start::Loop && m.lapWaits && m.looping && Mix_PlayingMusic();
   m.lapWaits = false;
   if (continues) return true;  // the decoder is already in this lap
+  m.looping = m.once.count(m.name) == 0;
   Mix_VolumeMusic(m.volume);
-  return Mix_PlayMusic(m.track, -1) == 0;
+  return Mix_PlayMusic(m.track, m.looping ? -1 : 0) == 0;
 }
 
 // From the message pump, on the main thread.
@@ -112,8 +121,10 @@ void SdlMusicPoll() {
     // The end notice was taken (the pump runs only once the queue is empty) and the track was
     // not restarted: it ends here, its release going on from where it would be now.
     m.lapWaits = false;
+    m.once.insert(m.name);
     const double at = double(m.clock.LengthMs()) / 1000.0 + double(now - m.endedAt) / 1000.0;
-    if (m.track && Mix_FadeInMusicPos(m.track, 0, 0, at) != 0) Mix_HaltMusic();
+    if (m.track && m.looping && Mix_FadeInMusicPos(m.track, 0, 0, at) != 0) Mix_HaltMusic();
+    m.looping = false;
   }
   if (m.clock.Poll(now, false).ended) {
     m.lapWaits = true;

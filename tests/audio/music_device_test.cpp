@@ -140,21 +140,18 @@ class MusicDevice : public ::testing::Test {
     }
     return n;
   }
-  // Peak sample magnitude in the output file between byte `from` and its size now (the
-  // audio thread goes on writing while the test reads).
-  int Peak(size_t from) const {
-    const size_t to = Written();
-    if (to <= from) return 0;
+  // Peak sample magnitude in the output file from byte `from` to its size now (the audio
+  // thread goes on writing while the test reads), or to byte `to`.
+  int Peak(size_t from) const { return PeakBetween(from, Written()); }
+  int PeakBetween(size_t from, size_t to) const {
     std::ifstream f(out, std::ios::binary);
     f.seekg(std::streamoff(from));
-    std::vector<char> b(to - from);
+    std::vector<char> b(to > from ? to - from : 0);
     f.read(b.data(), std::streamsize(b.size()));
     b.resize(size_t(f.gcount()));
     int peak = 0;
-    for (size_t i = 0; i + 1 < b.size(); i += 2) {
-      const int v = int16_t(uint16_t(uint8_t(b[i])) | uint16_t(uint8_t(b[i + 1])) << 8);
-      peak = std::max(peak, std::abs(v));
-    }
+    for (size_t i = 0; i + 1 < b.size(); i += 2)
+      peak = std::max(peak, std::abs(int(int16_t(uint16_t(uint8_t(b[i])) | uint16_t(uint8_t(b[i + 1])) << 8))));
     return peak;
   }
   size_t Written() const {
@@ -204,6 +201,14 @@ TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
 TEST_F(MusicDevice, LoopingTrackRestartsOnItsEnd) {
   Start(Track("loop", 96, 192));
   EXPECT_GE(Notices(2500, true), 2);
+  // A track that once ended without a restart (played once since) still loops when the
+  // game restarts it, from its first note.
+  Start(Track("late", 48, 96));  // half a second
+  EXPECT_EQ(Notices(800), 1);
+  Start("late");
+  const size_t mark = Written();
+  EXPECT_GE(Notices(1300, true), 2);
+  EXPECT_GT(Peak(mark), 500);
 }
 
 TEST_F(MusicDevice, MissingTracksAndRestartsOfNothingFail) {
@@ -309,22 +314,34 @@ TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
   EXPECT_LE(longest, rate / 50) << "a pause of " << longest * 1000 / rate << " ms";
 }
 
-TEST_F(MusicDeviceRealTime, TrackNotRestartedEndsWithItsRelease) {
-  // The tone for the whole 250 ms track, then a release of 400 ms at a third of its level.
-  Start(Track("once", 48, 48, 400, 3000));
-  EXPECT_EQ(Notices(150), 0);
-  EXPECT_EQ(Notices(190), 1);  // at 250 ms, not restarted
-  // From 90 ms after the end the output is the release, not the next lap's full tone...
-  const size_t from = Written();
-  Notices(200);
-  const int release = Peak(from);
-  EXPECT_GT(release, 500) << "the release did not sound";
-  EXPECT_LT(release, 6000) << "the track went on with its next lap";
-  // ...and once the release is over, silence.
-  Notices(250);
-  const size_t mark = Written();
-  Notices(300);
-  EXPECT_LT(Peak(mark), 50) << "the track went on after its release";
+TEST_F(MusicDeviceRealTime, TrackNotRestartedEndsWithItsReleaseAndIsThenPlayedOnce) {
+  // The tone for the first quarter of the 250 ms track, silence, then a release of 400 ms at
+  // a third of its level.
+  const std::string track = Track("once", 12, 48, 400, 3000);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Start(track);
+    EXPECT_EQ(Notices(150), 0);
+    EXPECT_EQ(Notices(190), 1);  // at 250 ms, not restarted
+    const size_t end = Written();
+    Notices(90);
+    // From 90 ms after the end the output is the release, not the next lap's full tone...
+    const size_t from = Written();
+    Notices(200);
+    const int release = Peak(from);
+    EXPECT_GT(release, 500) << "the release did not sound";
+    EXPECT_LT(release, 6000) << "the track went on with its next lap";
+    // ...and the second time the next lap's start does not sound even at the end, where the
+    // first time it did until the track was found not restarted.
+    const int atEnd = PeakBetween(end - std::min<size_t>(end, size_t(Rate()) * 4 / 10), from);
+    if (round == 1) {
+      EXPECT_LT(atEnd, 6000) << "the next lap began again";
+    }
+    Notices(250);  // the rest of the release
+    const size_t mark = Written();
+    Notices(200);
+    EXPECT_LT(Peak(mark), 50) << "the track went on after its release";
+  }
 }
 
 }  // namespace
