@@ -226,4 +226,6 @@ static_assert(PlatformBackendFilled(kBackend));
 
 }  // namespace
 
+uint32_t SdlTicks() { return Ticks(); }
+
 const PlatformBackend* SdlBackend() { return &kBackend; }
