@@ -61,6 +61,7 @@ function(olv2_windows_program target)
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${OLV2_DATA_DIR}/Dat ${OLV2_GAME_DIR}/Dat
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${OLV2_DATA_DIR}/Maps ${OLV2_GAME_DIR}/Maps
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${OLV2_DATA_DIR}/Midi ${OLV2_GAME_DIR}/Midi
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${OLV2_DATA_DIR}/Music ${OLV2_GAME_DIR}/Music
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${OLV2_DATA_DIR}/Wav ${OLV2_GAME_DIR}/Wav
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${OLV2_DATA_DIR}/Icons ${OLV2_GAME_DIR}/Icons
     COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}

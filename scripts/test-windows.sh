@@ -27,6 +27,18 @@ if [ "${1:-}" = --stage ]; then  # one stage solution on both systems: --stage O
   frames=${frames:-6000}
   set -- --headless --frames "$frames" --trace
   mkdir -p "$out/$level-$name"
+  # Each run in a game folder of its own (the programs, the data set linked, a portable
+  # marker): the runs go on side by side, and what one saves (the cleared stages, the scores,
+  # the first start's settings) must not change what another one shows.
+  private() {
+    mkdir -p "$2"
+    for f in $3; do cp "$1/$f" "$2/"; done
+    for d in Bmp Dat Icons Maps Midi Music Wav; do ln -s "$1/$d" "$2/$d"; done
+    : > "$2/portable"
+  }
+  private "$LINUX_GAME" "$out/$level-$name/linux-game" "olv2 librzp2.so"
+  private "$WIN_GAME" "$out/$level-$name/win-game" "olv2.exe librzp2.dll SDL2.dll SDL2_mixer.dll"
+  LINUX_GAME=$out/$level-$name/linux-game WIN_GAME=$out/$level-$name/win-game
   if [ -n "$shots" ]; then
     mkdir -p "$out/$level-$name/linux" "$out/$level-$name/win"
     (cd "$LINUX_GAME" && ./olv2 "$@" --shot "$out/$level-$name/linux" --shot-every "$shots" --script "$sol" "$stage") \
@@ -269,11 +281,15 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   rm -f "$APPDATA_DIR/olv2.log"
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
+  # The sound goes to a file through SDL's disk driver: the logo tune, decoded from its Ogg
+  # file by the Windows build's SDL_mixer, must be heard in it.
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(winpath "$WORK/window-audio.raw")" xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
     '$WINE' start /unix '$WIN_GAME/olv2.exe' --verbose; sleep 24; import -window root '$shot'; '$WINESERVER' -k" \
     >/dev/null 2>&1 || true
   colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
   if [ "$colours" -ge 64 ]; then ok "the windowed game under Xvfb: $colours colours on the screen ($shot)"; else fail "the windowed game shows $colours colours"; fi
+  peak=$(od -An -v -t d2 -w2 "$WORK/window-audio.raw" 2>/dev/null | awk '{v = $1 < 0 ? -$1 : $1; if (v > p) p = v} END {print p + 0}')
+  if [ "${peak:-0}" -gt 1000 ]; then ok "the windowed game plays its music (the logo tune from Music/Logo.ogg, peak $peak)"; else fail "the windowed game made no sound (peak ${peak:-none})"; fi
   if grep -q "^video: " "$APPDATA_DIR/olv2.log" 2>/dev/null; then
     ok "without a console stderr goes to %APPDATA%\\Tarvelo2\\olv2.log"
   else

@@ -3,8 +3,8 @@
 #   scripts/win-package.sh [Windows build, default build-win]  -> BUILD/tarvelo2-VERSION-win64.zip
 # The zip holds one folder, Tarvelo2/: olv2.exe, librzp2.dll, the SDL DLLs, rzptool.exe and
 # tmqtool.exe, the data set, README.txt and licences/ with the licence of everything bundled.
-# A folder music/ of the game folder (the rendered Ogg tracks, once the Windows build plays
-# them) goes into the zip as well.
+# The music is the game folder's Music/ (the tracks rendered at build time, played by
+# SDL_mixer's own Ogg decoder, as on Linux).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build-win}
@@ -21,7 +21,7 @@ rm -rf "$STAGE"
 mkdir -p "$STAGE/Tarvelo2/licences"
 OUT=$STAGE/Tarvelo2
 for f in olv2.exe librzp2.dll SDL2.dll SDL2_mixer.dll rzptool.exe tmqtool.exe; do cp "$GAME/$f" "$OUT/"; done
-for d in Bmp Dat Icons Maps Midi Wav music; do [ -d "$GAME/$d" ] && cp -R "$GAME/$d" "$OUT/"; done
+for d in Bmp Dat Icons Maps Midi Music Wav; do cp -R "$GAME/$d" "$OUT/"; done
 x86_64-w64-mingw32-strip "$OUT"/*.exe "$OUT"/*.dll
 
 # The licences of what is bundled: the libraries, the compiler's runtime linked into the
@@ -46,7 +46,6 @@ Running
   Unpack the whole zip anywhere (for example into your Documents folder) and double-click
   olv2.exe in the Tarvelo2 folder. Nothing is installed and nothing else is needed.
   olv2.exe --fullscreen starts in full screen; Alt+Enter switches at any time.
-  This build plays the sound effects but no background music yet.
 
 Keys
   The arrows walk the father; Shift or X turns him on the spot. C, V and B are the three
