@@ -1,43 +1,48 @@
 #include "audio/options.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
-#include "base/atomic_file.h"
-#include "base/regular_file.h"
-#include "base/save_folder.h"
+#include "platform/storage.h"
 
 OptionsRecord Options;
 
 namespace {
 const char* const kSettingsFile = "Olv2Cfg.ini";
 const char* const kFormats[3] = {"BGM     = %d\n", "SE      = %d\n", "GoalSnd = %d\n"};
+// Far more than a settings file holds (three short lines): a larger file is not one, and is
+// not read.
+constexpr size_t kSettingsFileLimit = size_t(1) << 20;
+
+// The three lines in order, each matched as formatted input matches its format (a blank of
+// the format takes any run of white space). A line that does not fit its format leaves that
+// option and the ones after it as they were.
+void ParseSettings(const std::string& text) {
+  uint32_t* fields[3] = {&Options.bgmOn, &Options.seOn, &Options.goalSoundOn};
+  const char* at = text.c_str();
+  for (int i = 0; i < 3; ++i) {
+    char format[32];
+    std::snprintf(format, sizeof format, "%s%%n", kFormats[i]);
+    int value = 0, used = -1;
+    if (std::sscanf(at, format, &value, &used) != 1) break;
+    *fields[i] = uint32_t(value);
+    if (used < 0) break;  // the text ended within the format
+    at += used;
+  }
+}
 }  // namespace
 
 void LoadSettings() {
-  const std::string path = SavePath(kSettingsFile);
-  if (path.empty()) return;
-  FILE* f = OpenRegularStream(path.c_str());
-  if (!f) return;
-  uint32_t* fields[3] = {&Options.bgmOn, &Options.seOn, &Options.goalSoundOn};
-  // A line that does not fit its format leaves that option and the ones after it as they were.
-  for (int i = 0; i < 3; ++i) {
-    int value = 0;
-    if (std::fscanf(f, kFormats[i], &value) != 1) break;
-    *fields[i] = uint32_t(value);
-  }
-  std::fclose(f);
+  std::string text;
+  if (StorageLoad(kSettingsFile, kSettingsFileLimit, &text) == StorageResult::Found) ParseSettings(text);
 }
 
 void LoadSettingsOrFirstStart() {
-  const std::string path = SavePath(kSettingsFile);
-  struct stat st;
-  if (!path.empty() && (stat(path.c_str(), &st) == 0 || errno != ENOENT)) {
-    LoadSettings();
+  std::string text;
+  const StorageResult kept = StorageLoad(kSettingsFile, kSettingsFileLimit, &text);
+  if (kept != StorageResult::Missing) {
+    // A file that stands there but cannot be read is left alone.
+    if (kept == StorageResult::Found) ParseSettings(text);
     return;
   }
   // Nothing kept yet (or nothing can be kept): the first start's settings.
@@ -46,10 +51,8 @@ void LoadSettingsOrFirstStart() {
 }
 
 void SaveSettings() {
-  // Replaced as a whole (base/atomic_file.h), so an interrupted save never leaves a damaged
+  // Replaced as a whole (platform/storage.h), so an interrupted save never leaves a damaged
   // or empty settings file. Lines end with CR LF, as the file has always been kept.
-  const std::string path = SavePath(kSettingsFile);
-  if (path.empty()) return;
   const uint32_t values[3] = {Options.bgmOn, Options.seOn, Options.goalSoundOn};
   std::string text;
   for (int i = 0; i < 3; ++i) {
@@ -61,5 +64,5 @@ void SaveSettings() {
     text.append(line, size_t(n - 1));
     text += "\r\n";
   }
-  if (WriteFileAtomically(path, text.data(), text.size())) SaveWritten();
+  StorageSave(kSettingsFile, text);
 }

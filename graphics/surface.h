@@ -25,9 +25,8 @@ class Surface {
   int32_t Pitch() const { return pitch_; }
   const uint8_t* PixelCopy() const { return pixelCopy_; }
   void Upload();
-  // Copies skip the colour key's pixels when `keyed`; they return the display model's result.
-  int32_t DrawToBack(int32_t x, int32_t y, bool keyed);
-  int32_t DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, bool keyed);
+  VidResult DrawToBack(int32_t x, int32_t y, bool keyed);
+  VidResult DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, bool keyed);
   // Software blends through the colour tables, clipped to the screen: BlendPart mixes the
   // rectangle in (source index 0 transparent), AddPart adds it (every index counts).
   void BlendPart(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
@@ -37,7 +36,6 @@ class Surface {
 
  private:
   void CreateBuffer(bool videoMemory);
-  void RestoreAfterLoss();
   template <bool kBlend>
   void Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
                int32_t height);
@@ -51,5 +49,5 @@ class Surface {
   int32_t height_ = 0;
 };
 
-int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed);
-int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed);
+VidResult BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed);
+VidResult BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, bool keyed);

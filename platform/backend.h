@@ -1,7 +1,7 @@
 // What a backend provides behind platform.h. The shared parts (the message queue, the
 // option parsing, the frame counter and the trace) live in platform/platform.cpp; each
-// backend fills one of these tables. Outside platform/ only the program's entry
-// (shell/main.cpp) and the tests include this header, to start a backend.
+// backend fills one PlatformBackend, a table per service. Outside platform/ only the
+// program's entry (shell/main.cpp) and the tests include this header, to start a backend.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/storage.h"
 
 struct PlatformConfig {
   bool headless = false;
@@ -24,41 +25,110 @@ struct PlatformConfig {
   bool infoOnly = false;  // --help or --version was answered: nothing starts, the program ends with 0
 };
 
-// What only some backends have (null entries are skipped).
-struct PlatformBackendExtras {
-  void (*setVolume)(int music, int effects);  // levels 0..100
+// A backend is a set of service tables, each filled by name (designated initialisers) in the
+// backend's own file. Every slot is filled: a backend without a facility fills the slot with a
+// function that does nothing on purpose and says so in its name (FixedClock, IgnoreTraceEvent).
+// PlatformBackendFilled checks that in each backend (a static_assert) and at start.
+
+// Starting and ending the backend.
+struct PlatformLifecycleService {
+  int (*start)(const PlatformConfig& config);  // 1 on success
+  void (*stop)();
+};
+
+// The one window, and the message box shown on a fatal error.
+struct PlatformWindowService {
+  int (*create)(const char* title);
+  void (*destroy)();
+  void (*messageBox)(const char* utf8Text);
+};
+
+// Showing frames.
+struct PlatformVideoService {
+  void (*frameBegin)(uint32_t frameNumber);
+  void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
+};
+
+// Input: moving pending events into the message queue, the keys held now.
+struct PlatformInputService {
+  void (*pump)();  // moves pending input (and the music's end notices) into the message queue
+  int (*keyHeld)(int vkey);
+  void (*traceEvent)(const char* text);  // a trace line was emitted (scripted input may wait on it)
+};
+
+// The millisecond clock, and waiting on it.
+struct PlatformClockService {
+  uint32_t (*ticks)();
+  void (*wait)(uint32_t timeoutMs);  // sleeps until input or the timeout
+  // Sets the clock to a recorded reading, so that a replay's readings also drive the
+  // backend's own timing (the headless sounds and music); a real clock ignores it.
+  void (*set)(uint32_t ms);
+};
+
+// Sound effects (platform/<backend>/sound.cpp).
+struct PlatformSoundService {
+  int (*init)();
+  void (*shutdown)();
+  PlatformSound* (*create)(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+  void (*release)(PlatformSound* sound);
+  void (*play)(PlatformSound* sound);
+  void (*stop)(PlatformSound* sound);
+  void (*rewind)(PlatformSound* sound);
+  int (*isPlaying)(PlatformSound* sound);
+  void (*setVolume)(int level);  // 0..100 for every effect
+};
+
+// Music by track name (platform.h; platform/<backend>/music.cpp): the backend chooses the
+// file it plays under the data folder, and reports a track's natural end with
+// PlatformMusicEnded.
+struct PlatformMusicService {
+  bool (*play)(const char* track);
+  bool (*restart)();
+  void (*stop)();
+  void (*setVolume)(int level);  // 0..100
+};
+
+// The player's files by name (platform/storage.h): where they live is the backend's choice.
+struct PlatformStorageService {
+  StorageResult (*load)(const char* name, size_t limit, std::string* bytes);
+  bool (*save)(const char* name, const void* data, size_t size);  // atomic; kept once it returns true
+  bool (*available)();
+  std::string (*location)(const char* name);
 };
 
 struct PlatformBackend {
   const char* name;
-  int (*start)(const PlatformConfig& config);  // 1 on success
-  void (*stop)();
-  int (*createWindow)(const char* title);
-  void (*destroyWindow)();
-  void (*pump)();                    // moves pending input into the message queue
-  void (*wait)(uint32_t timeoutMs);  // sleeps until input or the timeout
-  int (*keyHeld)(int vkey);
-  void (*messageBox)(const char* utf8Text);
-  uint32_t (*ticks)();
-  void (*frameBegin)(uint32_t frameNumber);
-  void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-  int (*videoReset)();
-  void (*traceEvent)(const char* text);  // a trace line was emitted (scripts may wait on it)
-  // Sound and music (platform/<backend>/sound.cpp, music.cpp).
-  int (*soundInit)();
-  void (*soundShutdown)();
-  PlatformSound* (*soundCreate)(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
-  void (*soundRelease)(PlatformSound* sound);
-  void (*soundPlay)(PlatformSound* sound);
-  void (*soundStop)(PlatformSound* sound);
-  void (*soundRewind)(PlatformSound* sound);
-  int (*soundIsPlaying)(PlatformSound* sound);
-  uint32_t (*musicCommand)(const char* command);
-  // Headless only (null elsewhere): sets the virtual clock, so that a replay's clock readings
-  // also drive the silent sounds and music.
-  void (*setClock)(uint32_t ms);
-  const PlatformBackendExtras* extras = nullptr;
+  PlatformLifecycleService lifecycle;
+  PlatformWindowService window;
+  PlatformVideoService video;
+  PlatformInputService input;
+  PlatformClockService clock;
+  PlatformSoundService sound;
+  PlatformMusicService music;
+  PlatformStorageService storage;
 };
+
+// True when every slot of every table is filled (a slot added above is added here too).
+constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
+  const auto& l = b.lifecycle;
+  const auto& w = b.window;
+  const auto& v = b.video;
+  const auto& i = b.input;
+  const auto& c = b.clock;
+  const auto& s = b.sound;
+  const auto& m = b.music;
+  const auto& f = b.storage;
+  const bool lifecycle = l.start && l.stop;
+  const bool window = w.create && w.destroy && w.messageBox;
+  const bool video = v.frameBegin && v.present;
+  const bool input = i.pump && i.keyHeld && i.traceEvent;
+  const bool clock = c.ticks && c.wait && c.set;
+  const bool sound =
+      s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
+  const bool music = m.play && m.restart && m.stop && m.setVolume;
+  const bool storage = f.load && f.save && f.available && f.location;
+  return b.name && lifecycle && window && video && input && clock && sound && music && storage;
+}
 
 // Backend tables (platform/sdl2, platform/headless; platform/web in the browser build only).
 const PlatformBackend* SdlBackend();
@@ -84,7 +154,18 @@ bool PlatformSessionCommandLine(std::string* commandLine, std::string* error);
 int PlatformExitStatus();
 void PlatformSetExitStatus(int status);
 
-// Queue access for the backends.
+// What the backends tell the platform layer, in the order it happened. A key press names the
+// physical key or button: its virtual-key code (platform/keys.h names them all) or kPadBase +
+// a pad button; the platform layer turns it into the key the game expects (the player's
+// bindings, the volume keys).
+void PlatformKeyPressed(int code, bool repeat);
+void PlatformPadRemoved();
+void PlatformWindowActive(bool active);
+void PlatformCloseRequested();
+void PlatformWindowCreated();
+// The track started last reached its natural end (queued as PM_MUSICNOTIFY).
+void PlatformMusicEnded();
+// Any other message, queued as it is (tests).
 void PlatformQueuePush(const PlatformMessage& msg);
 const PlatformConfig& PlatformGetConfig();
 

@@ -1,7 +1,5 @@
 #include "platform/ext_config.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,20 +8,15 @@
 #include <map>
 #include <sstream>
 
-#include "base/atomic_file.h"
-#include "base/regular_file.h"
-#include "base/save_folder.h"
 #include "platform/platform.h"
+#include "platform/storage.h"
 #include "platform/vk.h"
 
 namespace {
 
 // More than any settings file of ours could hold: a larger file is not one.
 constexpr size_t kExtFileLimit = size_t(1) << 20;
-
-const char* const kPadNames[kPadButtonCount] = {"PadA",  "PadB",    "PadX",    "PadY",     "PadLB",
-                                                "PadRB", "PadLT",   "PadRT",   "PadStart", "PadBack",
-                                                "PadUp", "PadDown", "PadLeft", "PadRight"};
+const char* const kExtFile = "Olv2Ext.ini";
 
 const ActionInfo kActions[kActionCount] = {
     {"Up", vk::Up, {vk::Up}},
@@ -48,16 +41,6 @@ const ActionInfo kActions[kActionCount] = {
 // The buttons' actions when [pad] says nothing.
 constexpr int kDefaultPad[kPadButtonCount] = {ActConfirm, ActBack,  ActSlot1, ActSlot2, ActTurn, ActSlot3, ActGiveUp,
                                               ActUse,     ActPause, ActHelp,  ActUp,    ActDown, ActLeft,  ActRight};
-
-// Named keys; letters are their own names, F1..F12 and decimal codes are read apart.
-const std::pair<const char*, int> kKeyNames[] = {
-    {"Enter", vk::Return},   {"Escape", vk::Escape},  {"Left", vk::Left},     {"Right", vk::Right},
-    {"Up", vk::Up},          {"Down", vk::Down},      {"Shift", vk::Shift},   {"Space", vk::Space},
-    {"Pause", vk::Pause},    {"Backspace", vk::Back}, {"Tab", vk::Tab},       {"Ctrl", vk::Control},
-    {"Alt", vk::Menu},       {"PageUp", vk::Prior},   {"PageDown", vk::Next}, {"Home", vk::Home},
-    {"End", vk::End},        {"Insert", vk::Insert},  {"Delete", vk::Delete}, {"Minus", kVkVolumeDown},
-    {"Equals", kVkVolumeUp}, {"Return", vk::Return},  {"Esc", vk::Escape},
-};
 
 std::string Lower(const std::string& s) {
   std::string out;
@@ -95,34 +78,6 @@ int ActionFromName(const std::string& name) {
   for (int i = 0; i < kActionCount; ++i)
     if (Lower(name) == Lower(kActions[i].name)) return i;
   return -1;
-}
-
-int InputCodeFromName(const std::string& name) {
-  const std::string lower = Lower(name);
-  for (const auto& [n, code] : kKeyNames)
-    if (lower == Lower(n)) return code;
-  for (int i = 0; i < kPadButtonCount; ++i)
-    if (lower == Lower(kPadNames[i])) return kPadBase + i;
-  if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
-    return std::toupper(static_cast<unsigned char>(name[0]));
-  int n = 0;
-  if (lower.size() >= 2 && lower[0] == 'f' && std::isdigit(static_cast<unsigned char>(lower[1])) &&
-      ParseInt(lower.substr(1), 1, 12, &n))
-    return vk::F1 + n - 1;
-  if (!name.empty() && name.size() < 4 &&
-      std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-      ParseInt(name, 1, 255, &n))
-    return n;
-  return -1;
-}
-
-std::string InputCodeName(int code) {
-  if (code >= kPadBase && code < kInputCodeCount) return kPadNames[code - kPadBase];
-  for (const auto& [n, c] : kKeyNames)
-    if (c == code) return n;
-  if (code >= 'A' && code <= 'Z') return std::string(1, char(code));
-  if (code >= vk::F1 && code < vk::F1 + 12) return "F" + std::to_string(code - vk::F1 + 1);
-  return std::to_string(code);
 }
 
 ExtConfig::ExtConfig() {
@@ -241,7 +196,7 @@ std::string FormatExtConfig(const ExtConfig& c) {
   }
   out << "\n# Gamepad buttons: PadA = Confirm, or None\n[pad]\n";
   for (int b = 0; b < kPadButtonCount; ++b)
-    out << kPadNames[b] << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
+    out << PadButtonName(b) << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
   out << "\n# 0 to 100; minus and equals (or pad Start + LB / RB) change the master level\n[volume]\n"
       << "master = " << c.master << "\nmusic = " << c.music << "\neffects = " << c.effects << "\n";
   out << "\n# The window as it was left (kept by the game)\n[window]\n";
@@ -328,14 +283,6 @@ void ApplyVolume() {
   PlatformApplyVolume(c.music * c.master / 100, c.effects * c.master / 100);
 }
 
-// Replaced whole through the savers' own writer (an unpredictable temporary created
-// exclusively, synced, renamed over the file), then reported like every save.
-bool WriteExtFile(const std::string& path, const std::string& text) {
-  if (!WriteFileAtomically(path, text.data(), text.size())) return false;
-  SaveWritten();
-  return true;
-}
-
 }  // namespace
 
 void PlatformUseExtConfig(const ExtConfig& config) {
@@ -348,22 +295,25 @@ void PlatformUseExtConfig(const ExtConfig& config) {
 
 void PlatformLoadExtConfig() {
   ExtConfig config;
-  const std::string path = SavePath("Olv2Ext.ini");
-  if (!path.empty()) {
+  if (StorageAvailable()) {
     std::string text;
-    struct stat st;
-    if (ReadRegularFile(path.c_str(), kExtFileLimit, &text)) {
-      std::vector<std::string> messages;
-      ParseExtConfig(text, &config, &messages);
-      for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
-    } else if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-      // The first use: the defaults, written out for the player to edit.
-      if (!WriteExtFile(path, FormatExtConfig(config)))
-        std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
-    } else {
-      // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
-      // file is left as it is.
-      std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", path.c_str());
+    switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
+      case StorageResult::Found: {
+        std::vector<std::string> messages;
+        ParseExtConfig(text, &config, &messages);
+        for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
+        break;
+      }
+      case StorageResult::Missing:
+        // The first use: the defaults, written out for the player to edit.
+        if (!StorageSave(kExtFile, FormatExtConfig(config)))
+          std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
+        break;
+      default:
+        // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
+        // file is left as it is.
+        std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", StorageLocation(kExtFile).c_str());
+        break;
     }
   }
   PlatformUseExtConfig(config);
@@ -374,10 +324,9 @@ const ExtConfig& PlatformExtConfig() { return g_config; }
 void PlatformSaveExtConfig() {
   if (!g_dirty) return;
   g_dirty = false;
-  const std::string path = SavePath("Olv2Ext.ini");
-  if (path.empty()) return;
+  if (!StorageAvailable()) return;
   std::string text;
-  if (!ReadRegularFile(path.c_str(), kExtFileLimit, &text)) text.clear();
+  if (StorageLoad(kExtFile, kExtFileLimit, &text) != StorageResult::Found) text.clear();
   std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
   if (g_config.hasWindow) {
     changes.push_back({"window", "x", std::to_string(g_config.x)});
@@ -386,8 +335,8 @@ void PlatformSaveExtConfig() {
     changes.push_back({"window", "height", std::to_string(g_config.height)});
     changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
   }
-  if (!WriteExtFile(path, UpdateExtText(text, changes)))
-    std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
+  if (!StorageSave(kExtFile, UpdateExtText(text, changes)))
+    std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
 }
 
 int PlatformMapInput(int code) { return code >= 0 && code < kInputCodeCount ? g_map[code] : 0; }

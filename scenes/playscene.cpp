@@ -221,9 +221,10 @@ void PlayFrame() {
   if (present && Canvas) Canvas->DrawToBack(0, 0, false);
 }
 
-void PlayKey(uint32_t key, uint32_t keyData) {
+void PlayKey(uint32_t key, const KeyData& keyData) {
   PlayerInput(key, keyData, true);
-  if (CheatKey(PlatformTypedKey(key, keyData)) == kCheatWordEnding) {
+  // The secret words are typed: a letter key counts as its letter whatever it is bound to.
+  if (CheatKey(keyData.letter ? keyData.letter : key) == kCheatWordEnding) {
     FreeStage();
     ResetPlayStep();
     App.scene = SceneEnding;

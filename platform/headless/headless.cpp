@@ -10,9 +10,10 @@
 
 #include "base/regular_file.h"
 #include "platform/backend.h"
-#include "platform/ext_config.h"
+#include "platform/folder_storage.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "platform/vk.h"
 
@@ -33,7 +34,8 @@ struct State {
   // model keeps it unchanged until it calls TakeShownFrame.
   const uint8_t* shown = nullptr;
   int shownPitch = 0;
-  bool told = false;  // the display model calls TakeShownFrame (between Start and Stop)
+  bool told = false;            // the display model calls TakeShownFrame (between Start and Stop)
+  HeadlessVolumeLevels volume;  // the levels the platform layer set, for tests
 };
 
 State g;
@@ -52,7 +54,7 @@ void TakeShownFrame() {
   g.shown = nullptr;
 }
 
-void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
+void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
 int Start(const PlatformConfig& config) {
   g = State{};
@@ -94,8 +96,8 @@ void Stop() {
 int CreateWindow(const char*) {
   g.window = true;
   if (g.config.replay.empty()) {  // a replay delivers the recorded messages instead
-    PlatformQueuePush({PM_CREATE, 0, 0});
-    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+    PlatformWindowCreated();
+    PlatformWindowActive(true);
   }
   return 1;
 }
@@ -132,7 +134,7 @@ void Pump() {
       std::fprintf(stderr, "script line %d: still waiting for '%s' after %u frames\n", w->line, w->text.c_str(), done);
       PlatformSetExitStatus(3);
     }
-    PlatformQueuePush({PM_CLOSE, 0, 0});
+    PlatformCloseRequested();
   }
 }
 
@@ -170,41 +172,42 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   }
 }
 
-int VideoReset() { return 0; }
-
 void TraceEvent(const char* text) { g.script.OnEvent(text, PlatformFrameNumber()); }
+
+// Nothing is heard, but the levels are kept: tests check that the volume keys reach them.
+void SetMusicVolume(int level) { g.volume.music = level; }
+void SetEffectsVolume(int level) { g.volume.effects = level; }
+
+constexpr PlatformBackend kBackend = {
+    .name = "headless",
+    .lifecycle = {.start = Start, .stop = Stop},
+    .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
+    .video = {.frameBegin = FrameBegin, .present = Present},
+    .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
+    .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
+    .sound = {.init = HeadlessSoundInit,
+              .shutdown = HeadlessSoundShutdown,
+              .create = HeadlessSoundCreate,
+              .release = HeadlessSoundRelease,
+              .play = HeadlessSoundPlay,
+              .stop = HeadlessSoundStop,
+              .rewind = HeadlessSoundRewind,
+              .isPlaying = HeadlessSoundIsPlaying,
+              .setVolume = SetEffectsVolume},
+    .music = {.play = HeadlessMusicPlay,
+              .restart = HeadlessMusicRestart,
+              .stop = HeadlessMusicStop,
+              .setVolume = SetMusicVolume},
+    .storage = {.load = SaveFolderLoad,
+                .save = SaveFolderSave,
+                .available = SaveFolderAvailable,
+                .location = SaveFolderLocation},
+};
+static_assert(PlatformBackendFilled(kBackend));
 
 }  // namespace
 
-const PlatformBackend* HeadlessBackend() {
-  static const PlatformBackend backend = {
-      "headless",
-      Start,
-      Stop,
-      CreateWindow,
-      DestroyWindow,
-      Pump,
-      Wait,
-      KeyHeld,
-      MessageBox,
-      Ticks,
-      FrameBegin,
-      Present,
-      VideoReset,
-      TraceEvent,
-      HeadlessSoundInit,
-      HeadlessSoundShutdown,
-      HeadlessSoundCreate,
-      HeadlessSoundRelease,
-      HeadlessSoundPlay,
-      HeadlessSoundStop,
-      HeadlessSoundRewind,
-      HeadlessSoundIsPlaying,
-      HeadlessMusicCommand,
-      HeadlessSetClock,
-  };
-  return &backend;
-}
+const PlatformBackend* HeadlessBackend() { return &kBackend; }
 
 const HeadlessFrame& HeadlessLastFrame() {
   TakeShownFrame();
@@ -212,6 +215,7 @@ const HeadlessFrame& HeadlessLastFrame() {
 }
 void HeadlessCopyAtPresent(bool on) { g_copyAtPresent = on; }
 uint32_t HeadlessPresentCount() { return g.presents; }
+HeadlessVolumeLevels HeadlessVolume() { return g.volume; }
 void HeadlessSetClock(uint32_t ms) { g.clock = ms; }
 void HeadlessAdvanceClock(uint32_t ms) { g.clock += ms; }
 void HeadlessPressKey(int vkey) {

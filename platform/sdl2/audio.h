@@ -1,4 +1,4 @@
-// The SDL2 backend's sound (sound.cpp, SDL2_mixer) and music device (music.cpp, FluidSynth),
+// The SDL2 backend's sound (sound.cpp, SDL2_mixer) and music (music.cpp, FluidSynth),
 // the entries the backend table in sdl2.cpp points at.
 #pragma once
 
@@ -14,11 +14,16 @@ void SdlSoundPlay(PlatformSound* sound);
 void SdlSoundStop(PlatformSound* sound);
 void SdlSoundRewind(PlatformSound* sound);
 int SdlSoundIsPlaying(PlatformSound* sound);
+// Volume levels 0..100: every effect (sound.cpp), the music (music.cpp).
+void SdlSoundSetVolume(int level);
+void SdlMusicSetVolume(int level);
 
 // The music device opens and closes with the sound device, at its mixing frequency.
 void SdlMusicOpen(int frequency);
 void SdlMusicClose();
-uint32_t SdlMusicCommand(const char* command);
+bool SdlMusicPlay(const char* track);
+bool SdlMusicRestart();
+void SdlMusicStop();
 // Called from the message pump: reports a track's natural end on the main thread.
 void SdlMusicPoll();
 // The longest time the audio callback has waited for the music lock, in nanoseconds, or -1

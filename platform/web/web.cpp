@@ -1,9 +1,9 @@
 // The browser backend: the 8-bit frame drawn into a 640x480 <canvas> (the page scales it by
-// CSS), keyboard events as virtual-key codes, focus loss as deactivation, the clock from
+// CSS), keyboard events through the shared key table, focus loss as deactivation, the clock from
 // performance.now. The game's own loop runs unchanged: its waits become emscripten_sleep
 // (ASYNCIFY), which hands control back to the browser until the next frame is due. The
-// player's files live in an IndexedDB-backed folder restored before start and stored after
-// every save. A `script=` in the page's address feeds input like the headless --script.
+// player's files are the storage table's (storage.cpp). A `script=` in the page's address feeds input like the headless
+// --script.
 #include "platform/web/web.h"
 
 #include <emscripten.h>
@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "base/save_folder.h"
 #include "platform/backend.h"
 #include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/vk.h"
+#include "platform/web/storage.h"
 
 // ---- JavaScript side ---------------------------------------------------------------------
 // (JavaScript bodies: kept out of clang-format, which would read them as C++.)
@@ -34,45 +35,6 @@ EM_JS(char*, web_query_param, (const char* name), {
   const p = _malloc(n);
   stringToUTF8(v, p, n);
   return p;
-});
-
-// Mounts the IndexedDB folder at /save and starts copying its stored files in; `done` is
-// set to 1 (or 2 when the browser keeps nothing) once they are in place.
-EM_JS(void, web_saves_restore, (int* done), {
-  try {
-    FS.mkdir('/save');
-    FS.mount(IDBFS, {}, '/save');
-  } catch (e) {
-    HEAP32[done >> 2] = 2;
-    return;
-  }
-  FS.syncfs(true, function(err) {
-    if (err) console.warn('olv2: stored saves could not be read:', err);
-    HEAP32[done >> 2] = err ? 2 : 1;
-  });
-});
-
-// Copies /save out to IndexedDB. A copy asked for while one runs follows it.
-EM_JS(void, web_saves_store, (), {
-  const s = Module.olvSaves || (Module.olvSaves = {busy : false, again : false});
-  if (s.busy) {
-    s.again = true;
-    return;
-  }
-  s.busy = true;
-  const run = function() {
-    FS.syncfs(false, function(err) {
-      if (err) console.warn('olv2: saves could not be stored:', err);
-      else if (Module.olvTrace) console.log('olv2: saves stored');
-      if (s.again) {
-        s.again = false;
-        run();
-      } else {
-        s.busy = false;
-      }
-    });
-  };
-  run();
 });
 
 // Draws one RGBA frame into the canvas.
@@ -110,7 +72,7 @@ constexpr uint32_t kCoverLatestFrame = 120;
 struct State {
   PlatformConfig config;
   bool window = false;
-  uint8_t held[256] = {};
+  uint8_t held[kInputCodeCount] = {};  // keys and the pad buttons a script names
   HeadlessScript script;
   bool scripted = false;
   std::vector<int> releaseAfterFrame;  // script keys pressed for one frame
@@ -123,42 +85,14 @@ struct State {
 
 State* g = nullptr;
 
-void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
-
-// The browser's keyCode is the Windows virtual-key number for every key the game knows;
-// other keys are left to the browser.
-int VkFromKeyCode(unsigned long code) {
-  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return int(code);
-  if (code >= unsigned(vk::F1) && code < unsigned(vk::F1) + 12) return int(code);
-  switch (code) {
-    case vk::Back:
-    case vk::Tab:
-    case vk::Return:
-    case vk::Shift:
-    case vk::Control:
-    case vk::Menu:
-    case vk::Pause:
-    case vk::Escape:
-    case vk::Space:
-    case vk::Prior:
-    case vk::Next:
-    case vk::End:
-    case vk::Home:
-    case vk::Left:
-    case vk::Up:
-    case vk::Right:
-    case vk::Down:
-    case vk::Insert:
-    case vk::Delete: return int(code);
-    default: return 0;
-  }
-}
+void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   if (!g) return EM_FALSE;
+  // Keys through the shared key table: the layout's letter, or the key's position.
+  const int key = KeyFromDomEvent(e->key, e->code);
   // Alt+Enter is the page's full-screen switch (handled by the page script): not a key.
-  if (e->keyCode == vk::Return && e->altKey) return EM_TRUE;
-  const int key = VkFromKeyCode(e->keyCode);
+  if (key == vk::Return && e->altKey) return EM_TRUE;
   if (!key) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
     g->held[key] = 1;
@@ -173,9 +107,9 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
   if (!g || !g->window) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_BLUR) {
     std::memset(g->held, 0, sizeof g->held);  // the key-ups go elsewhere now
-    PlatformQueuePush({PM_ACTIVATEAPP, 0, 0});
+    PlatformWindowActive(false);
   } else {
-    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+    PlatformWindowActive(true);
   }
   return EM_FALSE;
 }
@@ -183,11 +117,9 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (!g || !g->window) return EM_FALSE;
   if (e->hidden) std::memset(g->held, 0, sizeof g->held);
-  PlatformQueuePush({PM_ACTIVATEAPP, e->hidden ? 0u : 1u, 0});
+  PlatformWindowActive(!e->hidden);
   return EM_FALSE;
 }
-
-void StoreSaves() { web_saves_store(); }
 
 int Start(const PlatformConfig& config) {
   g = new State;
@@ -204,16 +136,9 @@ int Start(const PlatformConfig& config) {
     }
     g->scripted = true;
   }
-  // The player's files: restored from IndexedDB before the game reads any, stored again
-  // after each save. A first visit finds none, and the game writes its first-start settings
-  // (music and effects on) there itself.
-  int restored = 0;
-  web_saves_restore(&restored);
-  while (!restored) emscripten_sleep(5);
-  if (restored == 1) {
-    setenv("XDG_DATA_HOME", "/save", 1);
-    SetSaveWrittenHook(StoreSaves);
-  }
+  // The player's files: restored before the game reads any (a first visit finds none, and
+  // the game writes its first-start settings itself).
+  WebStorageStart();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
@@ -225,15 +150,15 @@ int Start(const PlatformConfig& config) {
 
 void Stop() {
   if (!g) return;
-  SetSaveWrittenHook(nullptr);
+  WebStorageStop();
   delete g;
   g = nullptr;
 }
 
 int CreateWindow(const char*) {
   g->window = true;
-  PlatformQueuePush({PM_CREATE, 0, 0});
-  PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+  PlatformWindowCreated();
+  PlatformWindowActive(true);
   return 1;
 }
 
@@ -284,7 +209,7 @@ void Wait(uint32_t timeoutMs) {
   emscripten_sleep(ms);
 }
 
-int KeyHeld(int vkey) { return g && g->held[vkey & 0xFF] ? 1 : 0; }
+int KeyHeld(int code) { return g && code >= 0 && code < kInputCodeCount && g->held[code] ? 1 : 0; }
 
 void MessageBox(const char* utf8) { web_alert(utf8); }
 
@@ -331,8 +256,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   if (!g->audioStarted) HoldForStart(pixels, pitch, palette);
 }
 
-int VideoReset() { return 0; }
-
 void TraceEvent(const char* text) {
   if (g && g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
 }
@@ -346,42 +269,35 @@ uint32_t WebClockNow() {
 
 bool WebAudioStarted() { return g && g->audioStarted; }
 
-int WebSoundInit();
-void WebSoundShutdown();
-PlatformSound* WebSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
-void WebSoundRelease(PlatformSound* sound);
-void WebSoundPlay(PlatformSound* sound);
-void WebSoundStop(PlatformSound* sound);
-void WebSoundRewind(PlatformSound* sound);
-int WebSoundIsPlaying(PlatformSound* sound);
-uint32_t WebMusicCommand(const char* command);
+namespace {
 
-const PlatformBackend* WebBackend() {
-  static const PlatformBackend backend = {
-      "web",
-      Start,
-      Stop,
-      CreateWindow,
-      DestroyWindow,
-      Pump,
-      Wait,
-      KeyHeld,
-      MessageBox,
-      Ticks,
-      FrameBegin,
-      Present,
-      VideoReset,
-      TraceEvent,
-      WebSoundInit,
-      WebSoundShutdown,
-      WebSoundCreate,
-      WebSoundRelease,
-      WebSoundPlay,
-      WebSoundStop,
-      WebSoundRewind,
-      WebSoundIsPlaying,
-      WebMusicCommand,
-      nullptr,
-  };
-  return &backend;
-}
+// The browser's clock cannot be set (a replay, the only caller, runs on the headless backend).
+void FixedClock(uint32_t) {}
+
+constexpr PlatformBackend kBackend = {
+    .name = "web",
+    .lifecycle = {.start = Start, .stop = Stop},
+    .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
+    .video = {.frameBegin = FrameBegin, .present = Present},
+    .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
+    .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
+    .sound = {.init = WebSoundInit,
+              .shutdown = WebSoundShutdown,
+              .create = WebSoundCreate,
+              .release = WebSoundRelease,
+              .play = WebSoundPlay,
+              .stop = WebSoundStop,
+              .rewind = WebSoundRewind,
+              .isPlaying = WebSoundIsPlaying,
+              .setVolume = WebSoundSetVolume},
+    .music = {.play = WebMusicPlay, .restart = WebMusicRestart, .stop = WebMusicStop, .setVolume = WebMusicSetVolume},
+    .storage = {.load = WebStorageLoad,
+                .save = WebStorageSave,
+                .available = WebStorageAvailable,
+                .location = WebStorageLocation},
+};
+static_assert(PlatformBackendFilled(kBackend));
+
+}  // namespace
+
+const PlatformBackend* WebBackend() { return &kBackend; }
