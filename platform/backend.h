@@ -22,6 +22,7 @@ struct PlatformConfig {
   long shotEvery = 1;
   std::string record;     // windowed: save the session's input and clock
   std::string replay;     // headless: replay a recorded session
+  std::string lang;       // --lang: the language of this run's texts (empty: the kept one)
   bool infoOnly = false;  // --help or --version was answered: nothing starts, the program ends with 0
 };
 

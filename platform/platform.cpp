@@ -62,6 +62,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--trace", "print scene changes and game events on stdout"},
     {"--record FILE", "save this session's input and clock for replay"},
     {"--replay FILE", "headless: replay a recorded session"},
+    {"--lang ja|en", "the language of the texts for this run (default: as chosen)"},
     {"--verbose", "log how the video output is set up, on stderr"},
     {"--version", "print the version and end"},
     {"--help, -h", "print this help and end"},
@@ -130,6 +131,9 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     } else if (std::strcmp(a, "--record") == 0) {
       if (!value(&v)) return Usage(program), 0;
       g_config.record = v;
+    } else if (std::strcmp(a, "--lang") == 0) {
+      if (!value(&v)) return Usage(program), 0;
+      g_config.lang = v;
     } else if (std::strcmp(a, "--replay") == 0) {
       if (!value(&v)) return Usage(program), 0;
       g_config.replay = v;
