@@ -41,7 +41,7 @@ const char* const kOff = TX("ＯＦＦ");
 // the "=" of the line's language; its value is the language's own name in its own face.
 const char* const kLanguageLatin = "Language/";
 const char* const kLanguageKana = SJW("ことば");
-constexpr int32_t kLanguageKanaDX = 94, kEqualsKanaDX = 152, kEqualsLatinDX = 160;
+constexpr int32_t kLanguageKanaDX = 92, kEqualsKanaDX = 152, kEqualsLatinDX = 160;
 
 uint32_t* OptionField(uint32_t line) {
   switch (line) {

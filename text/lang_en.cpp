@@ -117,7 +117,7 @@ extern const Translation kEnglishLines[] = {
     {SJW("あきらめる"), "Give up", L, 142},
     {SJW("けってい"), "Confirm", L, 142},
     {SJW("もどる"), "Back", L, 142},
-    {SJW("いちもじけす"), "Erase a letter", L, 142},
+    {SJW("いちもじけす"), "Erase letter", L, 142},
     {SJW("おんりょう－"), "Volume -", L, 142},
     {SJW("おんりょう＋"), "Volume +", L, 142},
     // Stage titles (the stage files' title lines), on the panel's plate: 11 letters fit.
