@@ -1,6 +1,8 @@
 // The program in English: --lang en (as `olv2 --headless --lang en` starts) shows the title,
 // the options and the controls help with English texts where the Japanese ones stand, and
 // every other pixel as the Japanese run shows it.
+#include "text/language.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,6 @@
 #include "shell/controls_help.h"
 #include "shell/language_choice.h"
 #include "tests/support/game_harness.h"
-#include "text/language.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ TEST_P(EnglishScreens, DifferFromJapaneseOnlyWhereTextIs) {
         if (c.text[b].Holds(x, y)) ++changedIn[b], inText = true;
       if (!inText && outside++ == 0) firstX = x, firstY = y;
     }
-  EXPECT_EQ(outside, 0) << c.name << ": " << outside << " pixels differ outside the texts, first at (" << firstX
-                        << ", " << firstY << ")";
+  EXPECT_EQ(outside, 0) << c.name << ": " << outside << " pixels differ outside the texts, first at (" << firstX << ", "
+                        << firstY << ")";
   for (size_t b = 0; b < c.text.size(); ++b)
     EXPECT_GT(changedIn[b], 0) << c.name << ": text " << b << " is the same in both languages";
   SetCurrentLanguage(kLanguageJapanese);

@@ -2,6 +2,8 @@
 // only with glyphs of its face; each English text fits the room its place gives it; every
 // English caption, rendered from the real data set, stays in its room and on the screen;
 // the placing of a translated text; the language a locale name asks for.
+#include "text/language.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +18,6 @@
 #include "text/caption.h"
 #include "text/captions.h"
 #include "text/glyphs.h"
-#include "text/language.h"
 #include "text/texts.h"
 
 #ifndef OLV2_ASSETS_DIR
@@ -163,7 +164,7 @@ TEST_F(Languages, TranslatedTextsKeepTheEdgeOrCentreOfTheJapanesePlace) {
     int32_t localSize, localX;
   } cases[] = {
       {"のこりじかん＝", 0, 200, "Time left =", 4, 200 + 7 * 19 - 11 * 10},  // right edge kept
-      {"ＢＧＭ　　　　　＝", 0, 200, "Music           =", 4, 200},          // left edge kept
+      {"ＢＧＭ　　　　　＝", 0, 200, "Music           =", 4, 200},           // left edge kept
       {"ゲ－ムをはじめる", 0, 244, "Start game", 4, 244 + (8 * 19 - 10 * 10) / 2},
       {"ゴ～ル！！", 2, kCentred, "GOAL!!", 5, kCentred},  // centred stays centred
   };
@@ -206,9 +207,9 @@ TEST(LanguageForLocale, JapaneseForJapaneseEnglishOtherwise) {
     const char* locale;
     int32_t language;
   } cases[] = {
-      {"ja_JP.UTF-8", kLanguageJapanese}, {"ja", kLanguageJapanese},   {"JA-jp", kLanguageJapanese},
+      {"ja_JP.UTF-8", kLanguageJapanese}, {"ja", kLanguageJapanese},        {"JA-jp", kLanguageJapanese},
       {"en_GB.UTF-8", kLanguageEnglish},  {"de_DE@euro", kLanguageEnglish}, {"C", kLanguageEnglish},
-      {"POSIX", kLanguageEnglish},        {"", kLanguageEnglish},      {"jam", kLanguageEnglish},
+      {"POSIX", kLanguageEnglish},        {"", kLanguageEnglish},           {"jam", kLanguageEnglish},
   };
   for (const auto& c : cases) EXPECT_EQ(LanguageForLocale(c.locale), c.language) << c.locale;
   EXPECT_EQ(FindLanguage("en"), kLanguageEnglish);
