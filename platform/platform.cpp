@@ -224,6 +224,13 @@ bool PlatformSessionCommandLine(std::string* commandLine, std::string* error) {
   return false;
 }
 
+std::string PlatformSessionLanguage(const std::string& chosen) {
+  std::string code = chosen;
+  if (Replaying()) ReplayLanguage(&code);
+  if (Recording()) RecordLanguage(code);
+  return code;
+}
+
 int PlatformExitStatus() { return g_exitStatus; }
 void PlatformSetExitStatus(int status) { g_exitStatus = status; }
 

@@ -14,23 +14,26 @@ bool LanguageOptionValid(std::string* error) {
   return false;
 }
 
-void ChooseLanguage() {
+namespace {
+
+int32_t Chosen() {
   const PlatformConfig& config = PlatformGetConfig();
   const int32_t option = FindLanguage(config.lang);
-  if (option >= 0) {
-    SetCurrentLanguage(option);
-    return;
-  }
+  if (option >= 0) return option;
   const int32_t kept = FindLanguage(PlatformExtConfig().language);
-  if (kept >= 0) {
-    SetCurrentLanguage(kept);
-    return;
-  }
-  if (config.headless) {
-    SetCurrentLanguage(kLanguageJapanese);
-    return;
-  }
+  if (kept >= 0) return kept;
+  if (config.headless) return kLanguageJapanese;
   const int32_t system = LanguageForLocale(PlatformSystemLocale());
-  SetCurrentLanguage(system);
   PlatformSetLanguage(LanguageAt(system).code);
+  return system;
+}
+
+}  // namespace
+
+void ChooseLanguage() {
+  // A recorded session names its language; its replay shows that one (a language the program
+  // does not know leaves the choice as it is).
+  const int32_t chosen = Chosen();
+  const int32_t session = FindLanguage(PlatformSessionLanguage(LanguageAt(chosen).code));
+  SetCurrentLanguage(session >= 0 ? session : chosen);
 }

@@ -1,6 +1,7 @@
 # The language chosen in the options: it takes effect at once and is kept in Olv2Ext.ini for
-# the next start; a headless start without a choice is Japanese whatever the system's locale.
-#   cmake -DGAME=<game folder> -DWORK=<scratch> -P kept.cmake
+# the next start; a headless start without a choice is Japanese whatever the system's locale;
+# a session recorded in English replays in English.
+#   cmake -DGAME=<game folder> -DWORK=<scratch> -DSOLUTION=<Easy Stage01.solution> -P kept.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/private_game_folder.cmake)
 
 # One headless run in the private folder: frames, PNG of the last frame, an optional script.
@@ -68,4 +69,22 @@ file(READ ${_ini} _text)
 if(NOT _text MATCHES "language = en\n")
   message(FATAL_ERROR "--lang ja changed the kept language:\n${_text}")
 endif()
-message(STATUS "switched at once, kept for the next start")
+# A session recorded in English (the setup's captions draw other random numbers than the
+# Japanese ones: another voice is heard) replays as it was, in a folder whose kept language
+# is Japanese.
+file(WRITE ${_ini} "[game]\nlanguage = ja\n")
+set(_stage Maps/Easy/Stage01.tmq)
+foreach(_l ja en)
+  execute_process(COMMAND ${WORK}/game/olv2 --headless --lang ${_l} --frames 400 --trace --script ${SOLUTION}
+                          --record ${WORK}/${_l}.rec ${_stage}
+                  WORKING_DIRECTORY ${WORK}/game OUTPUT_VARIABLE _rec_${_l} RESULT_VARIABLE _rc)
+  execute_process(COMMAND ${WORK}/game/olv2 --replay ${WORK}/${_l}.rec --trace
+                  WORKING_DIRECTORY ${WORK}/game OUTPUT_VARIABLE _rep_${_l} RESULT_VARIABLE _rc2)
+  if(NOT _rc EQUAL 0 OR NOT _rc2 EQUAL 0 OR NOT _rec_${_l} STREQUAL _rep_${_l})
+    message(FATAL_ERROR "the ${_l} session replays otherwise (${_rc}, ${_rc2}):\n${_rec_${_l}}\n--\n${_rep_${_l}}")
+  endif()
+endforeach()
+if(_rec_ja STREQUAL _rec_en)
+  message(FATAL_ERROR "the sessions in both languages trace alike: the replay test shows nothing")
+endif()
+message(STATUS "switched at once, kept for the next start, replayed in the session's language")
