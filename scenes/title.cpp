@@ -11,7 +11,6 @@
 #include "scenes/practice_menu.h"
 #include "text/glyph_draw.h"
 #include "text/language.h"
-#include "text/lines.h"
 #include "text/texts.h"
 
 TitleRecord Title;
@@ -33,7 +32,7 @@ void DrawMenu() {
   for (const MenuLine& line : kTitleMenu) DrawText(line.text, 0, line.x, line.y);
   // Where the controls are explained, and the practice, in the corners.
   DrawText(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
-  DrawGlyphString(Line(LinePracticeHint), 0, 8, 480 - 19 - 6);
+  DrawText(TX("Ｒ：れんしゅう"), 0, 8, 480 - 19 - 6);
   if (PracticeMenu.open) {
     DrawPracticeMenu();
     return;

@@ -15,7 +15,6 @@
 #include "text/glyph_draw.h"
 #include "text/glyphs.h"
 #include "text/language.h"
-#include "text/lines.h"
 #include "text/texts.h"
 
 namespace {
@@ -27,11 +26,8 @@ constexpr int kTop = 12, kRowsY = 62, kRowHeight = 20;
 const char* const kLabels[kActionCount] = {
     TX("うえ"),     TX("した"),         TX("ひだり"),         TX("みぎ"),         TX("むきをかえる"), TX("てもち１"),
     TX("てもち２"), TX("てもち３"),     TX("つかう"),         TX("ポ－ズ"),       TX("あきらめる"),   TX("けってい"),
-    TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"),
-    nullptr,  // fast-forward: from the table of lines (text/lines.h)
+    TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"), TX("はやおくり"),
 };
-
-const char* Label(int action) { return kLabels[action] ? kLabels[action] : Line(LineFastForward); }
 
 bool g_shown = false;
 int g_page = 0;  // 0 the controls, 1 the objects, 2 the child's sight (shell/legend.h)
@@ -137,7 +133,7 @@ std::vector<ControlsHelpRow> ControlsHelpRows() {
     const bool latin = LanguageAt(CurrentLanguage()).latin;
     if (a == ActVolumeDown) pad.push_back(latin ? "Start+LB" : SJW("ＳＴＡＲＴ＋ＬＢ"));
     if (a == ActVolumeUp) pad.push_back(latin ? "Start+RB" : SJW("ＳＴＡＲＴ＋ＲＢ"));
-    rows.push_back({Label(a), JoinNames(keys, ((kPadX - kKeysX) / kCellWidth - 1) * kCellWidth),
+    rows.push_back({kLabels[a], JoinNames(keys, ((kPadX - kKeysX) / kCellWidth - 1) * kCellWidth),
                     JoinNames(pad, (kRightEdge - kPadX) / kCellWidth * kCellWidth)});
   }
   return rows;
@@ -181,7 +177,7 @@ void ControlsHelpFrame() {
   }
   // The foot of every page: the help key turns the page, any other key closes.
   constexpr int kFootY = kRowsY + 18 * kRowHeight + 14;
-  DrawGlyphString(Line(LineHelpNextPage), 0, kLabelX, kFootY);
+  DrawText(TX("Ｆ１：つぎの　ページ"), 0, kLabelX, kFootY);
   DrawText(TX("なにかおすと　もどります"), 0, kRightEdge - 12 * kCellWidth, kFootY);
   Canvas->DrawToBack(0, 0, false);
   FlipDisplay();

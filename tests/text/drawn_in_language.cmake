@@ -1,7 +1,8 @@
 # The game's texts are drawn in the current language: a text written with TX (or TX_LARGE) in
 # game/, scenes/ or shell/ goes through DrawText, which puts the language's line at its place.
-# DrawGlyphString of such a text (directly, or through a name the file gives it) draws the
-# Japanese whatever the language; each such line is printed as "file:line: ..." and fails.
+# DrawGlyphString of such a text (directly, through a name the file gives it, or through a
+# function that hands out texts of the game, named "...Text": FamilyText, MissCauseText) draws
+# the Japanese whatever the language; each such line is printed as "file:line: ..." and fails.
 #   cmake -DROOT=<source tree> -P drawn_in_language.cmake
 set(_broken 0)
 foreach(_layer game scenes shell)
@@ -23,7 +24,7 @@ foreach(_layer game scenes shell)
       endif()
       set(_first ${CMAKE_MATCH_1})
       list(FIND _names ${_first} _named)
-      if(_first STREQUAL "TX" OR _first STREQUAL "TX_LARGE" OR _named GREATER -1)
+      if(_first STREQUAL "TX" OR _first STREQUAL "TX_LARGE" OR _named GREATER -1 OR _first MATCHES "Text$")
         file(RELATIVE_PATH _rel ${ROOT} ${_file})
         message("${_rel}:${_n}: a text of the game drawn without its language (DrawText): ${_line}")
         math(EXPR _broken "${_broken} + 1")

@@ -92,7 +92,10 @@ TEST_F(Languages, EveryTextHasALineInEveryLanguageWithGlyphsOfItsFace) {
     if (l == kLanguageJapanese) continue;
     for (const Source& s : texts) {
       const Translation* t = FindTranslation(l, s.text.c_str());
-      ASSERT_NE(t, nullptr) << language.code << " has no line for \"" << sjis::ToUtf8(s.text) << "\"";
+      if (!t) {  // every missing line is named, not only the first
+        ADD_FAILURE() << language.code << " has no line for \"" << sjis::ToUtf8(s.text) << "\"";
+        continue;
+      }
       if (!t->text || !language.latin) continue;
       const int32_t size = s.size == kGlyphLarge ? kGlyphLatinLarge : kGlyphLatinSmall;
       for (int32_t i = 0; i < TextLength(t->text, size); ++i)
