@@ -8,82 +8,83 @@ namespace {
 
 constexpr int32_t kLevels = 3, kStages = 15;
 
-// Per language, per level, per stage: the idea, and a warning where the stage hides a danger.
-const StageBriefing kBriefings[int32_t(Language::kCount)][kLevels][kStages] = {
+// Per level, per stage: the idea, and a warning where the stage hides a danger. The texts are
+// the game's own (Japanese), drawn with DrawText: each language's line is in its table.
+const StageBriefing kBriefings[kLevels][kStages] = {
     {
-        // Japanese
-        {
-            // Easy
-            {{TX("こどもは　ひとりで　まっすぐ　あるく"), TX("パパは　うしろから　ついていこう")}, nullptr},
-            {{TX("あおい　ふだで　こどもが　まがる"), TX("かどでは　はなれて　いよう")}, nullptr},
-            {{TX("ふだを　とって　かどに　おこう"), TX("こどもが　くる　まえに！")}, nullptr},
-            {{TX("ふだを　まわす（みぎまわり）"), nullptr}, nullptr},
-            {{TX("こどもに　みつからないように"), TX("うらみちを　まわって　ふだを　まわそう")}, nullptr},
-            {{TX("はねの　くつで　とおくの　ふだへ"), nullptr}, nullptr},
-            {{TX("ふたで　マンホールを　ふさごう"), nullptr}, nullptr},
-            {{TX("バナナで　こどもを　かわの　むこうへ"), nullptr}, nullptr},
-            {{TX("しんごうを　あかにして　トラックを　とめよう"), nullptr}, nullptr},
-            {{TX("トラックが　いない　ときに"), TX("ふだを　まわして　こどもを　だそう")}, nullptr},
-            {{TX("かくれた　ものが　ある"), nullptr}, TX("ちゅうい！　とちゅうで　マンホールが　あく")},
-            {{TX("こどもは　ひとりでに　ぐるぐる　まわる"), TX("ふだで　でぐちを　つくろう")}, nullptr},
-            {{TX("ひとさらいは　あいた　マンホールで　とまる"), nullptr}, nullptr},
-            {{TX("ふだ、しんごう、バナナ、ふた"), TX("こどもが　いる　じゅんに")}, nullptr},
-            {{TX("まちを　こえて　おうちへ　かえろう"), nullptr}, nullptr},
-        },
-        {
-            // Normal
-            {{TX("まわす　ふだと　はこぶ　ふだ"), TX("にわの　うらは　みつからない")}, nullptr},
-            {{TX("ふたを　さがして　ふたつの　あなを"), nullptr}, nullptr},
-            {{TX("あかしんごうを　はこんで"), TX("２だいめの　トラックも　とめよう")}, nullptr},
-            {{TX("バナナで　かわを　とびこえる"), TX("むこうぎしが　ひらけた　ところで")}, nullptr},
-            {{TX("ふだで　ちかみち"), TX("こうじの　あなは　ふたで　ふさぐ")}, nullptr},
-            {{TX("ふだで　トラックを　わきへ　いれよう"), nullptr}, nullptr},
-            {{TX("くすりを　のんで　こどもを　おいこそう"), nullptr}, nullptr},
-            {{TX("はねの　くつで　とおくの　ふだを"), TX("ひとさらいは　あなで　とめる")}, nullptr},
-            {{TX("あおみどりの　ふだを　はしの　さきへ"), nullptr}, nullptr},
-            {{TX("バナナで　いけがきを　こえる"), nullptr}, nullptr},
-            {{TX("トラックの　いない　すきに"), TX("ふたと　しんごうを")}, nullptr},
-            {{TX("こどもは　まちを　ぐるぐる　まわる"), nullptr}, TX("ちゅうい！　ひろばに　しかけが　かくれている")},
-            {{TX("ひとさらいが　すぐに　でてくる"), TX("マンホールの　ふたを　とろう")}, nullptr},
-            {{TX("トラックで　ひとさらいを　やっつけよう"), nullptr}, nullptr},
-            {{TX("ぜんぶ　つかって　おうちへ"), nullptr}, nullptr},
-        },
-        {
-            // Hard
-            {{TX("ふだは　ひとつ"), TX("しんごうで　トラックを　とじこめる")}, nullptr},
-            {{TX("あなは　みっつ、ふたは　ふたつ"), nullptr}, nullptr},
-            {{TX("３だいの　トラックを　しんごうで　とめて"), TX("ふだを　とりに　いこう")}, nullptr},
-            {{TX("バナナで　３かい　とびこえる"), nullptr}, nullptr},
-            {{TX("ぐるぐる　まわる　いしだたみ"), TX("ふだは　ふたつ：あとで　はこびなおす")}, nullptr},
-            {{TX("こうじちゅう：あなが　あいていく"), nullptr}, TX("ちゅうい！　ひかる　ところに　ふたが　ある")},
-            {{TX("ふだ　ふたつで　ちかみち"), TX("おそくなると　ひとさらいが　でる")}, nullptr},
-            {{TX("いけがきの　めいろ"), TX("くすりで　こどもを　おいこそう")}, nullptr},
-            {{TX("はねの　くつで　はしれ！"), nullptr}, nullptr},
-            {{TX("ふだで　トラックを　わきみちへ"), nullptr}, nullptr},
-            {{TX("かわの　まちを　じゅんばんに"), nullptr}, nullptr},
-            {{TX("トラックを　こやに　とじこめる"), nullptr}, nullptr},
-            {{TX("よるの　まち：ひとさらいが　みっつ"), nullptr}, nullptr},
-            {{TX("ひとつの　ふだを　かどから　かどへ"), nullptr}, nullptr},
-            {{TX("さいごの　だいぼうけん"), nullptr}, nullptr},
-        },
+        // Easy
+        {{TX("こどもは　ひとりで　まっすぐ　あるく"), TX("パパは　うしろから　ついていこう")}, nullptr},
+        {{TX("あおい　ふだで　こどもが　まがる"), TX("かどでは　はなれて　いよう")}, nullptr},
+        {{TX("ふだを　とって　かどに　おこう"), TX("こどもが　くる　まえに！")}, nullptr},
+        {{TX("ふだを　まわす（みぎまわり）"), nullptr}, nullptr},
+        {{TX("こどもに　みつからないように"), TX("うらみちを　まわって　ふだを　まわそう")}, nullptr},
+        {{TX("はねの　くつで　とおくの　ふだへ"), nullptr}, nullptr},
+        {{TX("ふたで　マンホールを　ふさごう"), nullptr}, nullptr},
+        {{TX("バナナで　こどもを　かわの　むこうへ"), nullptr}, nullptr},
+        {{TX("しんごうを　あかにして　トラックを　とめよう"), nullptr}, nullptr},
+        {{TX("トラックが　いない　ときに"), TX("ふだを　まわして　こどもを　だそう")}, nullptr},
+        {{TX("かくれた　ものが　ある"), nullptr}, TX("ちゅうい！　とちゅうで　マンホールが　あく")},
+        {{TX("こどもは　ひとりでに　ぐるぐる　まわる"), TX("ふだで　でぐちを　つくろう")}, nullptr},
+        {{TX("ひとさらいは　あいた　マンホールで　とまる"), nullptr}, nullptr},
+        {{TX("ふだ、しんごう、バナナ、ふた"), TX("こどもが　いる　じゅんに")}, nullptr},
+        {{TX("まちを　こえて　おうちへ　かえろう"), nullptr}, nullptr},
+    },
+    {
+        // Normal
+        {{TX("まわす　ふだと　はこぶ　ふだ"), TX("にわの　うらは　みつからない")}, nullptr},
+        {{TX("ふたを　さがして　ふたつの　あなを"), nullptr}, nullptr},
+        {{TX("あかしんごうを　はこんで"), TX("２だいめの　トラックも　とめよう")}, nullptr},
+        {{TX("バナナで　かわを　とびこえる"), TX("むこうぎしが　ひらけた　ところで")}, nullptr},
+        {{TX("ふだで　ちかみち"), TX("こうじの　あなは　ふたで　ふさぐ")}, nullptr},
+        {{TX("ふだで　トラックを　わきへ　いれよう"), nullptr}, nullptr},
+        {{TX("くすりを　のんで　こどもを　おいこそう"), nullptr}, nullptr},
+        {{TX("はねの　くつで　とおくの　ふだを"), TX("ひとさらいは　あなで　とめる")}, nullptr},
+        {{TX("あおみどりの　ふだを　はしの　さきへ"), nullptr}, nullptr},
+        {{TX("バナナで　いけがきを　こえる"), nullptr}, nullptr},
+        {{TX("トラックの　いない　すきに"), TX("ふたと　しんごうを")}, nullptr},
+        {{TX("こどもは　まちを　ぐるぐる　まわる"), nullptr}, TX("ちゅうい！　ひろばに　しかけが　かくれている")},
+        {{TX("ひとさらいが　すぐに　でてくる"), TX("マンホールの　ふたを　とろう")}, nullptr},
+        {{TX("トラックで　ひとさらいを　やっつけよう"), nullptr}, nullptr},
+        {{TX("ぜんぶ　つかって　おうちへ"), nullptr}, nullptr},
+    },
+    {
+        // Hard
+        {{TX("ふだは　ひとつ"), TX("しんごうで　トラックを　とじこめる")}, nullptr},
+        {{TX("あなは　みっつ、ふたは　ふたつ"), nullptr}, nullptr},
+        {{TX("３だいの　トラックを　しんごうで　とめて"), TX("ふだを　とりに　いこう")}, nullptr},
+        {{TX("バナナで　３かい　とびこえる"), nullptr}, nullptr},
+        {{TX("ぐるぐる　まわる　いしだたみ"), TX("ふだは　ふたつ：あとで　はこびなおす")}, nullptr},
+        {{TX("こうじちゅう：あなが　あいていく"), nullptr}, TX("ちゅうい！　ひかる　ところに　ふたが　ある")},
+        {{TX("ふだ　ふたつで　ちかみち"), TX("おそくなると　ひとさらいが　でる")}, nullptr},
+        {{TX("いけがきの　めいろ"), TX("くすりで　こどもを　おいこそう")}, nullptr},
+        {{TX("はねの　くつで　はしれ！"), nullptr}, nullptr},
+        {{TX("ふだで　トラックを　わきみちへ"), nullptr}, nullptr},
+        {{TX("かわの　まちを　じゅんばんに"), nullptr}, nullptr},
+        {{TX("トラックを　こやに　とじこめる"), nullptr}, nullptr},
+        {{TX("よるの　まち：ひとさらいが　みっつ"), nullptr}, nullptr},
+        {{TX("ひとつの　ふだを　かどから　かどへ"), nullptr}, nullptr},
+        {{TX("さいごの　だいぼうけん"), nullptr}, nullptr},
     },
 };
 
 }  // namespace
 
 const StageBriefing* BriefingFor(int32_t level, int32_t stage) {
-  const int32_t l = int32_t(TextLanguage);
-  if (l < 0 || l >= int32_t(Language::kCount) || level < 0 || level >= kLevels || stage < 1 || stage > kStages)
-    return nullptr;
-  return &kBriefings[l][level][stage - 1];
+  if (level < 0 || level >= kLevels || stage < 1 || stage > kStages) return nullptr;
+  return &kBriefings[level][stage - 1];
 }
 
-LineId FamilyLine(ObjectFamily family) {
-  static const LineId kLines[kFamilyCount] = {
-      LineFixedSign, LineSign,          LineTurnable, LineCarry, LineLife,     LineDrug,  LineSpeed,
-      LineManhole,   LineManholeClosed, LineLid,      LineLight, LineSlippery, LineTruck, LineAbductor,
+const char* FamilyText(ObjectFamily family) {
+  static const char* const kTexts[kFamilyCount] = {
+      TX("あおい　ふだ：むきは　かわらない"),           TX("きいろい　ふだ：もてる。まわせる"),
+      TX("オレンジの　ふだ：まわせる。もてない"),       TX("あおみどりの　ふだ：もてる。まわせない"),
+      TX("ハート：ライフが　ひとつ　ふえる"),           TX("くすり：１５びょう　こどもに　みえない"),
+      TX("はねの　くつ：１５びょう　２ばいの　はやさ"), TX("マンホール：こどもが　おちる"),
+      TX("しまった　マンホール：ふたを　とれる"),       TX("ふた：あいた　マンホールを　ふさぐ"),
+      TX("しんごう：あかで　トラックが　とまる"),       TX("バナナ：こどもが　２マス　すべる"),
+      TX("トラック：こどもも　パパも　ひかれる"),       TX("ひとさらい：こどもを　つれさる"),
   };
-  return family >= 0 && family < kFamilyCount ? kLines[family] : LineFixedSign;
+  return kTexts[family >= 0 && family < kFamilyCount ? family : FamilyFixedSign];
 }
 
 int32_t FamilyOfKind(uint8_t kind) {

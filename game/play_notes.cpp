@@ -12,6 +12,8 @@
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "text/glyph_draw.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 MissNoteRecord MissNote;
 
@@ -22,8 +24,9 @@ constexpr int32_t kLineHeight = 21;
 constexpr int32_t kFieldWidth = 504;  // the field left of the status panel
 constexpr int32_t kBandX = 6, kBandWidth = kFieldWidth - 12;
 
-int32_t Glyphs(const char* sjis) { return sjis ? int32_t(std::strlen(sjis) / 2) : 0; }
-int32_t CentredInField(const char* sjis) { return (kFieldWidth - Glyphs(sjis) * kCell) / 2; }
+// Where a Japanese text stands centred in the field; its line in another language keeps the
+// centre (DrawText).
+int32_t CentredInField(const char* sjis) { return (kFieldWidth - int32_t(std::strlen(sjis) / 2) * kCell) / 2; }
 
 // The darkest and the brightest colour of the palette as loaded.
 void BandColours(uint8_t* dark, uint8_t* bright) {
@@ -104,10 +107,17 @@ const std::vector<ObjectFamily>& CurrentNewFamilies(int32_t level, int32_t stage
 
 void DrawMissLine(int32_t y) {
   if (MissNote.cause == MissCause::None) return;
-  const char* text = Line(MissCauseLine(MissNote.cause));
+  const char* text = MissCauseText(MissNote.cause);
   DrawNoteBand(kBandX, y, kBandWidth, kLineHeight + 10);
-  DrawGlyphString(text, 0, CentredInField(text), y + 6);
+  DrawText(text, 0, CentredInField(text), y + 6, TextAlign::Centre);
 }
+
+// A line of the ready screen's top band: a text of the game, after a lead-in text when given
+// (the last miss's "まえの　ミス：" before its cause), both in the current language.
+struct NoteLine {
+  const char* lead;
+  const char* text;
+};
 
 // Ready: the idea and the warning at the top (the last miss's cause first), the new objects
 // at the bottom, the "ready" caption between them.
@@ -115,20 +125,25 @@ void DrawBriefing() {
   int32_t level = -1, stage = -1;
   const bool known = PlayedStage(&level, &stage);
   const StageBriefing* b = known ? BriefingFor(level, stage) : nullptr;
-  std::vector<std::string> top;
-  if (Practice.active) top.push_back(Line(LinePracticeRestart));
-  if (MissNote.cause != MissCause::None)
-    top.push_back(std::string(Line(LineLastMiss)) + Line(MissCauseLine(MissNote.cause)));
+  std::vector<NoteLine> top;
+  if (Practice.active) top.push_back({nullptr, TX("れんしゅう：あきらめる　キーで　やりなおし")});
+  if (MissNote.cause != MissCause::None) top.push_back({TX("まえの　ミス："), MissCauseText(MissNote.cause)});
   if (b) {
     for (const char* idea : b->idea)
-      if (idea) top.push_back(idea);
-    if (b->warning) top.push_back(b->warning);
+      if (idea) top.push_back({nullptr, idea});
+    if (b->warning) top.push_back({nullptr, b->warning});
   }
   if (!top.empty()) {
     DrawNoteBand(kBandX, 6, kBandWidth, int32_t(top.size()) * kLineHeight + 10);
     int32_t y = 12;
-    for (const std::string& line : top) {
-      DrawGlyphString(line.c_str(), 0, 16, y);
+    for (const NoteLine& line : top) {
+      int32_t x = 16;
+      if (line.lead) {
+        DrawText(line.lead, 0, x, y, TextAlign::Left);
+        const LocalText lead = Localize(line.lead, 0, x);
+        x += TextWidth(lead.text, lead.size);
+      }
+      DrawText(line.text, 0, x, y, TextAlign::Left);
       y += kLineHeight;
     }
   }
@@ -139,11 +154,11 @@ void DrawBriefing() {
   const int32_t h = kLineHeight + rows * 34 + 12;
   const int32_t y0 = 480 - 6 - h;
   DrawNoteBand(kBandX, y0, kBandWidth, h);
-  DrawGlyphString(Line(LineBriefingNew), 0, 16, y0 + 6);
+  DrawText(TX("この　ステージの　あたらしい　もの"), 0, 16, y0 + 6, TextAlign::Left);
   for (int32_t i = 0; i < rows; ++i) {
     const int32_t y = y0 + 6 + kLineHeight + i * 34;
     DrawFamilyIcon(fresh[size_t(i)], 16, y);
-    DrawGlyphString(Line(FamilyLine(fresh[size_t(i)])), 0, 56, y + 7);
+    DrawText(FamilyText(fresh[size_t(i)]), 0, 56, y + 7, TextAlign::Left);
   }
 }
 
@@ -164,20 +179,20 @@ MissCause MissCauseFromName(const char* name) {
   return MissCause::None;
 }
 
-LineId MissCauseLine(MissCause cause) {
+const char* MissCauseText(MissCause cause) {
   switch (cause) {
-    case MissCause::Seen: return LineMissSeen;
-    case MissCause::Manhole: return LineMissManhole;
-    case MissCause::Truck: return LineMissTruck;
-    case MissCause::River: return LineMissRiver;
-    case MissCause::Wall: return LineMissWall;
-    case MissCause::Abductor: return LineMissAbductor;
-    case MissCause::Time: return LineMissTime;
-    case MissCause::GiveUp: return LineMissGiveUp;
+    case MissCause::Seen: return TX("こどもに　パパが　みつかった！");
+    case MissCause::Manhole: return TX("こどもが　マンホールに　おちた！");
+    case MissCause::Truck: return TX("トラックに　ひかれた！");
+    case MissCause::River: return TX("こどもが　かわに　おちた！");
+    case MissCause::Wall: return TX("こどもが　かべに　ぶつかった！");
+    case MissCause::Abductor: return TX("ひとさらいに　つれさられた！");
+    case MissCause::Time: return TX("じかんぎれ！");
+    case MissCause::GiveUp: return TX("あきらめた");
     case MissCause::Trigger:
     case MissCause::None: break;
   }
-  return LineMissTrigger;
+  return TX("こどもが　あぶない　ところに　はいった！");
 }
 
 void NoteMiss(const char* cause) {

@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #include "game/briefing.h"
-#include "text/lines.h"
 
 enum class MissCause : int32_t { None, Seen, Manhole, Truck, River, Wall, Abductor, Time, Trigger, GiveUp };
 
 // The cause of the attempt's miss as StageMiss reports it ("seen", "manhole", ...); None for
 // a name it does not know.
 MissCause MissCauseFromName(const char* name);
-// The line that names a cause on the screen (LineMissSeen ...); LineMissTrigger for None.
-LineId MissCauseLine(MissCause cause);
+// The line that names a cause on the screen, a text of the game drawn with DrawText
+// ("こどもに　パパが　みつかった！" for Seen ...); Trigger's for None.
+const char* MissCauseText(MissCause cause);
 
 struct MissNoteRecord {
   MissCause cause = MissCause::None;  // the last miss of the stage being played, until it is won

@@ -56,6 +56,14 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a);
 }
 
+// A language code: two to eight letters (the text layer's registry says which exist).
+bool LanguageCode(const std::string& s) {
+  if (s.size() < 2 || s.size() > 8) return false;
+  for (char ch : s)
+    if (!std::isalpha(static_cast<unsigned char>(ch))) return false;
+  return true;
+}
+
 bool ParseInt(const std::string& s, long lo, long hi, int* out) {
   if (s.empty() || s.size() > 9) return false;
   char* end = nullptr;
@@ -101,15 +109,16 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
     if (line.empty()) continue;
     if (line.front() == '[') {
       const std::string name = Lower(Trim(line.substr(1, line.size() - (line.back() == ']' ? 2 : 1))));
-      inUnknown = line.back() != ']' || (name != "keys" && name != "pad" && name != "volume" && name != "window");
+      inUnknown = line.back() != ']' ||
+                  (name != "keys" && name != "pad" && name != "volume" && name != "window" && name != "game");
       section = inUnknown ? "" : name;
-      if (inUnknown) bad("expected a section [keys], [pad], [volume] or [window], got " + line);
+      if (inUnknown) bad("expected a section [keys], [pad], [volume], [window] or [game], got " + line);
       continue;
     }
     if (inUnknown) continue;  // said once at the section's head
     const size_t eq = line.find('=');
     if (section.empty()) {
-      bad("expected a section [keys], [pad], [volume] or [window] before settings");
+      bad("expected a section [keys], [pad], [volume], [window] or [game] before settings");
       continue;
     }
     if (eq == std::string::npos) {
@@ -165,6 +174,10 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
       if (!target) bad("unknown volume '" + name + "' (expected master, music or effects)");
       else if (!ParseInt(value, 0, 100, &v)) bad("expected a volume of 0 to 100, got '" + value + "'");
       else *target = v;
+    } else if (section == "game") {
+      if (Lower(name) != "language") bad("unknown game setting '" + name + "' (expected language)");
+      else if (!LanguageCode(value)) bad("expected a language code such as ja or en, got '" + value + "'");
+      else c->language = Lower(value);
     } else {  // window
       const std::string key = Lower(name);
       int v = 0;
@@ -200,6 +213,8 @@ std::string FormatExtConfig(const ExtConfig& c) {
     out << PadButtonName(b) << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
   out << "\n# 0 to 100; minus and equals (or pad Start + LB / RB) change the master level\n[volume]\n"
       << "master = " << c.master << "\nmusic = " << c.music << "\neffects = " << c.effects << "\n";
+  if (!c.language.empty())
+    out << "\n# The language of the game's texts: ja or en\n[game]\nlanguage = " << c.language << "\n";
   out << "\n# The window as it was left (kept by the game)\n[window]\n";
   if (c.hasWindow)
     out << "x = " << c.x << "\ny = " << c.y << "\nwidth = " << c.width << "\nheight = " << c.height
@@ -329,6 +344,7 @@ void PlatformSaveExtConfig() {
   std::string text;
   if (StorageLoad(kExtFile, kExtFileLimit, &text) != StorageResult::Found) text.clear();
   std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
+  if (!g_config.language.empty()) changes.push_back({"game", "language", g_config.language});
   if (g_config.hasWindow) {
     changes.push_back({"window", "x", std::to_string(g_config.x)});
     changes.push_back({"window", "y", std::to_string(g_config.y)});
@@ -338,6 +354,13 @@ void PlatformSaveExtConfig() {
   }
   if (!StorageSave(kExtFile, UpdateExtText(text, changes)))
     std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
+}
+
+void PlatformSetLanguage(const std::string& code) {
+  if (g_config.language == code) return;
+  g_config.language = code;
+  g_dirty = true;
+  PlatformSaveExtConfig();
 }
 
 int PlatformMapInput(int code) { return code >= 0 && code < kInputCodeCount ? g_map[code] : 0; }

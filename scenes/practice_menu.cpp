@@ -12,7 +12,7 @@
 #include "scenes/common.h"
 #include "scenes/practice.h"
 #include "text/glyph_draw.h"
-#include "text/lines.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 PracticeMenuRecord PracticeMenu;
@@ -25,7 +25,9 @@ constexpr int32_t kGridX = 130, kGridY = 170, kGridStepX = 80, kGridStepY = 44;
 
 const char* const kLevelNames[kPracticeLevels] = {TX("かんたん"), TX("ふつう"), TX("むずい")};
 
+// Where a Japanese text stands centred on the screen; another language's line keeps the centre.
 int32_t Centred(const char* sjis) { return (640 - int32_t(std::strlen(sjis) / 2) * kCell) / 2; }
+void DrawCentred(const char* text, int32_t y) { DrawText(text, 0, Centred(text), y, TextAlign::Centre); }
 
 // The next cleared stage of the level from `from` in steps of `step` (+1 or -1), wrapping;
 // `from` itself when no other is cleared, 0 when none is.
@@ -93,32 +95,30 @@ void PracticeMenuKey(uint32_t key) {
 
 void DrawPracticeMenu() {
   DrawNoteBand(kBandX, kBandY, kBandW, kBandH);
-  const char* heading = Line(LinePracticeHeading);
-  DrawGlyphString(heading, 0, Centred(heading), kBandY + 12);
+  DrawCentred(TX("れんしゅう：ステージを　えらぶ"), kBandY + 12);
   if (!AnyStageCleared()) {
-    DrawGlyphString(Line(LinePracticeNone), 0, Centred(Line(LinePracticeNone)), kBandY + 150);
-    DrawGlyphString(Line(LinePracticeBack), 0, Centred(Line(LinePracticeBack)), kBandY + kBandH - 32);
+    DrawCentred(TX("クリアした　ステージが　まだ　ない"), kBandY + 150);
+    DrawCentred(TX("ＥＳＣ：もどる"), kBandY + kBandH - 32);
     return;
   }
-  // The level, and the keys that change it.
-  const char* level = kLevelNames[PracticeMenu.level];
-  DrawGlyphString(level, 0, Centred(level), kBandY + 52);
-  DrawGlyphString(Line(LinePracticeLevel), 0, kBandX + kBandW - 20 - 9 * kCell, kBandY + 52);
+  // The level, and the keys that change it (their right edge at the band's margin).
+  DrawCentred(kLevelNames[PracticeMenu.level], kBandY + 52);
+  DrawText(TX("うえ・した：レベル"), 0, kBandX + kBandW - 20 - 9 * kCell, kBandY + 52, TextAlign::Right);
   // The fifteen stages: the number of a cleared one, a dot for the others; the chosen one framed.
   for (int32_t s = 1; s <= kPracticeStages; ++s) {
     const int32_t x = kGridX + (s - 1) % 5 * kGridStepX, y = kGridY + (s - 1) / 5 * kGridStepY;
     if (s == PracticeMenu.stage && StageCleared(PracticeMenu.level, s)) DrawNoteBand(x - 8, y - 8, 40, 36);
     if (StageCleared(PracticeMenu.level, s)) DrawNumber(s, 1, x, y, 2);
-    else DrawGlyphString(TX("・"), 0, x + 2, y);
+    else DrawText(TX("・"), 0, x + 2, y);
   }
   // The chosen stage's idea, the child, the keys.
   if (StageCleared(PracticeMenu.level, PracticeMenu.stage)) {
     const StageBriefing* b = BriefingFor(PracticeMenu.level, PracticeMenu.stage);
-    if (b && b->idea[0]) DrawGlyphString(b->idea[0], 0, kBandX + 20, kBandY + 250);
+    if (b && b->idea[0]) DrawText(b->idea[0], 0, kBandX + 20, kBandY + 250, TextAlign::Left);
   }
-  DrawGlyphString(Line(PracticeMenu.child ? LinePracticeGirl : LinePracticeBoy), 0, kBandX + 20, kBandY + 280);
-  DrawGlyphString(Line(LineBriefingStart), 0, kBandX + 20, kBandY + kBandH - 32);
-  DrawGlyphString(Line(LinePracticeBack), 0, kBandX + kBandW - 20 - 8 * kCell, kBandY + kBandH - 32);
+  DrawText(PracticeMenu.child ? TX("スペース：おんなのこ") : TX("スペース：おとこのこ"), 0, kBandX + 20, kBandY + 280);
+  DrawText(TX("リターンキーで　スタート"), 0, kBandX + 20, kBandY + kBandH - 32);
+  DrawText(TX("ＥＳＣ：もどる"), 0, kBandX + kBandW - 20 - 8 * kCell, kBandY + kBandH - 32, TextAlign::Right);
 }
 
 void BeginChosenPractice() {

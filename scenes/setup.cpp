@@ -14,7 +14,8 @@
 #include "text/caption.h"
 #include "text/captions.h"
 #include "text/glyph_draw.h"
-#include "text/lines.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 SetupRecord Setup;
 
@@ -27,14 +28,15 @@ constexpr int32_t kFaceLeftX = 50, kFaceRightX = 370;
 constexpr int32_t kPointerX = 218, kPointerY = 192, kPointerRow = 40;
 
 // Under each face, how far that child sees; the girl, who sees farther, is the harder one.
+// Each text is centred under its face (another language's line keeps the centre).
 void DrawChildLabels() {
   const auto under = [](int32_t faceX, const char* text, int32_t y) {
     const int32_t width = int32_t(std::strlen(text) / 2) * 19;
-    DrawGlyphString(text, 0, faceX + kFaceSize / 2 - width / 2, y);
+    DrawText(text, 0, faceX + kFaceSize / 2 - width / 2, y, TextAlign::Centre);
   };
-  under(kFaceLeftX, Line(LineChildBoy), 362);
-  under(kFaceRightX, Line(LineChildGirl), 362);
-  under(kFaceRightX, Line(LineChildHarder), 386);
+  under(kFaceLeftX, TX("まえ３マス　よこ１マス"), 362);
+  under(kFaceRightX, TX("まえ４マス　よこ２マス"), 362);
+  under(kFaceRightX, TX("よく　みえるので　むずかしい！"), 386);
 }
 
 void DrawChildQuestion() {

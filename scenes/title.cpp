@@ -10,7 +10,7 @@
 #include "scenes/common.h"
 #include "scenes/practice_menu.h"
 #include "text/glyph_draw.h"
-#include "text/lines.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 TitleRecord Title;
@@ -29,10 +29,10 @@ constexpr int32_t kCursorX = 202, kCursorY = 314, kCursorRow = 25;
 
 void DrawMenu() {
   DrawBackground(Wnd4);
-  for (const MenuLine& line : kTitleMenu) DrawGlyphString(line.text, 0, line.x, line.y);
+  for (const MenuLine& line : kTitleMenu) DrawText(line.text, 0, line.x, line.y);
   // Where the controls are explained, and the practice, in the corners.
-  DrawGlyphString(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
-  DrawGlyphString(Line(LinePracticeHint), 0, 8, 480 - 19 - 6);
+  DrawText(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
+  DrawText(TX("Ｒ：れんしゅう"), 0, 8, 480 - 19 - 6);
   if (PracticeMenu.open) {
     DrawPracticeMenu();
     return;

@@ -13,7 +13,8 @@
 #include "platform/vk.h"
 #include "shell/legend.h"
 #include "text/glyph_draw.h"
-#include "text/lines.h"
+#include "text/glyphs.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 namespace {
@@ -25,14 +26,8 @@ constexpr int kTop = 12, kRowsY = 62, kRowHeight = 20;
 const char* const kLabels[kActionCount] = {
     TX("うえ"),     TX("した"),         TX("ひだり"),         TX("みぎ"),         TX("むきをかえる"), TX("てもち１"),
     TX("てもち２"), TX("てもち３"),     TX("つかう"),         TX("ポ－ズ"),       TX("あきらめる"),   TX("けってい"),
-    TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"),
-    nullptr,  // fast-forward: from the table of lines (text/lines.h)
+    TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"), TX("はやおくり"),
 };
-
-const char* Label(int action) { return kLabels[action] ? kLabels[action] : Line(LineFastForward); }
-
-// x of a text centred on the screen.
-int Centred(const char* text) { return (640 - int(std::string(text).size() / 2) * kCellWidth) / 2; }
 
 bool g_shown = false;
 int g_page = 0;  // 0 the controls, 1 the objects, 2 the child's sight (shell/legend.h)
@@ -41,8 +36,21 @@ Surface* g_saved = nullptr;  // the scene's picture while the help covers it
 Surface* g_frame = nullptr;  // the help's border
 Surface* g_panel = nullptr;  // and its dark ground
 
+// A key or button name in the Latin face: as Olv2Ext.ini writes it ("Enter", "PadA" -> "A").
+std::string LatinName(int code) {
+  switch (code) {
+    case kVkVolumeDown: return "-";
+    case kVkVolumeUp: return "=";
+    default: break;
+  }
+  std::string name = InputCodeName(code);
+  if (code >= kPadBase) name.erase(0, 3);
+  return name;
+}
+
 // A key or button name in the small glyphs: capitals and digits full-width.
 std::string GlyphName(int code) {
+  if (LanguageAt(CurrentLanguage()).latin) return LatinName(code);
   switch (code) {
     case kVkVolumeDown: return SJW("－");
     case kVkVolumeUp: return SJW("＝");
@@ -64,12 +72,14 @@ std::string GlyphName(int code) {
   return sjis::FromUtf8(utf8);
 }
 
-// Names joined by "、", as many as fit in `cells` glyphs.
-std::string JoinNames(const std::vector<std::string>& names, int cells) {
+// Names joined by "、" (", " in the Latin face), as many as fit in `width` pixels.
+std::string JoinNames(const std::vector<std::string>& names, int width) {
+  const int32_t size = LocalSize(kGlyphSmall);
+  const std::string comma = IsLatinSize(size) ? ", " : SJW("、");
   std::string out;
   for (const std::string& n : names) {
-    const std::string next = out.empty() ? n : out + SJW("、") + n;
-    if (int(next.size() / 2) > cells) break;
+    const std::string next = out.empty() ? n : out + comma + n;
+    if (TextWidth(next.c_str(), size) > width) break;
     out = next;
   }
   return out;
@@ -120,10 +130,11 @@ std::vector<ControlsHelpRow> ControlsHelpRows() {
     for (int b = 0; b < kPadButtonCount; ++b)
       if (c.padAction[b] == a) pad.push_back(GlyphName(kPadBase + b));
     // The pad's volume is Start with a shoulder button, whatever [pad] says.
-    if (a == ActVolumeDown) pad.push_back(SJW("ＳＴＡＲＴ＋ＬＢ"));
-    if (a == ActVolumeUp) pad.push_back(SJW("ＳＴＡＲＴ＋ＲＢ"));
-    rows.push_back({Label(a), JoinNames(keys, (kPadX - kKeysX) / kCellWidth - 1),
-                    JoinNames(pad, (kRightEdge - kPadX) / kCellWidth)});
+    const bool latin = LanguageAt(CurrentLanguage()).latin;
+    if (a == ActVolumeDown) pad.push_back(latin ? "Start+LB" : SJW("ＳＴＡＲＴ＋ＬＢ"));
+    if (a == ActVolumeUp) pad.push_back(latin ? "Start+RB" : SJW("ＳＴＡＲＴ＋ＲＢ"));
+    rows.push_back({kLabels[a], JoinNames(keys, ((kPadX - kKeysX) / kCellWidth - 1) * kCellWidth),
+                    JoinNames(pad, (kRightEdge - kPadX) / kCellWidth * kCellWidth)});
   }
   return rows;
 }
@@ -150,14 +161,15 @@ void ControlsHelpFrame() {
   g_frame->DrawPart(kLabelX - 18, kTop - 2, frame, Canvas->Handle(), false);
   g_panel->DrawPart(kLabelX - 16, kTop, panel, Canvas->Handle(), false);
   if (g_page == 0) {
-    DrawGlyphString(TX("そうさせつめい"), 0, Centred(TX("そうさせつめい")), kTop + 6);
-    DrawGlyphString(TX("キ－ボ－ド"), 0, kKeysX, kTop + 30);
-    DrawGlyphString(TX("パッド"), 0, kPadX, kTop + 30);
+    DrawText(TX("そうさせつめい"), 0, kCentred, kTop + 6);
+    DrawText(TX("キ－ボ－ド"), 0, kKeysX, kTop + 30);
+    DrawText(TX("パッド"), 0, kPadX, kTop + 30);
+    const int32_t names = LocalSize(kGlyphSmall);
     int y = kRowsY + 8;  // 18 rows end above the foot
     for (const ControlsHelpRow& row : ControlsHelpRows()) {
-      DrawGlyphString(row.label, 0, kLabelX, y);
-      DrawGlyphString(row.keys.c_str(), 0, kKeysX, y);
-      DrawGlyphString(row.pad.c_str(), 0, kPadX, y);
+      DrawText(row.label, 0, kLabelX, y);
+      DrawGlyphString(row.keys.c_str(), names, kKeysX, y);
+      DrawGlyphString(row.pad.c_str(), names, kPadX, y);
       y += kRowHeight;
     }
   } else {
@@ -165,8 +177,8 @@ void ControlsHelpFrame() {
   }
   // The foot of every page: the help key turns the page, any other key closes.
   constexpr int kFootY = kRowsY + 18 * kRowHeight + 14;
-  DrawGlyphString(Line(LineHelpNextPage), 0, kLabelX, kFootY);
-  DrawGlyphString(TX("なにかおすと　もどります"), 0, kRightEdge - 12 * kCellWidth, kFootY);
+  DrawText(TX("Ｆ１：つぎの　ページ"), 0, kLabelX, kFootY);
+  DrawText(TX("なにかおすと　もどります"), 0, kRightEdge - 12 * kCellWidth, kFootY);
   Canvas->DrawToBack(0, 0, false);
   FlipDisplay();
 }

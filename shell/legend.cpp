@@ -9,14 +9,18 @@
 #include "graphics/display.h"
 #include "graphics/surface.h"
 #include "text/glyph_draw.h"
-#include "text/lines.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace {
 
 constexpr int kCell = 19;
 constexpr int kLeft = 40;
 
+// Where a Japanese heading stands centred; its line in another language keeps the centre.
 int Centred(const char* sjis) { return (640 - int(std::strlen(sjis) / 2) * kCell) / 2; }
+
+void DrawHeading(const char* text) { DrawText(text, 0, Centred(text), 18, TextAlign::Centre); }
 
 Surface* g_light = nullptr;  // the mark over a cell the child sees
 int g_lightIndex = -1;
@@ -78,24 +82,24 @@ void DrawSightPatch(int x0, int y0, Surface* childSheet, int reach, int side) {
 }
 
 void DrawObjectsPage() {
-  DrawGlyphString(Line(LineLegendHeading), 0, Centred(Line(LineLegendHeading)), 18);
+  DrawHeading(TX("もののせつめい"));
   int y = 46;
   for (int f = 0; f < kFamilyCount; ++f) {
     DrawFamilyIcon(ObjectFamily(f), kLeft, y);
-    DrawGlyphString(Line(FamilyLine(ObjectFamily(f))), 0, kLeft + 44, y + 7);
+    DrawText(FamilyText(ObjectFamily(f)), 0, kLeft + 44, y + 7, TextAlign::Left);
     y += 28;
   }
 }
 
 void DrawSightPage() {
-  DrawGlyphString(Line(LineSightHeading), 0, Centred(Line(LineSightHeading)), 18);
-  DrawGlyphString(Line(LineSightBoy), 0, kLeft, 46);
+  DrawHeading(TX("こどもの　め：みえたら　ミス"));
+  DrawText(TX("おとこのこ：まえ３マス　よこ１マス"), 0, kLeft, 46, TextAlign::Left);
   DrawSightPatch(kLeft, 70, Tiles2, 3, 1);
-  DrawGlyphString(Line(LineSightGirl), 0, kLeft, 238);
+  DrawText(TX("おんなのこ：まえ４マス　よこ２マス"), 0, kLeft, 238, TextAlign::Left);
   DrawSightPatch(kLeft, 262, Tiles3, 4, 2);
   // Beside each patch what becomes of the father standing there.
-  DrawGlyphString(Line(LineSightNotSeen), 0, kLeft + 7 * 32 + 20, 70 + 2 * 32 + 7);
-  DrawGlyphString(Line(LineMissSeen), 0, kLeft + 7 * 32 + 20, 262 + 2 * 32 + 7);
+  DrawText(TX("パパは　まだ　みえない"), 0, kLeft + 7 * 32 + 20, 70 + 2 * 32 + 7, TextAlign::Left);
+  DrawText(MissCauseText(MissCause::Seen), 0, kLeft + 7 * 32 + 20, 262 + 2 * 32 + 7, TextAlign::Left);
 }
 
 }  // namespace

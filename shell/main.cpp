@@ -6,6 +6,7 @@
 #include "base/app.h"
 #include "base/filesys.h"
 #include "platform/backend.h"
+#include "shell/language_choice.h"
 #include "shell/winmain.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     if (!cwd.empty()) commandLine = cwd + fsys::FolderSeparator() + commandLine;
   }
   std::string error;
+  if (!LanguageOptionValid(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    PlatformStop();
+    return 2;
+  }
   if (!PlatformSessionCommandLine(&commandLine, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     PlatformStop();

@@ -24,6 +24,7 @@
 #include "scenes/opening.h"
 #include "scenes/playscene.h"
 #include "shell/controls_help.h"
+#include "shell/language_choice.h"
 #include "shell/scenes.h"
 #include "shell/startup.h"
 #include "text/captions.h"
@@ -236,6 +237,7 @@ int WinMain(const std::string& commandLine) {
   // the saves.
   if (SavingEnabled()) fsys::LogWithoutConsole(SavePath("olv2.log"));
   PlatformLoadExtConfig();
+  ChooseLanguage();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(640, 480)) FatalError(kMsgNoDisplay);
   InitSound();

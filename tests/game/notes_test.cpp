@@ -3,6 +3,8 @@
 // restarts cost no life and whose score never reaches the run; the cleared-stages file.
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "base/app.h"
 #include "base/sjis.h"
@@ -16,7 +18,6 @@
 #include "scenes/playscene.h"
 #include "scenes/practice.h"
 #include "tests/game/play_fixture.h"
-#include "text/lines.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(PlayNotesTest, EachCauseOfAMissIsNamedFromTheMissToTheNextReadyScreen) {
     ASSERT_FALSE(misses.empty());
     for (const std::string& m : misses) EXPECT_EQ(m, std::string("miss ") + c.name);
     EXPECT_EQ(MissNote.cause, c.cause);
-    EXPECT_EQ(std::string(Line(MissCauseLine(MissNote.cause))), sjis::FromUtf8(c.line));
+    EXPECT_EQ(std::string(MissCauseText(MissNote.cause)), sjis::FromUtf8(c.line));
     // The sequence lasts as long whatever the cause (the note only draws), and the next
     // attempt's ready screen still knows the cause.
     const int frames = FramesUntil([] { return PlayState.step == PlayStepReady; }, 400);
@@ -138,24 +139,31 @@ TEST(Briefing, FamiliesCountObjectsShownFromTheStartAndTheTownsPersons) {
   EXPECT_EQ(FamiliesIn(s), (1u << FamilySign) | (1u << FamilyManholeClosed) | (1u << FamilyTruck));
 }
 
-TEST(Briefing, EveryStageOfEveryLevelHasAnIdeaAndEveryLineIsWritten) {
+// Every stage has its idea; every line drawn on the field (ideas, warnings, the objects, the
+// causes of a miss) fits its width of 25 small glyphs in Japanese (the other languages' lines
+// are measured against their places by the language tests).
+TEST(Briefing, EveryStageOfEveryLevelHasAnIdeaAndEveryLineFitsTheField) {
+  std::vector<const char*> lines;
   for (int32_t level = 0; level < 3; ++level)
     for (int32_t stage = 1; stage <= 15; ++stage) {
       const StageBriefing* b = BriefingFor(level, stage);
       ASSERT_NE(b, nullptr);
       ASSERT_NE(b->idea[0], nullptr) << level << " " << stage;
       EXPECT_GT(std::strlen(b->idea[0]), 0u);
+      for (const char* t : {b->idea[0], b->idea[1], b->warning})
+        if (t) lines.push_back(t);
     }
   EXPECT_EQ(BriefingFor(0, 0), nullptr);
   EXPECT_EQ(BriefingFor(3, 1), nullptr);
   EXPECT_EQ(BriefingFor(0, 16), nullptr);
-  for (int32_t l = 0; l < int32_t(Language::kCount); ++l)
-    for (int32_t id = 0; id < kLineCount; ++id) {
-      const char* text = LineIn(Language(l), LineId(id));
-      ASSERT_NE(text, nullptr) << id;
-      EXPECT_GT(std::strlen(text), 0u) << id;
-      EXPECT_LE(std::strlen(text) / 2, 25u) << "line " << id << " is wider than the field";
-    }
+  for (int32_t f = 0; f < kFamilyCount; ++f) lines.push_back(FamilyText(ObjectFamily(f)));
+  for (int32_t c = int32_t(MissCause::None); c <= int32_t(MissCause::GiveUp); ++c)
+    lines.push_back(MissCauseText(MissCause(c)));
+  for (const char* text : lines) {
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(std::strlen(text), 0u);
+    EXPECT_LE(std::strlen(text) / 2, 25u) << sjis::ToUtf8(text) << " is wider than the field";
+  }
 }
 
 // ---- Practice ------------------------------------------------------------------------------
