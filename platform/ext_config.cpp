@@ -129,8 +129,11 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
         item = Trim(item);
         const int code = InputCodeFromName(item);
         if (code < 0 || code >= kPadBase) {
-          why = code < 0 ? "unknown key '" + item + "' (expected key names such as Enter, J, Space, F2)"
-                         : "'" + item + "' is a pad button (bind it in [pad])";
+          const bool number = !item.empty() && item.find_first_not_of("0123456789") == std::string::npos;
+          why = number
+                    ? "'" + item + "' is no key (a digit names the digit key, a key code is written Code" + item + ")"
+                : code < 0 ? "unknown key '" + item + "' (expected key names such as Enter, J, Space, F2, 1)"
+                           : "'" + item + "' is a pad button (bind it in [pad])";
           break;
         }
         if (std::find(keys.begin(), keys.end(), code) == keys.end()) keys.push_back(code);

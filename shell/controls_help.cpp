@@ -43,7 +43,9 @@ std::string GlyphName(int code) {
     default: break;
   }
   std::string name = InputCodeName(code);
-  if (code >= kPadBase) name.erase(0, 3);  // "PadLB" -> "LB"
+  if (code >= kPadBase) name.erase(0, 3);                      // "PadLB" -> "LB"
+  if (name.rfind("Digit", 0) == 0) name.erase(0, 5);           // "Digit1" -> "1"
+  if (name.rfind("Keypad", 0) == 0) name.replace(0, 6, "KP");  // "Keypad1" -> "KP1"
   std::string utf8;
   for (char c : name) {
     const unsigned ch = unsigned(std::toupper(static_cast<unsigned char>(c)));

@@ -25,6 +25,8 @@ struct State {
   SDL_Window* window = nullptr;
   bool videoOpen = false;
   bool fullscreen = false;
+  // Enter pressed with Alt toggled full screen: it is not held for the game until let go.
+  bool enterForWindow = false;
 };
 
 State* g = nullptr;
@@ -140,11 +142,15 @@ void Translate(const SDL_Event& e) {
           g->fullscreen = !g->fullscreen;
           ApplyFullscreen();
         }
+        g->enterForWindow = true;
         break;
       }
       if (const int key = KeyFromSdl(e.key.keysym)) PlatformKeyPressed(key, e.key.repeat != 0);
       break;
     }
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_RETURN) g->enterForWindow = false;
+      break;
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
       // Only the renderer's texture is gone: the window is drawn again from the frame kept.
@@ -179,7 +185,11 @@ int KeyHeld(int code) {
   const Uint8* state = SDL_GetKeyboardState(&n);
   auto down = [&](int s) { return s > 0 && s < n && state[s]; };
   const SDL_Keycode sym = k->ch ? SDL_Keycode(k->ch) : SDL_Keycode(SDL_SCANCODE_TO_KEYCODE(SDL_Scancode(k->usage[0])));
-  return down(int(SDL_GetScancodeFromKey(sym))) || down(k->usage[1]) ? 1 : 0;
+  const int main = int(SDL_GetScancodeFromKey(sym));
+  // Alt+Enter belongs to the window (full screen): the main Enter key is not held for the game
+  // while Alt is, nor after a toggle until it is let go.
+  const bool forWindow = code == vk::Return && (g->enterForWindow || (SDL_GetModState() & KMOD_ALT));
+  return (down(main) && !forWindow) || down(k->usage[1]) ? 1 : 0;
 }
 
 void MessageBox(const char* utf8) {

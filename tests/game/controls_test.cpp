@@ -162,6 +162,19 @@ TEST_F(ControlsTest, HelpListsTheBindingsInUse) {
   EXPECT_EQ(rows[ActVolumeUp].pad, std::string(SJW("ＳＴＡＲＴ＋ＲＢ")));
 }
 
+// "Slot1 = 1" names the digit key (it once bound key code 1 silently, and the help showed
+// "1" as if it worked); the keypad's digits go by their own names.
+TEST_F(ControlsTest, DigitsInTheSettingsAreTheDigitKeys) {
+  Bind("[keys]\nSlot1 = 1\nSlot2 = 2, Keypad2\n");
+  EXPECT_EQ(PlatformMapInput(vk::Digit0 + 1), ActionOf(ActSlot1).gameKey);
+  EXPECT_EQ(PlatformMapInput(vk::Digit0 + 2), ActionOf(ActSlot2).gameKey);
+  EXPECT_EQ(PlatformMapInput(vk::Keypad0 + 2), ActionOf(ActSlot2).gameKey);
+  EXPECT_NE(PlatformMapInput(1), ActionOf(ActSlot1).gameKey);
+  const std::vector<ControlsHelpRow> rows = ControlsHelpRows();
+  EXPECT_EQ(rows[ActSlot1].keys, std::string(SJW("１")));
+  EXPECT_EQ(rows[ActSlot2].keys, std::string(SJW("２、ＫＰ２")));
+}
+
 TEST_F(ControlsTest, NameEntryTypesTheLetterPressedEvenWhenItIsBound) {
   Bind("[keys]\nConfirm = Enter, J\nErase = Backspace, K\n");
   NameEntry.step = 2;
