@@ -1,5 +1,6 @@
 #include "base/save_folder.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,22 @@ struct Decision {
   std::string folder;
 };
 Decision g_decision;
+SaveFolderChoice g_choice = SaveFolderChoice::Default;
+std::string g_chosenDir;
+std::string g_tempFolder;  // the temporary folder made for this process, "" none
+
+// Removes the temporary folder and the files in it (it holds no folders of ours).
+void RemoveTempFolder() {
+  if (g_tempFolder.empty()) return;
+  if (DIR* d = opendir(g_tempFolder.c_str())) {
+    while (const dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        unlink((g_tempFolder + e->d_name).c_str());
+    closedir(d);
+  }
+  rmdir(g_tempFolder.c_str());
+  g_tempFolder.clear();
+}
 
 bool IsRegularFile(const char* path) {
   struct stat st;
@@ -37,11 +54,50 @@ int MakeFolders(const std::string& path) {
   return 0;
 }
 
+// Uses `folder` (absolute, ending in '/'), made when missing; false (said once) when it
+// cannot be made or written.
+bool UseFolder(const std::string& folder) {
+  if (const int err = MakeFolders(folder)) {
+    std::fprintf(stderr, "olv2: cannot make %s (%s); nothing will be saved\n", folder.c_str(), std::strerror(err));
+    return false;
+  }
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    std::fprintf(stderr, "olv2: cannot write in %s (%s); nothing will be saved\n", folder.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  g_decision.enabled = true;
+  g_decision.folder = folder;
+  return true;
+}
+
 void Decide() {
   g_decision = Decision{};
   g_decision.made = true;
+  if (g_choice == SaveFolderChoice::Folder) {
+    std::string folder = g_chosenDir;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    UseFolder(folder + "/");
+    return;
+  }
   if (IsRegularFile("portable")) {
     g_decision.enabled = true;
+    return;
+  }
+  if (g_choice == SaveFolderChoice::Temporary) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string templ = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/olv2-saves-XXXXXX";
+    if (!mkdtemp(templ.data())) {
+      std::fprintf(stderr, "olv2: cannot make a temporary save folder in %s (%s); nothing will be saved\n",
+                   tmp && tmp[0] == '/' ? tmp : "/tmp", std::strerror(errno));
+      return;
+    }
+    RemoveTempFolder();
+    g_tempFolder = templ + "/";
+    static const bool removedAtExit = std::atexit(RemoveTempFolder) == 0;
+    (void)removedAtExit;
+    g_decision.enabled = true;
+    g_decision.folder = g_tempFolder;
     return;
   }
   std::string base;
@@ -57,18 +113,7 @@ void Decide() {
     base = std::string(home) + "/.local/share";
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string folder = base + "/tarvelo2/";
-  if (const int err = MakeFolders(folder)) {
-    std::fprintf(stderr, "olv2: cannot make %s (%s); nothing will be saved\n", folder.c_str(), std::strerror(err));
-    return;
-  }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    std::fprintf(stderr, "olv2: cannot write in %s (%s); nothing will be saved\n", folder.c_str(),
-                 std::strerror(errno));
-    return;
-  }
-  g_decision.enabled = true;
-  g_decision.folder = std::move(folder);
+  UseFolder(base + "/tarvelo2/");
 }
 
 }  // namespace
@@ -90,3 +135,10 @@ bool SavingEnabled() {
 }
 
 void ResetSaveFolder() { g_decision = Decision{}; }
+
+void ChooseSaveFolder(SaveFolderChoice choice, const std::string& dir) {
+  if (choice == g_choice && dir == g_chosenDir) return;
+  g_choice = choice;
+  g_chosenDir = dir;
+  g_decision = Decision{};
+}

@@ -6,6 +6,8 @@
 // Otherwise they live in the per-user data folder, $XDG_DATA_HOME/tarvelo2/ (or
 // ~/.local/share/tarvelo2/ when XDG_DATA_HOME is unset, empty or not absolute), made with
 // mode 0700 on first use; an installed game never writes into its installation folder.
+// A headless run outside a portable tree keeps its files in a temporary folder of its own
+// instead, unless the command line names one (ChooseSaveFolder below).
 // When that folder cannot be made the game keeps nothing: SavePath gives "" (which no file
 // call opens, so reads give the defaults and writes fail quietly) and the reason is said
 // once on stderr.
@@ -26,3 +28,10 @@ bool SavingEnabled();
 // Forgets the decision, so that the next call decides again (tests, which change folders
 // and environment between cases).
 void ResetSaveFolder();
+
+// What the command line asks for, applied at the next decision: the player's folder as above
+// (Default); a fresh temporary folder outside a portable tree, removed when the program ends,
+// for a run that must never touch the player's files (Temporary: headless runs); or the
+// folder `dir` (an absolute path, made 0700 when missing) in any case (Folder: --save-dir).
+enum class SaveFolderChoice { Default, Temporary, Folder };
+void ChooseSaveFolder(SaveFolderChoice choice, const std::string& dir = std::string());

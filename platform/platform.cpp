@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 
+#include "base/save_folder.h"
 #include "base/sjis.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
@@ -62,6 +63,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--trace", "print scene changes and game events on stdout"},
     {"--record FILE", "save this session's input and clock for replay"},
     {"--replay FILE", "headless: replay a recorded session"},
+    {"--save-dir DIR", "keep the player's files in DIR (headless: a temporary folder otherwise)"},
     {"--verbose", "log how the video output is set up, on stderr"},
     {"--version", "print the version and end"},
     {"--help, -h", "print this help and end"},
@@ -101,6 +103,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
   PlatformUseExtConfig(ExtConfig{});
   g_frame = 0;
   const char* program = argc > 0 ? argv[0] : "olv2";
+  std::string saveDir;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&](const char** out) {
@@ -133,6 +136,9 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     } else if (std::strcmp(a, "--replay") == 0) {
       if (!value(&v)) return Usage(program), 0;
       g_config.replay = v;
+    } else if (std::strcmp(a, "--save-dir") == 0) {
+      if (!value(&v) || !*v) return Usage(program), 0;
+      saveDir = v;
     } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       Usage(stdout, program);
       g_config.infoOnly = true;
@@ -166,6 +172,12 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
   g_config.shotDir = FromStartFolder(g_config.shotDir);
   g_config.record = FromStartFolder(g_config.record);
   g_config.replay = FromStartFolder(g_config.replay);
+  // A headless run is a test, a replay or a screenshot: outside a portable tree it must not
+  // read or write the player's own scores and settings.
+  ChooseSaveFolder(!saveDir.empty()    ? SaveFolderChoice::Folder
+                   : g_config.headless ? SaveFolderChoice::Temporary
+                                       : SaveFolderChoice::Default,
+                   FromStartFolder(saveDir));
   g_replayEndSent = false;
   g_clockAsked = 0;
   g_exitStatus = 0;

@@ -1,6 +1,6 @@
 # The built Debian package: its dependencies name the libraries the program links and the
 # soundfont; its files lie under /usr in the installed layout; extracted (dpkg-deb -x), the
-# program in it plays Easy 1 to its goal headless and keeps its files in the per-user folder.
+# program in it plays Easy 1 to its goal headless and keeps its files in the folder --save-dir names.
 #   cmake -DPACKAGES=<folder of the .deb> -DWORK=<scratch> -DSCRIPT=<Stage01.solution>
 #         -DRUN_SOLUTION=<run_solution.cmake> -DAPP_ID=<id> -P package_run.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -36,7 +36,7 @@ endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home --unset=XDG_DATA_HOME
     ${CMAKE_COMMAND} -DOLV2=${WORK}/root/usr/bin/olv2 -DSTAGE=${WORK}/root/usr/share/tarvelo2/Maps/Easy/Stage01.tmq
-    -DSCRIPT=${SCRIPT} -P ${RUN_SOLUTION}
+    -DSCRIPT=${SCRIPT} -DSAVE_DIR=${WORK}/home/.local/share/tarvelo2 -P ${RUN_SOLUTION}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "the packaged game did not reach the goal\n${_out}\n${_err}")
