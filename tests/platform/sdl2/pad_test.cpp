@@ -11,6 +11,7 @@
 #include "platform/ext_config.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/sdl2/audio.h"
 #include "platform/sdl2/sdl2_ext.h"
 #include "platform/vk.h"
 
@@ -330,6 +331,37 @@ TEST_F(SdlPad, EveryKeyOfTheTableArrivesAsItsOwnKey) {
       EXPECT_EQ(got[0].keyData.repeat, usage == k.usage[1]);
     }
   }
+}
+
+// Without a sound device the player reads one line of ours saying the game plays without
+// sound, not the sound library's own complaints (ALSA's lines about cards it cannot find),
+// and not again at a second try.
+TEST_F(SdlPad, NoSoundDeviceIsSaidOnceInOneLine) {
+  struct Case {
+    const char* driver;
+    const char* device;
+  } cases[] = {{"alsa", "hw:97"}, {"no-such-driver", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setenv("AUDIODEV", c.device, 1);
+    ::testing::internal::CaptureStderr();
+    const int opened = PlatformSoundInit();
+    PlatformSoundInit();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (opened) {
+      PlatformSoundShutdown();
+      continue;  // this machine has such a device after all
+    }
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    const std::string line = "the game plays without sound\n";
+    const size_t at = said.find(line);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.rfind("olv2: no sound device could be opened (", at), 0u) << said;
+    EXPECT_EQ(at + line.size(), said.size()) << "one line only: " << said;
+    SdlSoundForgetSaid();
+  }
+  unsetenv("AUDIODEV");
 }
 
 }  // namespace
