@@ -179,8 +179,11 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
       } else if (key == "fullscreen") {
         if (!ParseInt(value, 0, 1, &v)) bad("expected fullscreen = 0 or 1, got '" + value + "'");
         else c->fullscreen = v != 0, c->hasWindow = true;
+      } else if (key == "maximized") {
+        if (!ParseInt(value, 0, 1, &v)) bad("expected maximized = 0 or 1, got '" + value + "'");
+        else c->maximized = v != 0, c->hasWindow = true;
       } else {
-        bad("unknown window setting '" + name + "' (expected x, y, width, height or fullscreen)");
+        bad("unknown window setting '" + name + "' (expected x, y, width, height, fullscreen or maximized)");
       }
     }
   }
@@ -205,7 +208,7 @@ std::string FormatExtConfig(const ExtConfig& c) {
   out << "\n# The window as it was left (kept by the game)\n[window]\n";
   if (c.hasWindow)
     out << "x = " << c.x << "\ny = " << c.y << "\nwidth = " << c.width << "\nheight = " << c.height
-        << "\nfullscreen = " << (c.fullscreen ? 1 : 0) << "\n";
+        << "\nfullscreen = " << (c.fullscreen ? 1 : 0) << "\nmaximized = " << (c.maximized ? 1 : 0) << "\n";
   return out.str();
 }
 
@@ -337,6 +340,7 @@ void PlatformSaveExtConfig() {
     changes.push_back({"window", "width", std::to_string(g_config.width)});
     changes.push_back({"window", "height", std::to_string(g_config.height)});
     changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
+    changes.push_back({"window", "maximized", g_config.maximized ? "1" : "0"});
   }
   if (!StorageSave(kExtFile, UpdateExtText(text, changes)))
     std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
@@ -368,10 +372,12 @@ void PlatformVolumeStep(int steps) { PlatformSetMasterVolume(PlatformVolumeReque
 
 uint32_t PlatformVolumeChangeCount() { return g_volumeChanges; }
 
-void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen) {
+void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen, bool maximized) {
   ExtConfig& c = g_config;
-  if (c.hasWindow && c.x == x && c.y == y && c.width == width && c.height == height && c.fullscreen == fullscreen)
+  if (c.hasWindow && c.x == x && c.y == y && c.width == width && c.height == height && c.fullscreen == fullscreen &&
+      c.maximized == maximized)
     return;
+  c.maximized = maximized;
   c.hasWindow = true;
   c.x = x;
   c.y = y;

@@ -6,7 +6,7 @@
 //   [pad]                button = action          (PadA ... PadRight)
 //   PadA = Confirm
 //   [volume]             master, music, effects = 0..100
-//   [window]             x, y, width, height, fullscreen (0 or 1)
+//   [window]             x, y, width, height, fullscreen, maximized (0 or 1)
 //
 // A line that cannot be used is ignored with a message naming its number and what was
 // expected; the default stays. Nothing configured means the keys of the game as they are.
@@ -58,6 +58,7 @@ struct ExtConfig {
   bool hasWindow = false;
   int x = 0, y = 0, width = 0, height = 0;
   bool fullscreen = false;
+  bool maximized = false;  // left maximised: x..height are the windowed placement under it
   int sizeLine = 0;
 
   ExtConfig();
@@ -104,4 +105,5 @@ const std::vector<int>& PlatformInputSources(int gameKey);
 // Hands effective levels 0..100 to the backend (platform.cpp).
 void PlatformApplyVolume(int music, int effects);
 // The window's placement as the windowed backend last saw it.
-void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen);
+// `x`, `y` are the client area's position (the picture's top left on the desktop).
+void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen, bool maximized);

@@ -115,6 +115,7 @@ int CreateWindow(const char* title) {
   SdlWindowRestore(g->window, &g->fullscreen);  // after the renderer, which may make the window anew
   if (g->fullscreen) ApplyFullscreen();
   SDL_ShowWindow(g->window);
+  SdlWindowShown(g->window);
   PlatformWindowCreated();
   return 1;
 }

@@ -67,6 +67,7 @@ TEST(ExtConfig, EachBadLineIsIgnoredWithItsNumberAndWhatWasExpected) {
       {"[pad]\nJ = Confirm", "unknown pad button 'J'"},
       {"[window]\nwidth = 0", "expected a size in pixels"},
       {"[window]\nfullscreen = 2", "expected fullscreen = 0 or 1"},
+      {"[window]\nmaximized = yes", "expected maximized = 0 or 1"},
       {"Confirm = J", "expected a section"},
   };
   for (const Value& v : values) {

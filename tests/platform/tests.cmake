@@ -39,6 +39,13 @@ add_test(NAME olv2_window_resize
                  ${CMAKE_CURRENT_BINARY_DIR}/window-work)
 set_tests_properties(olv2_window_resize PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
 
+# The window's kept placement under a window manager (openbox on a private Xvfb display;
+# skipped without them): it opens where it was left at every start, maximised when left so.
+add_test(NAME olv2_window_position
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/window_position_test.sh ${OLV2_GAME_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/window-position-work)
+set_tests_properties(olv2_window_position PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
+
 # The browser backend's music timing (web/), which builds natively too (the rest of
 # platform/web/ needs emscripten and is played in chromium by make test-web, tests/web).
 add_executable(test_web_track_clock ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/track_clock_test.cpp

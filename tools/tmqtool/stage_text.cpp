@@ -466,7 +466,7 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
     for (int x = 0; x < width; ++x) s.Tile(x, y) = tiles[size_t(y) * width + x];
 
   auto outside = [&](int x, int y) { return x >= width || y >= height; };
-  auto where = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  auto where = [](int x, int y) { return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   for (size_t i = 0; i < persons_.size(); ++i)
     if (outside(persons_[i].column, persons_[i].row))
       Fault(file, personLines_[i],
@@ -685,7 +685,7 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     const size_t at = size_t(x) * s.height + y;
     return src && at < src->cellLines.size() ? src->cellLines[at] : 0;
   };
-  auto at = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  auto at = [](int x, int y) { return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   auto personName = [&](size_t i) {
     return "person " + std::to_string(i) + " (" + PersonKindName(s.persons[i].kind) + " at " +
            at(s.persons[i].column, s.persons[i].row) + ")";
