@@ -46,7 +46,7 @@ std::string ManyTilesStage() {
   std::string t = "time 10\ntiles\n";
   for (int y = 0; y < 10; ++y) {
     t += " ";
-    for (int x = 0; x < 25; ++x) t += " " + std::to_string((y * 25 + x) % 256);
+    for (int x = 0; x < 25; ++x) t.append(" ").append(std::to_string((y * 25 + x) % 256));
     t += "\n";
   }
   return t + "end\nfather 0 0 right\nchild 24 9 left\ntrigger goal 3 3\n";
