@@ -9,8 +9,9 @@
 # installed game keeps its saves in the per-user data folder.
 # Where the project publishes the screenshots the build makes (AppStream wants web addresses).
 set(OLV2_HOMEPAGE "https://github.com/tarvelo2/tarvelo2" CACHE STRING "the project's home page")
-set(OLV2_SCREENSHOT_URL "${OLV2_HOMEPAGE}/raw/main/screenshots" CACHE STRING
-  "where the screenshots made by the build are published")
+# The build's screenshots are committed in docs/screenshots/ (make screenshots), so they are
+# published with the sources.
+set(OLV2_SCREENSHOT_URL "${OLV2_HOMEPAGE}/raw/main/docs/screenshots")
 set(OLV2_DIST_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(OLV2_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 
@@ -37,11 +38,18 @@ install(FILES ${OLV2_DIST_OUT}/olv2.6 DESTINATION share/man/man6)
 set(OLV2_SCREENSHOTS ${OLV2_DIST_OUT}/screenshots/title.png ${OLV2_DIST_OUT}/screenshots/play.png)
 add_custom_command(OUTPUT ${OLV2_SCREENSHOTS}
   COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2> -DGAME=${OLV2_GAME_DIR} -DOUT=${OLV2_DIST_OUT}/screenshots
-    -DSTAGE=${OLV2_GAME_DIR}/Maps/Normal/Stage08.tmq -P ${OLV2_DIST_DIR}/screenshots.cmake
+    -DSTAGE=${OLV2_GAME_DIR}/Maps/Easy/Stage01.tmq -P ${OLV2_DIST_DIR}/screenshots.cmake
   DEPENDS olv2 assets stages portable_marker ${OLV2_DIST_DIR}/screenshots.cmake
   COMMENT "screenshots for the metainfo"
   VERBATIM)
 add_custom_target(screenshots ALL DEPENDS ${OLV2_SCREENSHOTS})
+# The metainfo's addresses point at docs/screenshots/ of the sources: `make screenshots`
+# copies the build's there (a test fails while they differ).
+add_custom_target(refresh-screenshots
+  COMMAND ${CMAKE_COMMAND} -E copy ${OLV2_SCREENSHOTS} ${CMAKE_SOURCE_DIR}/docs/screenshots/
+  DEPENDS ${OLV2_SCREENSHOTS}
+  COMMENT "the build's screenshots copied to docs/screenshots/"
+  VERBATIM)
 install(FILES ${OLV2_SCREENSHOTS} DESTINATION share/doc/tarvelo2/screenshots)
 
 # The Debian package: make package (cpack -G DEB) writes build/tarvelo2_<version>_<arch>.deb.
