@@ -4,7 +4,10 @@
 #   lib/tarvelo2/librzp2.so                  the game's private library (run path $ORIGIN/../lib/tarvelo2)
 #   share/tarvelo2/                          the data set (read-only; the program finds it from bin/)
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
-#   share/icons/hicolor/<n>x<n>/apps/<id>.png, share/man/man6/olv2.6
+#   share/icons/hicolor/<n>x<n>/apps/<id>.png, share/man/man6/olv2.6, share/man/man1/{rzptool,tmqtool}.1
+#   share/doc/tarvelo2/copyright, changelog
+# The Debian package moves the programs to /usr/games and the library to /usr/lib/games/tarvelo2
+# (deb_layout.cmake).
 # The build's own files in its game folder (portable, the saves) are never installed: an
 # installed game keeps its saves in the per-user data folder.
 # Where the project publishes the screenshots the build makes (AppStream wants web addresses).
@@ -27,12 +30,20 @@ endforeach()
 
 # The desktop entry, the metainfo and the manual page carry the version and the id.
 set(OLV2_RELEASE_DATE 2026-12-18)
+set(OLV2_CHANGELOG_DATE "Fri, 18 Dec 2026 12:00:00 +0000")
 configure_file(${OLV2_DIST_DIR}/tarvelo2.desktop.in ${OLV2_DIST_OUT}/${OLV2_APP_ID}.desktop @ONLY)
 configure_file(${OLV2_DIST_DIR}/tarvelo2.metainfo.xml.in ${OLV2_DIST_OUT}/${OLV2_APP_ID}.metainfo.xml @ONLY)
 configure_file(${OLV2_DIST_DIR}/olv2.6.in ${OLV2_DIST_OUT}/olv2.6 @ONLY)
 install(FILES ${OLV2_DIST_OUT}/${OLV2_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${OLV2_DIST_OUT}/${OLV2_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${OLV2_DIST_OUT}/olv2.6 DESTINATION share/man/man6)
+foreach(_tool rzptool tmqtool)
+  configure_file(${OLV2_DIST_DIR}/${_tool}.1.in ${OLV2_DIST_OUT}/${_tool}.1 @ONLY)
+  install(FILES ${OLV2_DIST_OUT}/${_tool}.1 DESTINATION share/man/man1)
+endforeach()
+# The licence of every part (machine-readable) and the changelog, as a distribution wants them.
+configure_file(${OLV2_DIST_DIR}/changelog.in ${OLV2_DIST_OUT}/changelog @ONLY)
+install(FILES ${OLV2_DIST_DIR}/copyright ${OLV2_DIST_OUT}/changelog DESTINATION share/doc/tarvelo2)
 
 # Screenshots for the metainfo, made by the headless runner from the built game.
 set(OLV2_SCREENSHOTS ${OLV2_DIST_OUT}/screenshots/title.png ${OLV2_DIST_OUT}/screenshots/play.png)
@@ -72,4 +83,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${OLV2_GAME_DIR})
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+# A games package's layout (/usr/games, the private library out of ldconfig's way, manual
+# pages compressed), stripped programs and their debug symbols in tarvelo2-dbgsym.
+set(CPACK_PRE_BUILD_SCRIPTS ${OLV2_DIST_DIR}/deb_layout.cmake)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${OLV2_DIST_DIR}/deb_dbgsym.cmake)
 include(CPack)

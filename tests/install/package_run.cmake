@@ -22,8 +22,9 @@ execute_process(COMMAND dpkg-deb -x ${_deb} ${WORK}/root RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed")
 endif()
-foreach(_f bin/olv2 bin/rzptool bin/tmqtool lib/tarvelo2/librzp2.so share/tarvelo2/Dat/MapDat.dat
-    share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml share/man/man6/olv2.6
+foreach(_f games/olv2 games/rzptool games/tmqtool lib/games/tarvelo2/librzp2.so share/tarvelo2/Dat/MapDat.dat
+    share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml share/man/man6/olv2.6.gz
+    share/man/man1/rzptool.1.gz share/man/man1/tmqtool.1.gz share/doc/tarvelo2/copyright share/doc/tarvelo2/changelog.gz
     share/icons/hicolor/16x16/apps/${APP_ID}.png share/icons/hicolor/256x256/apps/${APP_ID}.png)
   if(NOT EXISTS ${WORK}/root/usr/${_f})
     message(FATAL_ERROR "the package has no /usr/${_f}")
@@ -35,7 +36,7 @@ if(_build_files)
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home --unset=XDG_DATA_HOME
-    ${CMAKE_COMMAND} -DOLV2=${WORK}/root/usr/bin/olv2 -DSTAGE=${WORK}/root/usr/share/tarvelo2/Maps/Easy/Stage01.tmq
+    ${CMAKE_COMMAND} -DOLV2=${WORK}/root/usr/games/olv2 -DSTAGE=${WORK}/root/usr/share/tarvelo2/Maps/Easy/Stage01.tmq
     -DSCRIPT=${SCRIPT} -DSAVE_DIR=${WORK}/home/.local/share/tarvelo2 -P ${RUN_SOLUTION}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
 if(NOT _rc EQUAL 0)
