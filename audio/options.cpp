@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -16,21 +17,56 @@ OptionsRecord Options;
 namespace {
 const char* const kSettingsFile = "Olv2Cfg.ini";
 const char* const kFormats[3] = {"BGM     = %d\n", "SE      = %d\n", "GoalSnd = %d\n"};
+// More than any settings file of ours holds (three short lines, however many blanks a
+// player's editor put around them): a larger file is not one, and is not read.
+constexpr size_t kSettingsFileLimit = 4096;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Matches one format at `*at` as formatted input does: a blank of the format matches any run
+// of white space, other characters match themselves, %d an optionally signed decimal number.
+// A number outside the 32-bit range does not fit. Returns false where the text stops fitting.
+bool MatchFormat(const std::string& text, size_t* at, const char* format, int* value) {
+  size_t i = *at;
+  for (const char* f = format; *f; ++f) {
+    if (IsBlank(*f)) {
+      while (i < text.size() && IsBlank(text[i])) ++i;
+    } else if (f[0] == '%' && f[1] == 'd') {
+      ++f;
+      while (i < text.size() && IsBlank(text[i])) ++i;
+      const bool negative = i < text.size() && text[i] == '-';
+      if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+      const size_t digits = i;
+      int64_t v = 0;
+      for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > int64_t(INT32_MAX) + 1) return false;
+      }
+      if (i == digits || (!negative && v > INT32_MAX)) return false;
+      *value = int(negative ? -v : v);
+    } else {
+      if (i >= text.size() || text[i] != *f) return false;
+      ++i;
+    }
+  }
+  *at = i;
+  return true;
+}
 }  // namespace
 
 void LoadSettings() {
   const std::string path = SavePath(kSettingsFile);
   if (path.empty()) return;
-  FILE* f = OpenRegularStream(path.c_str());
-  if (!f) return;
+  std::string text;
+  if (!ReadRegularFile(path.c_str(), kSettingsFileLimit, &text)) return;
   uint32_t* fields[3] = {&Options.bgmOn, &Options.seOn, &Options.goalSoundOn};
   // A line that does not fit its format leaves that option and the ones after it as they were.
+  size_t at = 0;
   for (int i = 0; i < 3; ++i) {
     int value = 0;
-    if (std::fscanf(f, kFormats[i], &value) != 1) break;
+    if (!MatchFormat(text, &at, kFormats[i], &value)) break;
     *fields[i] = uint32_t(value);
   }
-  std::fclose(f);
 }
 
 void LoadSettingsOrFirstStart() {

@@ -94,10 +94,10 @@ TEST_F(AtomicFile, TheCleanUpTakesOnlyItsOwnAbandonedTemporaries) {
       {"Score.dat.Laptop", false},
       {"Score.dat.a1B2c3", false},
       {"Score.dat.backup", false},
-      {".Score.dat.olv2-Ab12cd", false},       // no end mark
-      {".Score.dat.olv2-Ab12c.tmp", false},    // five characters
-      {".Score.dat.olv2-Ab1!cd.tmp", false},   // not a letter or digit
-      {".Other.dat.olv2-Ab12cd.tmp", false},   // another file's
+      {".Score.dat.olv2-Ab12cd", false},      // no end mark
+      {".Score.dat.olv2-Ab12c.tmp", false},   // five characters
+      {".Score.dat.olv2-Ab1!cd.tmp", false},  // not a letter or digit
+      {".Other.dat.olv2-Ab12cd.tmp", false},  // another file's
       {fs::path(SaveTempName(score, "Ab12cd")).filename().string(), true},
       {fs::path(SaveTempName(score, "zzzzzz")).filename().string(), true},
       {fs::path(SaveTempName(score, "000000")).filename().string(), true},
@@ -172,7 +172,7 @@ TEST_F(AtomicFile, SavesGoThroughTheirLinksToTheFileBehind) {
   Write(At("synced/Score.dat"), "old");
   fs::permissions(At("synced/Score.dat"), fs::perms(0640));
   fs::create_symlink("synced/Score.dat", At("Link1"));  // relative to the link's folder
-  fs::create_symlink(At("Link1"), At("Link2"));        // a chain
+  fs::create_symlink(At("Link1"), At("Link2"));         // a chain
   fs::create_symlink(At("synced/New.dat"), At("Dangling"));
   fs::create_symlink("Loop", At("Loop"));
   ASSERT_TRUE(WriteFileAtomically(At("Link2"), "new", 3));
