@@ -15,7 +15,8 @@ set(FUZZ_READERS
   highscores
   settings
   record
-  script)
+  script
+  ext_config)
 foreach(_entry ${FUZZ_READERS})
   string(REPLACE ":" ";" _parts ${_entry})
   list(POP_FRONT _parts _name)

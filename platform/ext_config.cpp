@@ -81,6 +81,43 @@ bool ParseInt(const std::string& s, long lo, long hi, int* out) {
   return true;
 }
 
+// One line of the file as both the reader and the updater see it: the part before a '#' or
+// ';', trimmed. A section header is "[NAME]" (NAME trimmed, in lower case); a line that opens
+// with '[' but does not close it is a broken header, whose section is "" -- the settings after
+// it belong to no section, for the reader and the updater alike.
+struct IniLine {
+  enum Kind { kBlank, kSection, kSetting, kOther } kind = kBlank;
+  std::string text;     // the line without its comment, trimmed
+  std::string section;  // kSection: the section's name, "" for a broken header
+  std::string name;     // kSetting: the name before '=' (trimmed, as written)
+  std::string value;    // kSetting: the value after it (trimmed)
+};
+
+IniLine ReadIniLine(std::string raw) {
+  IniLine l;
+  if (auto hash = raw.find_first_of("#;"); hash != std::string::npos) raw.resize(hash);
+  l.text = Trim(raw);
+  if (l.text.empty()) return l;
+  if (l.text.front() == '[') {
+    l.kind = IniLine::kSection;
+    if (l.text.size() >= 2 && l.text.back() == ']') l.section = Lower(Trim(l.text.substr(1, l.text.size() - 2)));
+    return l;
+  }
+  const size_t eq = l.text.find('=');
+  if (eq == std::string::npos) {
+    l.kind = IniLine::kOther;
+    return l;
+  }
+  l.kind = IniLine::kSetting;
+  l.name = Trim(l.text.substr(0, eq));
+  l.value = Trim(l.text.substr(eq + 1));
+  return l;
+}
+
+bool IsKnownSection(const std::string& name) {
+  return name == "keys" || name == "pad" || name == "volume" || name == "window";
+}
+
 std::string ActionList() {
   std::string s;
   for (const ActionInfo& a : kActions) s += std::string(s.empty() ? "" : ", ") + a.name;
@@ -140,27 +177,24 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
   };
   while (std::getline(in, raw)) {
     ++lineNo;
-    if (auto hash = raw.find_first_of("#;"); hash != std::string::npos) raw.resize(hash);
-    const std::string line = Trim(raw);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      const std::string name = Lower(Trim(line.substr(1, line.size() - (line.back() == ']' ? 2 : 1))));
-      inUnknown = line.back() != ']' || (name != "keys" && name != "pad" && name != "volume" && name != "window");
-      section = inUnknown ? "" : name;
-      if (inUnknown) bad("expected a section [keys], [pad], [volume] or [window], got " + line);
+    const IniLine line = ReadIniLine(raw);
+    if (line.kind == IniLine::kBlank) continue;
+    if (line.kind == IniLine::kSection) {
+      inUnknown = !IsKnownSection(line.section);
+      section = inUnknown ? "" : line.section;
+      if (inUnknown) bad("expected a section [keys], [pad], [volume] or [window], got " + line.text);
       continue;
     }
     if (inUnknown) continue;  // said once at the section's head
-    const size_t eq = line.find('=');
     if (section.empty()) {
       bad("expected a section [keys], [pad], [volume] or [window] before settings");
       continue;
     }
-    if (eq == std::string::npos) {
+    if (line.kind != IniLine::kSetting) {
       bad("expected NAME = VALUE");
       continue;
     }
-    const std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    const std::string &name = line.name, &value = line.value;
     if (section == "keys") {
       const int action = ActionFromName(name);
       if (action < 0) {
@@ -262,19 +296,15 @@ std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>
     std::string section;
     int found = -1, sectionEnd = -1;  // the setting's line; the section's last line
     for (size_t i = 0; i < lines.size(); ++i) {
-      std::string l = lines[i];
-      if (auto hash = l.find_first_of("#;"); hash != std::string::npos) l.resize(hash);
-      l = Trim(l);
-      if (!l.empty() && l.front() == '[') {
-        section = Lower(Trim(l.substr(1, l.size() - (l.back() == ']' ? 2 : 1))));
+      const IniLine l = ReadIniLine(lines[i]);
+      if (l.kind == IniLine::kSection) {
+        section = l.section;
         if (section == set.section) sectionEnd = int(i);
         continue;
       }
       if (section != set.section) continue;
       if (!Trim(lines[i]).empty()) sectionEnd = int(i);  // comments belong to the section too
-      if (l.empty()) continue;
-      const size_t eq = l.find('=');
-      if (eq != std::string::npos && Lower(Trim(l.substr(0, eq))) == Lower(set.name)) found = int(i);
+      if (l.kind == IniLine::kSetting && Lower(l.name) == Lower(set.name)) found = int(i);
     }
     if (found >= 0) {
       lines[size_t(found)] = wanted;

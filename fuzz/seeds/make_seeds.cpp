@@ -159,6 +159,14 @@ void SaveSeeds(const fs::path& game) {
       }
     }
   Seed("fuzz_highscores", "Score.dat", score);
+  // Olv2Ext.ini after eight bytes of values to save: a file as the game writes it, edited.
+  Seed("fuzz_ext_config", "Olv2Ext.ini",
+       Cat({70, 3, 250, 0x84, 3, 200, 1, 1},
+           Text("# keys\n[keys]\nConfirm = Enter, J\nTurn = Shift, X\n\n[pad]\nPadA = Confirm\nPadB = None\n\n"
+                "[volume]\nmaster = 80\nmusic = 60  ; quiet\neffects = 100\n\n[window]\nx = 10\ny = 20\n"
+                "width = 1280\nheight = 960\nfullscreen = 0\n")));
+  Seed("fuzz_ext_config", "broken-headers.ini",
+       Cat({10, 0, 0, 0, 0, 0, 0, 0}, Text("[volume\nmaster = 10\n[ Window ]\r\nwidth = 5\r\n[sound]\nmaster = 1\n")));
 }
 
 // Headless scripts: the stages' solutions and the record-and-replay session. (Recordings of
