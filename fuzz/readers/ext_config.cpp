@@ -4,12 +4,13 @@
 // the result again gives the first reading with the new values and nothing else changed (the
 // reader and the updater see one grammar), and the file written from any reading reads back
 // as that reading, without a message.
+#include "platform/ext_config.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
-#include "platform/ext_config.h"
 
 using fuzz::Check;
 
@@ -26,9 +27,9 @@ ExtConfig Parse(const std::string& text, std::vector<std::string>* messages = nu
 bool Same(const ExtConfig& a, const ExtConfig& b, bool named = true) {
   for (int i = 0; i < kActionCount; ++i)
     if (a.keys[i] != b.keys[i] || (named && a.keysSet[i] != b.keysSet[i])) return false;
-  return std::memcmp(a.padAction, b.padAction, sizeof a.padAction) == 0 && a.master == b.master &&
-         a.music == b.music && a.effects == b.effects && a.hasWindow == b.hasWindow && a.x == b.x && a.y == b.y &&
-         a.width == b.width && a.height == b.height && a.fullscreen == b.fullscreen;
+  return std::memcmp(a.padAction, b.padAction, sizeof a.padAction) == 0 && a.master == b.master && a.music == b.music &&
+         a.effects == b.effects && a.hasWindow == b.hasWindow && a.x == b.x && a.y == b.y && a.width == b.width &&
+         a.height == b.height && a.fullscreen == b.fullscreen;
 }
 
 }  // namespace
