@@ -108,6 +108,11 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
       return true;
     };
     const char* v = nullptr;
+    if (std::strcmp(a, "--") == 0) {  // the end of the options: the rest are arguments
+      for (++i; i < argc; ++i)
+        if (rest) rest->push_back(argv[i]);
+      break;
+    }
     if (std::strcmp(a, "--headless") == 0) {
       g_config.headless = true;
     } else if (std::strcmp(a, "--fullscreen") == 0) {
