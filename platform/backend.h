@@ -1,7 +1,7 @@
 // What a backend provides behind platform.h. The shared parts (the message queue, the
 // option parsing, the frame counter and the trace) live in platform/platform.cpp; each
-// backend fills one of these tables. Outside platform/ only the program's entry
-// (shell/main.cpp) and the tests include this header, to start a backend.
+// backend fills one PlatformBackend, a table per service. Outside platform/ only the
+// program's entry (shell/main.cpp) and the tests include this header, to start a backend.
 #pragma once
 
 #include <cstdint>
@@ -24,41 +24,90 @@ struct PlatformConfig {
   bool infoOnly = false;  // --help or --version was answered: nothing starts, the program ends with 0
 };
 
-// What only some backends have (null entries are skipped).
-struct PlatformBackendExtras {
-  void (*setVolume)(int music, int effects);  // levels 0..100
+// A backend is a set of service tables, each filled by name (designated initialisers) in the
+// backend's own file. Every slot is filled: a backend without a facility fills the slot with a
+// function that does nothing on purpose and says so in its name (FixedClock, IgnoreTraceEvent).
+// PlatformBackendFilled checks that in each backend (a static_assert) and at start.
+
+// Starting and ending the backend.
+struct PlatformLifecycleService {
+  int (*start)(const PlatformConfig& config);  // 1 on success
+  void (*stop)();
+};
+
+// The one window, and the message box shown on a fatal error.
+struct PlatformWindowService {
+  int (*create)(const char* title);
+  void (*destroy)();
+  void (*messageBox)(const char* utf8Text);
+};
+
+// Showing frames.
+struct PlatformVideoService {
+  void (*frameBegin)(uint32_t frameNumber);
+  void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
+  int (*reset)();  // 1 once after the display device lost its video memory
+};
+
+// Input: moving pending events into the message queue, the keys held now.
+struct PlatformInputService {
+  void (*pump)();  // moves pending input (and the music's end notices) into the message queue
+  int (*keyHeld)(int vkey);
+  void (*traceEvent)(const char* text);  // a trace line was emitted (scripted input may wait on it)
+};
+
+// The millisecond clock, and waiting on it.
+struct PlatformClockService {
+  uint32_t (*ticks)();
+  void (*wait)(uint32_t timeoutMs);  // sleeps until input or the timeout
+  // Sets the clock to a recorded reading, so that a replay's readings also drive the
+  // backend's own timing (the headless sounds and music); a real clock ignores it.
+  void (*set)(uint32_t ms);
+};
+
+// Sound effects (platform/<backend>/sound.cpp).
+struct PlatformSoundService {
+  int (*init)();
+  void (*shutdown)();
+  PlatformSound* (*create)(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+  void (*release)(PlatformSound* sound);
+  void (*play)(PlatformSound* sound);
+  void (*stop)(PlatformSound* sound);
+  void (*rewind)(PlatformSound* sound);
+  int (*isPlaying)(PlatformSound* sound);
+  void (*setVolume)(int level);  // 0..100 for every effect
+};
+
+// The music device (platform/<backend>/music.cpp).
+struct PlatformMusicService {
+  uint32_t (*command)(const char* command);
+  void (*setVolume)(int level);  // 0..100
 };
 
 struct PlatformBackend {
   const char* name;
-  int (*start)(const PlatformConfig& config);  // 1 on success
-  void (*stop)();
-  int (*createWindow)(const char* title);
-  void (*destroyWindow)();
-  void (*pump)();                    // moves pending input into the message queue
-  void (*wait)(uint32_t timeoutMs);  // sleeps until input or the timeout
-  int (*keyHeld)(int vkey);
-  void (*messageBox)(const char* utf8Text);
-  uint32_t (*ticks)();
-  void (*frameBegin)(uint32_t frameNumber);
-  void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-  int (*videoReset)();
-  void (*traceEvent)(const char* text);  // a trace line was emitted (scripts may wait on it)
-  // Sound and music (platform/<backend>/sound.cpp, music.cpp).
-  int (*soundInit)();
-  void (*soundShutdown)();
-  PlatformSound* (*soundCreate)(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
-  void (*soundRelease)(PlatformSound* sound);
-  void (*soundPlay)(PlatformSound* sound);
-  void (*soundStop)(PlatformSound* sound);
-  void (*soundRewind)(PlatformSound* sound);
-  int (*soundIsPlaying)(PlatformSound* sound);
-  uint32_t (*musicCommand)(const char* command);
-  // Headless only (null elsewhere): sets the virtual clock, so that a replay's clock readings
-  // also drive the silent sounds and music.
-  void (*setClock)(uint32_t ms);
-  const PlatformBackendExtras* extras = nullptr;
+  PlatformLifecycleService lifecycle;
+  PlatformWindowService window;
+  PlatformVideoService video;
+  PlatformInputService input;
+  PlatformClockService clock;
+  PlatformSoundService sound;
+  PlatformMusicService music;
 };
+
+// True when every slot of every table is filled.
+constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
+  const auto& l = b.lifecycle;
+  const auto& w = b.window;
+  const auto& v = b.video;
+  const auto& i = b.input;
+  const auto& c = b.clock;
+  const auto& s = b.sound;
+  const auto& m = b.music;
+  return b.name && l.start && l.stop && w.create && w.destroy && w.messageBox && v.frameBegin && v.present && v.reset &&
+         i.pump && i.keyHeld && i.traceEvent && c.ticks && c.wait && c.set && s.init && s.shutdown && s.create &&
+         s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume && m.command && m.setVolume;
+}
 
 // Backend tables (platform/sdl2, platform/headless; platform/web in the browser build only).
 const PlatformBackend* SdlBackend();

@@ -185,7 +185,12 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     }
   }
   g_backend = wantHeadless ? headless : windowed;
-  if (!g_backend || !g_backend->start(g_config)) {
+  if (g_backend && !PlatformBackendFilled(*g_backend)) {
+    std::fprintf(stderr, "%s: the %s backend leaves a slot of its tables empty\n", program, g_backend->name);
+    g_backend = nullptr;
+    return 0;
+  }
+  if (!g_backend || !g_backend->lifecycle.start(g_config)) {
     std::fprintf(stderr, "%s: the %s platform could not start\n", program, g_backend ? g_backend->name : "chosen");
     g_backend = nullptr;
     return 0;
@@ -196,7 +201,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
 void PlatformStop() {
   RecordClose();
   if (!Replaying()) PlatformSaveExtConfig();  // a replay only shows a past session again
-  if (g_backend) g_backend->stop();
+  if (g_backend) g_backend->lifecycle.stop();
   g_backend = nullptr;
   g_queue.clear();
 }
@@ -230,13 +235,13 @@ std::string PlatformExePath() {
   return buf;
 }
 
-int PlatformCreateWindow(const char* title) { return g_backend ? g_backend->createWindow(title) : 0; }
+int PlatformCreateWindow(const char* title) { return g_backend ? g_backend->window.create(title) : 0; }
 void PlatformDestroyWindow() {
-  if (g_backend) g_backend->destroyWindow();
+  if (g_backend) g_backend->window.destroy();
 }
 
 namespace {
-int RawHeld(int code) { return g_backend && g_backend->keyHeld(code) ? 1 : 0; }
+int RawHeld(int code) { return g_backend && g_backend->input.keyHeld(code) ? 1 : 0; }
 
 // A key or button the player pressed becomes the key the game expects for its action. The
 // volume keys act here; a letter bound elsewhere still carries itself for typing.
@@ -274,7 +279,9 @@ void PlatformQueuePush(const PlatformMessage& msg) {
 }
 
 void PlatformApplyVolume(int music, int effects) {
-  if (g_backend && g_backend->extras && g_backend->extras->setVolume) g_backend->extras->setVolume(music, effects);
+  if (!g_backend) return;
+  g_backend->music.setVolume(music);
+  g_backend->sound.setVolume(effects);
 }
 void PlatformPostMessage(const PlatformMessage& msg) { g_queue.push_back(msg); }
 
@@ -294,13 +301,13 @@ void FeedReplay() {
 
 int PlatformPeekMessage() {
   FeedReplay();
-  if (g_queue.empty() && g_backend) g_backend->pump();
+  if (g_queue.empty() && g_backend) g_backend->input.pump();
   return g_queue.empty() ? 0 : 1;
 }
 
 int PlatformGetMessage(PlatformMessage* msg) {
   FeedReplay();
-  if (g_queue.empty() && g_backend) g_backend->pump();
+  if (g_queue.empty() && g_backend) g_backend->input.pump();
   if (g_queue.empty()) return 0;
   *msg = g_queue.front();
   g_queue.pop_front();
@@ -317,7 +324,7 @@ void PlatformWaitMessage(uint32_t timeoutMs) {
     EndInconsistentReplay("the window stays inactive");
     return;
   }
-  g_backend->wait(timeoutMs);
+  g_backend->clock.wait(timeoutMs);
 }
 
 int PlatformKeyHeld(int vkey) {
@@ -333,17 +340,17 @@ void PlatformMessageBox(const char* sjisText) {
   const std::string text = PlatformSjisToUtf8(sjisText);
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
-  if (g_backend && g_backend->messageBox) g_backend->messageBox(text.c_str());
+  if (g_backend) g_backend->window.messageBox(text.c_str());
 }
 
 uint32_t PlatformTicks() {
   if (!g_backend) return 0;
   uint32_t v;
   if (Replaying() && ReplayTicks(&v)) {
-    if (g_backend->setClock) g_backend->setClock(v);
+    g_backend->clock.set(v);
     return v;
   }
-  v = g_backend->ticks();
+  v = g_backend->clock.ticks();
   if (Recording()) RecordTicks(v);
   return v;
 }
@@ -356,10 +363,10 @@ uint32_t PlatformFrameClock() {
     g_clockAsked = g_clockAskedFrame == g_frame + 1 ? g_clockAsked + 1 : 1;
     g_clockAskedFrame = g_frame + 1;
     if (g_clockAsked > 4) EndInconsistentReplay("the frame clock does not let the frame run");
-    if (g_backend->setClock) g_backend->setClock(v);
+    g_backend->clock.set(v);
     return v;
   }
-  v = g_backend->ticks();
+  v = g_backend->clock.ticks();
   g_lastFrameClock = v;
   return v;
 }
@@ -371,7 +378,7 @@ void PlatformFrameBegin() {
     for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = uint8_t(MappedHeld(k));
     RecordHeld(g_frame, g_heldSnapshot);
   }
-  if (g_backend) g_backend->frameBegin(g_frame);
+  if (g_backend) g_backend->video.frameBegin(g_frame);
 }
 
 void PlatformFrameEnd() {
@@ -382,10 +389,10 @@ void PlatformFrameEnd() {
 uint32_t PlatformFrameNumber() { return g_frame; }
 
 void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
-  if (g_backend) g_backend->present(pixels, pitch, width, height, palette);
+  if (g_backend) g_backend->video.present(pixels, pitch, width, height, palette);
 }
 
-int PlatformVideoReset() { return g_backend ? g_backend->videoReset() : 0; }
+int PlatformVideoReset() { return g_backend ? g_backend->video.reset() : 0; }
 
 void PlatformTrace(const char* fmt, ...) {
   char text[512];
@@ -397,49 +404,49 @@ void PlatformTrace(const char* fmt, ...) {
     std::printf("frame %u %s\n", g_frame, text);
     std::fflush(stdout);
   }
-  if (g_backend && g_backend->traceEvent) g_backend->traceEvent(text);
+  if (g_backend) g_backend->input.traceEvent(text);
 }
 
 void PlatformEvent(const char* fmt, ...) {
-  if (!g_backend || !g_backend->traceEvent) return;
+  if (!g_backend) return;
   char text[512];
   va_list ap;
   va_start(ap, fmt);
   std::vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
-  g_backend->traceEvent(text);
+  g_backend->input.traceEvent(text);
 }
 
 int PlatformSoundInit() {
-  const int ok = g_backend ? g_backend->soundInit() : 0;
+  const int ok = g_backend ? g_backend->sound.init() : 0;
   const ExtConfig& c = PlatformExtConfig();
   PlatformApplyVolume(c.music * c.master / 100, c.effects * c.master / 100);
   return ok;
 }
 void PlatformSoundShutdown() {
-  if (g_backend) g_backend->soundShutdown();
+  if (g_backend) g_backend->sound.shutdown();
 }
 PlatformSound* PlatformSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes) {
-  return g_backend ? g_backend->soundCreate(format, pcm, bytes) : nullptr;
+  return g_backend ? g_backend->sound.create(format, pcm, bytes) : nullptr;
 }
 void PlatformSoundRelease(PlatformSound* s) {
-  if (g_backend && s) g_backend->soundRelease(s);
+  if (g_backend && s) g_backend->sound.release(s);
 }
 void PlatformSoundPlay(PlatformSound* s) {
-  if (g_backend && s) g_backend->soundPlay(s);
+  if (g_backend && s) g_backend->sound.play(s);
 }
 void PlatformSoundStop(PlatformSound* s) {
-  if (g_backend && s) g_backend->soundStop(s);
+  if (g_backend && s) g_backend->sound.stop(s);
 }
 void PlatformSoundRewind(PlatformSound* s) {
-  if (g_backend && s) g_backend->soundRewind(s);
+  if (g_backend && s) g_backend->sound.rewind(s);
 }
 int PlatformSoundIsPlaying(PlatformSound* s) {
   if (!g_backend || !s) return 0;
   int v;
   if (Replaying() && ReplaySoundPlaying(&v)) return v;
-  v = g_backend->soundIsPlaying(s);
+  v = g_backend->sound.isPlaying(s);
   if (Recording()) RecordSoundPlaying(v);
   return v;
 }
-uint32_t PlatformMusicCommand(const char* command) { return g_backend ? g_backend->musicCommand(command) : 1; }
+uint32_t PlatformMusicCommand(const char* command) { return g_backend ? g_backend->music.command(command) : 1; }

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   format.samplesPerSec = int(f.samplesPerSec);
   format.bitsPerSample = f.bitsPerSample;
   const PlatformBackend* headless = HeadlessBackend();
-  PlatformSound* sound = headless->soundCreate(format, file.data() + wave.dataOffset, wave.dataSize);
+  PlatformSound* sound = headless->sound.create(format, file.data() + wave.dataOffset, wave.dataSize);
   Check(sound != nullptr);
-  headless->soundRelease(sound);
+  headless->sound.release(sound);
   return 0;
 }

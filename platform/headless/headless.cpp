@@ -33,7 +33,8 @@ struct State {
   // model keeps it unchanged until it calls TakeShownFrame.
   const uint8_t* shown = nullptr;
   int shownPitch = 0;
-  bool told = false;  // the display model calls TakeShownFrame (between Start and Stop)
+  bool told = false;            // the display model calls TakeShownFrame (between Start and Stop)
+  HeadlessVolumeLevels volume;  // the levels the platform layer set, for tests
 };
 
 State g;
@@ -174,37 +175,33 @@ int VideoReset() { return 0; }
 
 void TraceEvent(const char* text) { g.script.OnEvent(text, PlatformFrameNumber()); }
 
+// Nothing is heard, but the levels are kept: tests check that the volume keys reach them.
+void SetMusicVolume(int level) { g.volume.music = level; }
+void SetEffectsVolume(int level) { g.volume.effects = level; }
+
+constexpr PlatformBackend kBackend = {
+    .name = "headless",
+    .lifecycle = {.start = Start, .stop = Stop},
+    .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
+    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
+    .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
+    .sound = {.init = HeadlessSoundInit,
+              .shutdown = HeadlessSoundShutdown,
+              .create = HeadlessSoundCreate,
+              .release = HeadlessSoundRelease,
+              .play = HeadlessSoundPlay,
+              .stop = HeadlessSoundStop,
+              .rewind = HeadlessSoundRewind,
+              .isPlaying = HeadlessSoundIsPlaying,
+              .setVolume = SetEffectsVolume},
+    .music = {.command = HeadlessMusicCommand, .setVolume = SetMusicVolume},
+};
+static_assert(PlatformBackendFilled(kBackend));
+
 }  // namespace
 
-const PlatformBackend* HeadlessBackend() {
-  static const PlatformBackend backend = {
-      "headless",
-      Start,
-      Stop,
-      CreateWindow,
-      DestroyWindow,
-      Pump,
-      Wait,
-      KeyHeld,
-      MessageBox,
-      Ticks,
-      FrameBegin,
-      Present,
-      VideoReset,
-      TraceEvent,
-      HeadlessSoundInit,
-      HeadlessSoundShutdown,
-      HeadlessSoundCreate,
-      HeadlessSoundRelease,
-      HeadlessSoundPlay,
-      HeadlessSoundStop,
-      HeadlessSoundRewind,
-      HeadlessSoundIsPlaying,
-      HeadlessMusicCommand,
-      HeadlessSetClock,
-  };
-  return &backend;
-}
+const PlatformBackend* HeadlessBackend() { return &kBackend; }
 
 const HeadlessFrame& HeadlessLastFrame() {
   TakeShownFrame();
@@ -212,6 +209,7 @@ const HeadlessFrame& HeadlessLastFrame() {
 }
 void HeadlessCopyAtPresent(bool on) { g_copyAtPresent = on; }
 uint32_t HeadlessPresentCount() { return g.presents; }
+HeadlessVolumeLevels HeadlessVolume() { return g.volume; }
 void HeadlessSetClock(uint32_t ms) { g.clock = ms; }
 void HeadlessAdvanceClock(uint32_t ms) { g.clock += ms; }
 void HeadlessPressKey(int vkey) {

@@ -1,4 +1,5 @@
-// The headless backend's extras for tests: the frames it kept, its clock, and its input.
+// What the headless backend offers tests beyond its tables: the frames it kept, its clock, its
+// input and the volume levels it was given.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,13 @@ const HeadlessFrame& HeadlessLastFrame();
 void HeadlessCopyAtPresent(bool on);
 // Frames shown so far (flips).
 uint32_t HeadlessPresentCount();
+// The music and effects levels (0..100) the platform layer last set; -1 before any was set
+// since the backend started.
+struct HeadlessVolumeLevels {
+  int music = -1;
+  int effects = -1;
+};
+HeadlessVolumeLevels HeadlessVolume();
 void HeadlessSetClock(uint32_t ms);
 void HeadlessAdvanceClock(uint32_t ms);
 // Input for tests that drive the game directly: queue a key press, hold or release a key.

@@ -14,6 +14,9 @@ void SdlSoundPlay(PlatformSound* sound);
 void SdlSoundStop(PlatformSound* sound);
 void SdlSoundRewind(PlatformSound* sound);
 int SdlSoundIsPlaying(PlatformSound* sound);
+// Volume levels 0..100: every effect (sound.cpp), the music (music.cpp).
+void SdlSoundSetVolume(int level);
+void SdlMusicSetVolume(int level);
 
 // The music device opens and closes with the sound device, at its mixing frequency.
 void SdlMusicOpen(int frequency);

@@ -172,15 +172,3 @@ int SdlExtraVk(SDL_Keycode key) {
     default: return 0;
   }
 }
-
-namespace {
-void SetVolume(int music, int effects) {
-  SdlMusicSetVolume(music);
-  SdlSoundSetVolume(effects);
-}
-}  // namespace
-
-const PlatformBackendExtras* SdlExtras() {
-  static const PlatformBackendExtras extras = {SetVolume};
-  return &extras;
-}

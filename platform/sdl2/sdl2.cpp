@@ -246,37 +246,31 @@ int VideoReset() {
   return 1;
 }
 
-void TraceEvent(const char*) {}
+// Scripted input is the headless backend's: a trace line means nothing here.
+void IgnoreTraceEvent(const char*) {}
+// The real clock cannot be set (only a replay sets one, and a replay runs headless).
+void FixedClock(uint32_t) {}
+
+constexpr PlatformBackend kBackend = {
+    .name = "SDL2",
+    .lifecycle = {.start = Start, .stop = Stop},
+    .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
+    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = IgnoreTraceEvent},
+    .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
+    .sound = {.init = SdlSoundInit,
+              .shutdown = SdlSoundShutdown,
+              .create = SdlSoundCreate,
+              .release = SdlSoundRelease,
+              .play = SdlSoundPlay,
+              .stop = SdlSoundStop,
+              .rewind = SdlSoundRewind,
+              .isPlaying = SdlSoundIsPlaying,
+              .setVolume = SdlSoundSetVolume},
+    .music = {.command = SdlMusicCommand, .setVolume = SdlMusicSetVolume},
+};
+static_assert(PlatformBackendFilled(kBackend));
 
 }  // namespace
 
-const PlatformBackend* SdlBackend() {
-  static const PlatformBackend backend = {
-      "SDL2",
-      Start,
-      Stop,
-      CreateWindow,
-      DestroyWindow,
-      Pump,
-      Wait,
-      KeyHeld,
-      MessageBox,
-      Ticks,
-      FrameBegin,
-      Present,
-      VideoReset,
-      TraceEvent,
-      SdlSoundInit,
-      SdlSoundShutdown,
-      SdlSoundCreate,
-      SdlSoundRelease,
-      SdlSoundPlay,
-      SdlSoundStop,
-      SdlSoundRewind,
-      SdlSoundIsPlaying,
-      SdlMusicCommand,
-      nullptr,
-      SdlExtras(),
-  };
-  return &backend;
-}
+const PlatformBackend* SdlBackend() { return &kBackend; }

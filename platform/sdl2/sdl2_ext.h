@@ -1,5 +1,5 @@
 // The SDL backend's parts beyond the window itself: gamepads, the volume bar over the
-// window's picture, the window's remembered placement and the volume setters.
+// window's picture and the window's remembered placement.
 #pragma once
 
 #include <SDL.h>
@@ -37,8 +37,3 @@ bool SdlOverlayNeedsFrame();
 void SdlWindowRestore(SDL_Window* window, bool* fullscreen);
 // The window's placement as it is now, kept for the settings.
 void SdlWindowRemember(SDL_Window* window);
-
-// Volume levels 0..100 (sound.cpp, music.cpp).
-void SdlSoundSetVolume(int level);
-void SdlMusicSetVolume(int level);
-const PlatformBackendExtras* SdlExtras();

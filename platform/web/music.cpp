@@ -51,7 +51,7 @@ EM_JS(void, web_music_prefetch, (const char* names), {
     if (offset >= buffer.duration) return;
     const src = ctx.createBufferSource();
     src.buffer = buffer;
-    src.connect(ctx.destination);
+    src.connect(Module.olvMusicGain || ctx.destination);
     src.start(0, Math.max(0, offset));
     m.cur = {name : name, src : src, t0 : ctx.currentTime - Math.max(0, offset)};
   };
@@ -84,7 +84,7 @@ EM_JS(void, web_music_queue_loop, (double lengthSec), {
   if (at < ctx.currentTime) return;
   const src = ctx.createBufferSource();
   src.buffer = m.cur.src.buffer;
-  src.connect(ctx.destination);
+  src.connect(Module.olvMusicGain || ctx.destination);
   src.start(at);
   m.next = {name : m.cur.name, src : src, t0 : at};
 });

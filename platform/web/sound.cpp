@@ -12,6 +12,19 @@
 
 EM_JS(int, web_audio_available, (), { return Module.olvAudio ? 1 : 0; });
 
+// The level of every effect (0 music, 1 effects): a gain node of each kind between the
+// sources and the output, made on first use.
+EM_JS(void, web_set_gain, (int effects, double gain), {
+  const ctx = Module.olvAudio;
+  if (!ctx) return;
+  const key = effects ? 'olvEffectsGain' : 'olvMusicGain';
+  if (!Module[key]) {
+    Module[key] = ctx.createGain();
+    Module[key].connect(ctx.destination);
+  }
+  Module[key].gain.value = gain;
+});
+
 // A new AudioBuffer `id` from interleaved float samples.
 EM_JS(void, web_sound_create, (int id, const float* samples, int frames, int channels, int rate), {
   const ctx = Module.olvAudio;
@@ -37,7 +50,7 @@ EM_JS(void, web_sound_start, (int id, double offsetSec), {
   if (s.source) s.source.stop();
   const src = Module.olvAudio.createBufferSource();
   src.buffer = s.buffer;
-  src.connect(Module.olvAudio.destination);
+  src.connect(Module.olvEffectsGain || Module.olvAudio.destination);
   src.start(0, Math.min(offsetSec, s.buffer.duration));
   s.source = src;
 });
@@ -151,3 +164,6 @@ int WebSoundIsPlaying(PlatformSound* p) {
   Settle(s);
   return s->playing ? 1 : 0;
 }
+
+void WebSoundSetVolume(int level) { web_set_gain(1, (level < 0 ? 0 : level > 100 ? 100 : level) / 100.0); }
+void WebMusicSetVolume(int level) { web_set_gain(0, (level < 0 ? 0 : level > 100 ? 100 : level) / 100.0); }

@@ -346,42 +346,31 @@ uint32_t WebClockNow() {
 
 bool WebAudioStarted() { return g && g->audioStarted; }
 
-int WebSoundInit();
-void WebSoundShutdown();
-PlatformSound* WebSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
-void WebSoundRelease(PlatformSound* sound);
-void WebSoundPlay(PlatformSound* sound);
-void WebSoundStop(PlatformSound* sound);
-void WebSoundRewind(PlatformSound* sound);
-int WebSoundIsPlaying(PlatformSound* sound);
-uint32_t WebMusicCommand(const char* command);
+namespace {
 
-const PlatformBackend* WebBackend() {
-  static const PlatformBackend backend = {
-      "web",
-      Start,
-      Stop,
-      CreateWindow,
-      DestroyWindow,
-      Pump,
-      Wait,
-      KeyHeld,
-      MessageBox,
-      Ticks,
-      FrameBegin,
-      Present,
-      VideoReset,
-      TraceEvent,
-      WebSoundInit,
-      WebSoundShutdown,
-      WebSoundCreate,
-      WebSoundRelease,
-      WebSoundPlay,
-      WebSoundStop,
-      WebSoundRewind,
-      WebSoundIsPlaying,
-      WebMusicCommand,
-      nullptr,
-  };
-  return &backend;
-}
+// The browser's clock cannot be set (a replay, the only caller, runs on the headless backend).
+void FixedClock(uint32_t) {}
+
+constexpr PlatformBackend kBackend = {
+    .name = "web",
+    .lifecycle = {.start = Start, .stop = Stop},
+    .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
+    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
+    .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
+    .sound = {.init = WebSoundInit,
+              .shutdown = WebSoundShutdown,
+              .create = WebSoundCreate,
+              .release = WebSoundRelease,
+              .play = WebSoundPlay,
+              .stop = WebSoundStop,
+              .rewind = WebSoundRewind,
+              .isPlaying = WebSoundIsPlaying,
+              .setVolume = WebSoundSetVolume},
+    .music = {.command = WebMusicCommand, .setVolume = WebMusicSetVolume},
+};
+static_assert(PlatformBackendFilled(kBackend));
+
+}  // namespace
+
+const PlatformBackend* WebBackend() { return &kBackend; }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // The backend's millisecond clock (performance.now, less the time spent behind the start
 // cover, from a start value well above 15000).
 uint32_t WebClockNow();
@@ -12,6 +14,18 @@ bool WebAudioStarted();
 // The earliest clock value at which the music wants the loop to look again (its next end),
 // or 0 when nothing is due.
 uint32_t WebMusicNextDue();
+// The sound and music entries of the backend table (sound.cpp, music.cpp).
+int WebSoundInit();
+void WebSoundShutdown();
+PlatformSound* WebSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
+void WebSoundRelease(PlatformSound* sound);
+void WebSoundPlay(PlatformSound* sound);
+void WebSoundStop(PlatformSound* sound);
+void WebSoundRewind(PlatformSound* sound);
+int WebSoundIsPlaying(PlatformSound* sound);
+void WebSoundSetVolume(int level);  // 0..100, every effect
+uint32_t WebMusicCommand(const char* command);
+void WebMusicSetVolume(int level);  // 0..100 (sound.cpp, beside the effects' level)
 // Music and sound hooks of the backend (music.cpp, sound.cpp).
 void WebMusicPoll();
 void WebMusicResume();  // after the cover: the current track continues where the clock is

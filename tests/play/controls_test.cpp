@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/ext_config.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "scenes/nameentry.h"
@@ -116,6 +117,38 @@ TEST_F(ControlsTest, APadPulledOutPausesPlayOnce) {
   PlatformQueuePush({PM_PADREMOVED, 0, 0});  // a second pad going does not resume play
   Frames(2);
   EXPECT_EQ(PlayState.paused, 1u);
+}
+
+// The volume keys reach the backend: every step of the master volume sets the music and the
+// effects levels it scales (the headless backend keeps what it was given).
+TEST_F(ControlsTest, VolumeKeysSetTheMusicAndEffectsLevelsOfTheBackend) {
+  Bind("[volume]\nmusic = 80\neffects = 50\nmaster = 100\n");
+  EXPECT_EQ(HeadlessVolume().music, 80);
+  EXPECT_EQ(HeadlessVolume().effects, 50);
+  const int minus = HeadlessKeyFromName("Minus"), equals = HeadlessKeyFromName("Equals");
+  struct Step {
+    const char* what;
+    int key;
+    bool withStart;  // the pad's START held
+    int music, effects;
+  };
+  const Step steps[] = {
+      {"Minus", minus, false, 72, 45},
+      {"Minus again", minus, false, 64, 40},
+      {"Equals", equals, false, 72, 45},
+      {"START+LB", kPadBase + PadLB, true, 64, 40},
+      {"START+RB", kPadBase + PadRB, true, 72, 45},
+      {"Equals to the top", equals, false, 80, 50},
+      {"Equals above the top", equals, false, 80, 50},
+  };
+  for (const Step& s : steps) {
+    if (s.withStart) Hold(kPadBase + PadStart, true);
+    Press(s.key);
+    PumpKeys();
+    if (s.withStart) Hold(kPadBase + PadStart, false);
+    EXPECT_EQ(HeadlessVolume().music, s.music) << s.what;
+    EXPECT_EQ(HeadlessVolume().effects, s.effects) << s.what;
+  }
 }
 
 TEST_F(ControlsTest, HelpListsTheBindingsInUse) {
