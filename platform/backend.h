@@ -129,9 +129,13 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
 bool PlatformSessionCommandLine(std::string* commandLine, std::string* error);
 
 // The exit status the program ends with after a normal close: 0, or 2 when a replay met an
-// inconsistent recording, 3 when a headless script still waited when --frames ran out.
+// inconsistent recording, 3 when a headless script still waited when --frames ran out, 4
+// when an output asked for could not be written.
 int PlatformExitStatus();
 void PlatformSetExitStatus(int status);
+// An output the user asked for (a recording, a frame, the trace) could not be written: said
+// once per `what` on stderr with the system's reason, and the program ends with status 4.
+void PlatformOutputFailed(const std::string& what);
 
 // Queue access for the backends.
 void PlatformQueuePush(const PlatformMessage& msg);

@@ -4,11 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "base/sjis.h"
 #include "platform/backend.h"
@@ -72,6 +76,7 @@ constexpr const char* kExitStatusHelp[] = {
     "1  a fatal error ended the game",
     "2  a usage error, a bad script line or an inconsistent recording",
     "3  a headless run ended while its script still waited for an event",
+    "4  an output asked for (--record, --shot, --trace) could not be written in full",
 };
 
 void Usage(FILE* out, const char* program) {
@@ -198,8 +203,21 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
   return 1;
 }
 
+void PlatformOutputFailed(const std::string& what) {
+  const int error = errno;
+  static std::vector<std::string> said;
+  if (std::find(said.begin(), said.end(), what) == said.end()) {
+    said.push_back(what);
+    std::fprintf(stderr, "olv2: cannot write %s: %s\n", what.c_str(), std::strerror(error));
+  }
+  if (g_exitStatus == 0) g_exitStatus = 4;
+}
+
 void PlatformStop() {
-  RecordClose();
+  if (!RecordClose()) PlatformOutputFailed("the recording " + g_config.record);
+  // The trace is flushed line by line; a line that did not reach its reader shows here.
+  if (g_config.trace && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    PlatformOutputFailed("the trace on standard output");
   if (!Replaying()) PlatformSaveExtConfig();  // a replay only shows a past session again
   if (g_backend) g_backend->lifecycle.stop();
   g_backend = nullptr;

@@ -97,9 +97,12 @@ bool RecordOpen(const std::string& path) {
   return true;
 }
 
-void RecordClose() {
-  if (g_out) std::fclose(g_out);
+bool RecordClose() {
+  if (!g_out) return true;
+  const bool written = std::fflush(g_out) == 0 && !std::ferror(g_out);
+  const bool closed = std::fclose(g_out) == 0;
   g_out = nullptr;
+  return written && closed;
 }
 
 bool Recording() { return g_out != nullptr; }
