@@ -55,6 +55,7 @@ TEST_F(NameEntryTest, LettersBackspaceEnterAndAFourthLetter) {
       {"Enter keeps the empty places", {'Z', vk::Return}, {L('Z'), E, E, E}},
       {"Backspace at the first place does nothing", {vk::Back, 'K', vk::Return}, {L('K'), E, E, E}},
       {"Backspace removes the last letter", {'A', 'B', vk::Back, 'C', vk::Return}, {L('A'), L('C'), E, E}},
+      {"Backspace blanks the place it empties", {'A', 'B', vk::Back, vk::Return}, {L('A'), E, E, E}},
       {"other keys do nothing", {'1', vk::Space, 'Q', vk::Return}, {L('Q'), E, E, E}},
       {"Enter at once: an empty name", {vk::Return}, {E, E, E, E}},
   };
