@@ -1,16 +1,10 @@
 #include "audio/options.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "base/atomic_file.h"
-#include "base/regular_file.h"
-#include "base/save_folder.h"
+#include "platform/storage.h"
 
 OptionsRecord Options;
 
@@ -52,15 +46,11 @@ bool MatchFormat(const std::string& text, size_t* at, const char* format, int* v
   *at = i;
   return true;
 }
-}  // namespace
 
-void LoadSettings() {
-  const std::string path = SavePath(kSettingsFile);
-  if (path.empty()) return;
-  std::string text;
-  if (!ReadRegularFile(path.c_str(), kSettingsFileLimit, &text)) return;
+// The three lines in order, each matched as formatted input matches its format. A line that
+// does not fit its format leaves that option and the ones after it as they were.
+void ParseSettings(const std::string& text) {
   uint32_t* fields[3] = {&Options.bgmOn, &Options.seOn, &Options.goalSoundOn};
-  // A line that does not fit its format leaves that option and the ones after it as they were.
   size_t at = 0;
   for (int i = 0; i < 3; ++i) {
     int value = 0;
@@ -68,12 +58,19 @@ void LoadSettings() {
     *fields[i] = uint32_t(value);
   }
 }
+}  // namespace
+
+void LoadSettings() {
+  std::string text;
+  if (StorageLoad(kSettingsFile, kSettingsFileLimit, &text) == StorageResult::Found) ParseSettings(text);
+}
 
 void LoadSettingsOrFirstStart() {
-  const std::string path = SavePath(kSettingsFile);
-  struct stat st;
-  if (!path.empty() && (stat(path.c_str(), &st) == 0 || errno != ENOENT)) {
-    LoadSettings();
+  std::string text;
+  const StorageResult kept = StorageLoad(kSettingsFile, kSettingsFileLimit, &text);
+  if (kept != StorageResult::Missing) {
+    // A file that stands there but cannot be read is left alone.
+    if (kept == StorageResult::Found) ParseSettings(text);
     return;
   }
   // Nothing kept yet (or nothing can be kept): the first start's settings.
@@ -82,10 +79,8 @@ void LoadSettingsOrFirstStart() {
 }
 
 void SaveSettings() {
-  // Replaced as a whole (base/atomic_file.h), so an interrupted save never leaves a damaged
+  // Replaced as a whole (platform/storage.h), so an interrupted save never leaves a damaged
   // or empty settings file. Lines end with CR LF, as the file has always been kept.
-  const std::string path = SavePath(kSettingsFile);
-  if (path.empty()) return;
   const uint32_t values[3] = {Options.bgmOn, Options.seOn, Options.goalSoundOn};
   std::string text;
   for (int i = 0; i < 3; ++i) {
@@ -97,5 +92,5 @@ void SaveSettings() {
     text.append(line, size_t(n - 1));
     text += "\r\n";
   }
-  if (WriteFileAtomically(path, text.data(), text.size())) SaveWritten();
+  StorageSave(kSettingsFile, text);
 }

@@ -16,7 +16,6 @@ struct Decision {
   std::string folder;
 };
 Decision g_decision;
-void (*g_savedHook)() = nullptr;
 
 bool IsRegularFile(const char* path) {
   struct stat st;
@@ -91,9 +90,3 @@ bool SavingEnabled() {
 }
 
 void ResetSaveFolder() { g_decision = Decision{}; }
-
-void SaveWritten() {
-  if (g_savedHook) g_savedHook();
-}
-
-void SetSaveWrittenHook(void (*hook)()) { g_savedHook = hook; }

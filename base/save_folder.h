@@ -23,13 +23,6 @@ std::string SavePath(const char* fileName);
 const std::string& SaveFolder();
 bool SavingEnabled();
 
-// Called by the game each time one of the player's files has been put in place (after the
-// rename of an atomic save, after the password line is closed). Does nothing unless a hook
-// is set: a backend whose files live in memory until copied out (the browser's) sets one to
-// copy them to lasting storage. A null hook removes it.
-void SaveWritten();
-void SetSaveWrittenHook(void (*hook)());
-
 // Forgets the decision, so that the next call decides again (tests, which change folders
 // and environment between cases).
 void ResetSaveFolder();

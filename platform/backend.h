@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/storage.h"
 
 struct PlatformConfig {
   bool headless = false;
@@ -84,6 +85,14 @@ struct PlatformMusicService {
   void (*setVolume)(int level);  // 0..100
 };
 
+// The player's files by name (platform/storage.h): where they live is the backend's choice.
+struct PlatformStorageService {
+  StorageResult (*load)(const char* name, size_t limit, std::string* bytes);
+  bool (*save)(const char* name, const void* data, size_t size);  // atomic; kept once it returns true
+  bool (*available)();
+  std::string (*location)(const char* name);
+};
+
 struct PlatformBackend {
   const char* name;
   PlatformLifecycleService lifecycle;
@@ -93,9 +102,10 @@ struct PlatformBackend {
   PlatformClockService clock;
   PlatformSoundService sound;
   PlatformMusicService music;
+  PlatformStorageService storage;
 };
 
-// True when every slot of every table is filled.
+// True when every slot of every table is filled (a slot added above is added here too).
 constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& l = b.lifecycle;
   const auto& w = b.window;
@@ -104,9 +114,17 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& c = b.clock;
   const auto& s = b.sound;
   const auto& m = b.music;
-  return b.name && l.start && l.stop && w.create && w.destroy && w.messageBox && v.frameBegin && v.present && v.reset &&
-         i.pump && i.keyHeld && i.traceEvent && c.ticks && c.wait && c.set && s.init && s.shutdown && s.create &&
-         s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume && m.command && m.setVolume;
+  const auto& f = b.storage;
+  const bool lifecycle = l.start && l.stop;
+  const bool window = w.create && w.destroy && w.messageBox;
+  const bool video = v.frameBegin && v.present && v.reset;
+  const bool input = i.pump && i.keyHeld && i.traceEvent;
+  const bool clock = c.ticks && c.wait && c.set;
+  const bool sound =
+      s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
+  const bool music = m.command && m.setVolume;
+  const bool storage = f.load && f.save && f.available && f.location;
+  return b.name && lifecycle && window && video && input && clock && sound && music && storage;
 }
 
 // Backend tables (platform/sdl2, platform/headless; platform/web in the browser build only).

@@ -1,7 +1,5 @@
 #include "platform/ext_config.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,16 +8,15 @@
 #include <map>
 #include <sstream>
 
-#include "base/atomic_file.h"
-#include "base/regular_file.h"
-#include "base/save_folder.h"
 #include "platform/platform.h"
+#include "platform/storage.h"
 #include "platform/vk.h"
 
 namespace {
 
 // More than any settings file of ours could hold: a larger file is not one.
 constexpr size_t kExtFileLimit = size_t(1) << 20;
+const char* const kExtFile = "Olv2Ext.ini";
 
 const char* const kPadNames[kPadButtonCount] = {"PadA",  "PadB",    "PadX",    "PadY",     "PadLB",
                                                 "PadRB", "PadLT",   "PadRT",   "PadStart", "PadBack",
@@ -358,14 +355,6 @@ void ApplyVolume() {
   PlatformApplyVolume(c.music * c.master / 100, c.effects * c.master / 100);
 }
 
-// Replaced whole through the savers' own writer (an unpredictable temporary created
-// exclusively, synced, renamed over the file), then reported like every save.
-bool WriteExtFile(const std::string& path, const std::string& text) {
-  if (!WriteFileAtomically(path, text.data(), text.size())) return false;
-  SaveWritten();
-  return true;
-}
-
 }  // namespace
 
 void PlatformUseExtConfig(const ExtConfig& config) {
@@ -378,22 +367,25 @@ void PlatformUseExtConfig(const ExtConfig& config) {
 
 void PlatformLoadExtConfig() {
   ExtConfig config;
-  const std::string path = SavePath("Olv2Ext.ini");
-  if (!path.empty()) {
+  if (StorageAvailable()) {
     std::string text;
-    struct stat st;
-    if (ReadRegularFile(path.c_str(), kExtFileLimit, &text)) {
-      std::vector<std::string> messages;
-      ParseExtConfig(text, &config, &messages);
-      for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
-    } else if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-      // The first use: the defaults, written out for the player to edit.
-      if (!WriteExtFile(path, FormatExtConfig(config)))
-        std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
-    } else {
-      // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
-      // file is left as it is.
-      std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", path.c_str());
+    switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
+      case StorageResult::Found: {
+        std::vector<std::string> messages;
+        ParseExtConfig(text, &config, &messages);
+        for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
+        break;
+      }
+      case StorageResult::Missing:
+        // The first use: the defaults, written out for the player to edit.
+        if (!StorageSave(kExtFile, FormatExtConfig(config)))
+          std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
+        break;
+      default:
+        // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
+        // file is left as it is.
+        std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", StorageLocation(kExtFile).c_str());
+        break;
     }
   }
   PlatformUseExtConfig(config);
@@ -404,10 +396,9 @@ const ExtConfig& PlatformExtConfig() { return g_config; }
 void PlatformSaveExtConfig() {
   if (!g_dirty) return;
   g_dirty = false;
-  const std::string path = SavePath("Olv2Ext.ini");
-  if (path.empty()) return;
+  if (!StorageAvailable()) return;
   std::string text;
-  if (!ReadRegularFile(path.c_str(), kExtFileLimit, &text)) text.clear();
+  if (StorageLoad(kExtFile, kExtFileLimit, &text) != StorageResult::Found) text.clear();
   std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
   if (g_config.hasWindow) {
     changes.push_back({"window", "x", std::to_string(g_config.x)});
@@ -416,8 +407,8 @@ void PlatformSaveExtConfig() {
     changes.push_back({"window", "height", std::to_string(g_config.height)});
     changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
   }
-  if (!WriteExtFile(path, UpdateExtText(text, changes)))
-    std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", path.c_str());
+  if (!StorageSave(kExtFile, UpdateExtText(text, changes)))
+    std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
 }
 
 int PlatformMapInput(int code) { return code >= 0 && code < kInputCodeCount ? g_map[code] : 0; }

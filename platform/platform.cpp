@@ -17,6 +17,7 @@
 #include "base/sjis.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
+#include "platform/folder_storage.h"
 #include "platform/record.h"
 
 namespace {
@@ -468,3 +469,15 @@ int PlatformSoundIsPlaying(PlatformSound* s) {
   return v;
 }
 uint32_t PlatformMusicCommand(const char* command) { return g_backend ? g_backend->music.command(command) : 1; }
+
+// With no backend started (tools, fuzz targets) the files are the save folder's.
+StorageResult StorageLoad(const char* name, size_t limit, std::string* bytes) {
+  return g_backend ? g_backend->storage.load(name, limit, bytes) : SaveFolderLoad(name, limit, bytes);
+}
+bool StorageSave(const char* name, const void* data, size_t size) {
+  return g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size);
+}
+bool StorageAvailable() { return g_backend ? g_backend->storage.available() : SaveFolderAvailable(); }
+std::string StorageLocation(const char* name) {
+  return g_backend ? g_backend->storage.location(name) : SaveFolderLocation(name);
+}

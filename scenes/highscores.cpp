@@ -5,10 +5,8 @@
 #include <string>
 
 #include "base/app.h"
-#include "base/atomic_file.h"
 #include "base/bytes.h"
-#include "base/datafile.h"
-#include "base/save_folder.h"
+#include "platform/storage.h"
 
 HighScoreEntry HighScores[kHighScoreLevels][kHighScorePlaces];
 
@@ -16,16 +14,14 @@ const char* const kScoreFile = "Score.dat";
 const char* const kPasswordFile = "Password.txt";
 
 int LoadHighScores() {
-  DataFile f;
-  const std::string path = SavePath(kScoreFile);
-  if (path.empty() || !f.Open(path.c_str(), OPEN_EXISTING, 1)) return 0;
-  // The whole table at once into a zeroed buffer: whatever a short file lacks reads as 0.
+  // The table's bytes (a longer file gives its first 216, the rest is ignored) into a zeroed
+  // buffer: whatever a short file lacks reads as 0.
+  std::string kept;
+  const StorageResult r = StorageLoad(kScoreFile, kScoreFileBytes, &kept);
+  if (r != StorageResult::Found && r != StorageResult::TooLarge) return 0;
   uint8_t bytes[kScoreFileBytes] = {};
-  uint32_t got = 0;
-  const int ok = f.ReadCounted(bytes, kScoreFileBytes, &got);
-  f.Close();
-  if (!ok) got = 0;
-  if (got < kScoreFileBytes) std::memset(bytes + got, 0, kScoreFileBytes - got);
+  const uint32_t got = uint32_t(kept.size());
+  std::memcpy(bytes, kept.data(), got);
   const uint8_t* p = bytes;
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) {
@@ -45,11 +41,7 @@ int SaveHighScores() {
       for (int32_t i = 0; i < kNameLength; ++i) StoreLe16(p + 4 + 2 * i, uint16_t(e.name[i]));
       p += kScoreEntryBytes;
     }
-  const std::string path = SavePath(kScoreFile);
-  if (path.empty()) return 0;
-  if (!WriteFileAtomically(path, bytes, kScoreFileBytes)) return 0;
-  SaveWritten();
-  return 1;
+  return StorageSave(kScoreFile, bytes, kScoreFileBytes) ? 1 : 0;
 }
 
 int32_t InsertHighScore() {
@@ -103,11 +95,7 @@ int WritePasswordLine(const int16_t name[kNameLength], int32_t score) {
   char line[48];
   const int n = std::snprintf(line, sizeof line, "PASSWORD = %d\r\n", int(PasswordNumber(name, score)));
   if (n <= 0 || size_t(n) >= sizeof line) return 0;
-  const std::string path = SavePath(kPasswordFile);
-  if (path.empty()) return 0;
-  if (!WriteFileAtomically(path, line, size_t(n))) return 0;
-  SaveWritten();
-  return 1;
+  return StorageSave(kPasswordFile, line, size_t(n)) ? 1 : 0;
 }
 
 int SaveResult(const int16_t name[kNameLength], int32_t score) {

@@ -13,6 +13,7 @@
 #include "base/regular_file.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
+#include "platform/folder_storage.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
 #include "platform/video.h"
@@ -205,6 +206,10 @@ constexpr PlatformBackend kBackend = {
               .isPlaying = HeadlessSoundIsPlaying,
               .setVolume = SetEffectsVolume},
     .music = {.command = HeadlessMusicCommand, .setVolume = SetMusicVolume},
+    .storage = {.load = SaveFolderLoad,
+                .save = SaveFolderSave,
+                .available = SaveFolderAvailable,
+                .location = SaveFolderLocation},
 };
 static_assert(PlatformBackendFilled(kBackend));
 

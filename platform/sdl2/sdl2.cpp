@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/folder_storage.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/icon.h"
 #include "platform/sdl2/present.h"
@@ -268,6 +269,10 @@ constexpr PlatformBackend kBackend = {
               .isPlaying = SdlSoundIsPlaying,
               .setVolume = SdlSoundSetVolume},
     .music = {.command = SdlMusicCommand, .setVolume = SdlMusicSetVolume},
+    .storage = {.load = SaveFolderLoad,
+                .save = SaveFolderSave,
+                .available = SaveFolderAvailable,
+                .location = SaveFolderLocation},
 };
 static_assert(PlatformBackendFilled(kBackend));
 

@@ -2,8 +2,8 @@
 // CSS), keyboard events as virtual-key codes, focus loss as deactivation, the clock from
 // performance.now. The game's own loop runs unchanged: its waits become emscripten_sleep
 // (ASYNCIFY), which hands control back to the browser until the next frame is due. The
-// player's files live in an IndexedDB-backed folder restored before start and stored after
-// every save. A `script=` in the page's address feeds input like the headless --script.
+// player's files are the storage table's (storage.cpp). A `script=` in the page's address feeds input like the headless
+// --script.
 #include "platform/web/web.h"
 
 #include <emscripten.h>
@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "base/save_folder.h"
 #include "platform/backend.h"
 #include "platform/headless/script.h"
 #include "platform/vk.h"
+#include "platform/web/storage.h"
 
 // ---- JavaScript side ---------------------------------------------------------------------
 // (JavaScript bodies: kept out of clang-format, which would read them as C++.)
@@ -34,45 +34,6 @@ EM_JS(char*, web_query_param, (const char* name), {
   const p = _malloc(n);
   stringToUTF8(v, p, n);
   return p;
-});
-
-// Mounts the IndexedDB folder at /save and starts copying its stored files in; `done` is
-// set to 1 (or 2 when the browser keeps nothing) once they are in place.
-EM_JS(void, web_saves_restore, (int* done), {
-  try {
-    FS.mkdir('/save');
-    FS.mount(IDBFS, {}, '/save');
-  } catch (e) {
-    HEAP32[done >> 2] = 2;
-    return;
-  }
-  FS.syncfs(true, function(err) {
-    if (err) console.warn('olv2: stored saves could not be read:', err);
-    HEAP32[done >> 2] = err ? 2 : 1;
-  });
-});
-
-// Copies /save out to IndexedDB. A copy asked for while one runs follows it.
-EM_JS(void, web_saves_store, (), {
-  const s = Module.olvSaves || (Module.olvSaves = {busy : false, again : false});
-  if (s.busy) {
-    s.again = true;
-    return;
-  }
-  s.busy = true;
-  const run = function() {
-    FS.syncfs(false, function(err) {
-      if (err) console.warn('olv2: saves could not be stored:', err);
-      else if (Module.olvTrace) console.log('olv2: saves stored');
-      if (s.again) {
-        s.again = false;
-        run();
-      } else {
-        s.busy = false;
-      }
-    });
-  };
-  run();
 });
 
 // Draws one RGBA frame into the canvas.
@@ -187,8 +148,6 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
-void StoreSaves() { web_saves_store(); }
-
 int Start(const PlatformConfig& config) {
   g = new State;
   g->config = config;
@@ -204,16 +163,9 @@ int Start(const PlatformConfig& config) {
     }
     g->scripted = true;
   }
-  // The player's files: restored from IndexedDB before the game reads any, stored again
-  // after each save. A first visit finds none, and the game writes its first-start settings
-  // (music and effects on) there itself.
-  int restored = 0;
-  web_saves_restore(&restored);
-  while (!restored) emscripten_sleep(5);
-  if (restored == 1) {
-    setenv("XDG_DATA_HOME", "/save", 1);
-    SetSaveWrittenHook(StoreSaves);
-  }
+  // The player's files: restored before the game reads any (a first visit finds none, and
+  // the game writes its first-start settings itself).
+  WebStorageStart();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
@@ -225,7 +177,7 @@ int Start(const PlatformConfig& config) {
 
 void Stop() {
   if (!g) return;
-  SetSaveWrittenHook(nullptr);
+  WebStorageStop();
   delete g;
   g = nullptr;
 }
@@ -368,6 +320,10 @@ constexpr PlatformBackend kBackend = {
               .isPlaying = WebSoundIsPlaying,
               .setVolume = WebSoundSetVolume},
     .music = {.command = WebMusicCommand, .setVolume = WebMusicSetVolume},
+    .storage = {.load = WebStorageLoad,
+                .save = WebStorageSave,
+                .available = WebStorageAvailable,
+                .location = WebStorageLocation},
 };
 static_assert(PlatformBackendFilled(kBackend));
 

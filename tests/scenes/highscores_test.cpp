@@ -19,6 +19,10 @@
 #include "base/app.h"
 #include "base/atomic_file.h"
 #include "base/save_folder.h"
+#include "platform/backend.h"
+#include "platform/ext_config.h"
+#include "platform/folder_storage.h"
+#include "platform/headless/headless.h"
 #include "tests/scenes/scene_fixture.h"
 #include "tests/support/resource_limit.h"
 
@@ -326,48 +330,48 @@ TEST_F(HighScoreFiles, PasswordFileThatCannotBeWrittenIsReportedOnlyByTheResult)
   EXPECT_EQ(WritePasswordLine(name, 10), 0);
 }
 
-// The hook after a save sees the finished file in its place (a backend copies the folder out
-// from there); a save that fails calls it not at all.
-std::vector<std::string> g_seen;  // what the hook found, one entry a call
+// Every save goes to the backend's storage by the file's name (the backend decides where it
+// lives, and a browser copies it out there); the backend's answer is the save's result.
+struct SaveCall {
+  std::string name;
+  size_t size;
+};
+std::vector<SaveCall> g_saves;
+bool g_refuseSaves = false;
 
-void RecordSavedFiles() {
-  std::string s;
-  for (const char* name : {"Score.dat", "Password.txt", "Olv2Cfg.ini"})
-    s += std::string(name) + "=" + std::to_string(fs::exists(name) ? fs::file_size(name) : 0) + ";";
-  for (const auto& e : fs::directory_iterator("."))
-    if (e.path().filename().string().find(".tmp") != std::string::npos ||
-        e.path().filename().string().find(".ini.") != std::string::npos)
-      s += "temp " + e.path().filename().string() + ";";
-  g_seen.push_back(s);
+bool RecordingSave(const char* name, const void* data, size_t size) {
+  g_saves.push_back({name, size});
+  return !g_refuseSaves && SaveFolderSave(name, data, size);
 }
 
-TEST_F(HighScoreFiles, HookAfterEachSaveSeesTheFileInPlace) {
-  g_seen.clear();
-  SetSaveWrittenHook(RecordSavedFiles);
+TEST_F(HighScoreFiles, EverySaveGoesToTheBackendsStorageByName) {
+  PlatformBackend recording = *HeadlessBackend();
+  recording.storage.save = RecordingSave;
+  char program[] = "olv2";
+  char* argv[] = {program};
+  ASSERT_EQ(PlatformStartWith(1, argv, nullptr, nullptr, &recording), 1);
+  g_saves.clear();
+  g_refuseSaves = false;
   const int16_t name[4] = {198, 199, 5, 5};
-  ASSERT_EQ(SaveHighScores(), 1);
-  ASSERT_EQ(WritePasswordLine(name, 10), 1);
+  EXPECT_EQ(SaveResult(name, 10), 1);  // the table, then the password line
   SaveSettings();
-  const std::string score = "Score.dat=" + std::to_string(kScoreFileBytes) + ";";
-  ASSERT_EQ(g_seen.size(), 3u);
-  EXPECT_EQ(g_seen[0], score + "Password.txt=0;Olv2Cfg.ini=0;");
-  EXPECT_EQ(g_seen[1].rfind(score + "Password.txt=", 0), 0u) << g_seen[1];
-  EXPECT_EQ(g_seen[1].find("Password.txt=0;"), std::string::npos) << g_seen[1];
-  EXPECT_NE(g_seen[2].find("Olv2Cfg.ini="), std::string::npos);
-  EXPECT_EQ(g_seen[2].find("Olv2Cfg.ini=0;"), std::string::npos) << g_seen[2];
-  EXPECT_EQ(g_seen[2].find("temp"), std::string::npos) << g_seen[2];
-  // Saves that cannot be made leave the hook uncalled.
-  fs::remove("Password.txt");
-  fs::create_directory("Password.txt");
-  {
-    ResourceLimit full(ResourceLimit::kFileSize, 0);  // no file may grow: the table cannot be saved
-    EXPECT_EQ(SaveHighScores(), 0);
+  PlatformLoadExtConfig();  // a first use writes the defaults out
+  ASSERT_EQ(g_saves.size(), 4u);
+  const char* const names[] = {"Score.dat", "Password.txt", "Olv2Cfg.ini", "Olv2Ext.ini"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(g_saves[i].name, names[i]);
+    EXPECT_EQ(fs::file_size(names[i]), g_saves[i].size) << names[i];
   }
+  EXPECT_EQ(g_saves[0].size, size_t(kScoreFileBytes));
+  // The backend refuses: each save says so, and the password line follows no failed table.
+  g_saves.clear();
+  g_refuseSaves = true;
+  EXPECT_EQ(SaveHighScores(), 0);
   EXPECT_EQ(WritePasswordLine(name, 10), 0);
-  EXPECT_EQ(g_seen.size(), 3u);
-  SetSaveWrittenHook(nullptr);
-  ASSERT_EQ(SaveHighScores(), 1);
-  EXPECT_EQ(g_seen.size(), 3u) << "a removed hook is not called";
+  EXPECT_EQ(SaveResult(name, 10), 0);
+  EXPECT_EQ(g_saves.size(), 3u);
+  g_refuseSaves = false;
+  PlatformStop();
 }
 
 }  // namespace
