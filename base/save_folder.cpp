@@ -12,7 +12,8 @@ namespace {
 
 struct Decision {
   bool made = false;
-  bool enabled = false;
+  bool readable = false;  // a folder to read the files from
+  bool enabled = false;   // and to write them into
   std::string folder;
 };
 Decision g_decision;
@@ -41,7 +42,11 @@ void Decide() {
   g_decision = Decision{};
   g_decision.made = true;
   if (IsRegularFile("portable")) {
-    g_decision.enabled = true;
+    g_decision.readable = true;
+    g_decision.enabled = access(".", W_OK | X_OK) == 0;
+    if (!g_decision.enabled)
+      std::fprintf(stderr, "olv2: cannot write in the game folder (%s); the files there are read, nothing is saved\n",
+                   std::strerror(errno));
     return;
   }
   std::string base;
@@ -62,20 +67,21 @@ void Decide() {
     std::fprintf(stderr, "olv2: cannot make %s (%s); nothing will be saved\n", folder.c_str(), std::strerror(err));
     return;
   }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    std::fprintf(stderr, "olv2: cannot write in %s (%s); nothing will be saved\n", folder.c_str(),
-                 std::strerror(errno));
+  g_decision.readable = true;
+  g_decision.folder = std::move(folder);
+  if (access(g_decision.folder.c_str(), W_OK | X_OK) != 0) {
+    std::fprintf(stderr, "olv2: cannot write in %s (%s); the files there are read, nothing will be saved\n",
+                 g_decision.folder.c_str(), std::strerror(errno));
     return;
   }
   g_decision.enabled = true;
-  g_decision.folder = std::move(folder);
 }
 
 }  // namespace
 
 std::string SavePath(const char* fileName) {
   if (!g_decision.made) Decide();
-  if (!g_decision.enabled || !fileName) return std::string();
+  if (!g_decision.readable || !fileName) return std::string();
   return g_decision.folder + fileName;
 }
 

@@ -88,7 +88,8 @@ struct PlatformMusicService {
 // The player's files by name (platform/storage.h): where they live is the backend's choice.
 struct PlatformStorageService {
   StorageResult (*load)(const char* name, size_t limit, std::string* bytes);
-  bool (*save)(const char* name, const void* data, size_t size);  // atomic; kept once it returns true
+  bool (*save)(const char* name, const void* data, size_t size);                // atomic; kept once it returns true
+  bool (*update)(const char* name, size_t limit, const StorageChange& change);  // read-change-save, locked
   bool (*available)();
   std::string (*location)(const char* name);
 };
@@ -123,7 +124,7 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const bool sound =
       s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
   const bool music = m.command && m.setVolume;
-  const bool storage = f.load && f.save && f.available && f.location;
+  const bool storage = f.load && f.save && f.update && f.available && f.location;
   return b.name && lifecycle && window && video && input && clock && sound && music && storage;
 }
 

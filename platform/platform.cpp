@@ -209,7 +209,7 @@ void PlatformOutputFailed(const std::string& what) {
   static std::vector<std::string> said;
   if (std::find(said.begin(), said.end(), what) == said.end()) {
     said.push_back(what);
-    std::fprintf(stderr, "olv2: cannot write %s: %s\n", what.c_str(), std::strerror(error));
+    std::fprintf(stderr, "olv2: cannot write %s: %s\n", what.c_str(), error ? std::strerror(error) : "a write failed");
   }
   if (g_exitStatus == 0) g_exitStatus = 4;
 }
@@ -474,10 +474,31 @@ uint32_t PlatformMusicCommand(const char* command) { return g_backend ? g_backen
 StorageResult StorageLoad(const char* name, size_t limit, std::string* bytes) {
   return g_backend ? g_backend->storage.load(name, limit, bytes) : SaveFolderLoad(name, limit, bytes);
 }
-bool StorageSave(const char* name, const void* data, size_t size) {
-  return g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size);
-}
 bool StorageAvailable() { return g_backend ? g_backend->storage.available() : SaveFolderAvailable(); }
+
+namespace {
+// A failed save, said once per file (a game that saves often would repeat it otherwise). Where
+// nothing can be saved at all, the start said so once and the saves fail silently.
+bool SaveOutcome(const char* name, bool saved) {
+  const int error = errno;
+  static std::vector<std::string> said;
+  if (saved || !StorageAvailable() || std::find(said.begin(), said.end(), name) != said.end()) return saved;
+  said.push_back(name);
+  std::fprintf(stderr, "olv2: %s could not be saved in %s: %s\n", name, StorageLocation(name).c_str(),
+               error ? std::strerror(error) : "the write failed");
+  return saved;
+}
+}  // namespace
+
+bool StorageSave(const char* name, const void* data, size_t size) {
+  errno = 0;
+  return SaveOutcome(name, g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size));
+}
+bool StorageUpdate(const char* name, size_t limit, const StorageChange& change) {
+  errno = 0;
+  return SaveOutcome(
+      name, g_backend ? g_backend->storage.update(name, limit, change) : SaveFolderUpdate(name, limit, change));
+}
 std::string StorageLocation(const char* name) {
   return g_backend ? g_backend->storage.location(name) : SaveFolderLocation(name);
 }

@@ -208,6 +208,7 @@ constexpr PlatformBackend kBackend = {
     .music = {.command = HeadlessMusicCommand, .setVolume = SetMusicVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
+                .update = SaveFolderUpdate,
                 .available = SaveFolderAvailable,
                 .location = SaveFolderLocation},
 };

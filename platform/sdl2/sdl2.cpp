@@ -271,6 +271,7 @@ constexpr PlatformBackend kBackend = {
     .music = {.command = SdlMusicCommand, .setVolume = SdlMusicSetVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
+                .update = SaveFolderUpdate,
                 .available = SaveFolderAvailable,
                 .location = SaveFolderLocation},
 };

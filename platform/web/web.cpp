@@ -322,6 +322,7 @@ constexpr PlatformBackend kBackend = {
     .music = {.command = WebMusicCommand, .setVolume = WebMusicSetVolume},
     .storage = {.load = WebStorageLoad,
                 .save = WebStorageSave,
+                .update = WebStorageUpdate,
                 .available = WebStorageAvailable,
                 .location = WebStorageLocation},
 };
