@@ -49,8 +49,8 @@ bool MatchFormat(const std::string& text, size_t* at, const char* format, int* v
 
 // The three lines in order, each matched as formatted input matches its format. A line that
 // does not fit its format leaves that option and the ones after it as they were.
-void ParseSettings(const std::string& text) {
-  uint32_t* fields[3] = {&Options.bgmOn, &Options.seOn, &Options.goalSoundOn};
+void ParseSettings(const std::string& text, OptionsRecord* into = &Options) {
+  uint32_t* fields[3] = {&into->bgmOn, &into->seOn, &into->goalSoundOn};
   size_t at = 0;
   for (int i = 0; i < 3; ++i) {
     int value = 0;
@@ -58,11 +58,33 @@ void ParseSettings(const std::string& text) {
     *fields[i] = uint32_t(value);
   }
 }
+// The options as this game last read them from the file or saved them: what the player
+// changed since is what a save writes over the file as it is by then.
+OptionsRecord g_known;
+
+bool Differ(uint32_t a, uint32_t b) { return (a != 0) != (b != 0); }
+
+std::string FormatSettings(const OptionsRecord& o) {
+  const uint32_t values[3] = {o.bgmOn, o.seOn, o.goalSoundOn};
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    char line[32];
+    // Every option is written as 0 or 1, whatever value the file gave it.
+    const int n = std::snprintf(line, sizeof line, kFormats[i], values[i] ? 1 : 0);
+    if (n <= 1 || size_t(n) >= sizeof line) return std::string();
+    // The format's "\n" becomes CR LF on disk.
+    text.append(line, size_t(n - 1));
+    text += "\r\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 void LoadSettings() {
   std::string text;
   if (StorageLoad(kSettingsFile, kSettingsFileLimit, &text) == StorageResult::Found) ParseSettings(text);
+  g_known = Options;
 }
 
 void LoadSettingsOrFirstStart() {
@@ -71,6 +93,7 @@ void LoadSettingsOrFirstStart() {
   if (kept != StorageResult::Missing) {
     // A file that stands there but cannot be read is left alone.
     if (kept == StorageResult::Found) ParseSettings(text);
+    g_known = Options;
     return;
   }
   // Nothing kept yet (or nothing can be kept): the first start's settings.
@@ -80,17 +103,27 @@ void LoadSettingsOrFirstStart() {
 
 void SaveSettings() {
   // Replaced as a whole (platform/storage.h), so an interrupted save never leaves a damaged
-  // or empty settings file. Lines end with CR LF, as the file has always been kept.
-  const uint32_t values[3] = {Options.bgmOn, Options.seOn, Options.goalSoundOn};
-  std::string text;
-  for (int i = 0; i < 3; ++i) {
-    char line[32];
-    // Every option is written as 0 or 1, whatever value the file gave it.
-    const int n = std::snprintf(line, sizeof line, kFormats[i], values[i] ? 1 : 0);
-    if (n <= 1 || size_t(n) >= sizeof line) return;
-    // The format's "\n" becomes CR LF on disk.
-    text.append(line, size_t(n - 1));
-    text += "\r\n";
-  }
-  StorageSave(kSettingsFile, text);
+  // or empty settings file. Lines end with CR LF, as the file has always been kept. Another
+  // game on the same files may have saved its options since this one read them: the options
+  // changed here are written over the file as it is now, the others keep its values.
+  const OptionsRecord mine = Options, known = g_known;
+  StorageUpdate(kSettingsFile, kSettingsFileLimit, [&](const std::string* current, std::string* next) {
+    OptionsRecord merged = mine;
+    if (current) {
+      OptionsRecord there = known;  // what the file does not say stays as this game knew it
+      ParseSettings(*current, &there);
+      if (!Differ(mine.bgmOn, known.bgmOn)) merged.bgmOn = there.bgmOn;
+      if (!Differ(mine.seOn, known.seOn)) merged.seOn = there.seOn;
+      if (!Differ(mine.goalSoundOn, known.goalSoundOn)) merged.goalSoundOn = there.goalSoundOn;
+    }
+    *next = FormatSettings(merged);
+    return !next->empty();
+  });
+  g_known = Options;
+}
+
+void SavePendingSettings() {
+  if (Differ(Options.bgmOn, g_known.bgmOn) || Differ(Options.seOn, g_known.seOn) ||
+      Differ(Options.goalSoundOn, g_known.goalSoundOn))
+    SaveSettings();
 }

@@ -155,6 +155,9 @@ void PlatformSetExitStatus(int status);
 // An output the user asked for (a recording, a frame, the trace) could not be written: said
 // once per `what` on stderr with the system's reason, and the program ends with status 4.
 void PlatformOutputFailed(const std::string& what);
+// From the start on, SIGTERM and SIGHUP close the program as a closed window does (everything
+// pending is saved on the way out).
+void PlatformCatchEndSignals();
 
 // Queue access for the backends.
 void PlatformQueuePush(const PlatformMessage& msg);

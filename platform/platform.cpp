@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +202,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     g_backend = nullptr;
     return 0;
   }
+  PlatformCatchEndSignals();  // after the backend's start, which may set handlers of its own
   return 1;
 }
 
@@ -318,13 +320,36 @@ void FeedReplay() {
 }
 }  // namespace
 
+namespace {
+// SIGTERM (the session's end, a logout) and SIGHUP (the terminal gone): the program closes as
+// if its window were closed, so that everything pending is saved on the way out.
+volatile std::sig_atomic_t g_endSignal = 0;
+extern "C" void OnEndSignal(int) { g_endSignal = 1; }
+
+void CloseOnEndSignal() {
+  if (!g_endSignal) return;
+  g_endSignal = 0;
+  g_queue.push_back({PM_CLOSE, 0, 0});
+}
+}  // namespace
+
+void PlatformCatchEndSignals() {
+  struct sigaction act {};
+  act.sa_handler = OnEndSignal;
+  sigemptyset(&act.sa_mask);
+  sigaction(SIGTERM, &act, nullptr);
+  sigaction(SIGHUP, &act, nullptr);
+}
+
 int PlatformPeekMessage() {
+  CloseOnEndSignal();
   FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->input.pump();
   return g_queue.empty() ? 0 : 1;
 }
 
 int PlatformGetMessage(PlatformMessage* msg) {
+  CloseOnEndSignal();
   FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->input.pump();
   if (g_queue.empty()) return 0;

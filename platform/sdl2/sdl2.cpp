@@ -189,7 +189,9 @@ void Pump() {
 
 void Wait(uint32_t timeoutMs) {
   if (!g || !g->videoUp) return;
-  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEvent(nullptr);
+  // An endless wait (an inactive window) wakes four times a second, so that a SIGTERM or
+  // SIGHUP, which sends SDL no event, still closes the program.
+  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEventTimeout(nullptr, 250);
   else SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF)));
 }
 

@@ -95,6 +95,7 @@ TEST_F(Settings, MissingFileLeavesTheOptionsAsTheyWere) {
 
 TEST_F(Settings, SaveWritesExactlyThreeCrLfLinesAndReadsBack) {
   Write("BGM = 1\nSE = 1\nGoalSnd = 1\nextra line\n");
+  LoadSettings();
   Options = {1, 0, 1};
   SaveSettings();
   EXPECT_EQ(Read(), "BGM     = 1\r\nSE      = 0\r\nGoalSnd = 1\r\n");
@@ -114,6 +115,25 @@ TEST_F(Settings, SaveWritesExactlyThreeCrLfLinesAndReadsBack) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename() != "portable";
   EXPECT_EQ(files, 1);
+}
+
+// Two games on one save folder: each save writes the options changed in its own game over
+// the file as the other left it, so neither loses what the other saved.
+TEST_F(Settings, TwoGamesKeepEachOthersChanges) {
+  Write("BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n");
+  LoadSettings();
+  Write("BGM     = 0\r\nSE      = 1\r\nGoalSnd = 1\r\n");  // the other game turned the music off
+  Options.seOn = 0;
+  SaveSettings();
+  EXPECT_EQ(Read(), "BGM     = 0\r\nSE      = 0\r\nGoalSnd = 1\r\n");
+  Options.goalSoundOn = 0;  // a later change here still leaves the other game's music off
+  SaveSettings();
+  EXPECT_EQ(Read(), "BGM     = 0\r\nSE      = 0\r\nGoalSnd = 0\r\n");
+  EXPECT_EQ(Options.bgmOn, 1u) << "the running game's own music stays as it is";
+  // Nothing changed since the last save: nothing pending.
+  Write("BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n");
+  SavePendingSettings();
+  EXPECT_EQ(Read(), "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n");
 }
 
 TEST_F(Settings, InterruptedSaveKeepsTheOldFile) {

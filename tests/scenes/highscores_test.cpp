@@ -344,9 +344,21 @@ bool RecordingSave(const char* name, const void* data, size_t size) {
   return !g_refuseSaves && SaveFolderSave(name, data, size);
 }
 
+// A read-change-save: recorded with the size of what it saves.
+bool RecordingUpdate(const char* name, size_t limit, const StorageChange& change) {
+  g_saves.push_back({name, 0});
+  if (g_refuseSaves) return false;
+  return SaveFolderUpdate(name, limit, [&](const std::string* current, std::string* next) {
+    const bool wanted = change(current, next);
+    g_saves.back().size = next->size();
+    return wanted;
+  });
+}
+
 TEST_F(HighScoreFiles, EverySaveGoesToTheBackendsStorageByName) {
   PlatformBackend recording = *HeadlessBackend();
   recording.storage.save = RecordingSave;
+  recording.storage.update = RecordingUpdate;
   char program[] = "olv2";
   char* argv[] = {program};
   ASSERT_EQ(PlatformStartWith(1, argv, nullptr, nullptr, &recording), 1);
