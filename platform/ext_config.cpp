@@ -323,6 +323,7 @@ std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>
 namespace {
 
 ExtConfig g_config;
+ExtConfig g_saved;  // the settings as the file last had them (read or saved)
 bool g_dirty = false;
 int g_map[kInputCodeCount];             // physical code -> game key (0: none)
 std::vector<int> g_sources[vk::Count];  // game key -> the physical codes that give it
@@ -359,6 +360,7 @@ void ApplyVolume() {
 
 void PlatformUseExtConfig(const ExtConfig& config) {
   g_config = config;
+  g_saved = config;
   g_dirty = false;
   g_requested = config.master;
   BuildMap();
@@ -367,26 +369,25 @@ void PlatformUseExtConfig(const ExtConfig& config) {
 
 void PlatformLoadExtConfig() {
   ExtConfig config;
-  if (StorageAvailable()) {
-    std::string text;
-    switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
-      case StorageResult::Found: {
-        std::vector<std::string> messages;
-        ParseExtConfig(text, &config, &messages);
-        for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
-        break;
-      }
-      case StorageResult::Missing:
-        // The first use: the defaults, written out for the player to edit.
-        if (!StorageSave(kExtFile, FormatExtConfig(config)))
-          std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
-        break;
-      default:
-        // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
-        // file is left as it is.
-        std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", StorageLocation(kExtFile).c_str());
-        break;
+  std::string text;
+  switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
+    case StorageResult::Found: {
+      std::vector<std::string> messages;
+      ParseExtConfig(text, &config, &messages);
+      for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
+      break;
     }
+    case StorageResult::Missing:
+      // The first use: the defaults, written out for the player to edit (where files can be
+      // saved at all; a failed save says so itself).
+      if (StorageAvailable()) StorageSave(kExtFile, FormatExtConfig(config));
+      break;
+    default:
+      // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
+      // file is left as it is, now and on the way out.
+      std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used and the file is left as it is\n",
+                   StorageLocation(kExtFile).c_str());
+      break;
   }
   PlatformUseExtConfig(config);
 }
@@ -397,18 +398,26 @@ void PlatformSaveExtConfig() {
   if (!g_dirty) return;
   g_dirty = false;
   if (!StorageAvailable()) return;
-  std::string text;
-  if (StorageLoad(kExtFile, kExtFileLimit, &text) != StorageResult::Found) text.clear();
-  std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
-  if (g_config.hasWindow) {
-    changes.push_back({"window", "x", std::to_string(g_config.x)});
-    changes.push_back({"window", "y", std::to_string(g_config.y)});
-    changes.push_back({"window", "width", std::to_string(g_config.width)});
-    changes.push_back({"window", "height", std::to_string(g_config.height)});
-    changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
+  // Only what changed since the file was read, written over the file as it is now (another
+  // game's changes and the player's own edits stay); a file that cannot be read is never
+  // replaced.
+  const ExtConfig& c = g_config;
+  std::vector<ExtSetting> changes;
+  if (c.master != g_saved.master) changes.push_back({"volume", "master", std::to_string(c.master)});
+  if (c.hasWindow && (!g_saved.hasWindow || c.x != g_saved.x || c.y != g_saved.y || c.width != g_saved.width ||
+                      c.height != g_saved.height || c.fullscreen != g_saved.fullscreen)) {
+    changes.push_back({"window", "x", std::to_string(c.x)});
+    changes.push_back({"window", "y", std::to_string(c.y)});
+    changes.push_back({"window", "width", std::to_string(c.width)});
+    changes.push_back({"window", "height", std::to_string(c.height)});
+    changes.push_back({"window", "fullscreen", c.fullscreen ? "1" : "0"});
   }
-  if (!StorageSave(kExtFile, UpdateExtText(text, changes)))
-    std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
+  if (changes.empty()) return;
+  if (StorageUpdate(kExtFile, kExtFileLimit, [&](const std::string* current, std::string* next) {
+        *next = UpdateExtText(current ? *current : std::string(), changes);
+        return true;
+      }))
+    g_saved = g_config;
 }
 
 int PlatformMapInput(int code) { return code >= 0 && code < kInputCodeCount ? g_map[code] : 0; }
