@@ -1,9 +1,5 @@
 #include "audio/music.h"
 
-#include <unistd.h>
-
-#include <string>
-
 #include "audio/options.h"
 #include "audio/sound.h"
 #include "platform/platform.h"
@@ -12,43 +8,23 @@ namespace {
 
 int32_t g_track = 0;  // the track last passed to PlayMusic
 
-const char* TrackFile(int32_t track) {
-  static const char* const files[14] = {
-      nullptr,
-      "Midi\\Logo.mid",
-      "Midi\\opening.mid",
-      "Midi\\m_select.mid",
-      "Midi\\Config.mid",
-      "Midi\\Hi_Score.mid",
-      nullptr,
-      "Midi\\bStart.mid",
-      "Midi\\Main.mid",
-      "Midi\\sclear.mid",
-      "Midi\\Miss.mid",
-      "Midi\\continue.mid",
-      "Midi\\Ending.mid",
-      "Midi\\Staff.mid",
+// The name of each track's file (Midi\<name>.mid); the platform finds the file by it.
+const char* TrackName(int32_t track) {
+  static const char* const names[14] = {
+      nullptr,  "Logo", "opening", "m_select", "Config",   "Hi_Score", nullptr,
+      "bStart", "Main", "sclear",  "Miss",     "continue", "Ending",   "Staff",
   };
-  return track >= 1 && track <= 13 ? files[track] : nullptr;
+  return track >= 1 && track <= 13 ? names[track] : nullptr;
 }
 
 }  // namespace
 
 void PlayMusic(int32_t track) {
   g_track = track;
-  // The device gets the full path: the current directory (the program's), then the file.
-  const char* file = TrackFile(track);
-  std::string full;
-  if (file) {
-    char dir[4096] = {};
-    if (getcwd(dir, sizeof dir)) full = std::string(dir) + "\\" + file;
-  }
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   if (!Options.bgmOn) return;
   PlatformTrace("music %d", track);
-  if (full.empty()) return;
-  PlatformMusicCommand(("open " + full + " type sequencer alias BGM").c_str());
-  PlatformMusicCommand("play BGM from 0 notify");
+  if (const char* name = TrackName(track)) PlatformMusicPlay(name);
 }
 
 void OnMusicEnd() {
@@ -58,7 +34,7 @@ void OnMusicEnd() {
     case kMusicSetup:
     case kMusicHighScores:
     case kMusicReady:
-    case kMusicPlay: PlatformMusicCommand("play BGM from 0 notify"); break;
+    case kMusicPlay: PlatformMusicRestart(); break;
     default: break;
   }
 }

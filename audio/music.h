@@ -1,4 +1,4 @@
-// Background music: MIDI tracks by number, started through the music device's commands.
+// Background music: MIDI tracks by number, played by the platform's music service.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,10 @@ enum : int32_t {
   kMusicStaff = 13,      // Staff.mid: the staff roll
 };
 
-// Stops the current track and, when music is on, opens and plays track `track` (1..13).
+// Stops the current track and, when music is on, plays track `track` (1..13) from its start,
+// to be told of its natural end.
 void PlayMusic(int32_t track);
-// The current track (the one last passed to PlayMusic) reached its end (the device's
-// notify message): the looping tracks start again, the logo tune's end brings the logo voice.
+// The current track (the one last passed to PlayMusic) reached its end (PM_MUSICNOTIFY):
+// the looping tracks start again from the first note, the logo tune's end brings the logo
+// voice.
 void OnMusicEnd();

@@ -71,9 +71,9 @@ void SoundEffect::Load() {
   buffer = nullptr;
   if (!path) return;
   DataFile f;
-  if (!f.Open(path, OPEN_EXISTING, 1)) return;  // a missing file: a silent effect
-  const uint32_t size = f.Seek(0, 2);
-  if (size == 0xFFFFFFFFu || size == 0 || size > kMaxWaveFile || f.Seek(0, 0) != 0) return;
+  if (!f.Open(path, DataFileMode::Read)) return;  // a missing file: a silent effect
+  const uint32_t size = f.Seek(0, SeekFrom::End);
+  if (size == kSeekFailed || size == 0 || size > kMaxWaveFile || f.Seek(0, SeekFrom::Start) != 0) return;
   std::vector<uint8_t> file(size);
   uint32_t got = 0;
   f.ReadCounted(file.data(), size, &got);

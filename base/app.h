@@ -21,7 +21,7 @@ enum SceneId : int16_t {
 constexpr int16_t kSceneCount = SceneQuit + 1;
 
 struct AppRecord {
-  void* hwnd = nullptr;                // nonzero while the main window exists
+  bool windowOpen = false;             // true while the platform's one window exists
   int32_t active = 0;                  // nonzero while the application is the active one
   const char* fatalMessage = nullptr;  // Shift-JIS text of a pending fatal error
   int16_t scene = SceneOpening;

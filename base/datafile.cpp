@@ -18,17 +18,16 @@ void MapDataPath(const char* path, char* out, uint32_t outSize) {
 
 DataFile::~DataFile() { Close(); }
 
-int DataFile::Open(const char* path, uint32_t disposition, int forReading) {
+int DataFile::Open(const char* path, DataFileMode mode) {
   if (fd_ >= 0 || !path) return 0;
   char mapped[4096];
   MapDataPath(path, mapped, sizeof mapped);
-  if (forReading) {
+  if (mode == DataFileMode::Read) {
     fd_ = OpenRegularFile(mapped);
     return fd_ >= 0 ? 1 : 0;
   }
   // Written files are regular files too; O_NONBLOCK keeps a FIFO from stalling the open.
-  int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  if (disposition == CREATE_ALWAYS) flags |= O_CREAT | O_TRUNC;
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_CREAT | O_TRUNC;
   const int fd = ::open(mapped, flags, 0644);
   if (fd < 0) return 0;
   struct stat st;
@@ -76,11 +75,11 @@ int DataFile::Write(const void* buffer, uint32_t count) {
   return 1;
 }
 
-uint32_t DataFile::Seek(int32_t offset, uint32_t origin) {
-  if (fd_ < 0 || origin > 2) return 0xFFFFFFFFu;
-  static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  off_t r = ::lseek(fd_, offset, whence[origin]);
-  if (r < 0 || r > off_t(0xFFFFFFFEu)) return 0xFFFFFFFFu;
+uint32_t DataFile::Seek(int32_t offset, SeekFrom origin) {
+  if (fd_ < 0) return kSeekFailed;
+  const int whence = origin == SeekFrom::Start ? SEEK_SET : origin == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  off_t r = ::lseek(fd_, offset, whence);
+  if (r < 0 || r >= off_t(kSeekFailed)) return kSeekFailed;
   return uint32_t(r);
 }
 

@@ -5,7 +5,13 @@
 
 #include <cstdint>
 
-enum : uint32_t { CREATE_ALWAYS = 2, OPEN_EXISTING = 3 };
+// How a DataFile is opened: an existing file for reading, or a file for writing that is
+// created or emptied.
+enum class DataFileMode { Read, Create };
+// Where a DataFile::Seek offset counts from.
+enum class SeekFrom { Start, Current, End };
+// DataFile::Seek's answer when the move failed.
+constexpr uint32_t kSeekFailed = 0xFFFFFFFFu;
 
 class DataFile {
  public:
@@ -14,18 +20,18 @@ class DataFile {
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
 
-  // forReading nonzero: read access, the file must exist (OPEN_EXISTING). Zero: write
-  // access; CREATE_ALWAYS creates or empties the file. Returns 1 when open. Only regular
-  // files are opened, never waiting: a named pipe, device or folder is a missing file.
-  int Open(const char* path, uint32_t disposition, int forReading);
+  // Read: read access, the file must exist. Create: write access; the file is created or
+  // emptied. Returns 1 when open. Only regular files are opened, never waiting: a named
+  // pipe, device or folder is a missing file.
+  int Open(const char* path, DataFileMode mode);
   // Nonzero when the read succeeded. At the end of the file the call still succeeds and the
   // rest of the buffer keeps its former contents.
   int Read(void* buffer, uint32_t count);
   // Like Read, and also tells how many bytes arrived (for loaders that check sizes).
   int ReadCounted(void* buffer, uint32_t count, uint32_t* got);
   int Write(const void* buffer, uint32_t count);
-  // The new position from the start, or 0xFFFFFFFF on failure. Origin 0 start, 1 current, 2 end.
-  uint32_t Seek(int32_t offset, uint32_t origin);
+  // The new position from the start, or kSeekFailed.
+  uint32_t Seek(int32_t offset, SeekFrom origin);
   int Close();
 
  private:

@@ -120,7 +120,7 @@ void EndGame() {
 void RunFrame() {
   PlatformMessage m;
   while (PlatformGetMessage(&m))
-    if (m.type != PM_QUIT) WindowProc(m.type, m.wParam, m.lParam);
+    if (m.type != PM_QUIT) WindowProc(m);
   HeadlessAdvanceClock(20);
   FrameTick();
 }
@@ -130,7 +130,7 @@ void RunFrame() {
 void BenchBlit() {
   StartPlatform(true);
   CreateMainWindow();
-  InitDisplay(App.hwnd, 640, 480);
+  InitDisplay(640, 480);
   // A keyed sheet of the real persons' tiles, 32x32 cells copied all over the field.
   Surface sheet("Bmp\\Tiles.rzp", 1, 0), field(640, 480, 0);
   sheet.SetColorKey(0);
@@ -388,7 +388,7 @@ double StartOnce(const std::string& testPlay) {
   const double t0 = CpuNow();
   StartPlatform(true);
   CreateMainWindow();
-  InitDisplay(App.hwnd, 640, 480);
+  InitDisplay(640, 480);
   InitSound();
   StartupLoad();
   EnterTestPlay(testPlay);
@@ -414,7 +414,7 @@ void BenchStartup() {
 void BenchPlayFrame() {
   StartPlatform(true);
   CreateMainWindow();
-  InitDisplay(App.hwnd, 640, 480);
+  InitDisplay(640, 480);
   InitSound();
   StartupLoad();
   EnterTestPlay("Maps\\Hard\\Stage14.tmq");
@@ -462,20 +462,23 @@ void BenchMusic() {
     PlatformStop();
     return;
   }
+  // The music finds its tracks under the data folder, the current directory.
   const std::string dir = OLV2_GAME_DIR;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  const char* const names[2] = {"Main", "opening"};
   const std::string tracks[2] = {dir + "/Midi/Main.mid", dir + "/Midi/opening.mid"};
   int i = 0;
   constexpr int kSwitches = 20;
   const Stats ours = Time(
       [&] {
         for (int k = 0; k < kSwitches; ++k) {
-          PlatformMusicCommand("close all");
-          PlatformMusicCommand(("open " + tracks[i ^= 1] + " type sequencer alias BGM").c_str());
-          PlatformMusicCommand("play BGM from 0 notify");
+          PlatformMusicStop();
+          PlatformMusicPlay(names[i ^= 1]);
         }
       },
       kSwitches, 1e6);
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   const Stats mixer = Time(
       [&] {
         for (int k = 0; k < 2; ++k)
@@ -488,18 +491,18 @@ void BenchMusic() {
   std::vector<double> waits;
   for (int r = 0; r < g_runs; ++r) {
     for (int k = 0; k < 100; ++k) {
-      PlatformMusicCommand("close all");
-      PlatformMusicCommand(("open " + tracks[i ^= 1] + " type sequencer alias BGM").c_str());
-      PlatformMusicCommand("play BGM from 0 notify");
+      PlatformMusicStop();
+      PlatformMusicPlay(names[i ^= 1]);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     waits.push_back(double(SdlMusicLongestLockWaitNs()) / 1000.0);
   }
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   if (SdlMusicLongestLockWaitNs() >= 0)
     g_rows.push_back({"audio callback's longest lock wait, 100 switches", "us", Summarise(waits), {}, ""});
   PlatformSoundShutdown();
   PlatformStop();
+  std::filesystem::current_path(previous);
 }
 
 // ---- Windowed CPU --------------------------------------------------------------------------

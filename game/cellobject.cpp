@@ -68,7 +68,7 @@ void CellObject::DrawAt(int32_t x, int32_t y) const {
 void LoadItemAnimations() {
   FreeItemAnimations();
   DataFile file;
-  if (!file.Open("Dat\\ItemAni.dat", OPEN_EXISTING, 1)) return;
+  if (!file.Open("Dat\\ItemAni.dat", DataFileMode::Read)) return;
   uint8_t head[4] = {};
   uint32_t got = 0;
   if (file.ReadCounted(head, 4, &got) && got == 4) {

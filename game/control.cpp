@@ -99,7 +99,7 @@ int32_t FrontCell(int32_t* cx, int32_t* cy) {
   return 1;
 }
 
-void PlayerInput(uint32_t key, uint32_t keyData, int32_t fromKeyboard) {
+void PlayerInput(uint32_t key, const KeyData& keyData, int32_t fromKeyboard) {
   (void)keyData;
   if (!fromKeyboard) {
     FatherFrame();

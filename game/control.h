@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
-// fromKeyboard 0 (key and keyData 0): the father's per-frame control, from his update.
+#include "platform/platform.h"
+
+// fromKeyboard 0 (key 0, empty keyData): the father's per-frame control, from his update.
 // fromKeyboard 1: one key-down message of the play scene (key = virtual-key code).
-void PlayerInput(uint32_t key, uint32_t keyData, int32_t fromKeyboard);
+void PlayerInput(uint32_t key, const KeyData& keyData, int32_t fromKeyboard);
 // Acts on the father's front cell with the selected hand slot: puts down, closes a manhole
 // with a lid, turns a sign or switches an object.
 void UseItem();

@@ -85,15 +85,14 @@ bool NextTilesCoverView() {
 // VideoCanvas, the first at x0 and each next one 32 pixels on, as DrawPart would draw each.
 // When the band lies wholly inside VideoCanvas from top to bottom, its whole tiles inside it
 // (DrawPart's clipping leaves those as they are) are copied row by row straight from the
-// sheet, along each row of VideoCanvas in turn; the tiles at the sides, tiles not on the
-// sheet and every tile while a surface is lost go through DrawPart (which restores a lost
-// sheet and tries again).
+// sheet, along each row of VideoCanvas in turn; the tiles at the sides and tiles not on the
+// sheet go through DrawPart.
 void DrawTileBand(DDSurface* dst, DDSurface* sheet, int32_t row, int32_t firstColumn, int32_t count, int32_t x0,
                   int32_t y) {
   const uint8_t* rows[32];  // the direct tiles' first rows in the sheet
   int32_t at[32];           // and their x in VideoCanvas
   int32_t direct = 0;
-  const bool inside = FieldFastPaths && y >= 0 && y + 32 <= dst->height && !dst->lost && !sheet->lost;
+  const bool inside = FieldFastPaths && y >= 0 && y + 32 <= dst->height;
   for (int32_t i = 0; i < count; ++i) {
     const int32_t t = Stage.tiles[firstColumn + i][row];
     const DDRect src{t % 5 * 32, t / 5 * 32, t % 5 * 32 + 32, t / 5 * 32 + 32};
@@ -198,7 +197,7 @@ void PresentField() {
   // the part of it outside the view is given back the field's picture, and the view's part
   // is left to the next DrawField, whose tiles cover all of it before anything reads it.
   if (FieldFastPaths && x == 0 && y == 0 && w >= cw && h >= ch && NextTilesCoverView() &&
-      VidExchange(Canvas->Handle(), VideoCanvas->Handle()) == DD_OK) {
+      VidExchange(Canvas->Handle(), VideoCanvas->Handle()) == VidResult::Ok) {
     const int32_t vw = ViewWidth(), vh = ViewHeight();
     if (vw < cw) VidBltFast(VideoCanvas->Handle(), vw, 0, Canvas->Handle(), DDRect{vw, 0, cw, ch}, false);
     if (vh < ch) VidBltFast(VideoCanvas->Handle(), 0, vh, Canvas->Handle(), DDRect{0, vh, std::min(vw, cw), ch}, false);

@@ -54,7 +54,7 @@ void FreePersonAnimations() {
 void LoadPersonAnimations() {
   FreePersonAnimations();
   DataFile f;
-  if (!f.Open("Dat\\PsnAni.dat", OPEN_EXISTING, 1)) return;
+  if (!f.Open("Dat\\PsnAni.dat", DataFileMode::Read)) return;
   int ok = 1;
   uint32_t sets = ReadU32(f, &ok);
   if (!ok) sets = 0;
@@ -152,7 +152,7 @@ void Person::Update() {
 
   switch (kind_) {
     case PersonChild: ChildThink(); break;
-    case PersonFather: PlayerInput(0, 0, 0); break;
+    case PersonFather: PlayerInput(0, KeyData{}, 0); break;
     case PersonTruck: TruckThink(index_); break;
     case PersonAbductor: AbductorThink(index_); break;
     default: break;

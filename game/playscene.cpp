@@ -221,8 +221,9 @@ void PlayFrame() {
   if (present && Canvas) Canvas->DrawToBack(0, 0, 0);
 }
 
-void PlayKey(uint32_t key, uint32_t keyData) {
+void PlayKey(uint32_t key, const KeyData& keyData) {
   PlayerInput(key, keyData, 1);
-  CheatKey(PlatformTypedKey(key, keyData));
+  // The secret words are typed: a letter key counts as its letter whatever it is bound to.
+  CheatKey(keyData.letter ? keyData.letter : key);
   ReportChanges();
 }

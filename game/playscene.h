@@ -19,13 +19,15 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // One time unit of the stage clock, in frames.
 constexpr int32_t kTimeUnitFrames = 51;
 
 // The frame handler of ScenePlay.
 void PlayFrame();
 // The key handler of ScenePlay: the father's keys (PlayerInput), then the cheat words.
-void PlayKey(uint32_t key, uint32_t keyData);
+void PlayKey(uint32_t key, const KeyData& keyData);
 // Puts the goal caption and the Return prompt into their vanishing phase (so the next goal
 // brings them in anew) and the scene back to step 0.
 void ResetPlayStep();

@@ -129,7 +129,7 @@ void LoadStage(const char* path) {
 void LoadTileAttributes() {
   std::memset(TileAttr, 0, sizeof TileAttr);
   DataFile file;
-  if (!file.Open("Dat\\MapDat.dat", OPEN_EXISTING, 1)) return;
+  if (!file.Open("Dat\\MapDat.dat", DataFileMode::Read)) return;
   uint8_t head[8] = {};
   uint32_t got = 0;
   if (file.ReadCounted(head, 8, &got) && got == 8) {

@@ -195,9 +195,9 @@ std::vector<uint8_t> WriteStage(const StageData& s) {
 
 int ReadStageFile(const char* path, std::vector<uint8_t>* bytes) {
   DataFile file;
-  if (!path || !file.Open(path, OPEN_EXISTING, 1)) return 0;
-  const uint32_t end = file.Seek(0, 2);
-  if (end == 0xFFFFFFFFu || end > kStageFileLimit || file.Seek(0, 0) != 0) {
+  if (!path || !file.Open(path, DataFileMode::Read)) return 0;
+  const uint32_t end = file.Seek(0, SeekFrom::End);
+  if (end == kSeekFailed || end > kStageFileLimit || file.Seek(0, SeekFrom::Start) != 0) {
     file.Close();
     return 0;
   }

@@ -25,16 +25,10 @@ void Surface::Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_
 
   uint8_t* dBits = nullptr;
   int32_t dPitch = 0;
-  if (VidLock(destination, &dBits, &dPitch) != DD_OK) return;
+  if (VidLock(destination, &dBits, &dPitch) != VidResult::Ok) return;
   uint8_t* sBits = nullptr;
   int32_t sPitch = 0;
-  int32_t r = VidLock(surface_, &sBits, &sPitch);
-  if (r == DDERR_SURFACELOST) {
-    VidRestore(surface_);
-    if (pixelCopy_) Upload();
-    r = VidLock(surface_, &sBits, &sPitch);
-  }
-  if (r != DD_OK) {
+  if (VidLock(surface_, &sBits, &sPitch) != VidResult::Ok) {
     VidUnlock(destination);
     return;
   }

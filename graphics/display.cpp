@@ -8,17 +8,15 @@ int32_t screenHeight = 480;
 uint8_t BlendTable[65536];
 uint8_t AddTable[65536];
 
-int InitDisplay(void* window, int32_t width, int32_t height) {
+int InitDisplay(int32_t width, int32_t height) {
   Display = DisplayRecord{};
-  Display.window = window;
   screenWidth = width;
   screenHeight = height;
-  if (VidCreateDevice() != DD_OK) return 0;
+  if (VidCreateDevice() != VidResult::Ok) return 0;
   Display.directDraw = 1;
-  if (VidSetCooperativeLevel() != DD_OK) return 0;
-  if (VidSetDisplayMode(width, height, 8) != DD_OK) return 0;
-  if (VidCreatePrimary(&Display.primary) != DD_OK) return 0;
-  if (VidGetAttachedBack(Display.primary, &Display.backBuffer) != DD_OK) return 0;
+  if (VidSetDisplayMode(width, height, 8) != VidResult::Ok) return 0;
+  if (VidCreatePrimary(&Display.primary) != VidResult::Ok) return 0;
+  if (VidGetAttachedBack(Display.primary, &Display.backBuffer) != VidResult::Ok) return 0;
   for (int i = 0; i < 2; ++i) {
     ClearSurface(Display.backBuffer, 0);
     VidFlip(Display.primary);
@@ -29,14 +27,10 @@ int InitDisplay(void* window, int32_t width, int32_t height) {
   return 1;
 }
 
-int32_t ClearSurface(DDSurface* surface, uint8_t index) { return VidFill(surface, nullptr, index); }
+VidResult ClearSurface(DDSurface* surface, uint8_t index) { return VidFill(surface, nullptr, index); }
 
 void FlipDisplay() {
-  if (!Display.primary) return;
-  if (VidFlip(Display.primary) == DDERR_SURFACELOST) {
-    VidRestore(Display.primary);
-    VidFlip(Display.primary);
-  }
+  if (Display.primary) VidFlip(Display.primary);
 }
 
 void ReleaseDisplay() {

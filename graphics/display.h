@@ -9,12 +9,8 @@
 using DDSurface = VidSurface;  // a display surface handle, as the game passes it around
 using DDRect = VidRect;
 
-constexpr int32_t DD_OK = VID_OK;
-constexpr int32_t DDERR_SURFACELOST = VID_SURFACELOST;
-
 struct DisplayRecord {
-  void* window = nullptr;  // the window given to InitDisplay (our window is implicit)
-  int directDraw = 0;      // nonzero while the display device exists
+  int directDraw = 0;  // nonzero while the display device exists
   DDSurface* primary = nullptr;
   DDSurface* backBuffer = nullptr;
   // Palette, fades and colour tables.
@@ -32,7 +28,10 @@ extern int32_t screenHeight;
 extern uint8_t BlendTable[65536];
 extern uint8_t AddTable[65536];
 
-int InitDisplay(void* window, int32_t width, int32_t height);
-int32_t ClearSurface(DDSurface* surface, uint8_t index);
+// The display of `width` x `height` (the game's one window is the platform's, so no window is
+// passed). 1 on success; a failing step returns 0 at once and leaves what exists for
+// ReleaseDisplay.
+int InitDisplay(int32_t width, int32_t height);
+VidResult ClearSurface(DDSurface* surface, uint8_t index);
 void FlipDisplay();
 void ReleaseDisplay();

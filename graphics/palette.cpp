@@ -48,7 +48,7 @@ void ReloadPalette(const char* containerPath, int32_t number) {
 
 void LoadBlendTables(const char* path) {
   DataFile f;
-  f.Open(path, OPEN_EXISTING, 1);
+  f.Open(path, DataFileMode::Read);
   for (int row = 0; row < 256; ++row) f.Read(&BlendTable[row * 256], 256);
   for (int row = 0; row < 256; ++row) f.Read(&AddTable[row * 256], 256);
   f.Close();

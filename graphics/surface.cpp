@@ -20,16 +20,18 @@ constexpr int64_t kMaxImageBytes = int64_t(1) << 24;
 // control stream, as far as that stream lies inside the file. 0 when the entry cannot be read.
 int64_t DescribablePixels(const char* containerPath, int32_t index) {
   DataFile f;
-  if (index < 0 || !f.Open(containerPath, OPEN_EXISTING, 1)) return 0;
-  const uint32_t fileSize = f.Seek(0, 2);
+  if (index < 0 || !f.Open(containerPath, DataFileMode::Read)) return 0;
+  const uint32_t fileSize = f.Seek(0, SeekFrom::End);
   uint8_t header[16] = {};
   uint32_t got = 0;
-  if (fileSize == 0xFFFFFFFFu || f.Seek(0, 0) != 0 || !f.ReadCounted(header, 16, &got) || got != 16) return 0;
+  if (fileSize == kSeekFailed || f.Seek(0, SeekFrom::Start) != 0 || !f.ReadCounted(header, 16, &got) || got != 16)
+    return 0;
   const int64_t palettes = int16_t(LoadLe16(header + 12));
   const int64_t entry = 16 + 768 * palettes + 64 * int64_t(index);
   uint8_t fields[8] = {};  // stream offset and control stream length
   if (palettes < 0 || entry + 40 > int64_t(fileSize) || entry + 32 > INT32_MAX ||
-      f.Seek(int32_t(entry + 32), 0) != uint32_t(entry + 32) || !f.ReadCounted(fields, 8, &got) || got != 8)
+      f.Seek(int32_t(entry + 32), SeekFrom::Start) != uint32_t(entry + 32) || !f.ReadCounted(fields, 8, &got) ||
+      got != 8)
     return 0;
   const int64_t offset = LoadLe32(fields), control = LoadLe32(fields + 4);
   if (offset > int64_t(fileSize)) return 0;
@@ -89,7 +91,10 @@ Surface::~Surface() {
 }
 
 void Surface::CreateBuffer(int videoMemory) {
-  surface_ = VidCreateSurface(width_, height_, videoMemory != 0);
+  // Every surface of the display model is the program's own memory: where the picture was
+  // asked to live changes nothing.
+  static_cast<void>(videoMemory);
+  surface_ = VidCreateSurface(width_, height_);
   keyIndex_ = 0;
   keySet_ = 0;
 }
@@ -104,7 +109,7 @@ void Surface::Upload() {
   if (!pixelCopy_ || !surface_) return;
   uint8_t* bits = nullptr;
   int32_t pitch = 0;
-  if (VidLock(surface_, &bits, &pitch) != DD_OK) return;
+  if (VidLock(surface_, &bits, &pitch) != VidResult::Ok) return;
   for (int32_t y = 0; y < height_; ++y)
     std::memcpy(bits + size_t(y) * size_t(pitch), pixelCopy_ + size_t(height_ - 1 - y) * size_t(pitch_),
                 size_t(width_));
@@ -132,38 +137,24 @@ bool Clip(int32_t& x, int32_t& y, DDRect& r, int32_t boundW, int32_t boundH) {
 
 }  // namespace
 
-int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
+VidResult BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
   DDRect r = rect;
-  if (!source || !Clip(x, y, r, screenWidth, screenHeight)) return DD_OK;
+  if (!source || !Clip(x, y, r, screenWidth, screenHeight)) return VidResult::Ok;
   return VidBltFast(Display.backBuffer, x, y, source->Handle(), r, keyed != 0);
 }
 
-int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
+VidResult BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed) {
   int32_t bw = 0, bh = 0;
-  if (!destination || !source || VidGetSize(destination, &bw, &bh) != DD_OK) return VID_INVALIDPARAMS;
+  if (!destination || !source || VidGetSize(destination, &bw, &bh) != VidResult::Ok) return VidResult::InvalidParams;
   DDRect r = rect;
-  if (!Clip(x, y, r, bw, bh)) return DD_OK;
+  if (!Clip(x, y, r, bw, bh)) return VidResult::Ok;
   return VidBltFast(destination, x, y, source->Handle(), r, keyed != 0);
 }
 
-void Surface::RestoreAfterLoss() {
-  if (surface_) VidRestore(surface_);
-  if (pixelCopy_) Upload();
+VidResult Surface::DrawToBack(int32_t x, int32_t y, int32_t keyed) {
+  return BltToBack(x, y, this, DDRect{0, 0, width_, height_}, keyed);
 }
 
-// A copy that reports a lost surface restores this Surface (refilled from its pixel copy
-// when it has one) and is tried once more; a lost destination is not restored here.
-int32_t Surface::DrawToBack(int32_t x, int32_t y, int32_t keyed) {
-  const DDRect all{0, 0, width_, height_};
-  int32_t r = BltToBack(x, y, this, all, keyed);
-  if (r != DDERR_SURFACELOST) return r;
-  RestoreAfterLoss();
-  return BltToBack(x, y, this, all, keyed);
-}
-
-int32_t Surface::DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed) {
-  int32_t r = BltClipped(destination, x, y, this, source, keyed);
-  if (r != DDERR_SURFACELOST) return r;
-  RestoreAfterLoss();
+VidResult Surface::DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed) {
   return BltClipped(destination, x, y, this, source, keyed);
 }

@@ -24,8 +24,8 @@ class Surface {
   int32_t Pitch() const { return pitch_; }
   const uint8_t* PixelCopy() const { return pixelCopy_; }
   void Upload();
-  int32_t DrawToBack(int32_t x, int32_t y, int32_t keyed);
-  int32_t DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed);
+  VidResult DrawToBack(int32_t x, int32_t y, int32_t keyed);
+  VidResult DrawPart(int32_t x, int32_t y, const DDRect& source, DDSurface* destination, int32_t keyed);
   // Software blends through the colour tables, clipped to the screen: BlendPart mixes the
   // rectangle in (source index 0 transparent), AddPart adds it (every index counts).
   void BlendPart(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
@@ -35,7 +35,6 @@ class Surface {
 
  private:
   void CreateBuffer(int videoMemory);
-  void RestoreAfterLoss();
   template <bool kBlend>
   void Combine(int32_t srcX, int32_t srcY, DDSurface* destination, int32_t dstX, int32_t dstY, int32_t width,
                int32_t height);
@@ -49,5 +48,5 @@ class Surface {
   int32_t height_ = 0;
 };
 
-int32_t BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed);
-int32_t BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed);
+VidResult BltToBack(int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed);
+VidResult BltClipped(DDSurface* destination, int32_t x, int32_t y, Surface* source, const DDRect& rect, int32_t keyed);

@@ -47,7 +47,6 @@ struct PlatformWindowService {
 struct PlatformVideoService {
   void (*frameBegin)(uint32_t frameNumber);
   void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-  int (*reset)();  // 1 once after the display device lost its video memory
 };
 
 // Input: moving pending events into the message queue, the keys held now.
@@ -79,9 +78,13 @@ struct PlatformSoundService {
   void (*setVolume)(int level);  // 0..100 for every effect
 };
 
-// The music device (platform/<backend>/music.cpp).
+// Music by track name (platform.h; platform/<backend>/music.cpp): the backend chooses the
+// file it plays under the data folder, and reports a track's natural end with
+// PlatformMusicEnded.
 struct PlatformMusicService {
-  uint32_t (*command)(const char* command);
+  bool (*play)(const char* track);
+  bool (*restart)();
+  void (*stop)();
   void (*setVolume)(int level);  // 0..100
 };
 
@@ -118,12 +121,12 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& f = b.storage;
   const bool lifecycle = l.start && l.stop;
   const bool window = w.create && w.destroy && w.messageBox;
-  const bool video = v.frameBegin && v.present && v.reset;
+  const bool video = v.frameBegin && v.present;
   const bool input = i.pump && i.keyHeld && i.traceEvent;
   const bool clock = c.ticks && c.wait && c.set;
   const bool sound =
       s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
-  const bool music = m.command && m.setVolume;
+  const bool music = m.play && m.restart && m.stop && m.setVolume;
   const bool storage = f.load && f.save && f.update && f.available && f.location;
   return b.name && lifecycle && window && video && input && clock && sound && music && storage;
 }
@@ -159,7 +162,18 @@ void PlatformOutputFailed(const std::string& what);
 // pending is saved on the way out).
 void PlatformCatchEndSignals();
 
-// Queue access for the backends.
+// What the backends tell the platform layer, in the order it happened. A key press names the
+// physical key or button: its virtual-key code (platform/keys.h names them all) or kPadBase +
+// a pad button; the platform layer turns it into the key the game expects (the player's
+// bindings, the volume keys).
+void PlatformKeyPressed(int code, bool repeat);
+void PlatformPadRemoved();
+void PlatformWindowActive(bool active);
+void PlatformCloseRequested();
+void PlatformWindowCreated();
+// The track started last reached its natural end (queued as PM_MUSICNOTIFY).
+void PlatformMusicEnded();
+// Any other message, queued as it is (tests).
 void PlatformQueuePush(const PlatformMessage& msg);
 const PlatformConfig& PlatformGetConfig();
 

@@ -18,10 +18,6 @@ namespace {
 constexpr size_t kExtFileLimit = size_t(1) << 20;
 const char* const kExtFile = "Olv2Ext.ini";
 
-const char* const kPadNames[kPadButtonCount] = {"PadA",  "PadB",    "PadX",    "PadY",     "PadLB",
-                                                "PadRB", "PadLT",   "PadRT",   "PadStart", "PadBack",
-                                                "PadUp", "PadDown", "PadLeft", "PadRight"};
-
 const ActionInfo kActions[kActionCount] = {
     {"Up", vk::Up, {vk::Up}},
     {"Down", vk::Down, {vk::Down}},
@@ -45,16 +41,6 @@ const ActionInfo kActions[kActionCount] = {
 // The buttons' actions when [pad] says nothing.
 constexpr int kDefaultPad[kPadButtonCount] = {ActConfirm, ActBack,  ActSlot1, ActSlot2, ActTurn, ActSlot3, ActGiveUp,
                                               ActUse,     ActPause, ActHelp,  ActUp,    ActDown, ActLeft,  ActRight};
-
-// Named keys; letters are their own names, F1..F12 and decimal codes are read apart.
-const std::pair<const char*, int> kKeyNames[] = {
-    {"Enter", vk::Return},   {"Escape", vk::Escape},  {"Left", vk::Left},     {"Right", vk::Right},
-    {"Up", vk::Up},          {"Down", vk::Down},      {"Shift", vk::Shift},   {"Space", vk::Space},
-    {"Pause", vk::Pause},    {"Backspace", vk::Back}, {"Tab", vk::Tab},       {"Ctrl", vk::Control},
-    {"Alt", vk::Menu},       {"PageUp", vk::Prior},   {"PageDown", vk::Next}, {"Home", vk::Home},
-    {"End", vk::End},        {"Insert", vk::Insert},  {"Delete", vk::Delete}, {"Minus", kVkVolumeDown},
-    {"Equals", kVkVolumeUp}, {"Return", vk::Return},  {"Esc", vk::Escape},
-};
 
 std::string Lower(const std::string& s) {
   std::string out;
@@ -129,34 +115,6 @@ int ActionFromName(const std::string& name) {
   for (int i = 0; i < kActionCount; ++i)
     if (Lower(name) == Lower(kActions[i].name)) return i;
   return -1;
-}
-
-int InputCodeFromName(const std::string& name) {
-  const std::string lower = Lower(name);
-  for (const auto& [n, code] : kKeyNames)
-    if (lower == Lower(n)) return code;
-  for (int i = 0; i < kPadButtonCount; ++i)
-    if (lower == Lower(kPadNames[i])) return kPadBase + i;
-  if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
-    return std::toupper(static_cast<unsigned char>(name[0]));
-  int n = 0;
-  if (lower.size() >= 2 && lower[0] == 'f' && std::isdigit(static_cast<unsigned char>(lower[1])) &&
-      ParseInt(lower.substr(1), 1, 12, &n))
-    return vk::F1 + n - 1;
-  if (!name.empty() && name.size() < 4 &&
-      std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-      ParseInt(name, 1, 255, &n))
-    return n;
-  return -1;
-}
-
-std::string InputCodeName(int code) {
-  if (code >= kPadBase && code < kInputCodeCount) return kPadNames[code - kPadBase];
-  for (const auto& [n, c] : kKeyNames)
-    if (c == code) return n;
-  if (code >= 'A' && code <= 'Z') return std::string(1, char(code));
-  if (code >= vk::F1 && code < vk::F1 + 12) return "F" + std::to_string(code - vk::F1 + 1);
-  return std::to_string(code);
 }
 
 ExtConfig::ExtConfig() {
@@ -272,7 +230,7 @@ std::string FormatExtConfig(const ExtConfig& c) {
   }
   out << "\n# Gamepad buttons: PadA = Confirm, or None\n[pad]\n";
   for (int b = 0; b < kPadButtonCount; ++b)
-    out << kPadNames[b] << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
+    out << PadButtonName(b) << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
   out << "\n# 0 to 100; minus and equals (or pad Start + LB / RB) change the master level\n[volume]\n"
       << "master = " << c.master << "\nmusic = " << c.music << "\neffects = " << c.effects << "\n";
   out << "\n# The window as it was left (kept by the game)\n[window]\n";

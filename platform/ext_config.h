@@ -1,7 +1,7 @@
 // The player's settings beyond the three sound switches: key bindings, gamepad buttons,
 // volume levels and the window's placement, kept in "Olv2Ext.ini" in the save folder.
 //
-//   [keys]               action = key, key ...   (key names as in headless scripts)
+//   [keys]               action = key, key ...   (key names of platform/keys.h)
 //   Confirm = Enter, J
 //   [pad]                button = action          (PadA ... PadRight)
 //   PadA = Confirm
@@ -16,30 +16,7 @@
 #include <string>
 #include <vector>
 
-// Physical input codes: 0..255 keyboard keys as virtual-key codes, then the pad buttons.
-constexpr int kPadBase = 256;
-enum PadButton : int {
-  PadA,
-  PadB,
-  PadX,
-  PadY,
-  PadLB,
-  PadRB,
-  PadLT,
-  PadRT,
-  PadStart,
-  PadBack,
-  PadUp,
-  PadDown,
-  PadLeft,
-  PadRight,
-  kPadButtonCount
-};
-constexpr int kInputCodeCount = kPadBase + kPadButtonCount;
-
-// Keys the platform itself acts on (never seen by the game): master volume down and up.
-constexpr int kVkVolumeDown = 0xBD;  // the minus key
-constexpr int kVkVolumeUp = 0xBB;    // the equals key
+#include "platform/keys.h"
 
 enum Action : int {
   ActUp,
@@ -70,12 +47,6 @@ struct ActionInfo {
 const ActionInfo& ActionOf(int action);
 // The action named `name` (case-insensitive), or -1.
 int ActionFromName(const std::string& name);
-
-// Key and button names: "Enter", "Left", "J", "F1", "Minus", "PadA"... (case-insensitive),
-// or a decimal virtual-key code 1..255. Returns the input code, or -1.
-int InputCodeFromName(const std::string& name);
-// The name written for an input code ("Enter", "J", "PadA"); a decimal code when unnamed.
-std::string InputCodeName(int code);
 
 struct ExtConfig {
   // Keys of each action; an action whose keys were not configured keeps its defaults.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -156,4 +157,10 @@ int64_t MidiLengthMs(const uint8_t* data, size_t size) {
 int64_t MidiFileLengthMs(const char* path) {
   MidiSequence s;
   return MidiParseFile(path, &s) ? s.lengthMs : -1;
+}
+
+std::string MidiTrackFile(const char* track) {
+  if (!track || !*track || std::strchr(track, '/') || std::strchr(track, '\\') || std::strcmp(track, "..") == 0)
+    return {};
+  return std::string("Midi/") + track + ".mid";
 }

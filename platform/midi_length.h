@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One channel event at its time from the start of the file.
@@ -27,3 +28,7 @@ bool MidiParseFile(const char* path, MidiSequence* out);
 // standard MIDI file this reader understands (SMPTE time division included: -1).
 int64_t MidiLengthMs(const uint8_t* data, size_t size);
 int64_t MidiFileLengthMs(const char* path);
+
+// The MIDI file of music track `track` ("Main"): Midi/<track>.mid under the data folder (the
+// current directory), or "" for a name that is not a plain file name.
+std::string MidiTrackFile(const char* track);

@@ -48,7 +48,7 @@ void EndInconsistentReplay(const char* why) {
   if (g_exitStatus == 2) return;
   std::fprintf(stderr, "inconsistent recording %s: %s at frame %u\n", g_config.replay.c_str(), why, g_frame);
   g_exitStatus = 2;
-  g_queue.push_back({PM_CLOSE, 0, 0});
+  g_queue.push_back({PM_CLOSE});
 }
 
 // The options, as --help lists them: one line each (an option added to the parser below
@@ -265,25 +265,27 @@ namespace {
 int RawHeld(int code) { return g_backend && g_backend->input.keyHeld(code) ? 1 : 0; }
 
 // A key or button the player pressed becomes the key the game expects for its action. The
-// volume keys act here; a letter bound elsewhere still carries itself for typing.
-void PushKeyDown(PlatformMessage msg) {
-  const int code = int(msg.wParam);
+// volume keys act here; a letter key bound elsewhere still carries its letter for typing.
+void KeyPressed(int code, bool repeat) {
   if (code <= 0 || code >= kInputCodeCount) return;
   // The volume goes through the queue as a message of its own, so that a recorded session
   // replays its volume changes too.
   if ((code == kPadBase + PadLB || code == kPadBase + PadRB) && RawHeld(kPadBase + PadStart)) {
-    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(code == kPadBase + PadLB ? -1 : 1)), 0});
+    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(code == kPadBase + PadLB ? -1 : 1))});
     return;
   }
   const int mapped = PlatformMapInput(code);
   if (mapped == kVkVolumeDown || mapped == kVkVolumeUp) {
-    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(mapped == kVkVolumeDown ? -1 : 1)), 0});
+    g_queue.push_back({PM_VOLUME, uint32_t(PlatformVolumeRequest(mapped == kVkVolumeDown ? -1 : 1))});
     return;
   }
-  const int letter = code >= 'A' && code <= 'Z' ? code : 0;
+  const uint32_t letter = code >= 'A' && code <= 'Z' ? uint32_t(code) : 0;
   if (!mapped && !letter) return;
-  msg.wParam = uint32_t(mapped);
-  if (letter && letter != mapped) msg.lParam |= uint32_t(letter) << 16;
+  PlatformMessage msg;
+  msg.type = PM_KEYDOWN;
+  msg.key = uint32_t(mapped);
+  msg.keyData.letter = letter;
+  msg.keyData.repeat = repeat;
   g_queue.push_back(msg);
 }
 
@@ -294,10 +296,13 @@ int MappedHeld(int vkey) {
 }
 }  // namespace
 
-void PlatformQueuePush(const PlatformMessage& msg) {
-  if (msg.type == PM_KEYDOWN) PushKeyDown(msg);
-  else g_queue.push_back(msg);
-}
+void PlatformKeyPressed(int code, bool repeat) { KeyPressed(code, repeat); }
+void PlatformPadRemoved() { g_queue.push_back({PM_PADREMOVED}); }
+void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
+void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }
+void PlatformWindowCreated() { g_queue.push_back({PM_CREATE}); }
+void PlatformMusicEnded() { g_queue.push_back({PM_MUSICNOTIFY, 1}); }
+void PlatformQueuePush(const PlatformMessage& msg) { g_queue.push_back(msg); }
 
 void PlatformApplyVolume(int music, int effects) {
   if (!g_backend) return;
@@ -315,7 +320,7 @@ void FeedReplay() {
   uint32_t unused;
   if (!g_replayEndSent && !ReplayFrameClock(g_frame + 1, &unused) && g_queue.empty()) {
     g_replayEndSent = true;  // the recording is over: close the window as the session did
-    g_queue.push_back({PM_CLOSE, 0, 0});
+    g_queue.push_back({PM_CLOSE});
   }
 }
 }  // namespace
@@ -329,7 +334,7 @@ extern "C" void OnEndSignal(int) { g_endSignal = 1; }
 void CloseOnEndSignal() {
   if (!g_endSignal) return;
   g_endSignal = 0;
-  g_queue.push_back({PM_CLOSE, 0, 0});
+  g_queue.push_back({PM_CLOSE});
 }
 }  // namespace
 
@@ -356,7 +361,7 @@ int PlatformGetMessage(PlatformMessage* msg) {
   *msg = g_queue.front();
   g_queue.pop_front();
   if (Recording() && msg->type != PM_QUIT) RecordMessage(g_frame, *msg);
-  if (msg->type == PM_VOLUME) PlatformSetMasterVolume(int(msg->wParam));
+  if (msg->type == PM_VOLUME) PlatformSetMasterVolume(int(msg->value));
   return 1;
 }
 
@@ -436,8 +441,6 @@ void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, co
   if (g_backend) g_backend->video.present(pixels, pitch, width, height, palette);
 }
 
-int PlatformVideoReset() { return g_backend ? g_backend->video.reset() : 0; }
-
 void PlatformTrace(const char* fmt, ...) {
   char text[512];
   va_list ap;
@@ -493,7 +496,11 @@ int PlatformSoundIsPlaying(PlatformSound* s) {
   if (Recording()) RecordSoundPlaying(v);
   return v;
 }
-uint32_t PlatformMusicCommand(const char* command) { return g_backend ? g_backend->music.command(command) : 1; }
+bool PlatformMusicPlay(const char* track) { return g_backend && track && g_backend->music.play(track); }
+bool PlatformMusicRestart() { return g_backend && g_backend->music.restart(); }
+void PlatformMusicStop() {
+  if (g_backend) g_backend->music.stop();
+}
 
 // With no backend started (tools, fuzz targets) the files are the save folder's.
 StorageResult StorageLoad(const char* name, size_t limit, std::string* bytes) {

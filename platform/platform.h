@@ -1,7 +1,8 @@
 // The operating-system facilities the game calls on, as one small interface. No SDL type
-// appears here or above. Two backends implement it: SDL2 (a real window, sound and music)
-// and headless (virtual clock, scripted input, frames kept in memory). One is chosen once at
-// start, from the command line (PlatformStartWith, platform/backend.h).
+// appears here or above. Three backends implement it: SDL2 (a real window, sound and music),
+// headless (virtual clock, scripted input, frames kept in memory) and the browser's (the web
+// build only). One is chosen once at start (PlatformStartWith, platform/backend.h), and
+// fills a table per service. The player's files are read and saved through platform/storage.h.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +18,35 @@ std::string PlatformExePath();
 
 // ---- Window and messages ----------------------------------------------------------------
 
+// The numbers are kept in recordings (platform/record.h): a new kind gets a new number.
 enum PlatformMessageType : uint32_t {
   PM_NONE = 0,
   PM_CREATE,       // the window was created (sent once, from PlatformCreateWindow)
-  PM_ACTIVATEAPP,  // wParam: 1 the window became shown/focused, 0 it lost the focus
-  PM_KEYDOWN,      // wParam: virtual-key code; lParam: bit 30 set for an auto-repeat
+  PM_ACTIVATEAPP,  // value: 1 the window became shown/focused, 0 it lost the focus
+  PM_KEYDOWN,      // key, keyData: a key or pad button was pressed
   PM_CLOSE,        // the user or the system asks the window to close
-  PM_MUSICNOTIFY,  // wParam: 1 (successful) when the current music track reached its end
-  PM_QUIT,         // posted by PlatformPostQuit: the message loop ends with wParam
+  PM_MUSICNOTIFY,  // value: 1 (successful) when the current music track reached its natural end
+  PM_QUIT,         // posted by PlatformPostQuit: the message loop ends with value
   PM_PADREMOVED,   // a gamepad was unplugged
-  PM_VOLUME,       // wParam: the new master volume 0..100 (acted on by the platform layer)
+  PM_VOLUME,       // value: the new master volume 0..100 (acted on by the platform layer)
+};
+
+// What comes with a key press besides the key the game expects for it.
+struct KeyData {
+  // 'A'..'Z' when the key pressed was that letter key, whatever action it is bound to, so that
+  // typing (names, secret words) gets the letter itself; 0 for every other key or button.
+  uint32_t letter = 0;
+  bool repeat = false;  // an auto-repeat of a key held down
 };
 
 struct PlatformMessage {
+  PlatformMessage(uint32_t type_ = PM_NONE, uint32_t value_ = 0) : type(type_), value(value_) {}
   uint32_t type = PM_NONE;
-  uint32_t wParam = 0;
-  uint32_t lParam = 0;
+  uint32_t value = 0;  // PM_ACTIVATEAPP, PM_MUSICNOTIFY, PM_QUIT, PM_VOLUME (above)
+  // PM_KEYDOWN: the virtual-key code the game expects (the key's own, or that of the action
+  // it is bound to; 0 for a letter key bound to no action), and the rest of the press.
+  uint32_t key = 0;
+  KeyData keyData;
 };
 
 // Creates the one window titled `title` (mouse pointer hidden). Returns 1 on success.
@@ -53,13 +67,6 @@ void PlatformWaitMessage(uint32_t timeoutMs);
 // 1 while the key is held down (the state of the keyboard now, like an asynchronous read).
 // Every physical key or pad button bound to `vkey` counts (see platform/ext_config.h).
 int PlatformKeyHeld(int vkey);
-
-// The letter key the player pressed for a PM_KEYDOWN: a key bound to an action arrives as the
-// action's key, while typing (names, secret words) wants the letter itself.
-inline uint32_t PlatformTypedKey(uint32_t key, uint32_t keyData) {
-  const uint32_t pressed = (keyData >> 16) & 0xFFu;
-  return pressed ? pressed : key;
-}
 
 // Shows a blocking message box with a Shift-JIS text (a stop icon and an OK button) where a
 // display exists; the text is always written to stderr as well, in UTF-8.
@@ -89,9 +96,6 @@ uint32_t PlatformFrameNumber();
 // Shows one finished frame: `pixels` are 8-bit indices, rows top-down, `pitch` bytes apart;
 // `palette` holds 256 entries of red, green, blue, flags.
 void PlatformPresent(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
-// 1 once after the display device lost the contents of its video memory (a renderer reset):
-// the display model then marks its video-memory surfaces lost.
-int PlatformVideoReset();
 
 // ---- Trace -------------------------------------------------------------------------------
 
@@ -128,8 +132,17 @@ int PlatformSoundIsPlaying(PlatformSound* sound);
 
 // ---- Music -------------------------------------------------------------------------------
 
-// The music device: takes the command strings "close all", "open <path> type sequencer
-// alias BGM" and "play BGM from 0 notify". Returns 0 on success, nonzero on failure. When a
-// track started with "notify" reaches its natural end, a PM_MUSICNOTIFY with wParam 1 is
-// queued (never for a track that was closed or replaced).
-uint32_t PlatformMusicCommand(const char* command);
+// One track plays at a time. A track is named by its file name without folder or extension
+// ("Main"); the backend chooses the file it plays under the data folder (the current
+// directory) and keeps time by the MIDI file Midi/<name>.mid.
+//
+// Starts `track` from its first note in place of whatever played, which never reports an end.
+// When the track reaches its natural end a PM_MUSICNOTIFY with value 1 is queued, once.
+// Returns false when the track cannot be played (no such file, no music device): nothing
+// plays then, and the game goes on silently.
+bool PlatformMusicPlay(const char* track);
+// Plays the track last started again from its first note, with the same end notice (a loop).
+// false when there is none: nothing was started since the last stop, or it could not play.
+bool PlatformMusicRestart();
+// Stops the music: nothing plays, and nothing that played reports an end.
+void PlatformMusicStop();

@@ -79,7 +79,7 @@ std::string Inconsistency(const Replay& r) {
   size_t next = 0;
   for (uint32_t f = 0; f < frames; ++f) {
     for (; next < r.messages.size() && r.messages[next].first <= f; ++next)
-      if (r.messages[next].second.type == PM_ACTIVATEAPP) active = r.messages[next].second.wParam != 0;
+      if (r.messages[next].second.type == PM_ACTIVATEAPP) active = r.messages[next].second.value != 0;
     if (!active)
       return "the window is inactive after frame " + std::to_string(f) + ", but frame " + std::to_string(f + 1) +
              " follows";
@@ -93,7 +93,7 @@ bool RecordOpen(const std::string& path) {
   g_out = std::fopen(path.c_str(), "w");
   if (!g_out) return false;
   std::memset(g_lastHeld, 0, sizeof g_lastHeld);
-  std::fprintf(g_out, "olv2-record 1\n");
+  std::fprintf(g_out, "olv2-record 2\n");
   return true;
 }
 
@@ -120,7 +120,10 @@ void RecordFrame(uint32_t frame, uint32_t frameClock) {
 }
 
 void RecordMessage(uint32_t frame, const PlatformMessage& m) {
-  if (g_out) std::fprintf(g_out, "M %u %u %u %u\n", frame, m.type, m.wParam, m.lParam);
+  if (!g_out) return;
+  if (m.type == PM_KEYDOWN)
+    std::fprintf(g_out, "D %u %u %u %d\n", frame, m.key, m.keyData.letter, m.keyData.repeat ? 1 : 0);
+  else std::fprintf(g_out, "M %u %u %u\n", frame, m.type, m.value);
 }
 
 void RecordCommandLine(const std::string& commandLine) {
@@ -144,10 +147,11 @@ bool ReplayOpen(const std::string& path, std::string* error) {
   g_replay = Replay{};
   std::ifstream in(path);
   std::string line;
-  if (!in || !std::getline(in, line) || line != "olv2-record 1") {
+  if (!in || !std::getline(in, line) || (line != "olv2-record 1" && line != "olv2-record 2")) {
     if (error) *error = path + ": not a recording";
     return false;
   }
+  const bool version1 = line == "olv2-record 1";
   int lineNo = 1;
   while (std::getline(in, line)) {
     ++lineNo;
@@ -172,10 +176,32 @@ bool ReplayOpen(const std::string& path, std::string* error) {
       int v;
       ok = bool(ls >> v);
       if (ok) g_replay.playing.push_back(v ? 1 : 0);
+    } else if (tag == "M" && version1) {
+      uint32_t n, w, l;
+      PlatformMessage m;
+      ok = bool(ls >> n >> m.type >> w >> l);
+      if (m.type == PM_KEYDOWN) {
+        m.key = w;
+        m.keyData.letter = (l >> 16) & 0xFFu;
+        m.keyData.repeat = (l >> 30) & 1u;
+      } else {
+        m.value = w;
+      }
+      if (ok) g_replay.messages.push_back({n, m});
     } else if (tag == "M") {
       uint32_t n;
       PlatformMessage m;
-      ok = bool(ls >> n >> m.type >> m.wParam >> m.lParam);
+      std::string extra;
+      ok = bool(ls >> n >> m.type >> m.value) && m.type != PM_KEYDOWN && !(ls >> extra);
+      if (ok) g_replay.messages.push_back({n, m});
+    } else if (tag == "D" && !version1) {
+      uint32_t n, repeat;
+      PlatformMessage m;
+      m.type = PM_KEYDOWN;
+      std::string extra;
+      ok = bool(ls >> n >> m.key >> m.keyData.letter >> repeat) && repeat <= 1 && !(ls >> extra) &&
+           (m.keyData.letter == 0 || (m.keyData.letter >= 'A' && m.keyData.letter <= 'Z'));
+      m.keyData.repeat = repeat != 0;
       if (ok) g_replay.messages.push_back({n, m});
     } else if (tag == "K") {
       uint32_t n;

@@ -3,13 +3,18 @@
 // A recording replayed headless gives the same frames, scenes and outcome.
 //
 // File (text, one record a line):
-//   olv2-record 1
+//   olv2-record 2
 //   C TEXT             the session's command line (the test-play stage), backslash-escaped
 //   F N CLOCK          frame N ran when the frame clock read CLOCK
 //   T VALUE            the game read the clock (in order)
 //   P VALUE            the game asked whether a sound is playing (in order)
-//   M N TYPE W L       a message delivered before frame N+1
+//   M N TYPE VALUE     a message other than a key press delivered before frame N+1 (its
+//                      PM_* number and value)
+//   D N KEY LETTER R   a key press (PM_KEYDOWN) delivered before frame N+1: the game's key,
+//                      the letter key pressed (0: none), 1 for an auto-repeat
 //   K N VK...          the keys held during frame N (written when it changes)
+// Recordings of version 1 are read too: their messages are "M N TYPE W L", a key press with
+// its letter in bits 16-23 of L and the auto-repeat in bit 30.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,11 +24,10 @@ inline void CopyRow(uint8_t* d, const uint8_t* s, int32_t w) {
   }
 }
 
-int g_failStep = 0;
+VidStep g_failStep = VidStep::None;
 bool g_device = false;
 bool g_modeSet = false;
 uint8_t g_palette[256 * 4] = {};
-std::set<VidSurface*> g_surfaces;  // every live surface, for the device reset
 void (*g_beforeShownChange)() = nullptr;
 
 // The primary's memory is what the backend was last given to show: a backend that kept it
@@ -38,22 +36,20 @@ inline void BeforeChange(const VidSurface* s) {
   if (s->primary && g_beforeShownChange) g_beforeShownChange();
 }
 
-int32_t Step(int step) {
+VidResult Step(VidStep step) {
   if (g_failStep == step) {
-    g_failStep = 0;
-    return VID_GENERIC;
+    g_failStep = VidStep::None;
+    return VidResult::Failed;
   }
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-VidSurface* NewSurface(int32_t w, int32_t h, bool video) {
+VidSurface* NewSurface(int32_t w, int32_t h) {
   auto* s = new VidSurface;
   s->width = std::max<int32_t>(w, 0);
   s->height = std::max<int32_t>(h, 0);
   s->pitch = (s->width + 3) & ~3;
   s->pixels.assign(size_t(s->pitch) * size_t(s->height), 0);
-  s->videoMemory = video;
-  g_surfaces.insert(s);
   return s;
 }
 
@@ -63,29 +59,24 @@ bool Inside(const VidSurface* s, int32_t x, int32_t y, int32_t w, int32_t h) {
 
 }  // namespace
 
-void VidFailStep(int step) { g_failStep = step; }
+void VidFailStep(VidStep step) { g_failStep = step; }
 
-int32_t VidCreateDevice() {
-  if (int32_t r = Step(VID_STEP_CREATE)) return r;
+VidResult VidCreateDevice() {
+  if (const VidResult r = Step(VidStep::Create); r != VidResult::Ok) return r;
   g_device = true;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidSetCooperativeLevel() {
-  if (!g_device) return VID_GENERIC;
-  return Step(VID_STEP_COOPERATIVE);
-}
-
-int32_t VidSetDisplayMode(int32_t width, int32_t height, int32_t bpp) {
-  if (!g_device || width <= 0 || height <= 0 || bpp != 8) return VID_INVALIDPARAMS;
-  if (int32_t r = Step(VID_STEP_MODE)) return r;
+VidResult VidSetDisplayMode(int32_t width, int32_t height, int32_t bpp) {
+  if (!g_device || width <= 0 || height <= 0 || bpp != 8) return VidResult::InvalidParams;
+  if (const VidResult r = Step(VidStep::Mode); r != VidResult::Ok) return r;
   g_modeSet = true;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidRestoreDisplayMode() {
+VidResult VidRestoreDisplayMode() {
   g_modeSet = false;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
 void VidReleaseDevice() {
@@ -95,40 +86,36 @@ void VidReleaseDevice() {
 
 int VidDeviceExists() { return g_device ? 1 : 0; }
 
-int32_t VidCreatePrimary(VidSurface** primary) {
+VidResult VidCreatePrimary(VidSurface** primary) {
   *primary = nullptr;
-  if (!g_device || !g_modeSet) return VID_GENERIC;
-  if (int32_t r = Step(VID_STEP_PRIMARY)) return r;
-  VidSurface* p = NewSurface(640, 480, true);
+  if (!g_device || !g_modeSet) return VidResult::Failed;
+  if (const VidResult r = Step(VidStep::Primary); r != VidResult::Ok) return r;
+  VidSurface* p = NewSurface(640, 480);
   p->primary = true;
-  p->back = NewSurface(640, 480, true);
+  p->back = NewSurface(640, 480);
   *primary = p;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidGetAttachedBack(VidSurface* primary, VidSurface** back) {
+VidResult VidGetAttachedBack(VidSurface* primary, VidSurface** back) {
   *back = nullptr;
-  if (!primary || !primary->back) return VID_GENERIC;
-  if (int32_t r = Step(VID_STEP_ATTACH)) return r;
+  if (!primary || !primary->back) return VidResult::Failed;
+  if (const VidResult r = Step(VidStep::Attach); r != VidResult::Ok) return r;
   *back = primary->back;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidFlip(VidSurface* primary) {
-  if (!primary || !primary->primary || !primary->back) return VID_INVALIDPARAMS;
-  if (PlatformVideoReset()) VidLoseVideoMemory();
-  if (primary->lost || primary->back->lost) return VID_SURFACELOST;
+VidResult VidFlip(VidSurface* primary) {
+  if (!primary || !primary->primary || !primary->back) return VidResult::InvalidParams;
   // The surfaces' memories trade places: the back buffer is shown, and drawing continues
   // into the old front buffer. Nothing draws into that one before the present below hands
   // the backend the new frame, so a backend that kept the old one's memory loses nothing.
   std::swap(primary->pixels, primary->back->pixels);
   PlatformPresent(primary->pixels.data(), primary->pitch, primary->width, primary->height, g_palette);
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-VidSurface* VidCreateSurface(int32_t width, int32_t height, bool videoMemory) {
-  return NewSurface(width, height, videoMemory);
-}
+VidSurface* VidCreateSurface(int32_t width, int32_t height) { return NewSurface(width, height); }
 
 void VidSetBeforeShownChange(void (*beforeChange)()) { g_beforeShownChange = beforeChange; }
 
@@ -136,42 +123,39 @@ void VidReleaseSurface(VidSurface* s) {
   if (!s) return;
   BeforeChange(s);
   if (s->back) VidReleaseSurface(s->back);
-  g_surfaces.erase(s);
   delete s;
 }
 
-int32_t VidGetSize(VidSurface* s, int32_t* w, int32_t* h) {
-  if (!s) return VID_INVALIDPARAMS;
+VidResult VidGetSize(VidSurface* s, int32_t* w, int32_t* h) {
+  if (!s) return VidResult::InvalidParams;
   *w = s->width;
   *h = s->height;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidSetColorKey(VidSurface* s, uint8_t index) {
-  if (!s) return VID_INVALIDPARAMS;
+VidResult VidSetColorKey(VidSurface* s, uint8_t index) {
+  if (!s) return VidResult::InvalidParams;
   s->keyIndex = index;
   s->keySet = true;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidFill(VidSurface* s, const VidRect* r, uint8_t index) {
-  if (!s) return VID_INVALIDPARAMS;
-  if (s->lost) return VID_SURFACELOST;
+VidResult VidFill(VidSurface* s, const VidRect* r, uint8_t index) {
+  if (!s) return VidResult::InvalidParams;
   VidRect all{0, 0, s->width, s->height};
   const VidRect& f = r ? *r : all;
-  if (!Inside(s, f.left, f.top, f.right - f.left, f.bottom - f.top)) return VID_INVALIDPARAMS;
+  if (!Inside(s, f.left, f.top, f.right - f.left, f.bottom - f.top)) return VidResult::InvalidParams;
   BeforeChange(s);
   for (int32_t y = f.top; y < f.bottom; ++y)
     std::memset(&s->pixels[size_t(y) * size_t(s->pitch) + size_t(f.left)], index, size_t(f.right - f.left));
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const VidRect& r, bool keyed) {
-  if (!dst || !src) return VID_INVALIDPARAMS;
-  if (src->lost || dst->lost) return VID_SURFACELOST;
+VidResult VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const VidRect& r, bool keyed) {
+  if (!dst || !src) return VidResult::InvalidParams;
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
-  if (!Inside(src, r.left, r.top, w, h) || !Inside(dst, x, y, w, h)) return VID_INVALIDPARAMS;
-  if (w == 0 || h == 0) return VID_OK;
+  if (!Inside(src, r.left, r.top, w, h) || !Inside(dst, x, y, w, h)) return VidResult::InvalidParams;
+  if (w == 0 || h == 0) return VidResult::Ok;
   BeforeChange(dst);
   const bool useKey = keyed && src->keySet;
   const uint8_t key = src->keyIndex;
@@ -187,7 +171,7 @@ int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const
       if (useKey) VidKeyedRow(d, s, w, key);
       else std::memcpy(d, s, size_t(w));
     }
-    return VID_OK;
+    return VidResult::Ok;
   }
   // The row addresses are kept in locals: the stores through them could otherwise alias
   // the surfaces' fields, which would be read again for every row.
@@ -208,15 +192,14 @@ int32_t VidBltFast(VidSurface* dst, int32_t x, int32_t y, VidSurface* src, const
   } else {
     for (int32_t j = 0; j < h; ++j, d += dstPitch, s += srcPitch) CopyRow(d, s, w);
   }
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidExchange(VidSurface* a, VidSurface* b) {
-  if (!a || !b || a->primary || b->primary || a->locked || b->locked) return VID_INVALIDPARAMS;
-  if (a->width != b->width || a->height != b->height || a->pitch != b->pitch) return VID_INVALIDPARAMS;
-  if (a->lost || b->lost) return VID_SURFACELOST;
+VidResult VidExchange(VidSurface* a, VidSurface* b) {
+  if (!a || !b || a->primary || b->primary || a->locked || b->locked) return VidResult::InvalidParams;
+  if (a->width != b->width || a->height != b->height || a->pitch != b->pitch) return VidResult::InvalidParams;
   a->pixels.swap(b->pixels);
-  return VID_OK;
+  return VidResult::Ok;
 }
 
 void VidKeyedRowPlain(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key) {
@@ -280,51 +263,25 @@ void VidKeyedRow(uint8_t* dst, const uint8_t* src, int32_t width, uint8_t key) {
 }
 #endif
 
-int32_t VidLock(VidSurface* s, uint8_t** bits, int32_t* pitch) {
-  if (!s) return VID_INVALIDPARAMS;
-  if (s->lost) return VID_SURFACELOST;
-  if (s->locked) return VID_WASSTILLDRAWING;
+VidResult VidLock(VidSurface* s, uint8_t** bits, int32_t* pitch) {
+  if (!s) return VidResult::InvalidParams;
+  if (s->locked) return VidResult::Locked;
   BeforeChange(s);  // the holder of the lock may write
   s->locked = true;
   *bits = s->pixels.data();
   *pitch = s->pitch;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidUnlock(VidSurface* s) {
-  if (!s || !s->locked) return VID_INVALIDPARAMS;
+VidResult VidUnlock(VidSurface* s) {
+  if (!s || !s->locked) return VidResult::InvalidParams;
   s->locked = false;
-  return VID_OK;
+  return VidResult::Ok;
 }
 
-int32_t VidRestore(VidSurface* s) {
-  if (!s) return VID_INVALIDPARAMS;
-  if (s->lost) {
-    BeforeChange(s);
-    s->lost = false;
-    std::fill(s->pixels.begin(), s->pixels.end(), uint8_t(0));
-  }
-  if (s->back && s->back->lost) {
-    s->back->lost = false;
-    std::fill(s->back->pixels.begin(), s->back->pixels.end(), uint8_t(0));
-  }
-  return VID_OK;
-}
-
-void VidMakeLost(VidSurface* s) {
-  if (!s) return;
-  s->lost = true;
-  if (s->back) s->back->lost = true;
-}
-
-void VidLoseVideoMemory() {
-  for (VidSurface* s : g_surfaces)
-    if (s->videoMemory) s->lost = true;
-}
-
-int32_t VidSetPalette(const uint8_t* entries) {
+VidResult VidSetPalette(const uint8_t* entries) {
   std::memcpy(g_palette, entries, sizeof g_palette);
-  return VID_OK;
+  return VidResult::Ok;
 }
 
 const uint8_t* VidGetPalette() { return g_palette; }

@@ -112,7 +112,7 @@ void ContinueFrame() {
   PresentCanvas();
 }
 
-void ContinueKey(uint32_t key, uint32_t) {
+void ContinueKey(uint32_t key, const KeyData&) {
   ContinueRecord& c = ContinueState;
   switch (key) {
     case vk::Return:

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct ContinueRecord {
   uint32_t step = 0;
   int32_t questionY = 0;  // y of the question, fixed point (pixels << 8)
@@ -19,4 +21,4 @@ extern ContinueRecord ContinueState;
 void ContinueFrame();
 // Enter in the waiting step decides; Up and Down move the cursor in every step (an answer
 // changed during the fade-out still counts: the decision is read at its end).
-void ContinueKey(uint32_t key, uint32_t keyData);
+void ContinueKey(uint32_t key, const KeyData& keyData);

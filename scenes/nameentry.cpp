@@ -99,9 +99,10 @@ void NameEntryFrame() {
   PresentCanvas();
 }
 
-void NameEntryKey(uint32_t key, uint32_t keyData) {
+void NameEntryKey(uint32_t key, const KeyData& keyData) {
   if (NameEntry.step != 2) return;
-  if (const uint32_t typed = PlatformTypedKey(key, keyData); typed >= 'A' && typed <= 'Z') key = typed;
+  // The name is typed: a letter key gives its letter whatever it is bound to.
+  if (keyData.letter >= 'A' && keyData.letter <= 'Z') key = keyData.letter;
   if (key >= 'A' && key <= 'Z') {
     PlaySound(SndDecide);
     if (NameEntry.position < uint32_t(kNameLength)) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "scenes/highscores.h"
 
 struct NameEntryRecord {
@@ -19,7 +20,7 @@ extern NameEntryRecord NameEntry;
 constexpr int32_t kCompleteRunStage = 16;
 
 void NameEntryFrame();
-void NameEntryKey(uint32_t key, uint32_t keyData);
+void NameEntryKey(uint32_t key, const KeyData& keyData);
 // "Password.txt" for the name just entered and the run's final score. Returns 1 when
 // written; a file that cannot be written is not reported and the scene goes on.
 int WritePasswordFile();

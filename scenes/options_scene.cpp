@@ -118,7 +118,7 @@ void OptionsFrame() {
   PresentCanvas();
 }
 
-void OptionsKey(uint32_t key, uint32_t) {
+void OptionsKey(uint32_t key, const KeyData&) {
   switch (key) {
     case vk::Return:
     case vk::Left:

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // (OptionsRecord is the name of the sound options record itself, audio/options.h.)
 struct OptionsSceneRecord {
   uint32_t step = 0;
@@ -16,4 +18,4 @@ struct OptionsSceneRecord {
 extern OptionsSceneRecord OptionsScene;
 
 void OptionsFrame();
-void OptionsKey(uint32_t key, uint32_t keyData);
+void OptionsKey(uint32_t key, const KeyData& keyData);

@@ -103,7 +103,7 @@ void RankingFrame() {
   PresentCanvas();
 }
 
-void RankingKey(uint32_t key, uint32_t) {
+void RankingKey(uint32_t key, const KeyData&) {
   RankingRecord& r = RankingState;
   if (r.step == 2) {
     if (key == uint32_t(vk::Up)) r.chosenLevel = uint32_t(WrapIndex(int32_t(r.chosenLevel) - 1, kRankingLevels));

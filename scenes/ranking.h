@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 constexpr int32_t kRankingLevels = 3;
 constexpr int32_t kRankingRows = 6;
 
@@ -30,4 +32,4 @@ void RankingFrame();
 // Up and Down choose the level while the names are shown (no sound); Enter takes the level
 // (on to the table) and then leaves the table (on to the fade-out). Every key copies the
 // chosen level into the shown one.
-void RankingKey(uint32_t key, uint32_t keyData);
+void RankingKey(uint32_t key, const KeyData& keyData);

@@ -127,7 +127,7 @@ void SetupFrame() {
   PresentCanvas();
 }
 
-void SetupKey(uint32_t key, uint32_t) {
+void SetupKey(uint32_t key, const KeyData&) {
   int32_t move = 0;
   switch (key) {
     case vk::Left:

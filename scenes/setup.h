@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct SetupRecord {
   uint32_t step = 0;
   uint32_t animFrame = 0;  // shared by the face highlight and the answer pointer
@@ -12,4 +14,4 @@ struct SetupRecord {
 extern SetupRecord Setup;
 
 void SetupFrame();
-void SetupKey(uint32_t key, uint32_t keyData);
+void SetupKey(uint32_t key, const KeyData& keyData);

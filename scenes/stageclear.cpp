@@ -54,10 +54,10 @@ int StageClearWipeStep() {
   int32_t srcPitch = 0, dstPitch = 0;
   DDSurface* canvas = Canvas ? Canvas->Handle() : nullptr;
   DDSurface* back = Display.backBuffer;
-  const bool srcLocked = canvas && VidLock(canvas, &src, &srcPitch) == DD_OK;
-  const bool dstLocked = back && VidLock(back, &dst, &dstPitch) == DD_OK;
-  // A surface that cannot be locked (lost) only misses this frame's copy; the lines go on
-  // moving, so the wipe still ends.
+  const bool srcLocked = canvas && VidLock(canvas, &src, &srcPitch) == VidResult::Ok;
+  const bool dstLocked = back && VidLock(back, &dst, &dstPitch) == VidResult::Ok;
+  // A surface that cannot be locked (held locked elsewhere) only misses this frame's copy;
+  // the lines go on moving, so the wipe still ends.
   const bool copy = srcLocked && dstLocked;
   const int32_t lines = copy ? std::min(std::min(canvas->height, back->height), kWipeLines) : 0;
   const int32_t width = copy ? std::min(std::min(canvas->width, back->width), kWipeWidth) : 0;

@@ -81,7 +81,7 @@ void TitleFrame() {
   PresentCanvas();
 }
 
-void TitleKey(uint32_t key, uint32_t) {
+void TitleKey(uint32_t key, const KeyData&) {
   if (Title.keysEnabled != 1) return;
   switch (key) {
     case vk::Return:

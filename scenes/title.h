@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct TitleRecord {
   uint32_t step = 0;
   uint32_t cursor = 0;  // 0 new game, 1 options, 2 ranking, 3 quit
@@ -22,4 +24,4 @@ struct MenuLine {
 extern const MenuLine kTitleMenu[kTitleEntries];
 
 void TitleFrame();
-void TitleKey(uint32_t key, uint32_t keyData);
+void TitleKey(uint32_t key, const KeyData& keyData);

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "base/app.h"
+#include "platform/platform.h"
 
 using SceneHandler = void (*)();
-using KeyHandler = void (*)(uint32_t key, uint32_t keyData);
+using KeyHandler = void (*)(uint32_t key, const KeyData& keyData);
 
 struct SceneEntry {
   SceneId scene;       // the row's own scene number (checked at compile time)

@@ -35,9 +35,9 @@ int16_t g_tracedScene = -1;  // the scene last reported to the trace
 [[noreturn]] void EndWithFatalMessage(const char* message) {
   App.fatalMessage = message;
   Shutdown();
-  if (App.hwnd) {
+  if (App.windowOpen) {
     PlatformDestroyWindow();
-    App.hwnd = nullptr;
+    App.windowOpen = false;
   }
   PlatformStop();
   std::fflush(nullptr);
@@ -67,33 +67,34 @@ std::string GameDataFolder(const std::string& programFolder) {
 
 // Destroying the window releases everything and ends the message loop with exit code 0.
 void DestroyMainWindow() {
-  if (!App.hwnd) return;
+  if (!App.windowOpen) return;
   PlatformDestroyWindow();
-  App.hwnd = nullptr;
+  App.windowOpen = false;
   Shutdown();
-  PlatformPostMessage({PM_QUIT, 0, 0});
+  PlatformPostMessage({PM_QUIT, 0});
 }
 
 int CreateMainWindow() {
   SetFatalHandler(EndWithFatalMessage);
   if (!PlatformCreateWindow("Tarvelo2")) return 0;
-  App.hwnd = &App;
+  App.windowOpen = true;
   return 1;
 }
 
-intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
-  switch (message) {
+intptr_t WindowProc(const PlatformMessage& message) {
+  switch (message.type) {
     case PM_CREATE: return 0;  // the backend hides the mouse pointer over the window
-    case PM_ACTIVATEAPP: App.active = int32_t(wParam); return 0;
+    case PM_ACTIVATEAPP: App.active = int32_t(message.value); return 0;
     case PM_KEYDOWN:
-      if (!ControlsHelpKey(wParam)) DispatchKey(wParam, lParam);
+      if (!ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
       return 0;
     case PM_PADREMOVED:
       // A pad unplugged in the middle of play pauses the game.
-      if (App.scene == ScenePlay && PlayState.step == PlayStepRunning && !PlayState.paused) DispatchKey(vk::Pause, 1);
+      if (App.scene == ScenePlay && PlayState.step == PlayStepRunning && !PlayState.paused)
+        DispatchKey(vk::Pause, KeyData{});
       return 0;
     case PM_MUSICNOTIFY:
-      if (wParam == 1) OnMusicEnd();  // the track reached its end; other codes are ignored
+      if (message.value == 1) OnMusicEnd();  // the track reached its end; other codes are ignored
       return 0;
     case PM_CLOSE:
       // A close request destroys the window, which runs the destroy step.
@@ -103,7 +104,7 @@ intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam) {
   }
 }
 
-void DispatchKey(uint32_t key, uint32_t keyData) {
+void DispatchKey(uint32_t key, const KeyData& keyData) {
   if (App.scene < 0 || App.scene >= kSceneCount) return;
   if (KeyHandler h = kSceneTable[App.scene].keys) h(key, keyData);
 }
@@ -190,7 +191,7 @@ int WinMain(const std::string& commandLine) {
   }
   PlatformLoadExtConfig();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
-  if (!InitDisplay(App.hwnd, 640, 480)) FatalError(kMsgNoDisplay);
+  if (!InitDisplay(640, 480)) FatalError(kMsgNoDisplay);
   InitSound();
   StartupLoad();
   EnterTestPlay(commandLine);
@@ -203,9 +204,9 @@ int WinMain(const std::string& commandLine) {
         // A quit message that did not come from the destroy step (one in a recording, say)
         // still releases everything: the opening's film frames, the stage, the catalogue.
         DestroyMainWindow();
-        return int(msg.wParam);
+        return int(msg.value);
       }
-      WindowProc(msg.type, msg.wParam, msg.lParam);
+      WindowProc(msg);
     } else if (App.active) {
       if (!FrameTick()) {
         // Nothing to do until the next frame is due or a message arrives.

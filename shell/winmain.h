@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/app.h"
+#include "platform/platform.h"
 
 // Entry: the whole program after the platform has started. `commandLine` is the text the
 // program was started with (arguments that are not options, joined by single blanks, a
@@ -17,10 +18,10 @@ void EnterTestPlay(const std::string& commandLine);
 int CreateMainWindow();
 void DestroyMainWindow();
 // Handles one window message; returns the message result.
-intptr_t WindowProc(uint32_t message, uint32_t wParam, uint32_t lParam);
+intptr_t WindowProc(const PlatformMessage& message);
 // Runs one frame if 20 ms have passed since the last one; returns 1 when a frame ran.
 int FrameTick();
-void DispatchKey(uint32_t key, uint32_t keyData);
+void DispatchKey(uint32_t key, const KeyData& keyData);
 void Shutdown();
 void GetExeDirectory(const char* path, char* directory);
 // The folder the game reads its data from, for a program in `programFolder`: that folder

@@ -13,7 +13,7 @@ constexpr uint32_t kTableBytes = uint32_t(kGlyphCount) * 2;
 // Reads one table file; what the file does not supply stays 0.
 void ReadTable(DataFile& file, const char* path, int16_t* table) {
   uint8_t bytes[kTableBytes] = {};
-  if (file.Open(path, OPEN_EXISTING, 1)) {
+  if (file.Open(path, DataFileMode::Read)) {
     file.Read(bytes, kTableBytes);
     file.Close();
   }

@@ -176,8 +176,11 @@ void ScriptSeeds(const fs::path& source) {
     Seed("fuzz_script", Name(p, source / "assets/stages"), Read(p));
   if (fs::exists(source / "tests/replay/session.txt"))
     Seed("fuzz_script", "session.txt", Read(source / "tests/replay/session.txt"));
+  // Both versions of the format: key presses packed into one word (1), typed lines (2).
   Seed("fuzz_record", "small.rec",
        Text("olv2-record 1\nT 1000000\nM 0 1 0 0\nF 1 1000020\nP 0\nK 1 13 37\nF 2 1000040\nK 2\n"));
+  Seed("fuzz_record", "keys.rec",
+       Text("olv2-record 2\nT 1000000\nM 0 2 1\nD 0 13 74 0\nF 1 1000020\nD 1 37 0 1\nK 1 37\nF 2 1000040\n"));
 }
 
 // The container targets take two argument bytes, then the file. The seeds' files: the

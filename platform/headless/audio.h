@@ -1,4 +1,4 @@
-// The headless backend's silent sound (sound.cpp) and music device (music.cpp), the entries
+// The headless backend's silent sound (sound.cpp) and music (music.cpp), the entries
 // the backend table in headless.cpp points at. Both keep time on the virtual clock.
 #pragma once
 
@@ -15,7 +15,9 @@ void HeadlessSoundStop(PlatformSound* sound);
 void HeadlessSoundRewind(PlatformSound* sound);
 int HeadlessSoundIsPlaying(PlatformSound* sound);
 
-uint32_t HeadlessMusicCommand(const char* command);
+bool HeadlessMusicPlay(const char* track);
+bool HeadlessMusicRestart();
+void HeadlessMusicStop();
 // Called from the message pump: reports a track's end once its length has passed.
 void HeadlessMusicPoll();
 

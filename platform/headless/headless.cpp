@@ -12,10 +12,10 @@
 
 #include "base/regular_file.h"
 #include "platform/backend.h"
-#include "platform/ext_config.h"
 #include "platform/folder_storage.h"
 #include "platform/headless/audio.h"
 #include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "platform/vk.h"
 
@@ -57,7 +57,7 @@ void TakeShownFrame() {
   g.shown = nullptr;
 }
 
-void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
+void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
 int Start(const PlatformConfig& config) {
   g = State{};
@@ -99,8 +99,8 @@ void Stop() {
 int CreateWindow(const char*) {
   g.window = true;
   if (g.config.replay.empty()) {  // a replay delivers the recorded messages instead
-    PlatformQueuePush({PM_CREATE, 0, 0});
-    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+    PlatformWindowCreated();
+    PlatformWindowActive(true);
   }
   return 1;
 }
@@ -137,7 +137,7 @@ void Pump() {
       std::fprintf(stderr, "script line %d: still waiting for '%s' after %u frames\n", w->line, w->text.c_str(), done);
       PlatformSetExitStatus(3);
     }
-    PlatformQueuePush({PM_CLOSE, 0, 0});
+    PlatformCloseRequested();
   }
 }
 
@@ -181,8 +181,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   }
 }
 
-int VideoReset() { return 0; }
-
 void TraceEvent(const char* text) { g.script.OnEvent(text, PlatformFrameNumber()); }
 
 // Nothing is heard, but the levels are kept: tests check that the volume keys reach them.
@@ -193,7 +191,7 @@ constexpr PlatformBackend kBackend = {
     .name = "headless",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .video = {.frameBegin = FrameBegin, .present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
     .sound = {.init = HeadlessSoundInit,
@@ -205,7 +203,10 @@ constexpr PlatformBackend kBackend = {
               .rewind = HeadlessSoundRewind,
               .isPlaying = HeadlessSoundIsPlaying,
               .setVolume = SetEffectsVolume},
-    .music = {.command = HeadlessMusicCommand, .setVolume = SetMusicVolume},
+    .music = {.play = HeadlessMusicPlay,
+              .restart = HeadlessMusicRestart,
+              .stop = HeadlessMusicStop,
+              .setVolume = SetMusicVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
                 .update = SaveFolderUpdate,

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ext_config.h"
+#include "platform/keys.h"
 
 int HeadlessKeyFromName(const std::string& name) { return InputCodeFromName(name); }
 

@@ -10,9 +10,10 @@
 //                          or beginning with TEXT and a blank), e.g. `wait scene 4`, `wait goal`
 //   +N down|up|press KEY   like FRAME, N frames after the last wait matched (+0: the next frame)
 // Lines run in file order: a line waits until its frame has come, and so do all after it.
-// KEY: Enter, Escape, Left, Right, Up, Down, Shift, Space, Pause, Backspace, Tab, F1-F12,
-// Minus, Equals, a letter A-Z, a decimal virtual-key code, or a gamepad button: PadA PadB PadX
-// PadY PadLB PadRB PadLT PadRT PadStart PadBack PadUp PadDown PadLeft PadRight.
+// KEY: a name of the key table (platform/keys.h: Enter, Escape, Left, Right, Up, Down, Shift,
+// Space, Pause, Backspace, Tab, F1-F12, Minus, Equals, a letter A-Z, Digit0-Digit9, ...), a
+// decimal virtual-key code, or a gamepad button: PadA PadB PadX PadY PadLB PadRB PadLT PadRT
+// PadStart PadBack PadUp PadDown PadLeft PadRight.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The SDL2 backend's sound (sound.cpp, SDL2_mixer) and music device (music.cpp, FluidSynth),
+// The SDL2 backend's sound (sound.cpp, SDL2_mixer) and music (music.cpp, FluidSynth),
 // the entries the backend table in sdl2.cpp points at.
 #pragma once
 
@@ -21,7 +21,9 @@ void SdlMusicSetVolume(int level);
 // The music device opens and closes with the sound device, at its mixing frequency.
 void SdlMusicOpen(int frequency);
 void SdlMusicClose();
-uint32_t SdlMusicCommand(const char* command);
+bool SdlMusicPlay(const char* track);
+bool SdlMusicRestart();
+void SdlMusicStop();
 // Called from the message pump: reports a track's natural end on the main thread.
 void SdlMusicPoll();
 // The longest time the audio callback has waited for the music lock, in nanoseconds, or -1

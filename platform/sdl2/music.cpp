@@ -1,7 +1,7 @@
-// The music device of the SDL2 backend: MIDI through FluidSynth, fed into SDL2_mixer's
+// The music of the SDL2 backend: MIDI through FluidSynth, fed into SDL2_mixer's
 // music hook. One synthesizer with the General MIDI soundfont is made once when the sound
 // device opens. The file of a track is read and parsed into its channel events on the main
-// thread when it is opened, outside the lock the audio thread takes; the audio callback only
+// thread when it is started, outside the lock the audio thread takes; the audio callback only
 // sends the events that fall due into the synthesizer, sample-exactly, as it renders.
 //
 // The natural end of a track is its length as computed from the file, counted on the same
@@ -27,7 +27,6 @@
 #include "base/regular_file.h"
 #include "platform/backend.h"
 #include "platform/midi_length.h"
-#include "platform/music_command.h"
 #include "platform/sdl2/audio.h"
 
 namespace {
@@ -183,38 +182,35 @@ void SdlMusicClose() {
   g_music = nullptr;
 }
 
-uint32_t SdlMusicCommand(const char* command) {
-  const MusicCommand c = ParseMusicCommand(command);
-  if (c.kind == MusicCommand::Invalid) return 1;
+void SdlMusicStop() {
   Music* m = g_music;
-  if (!m) return c.kind == MusicCommand::CloseAll ? 0 : 1;  // no device: silent
-  switch (c.kind) {
-    case MusicCommand::CloseAll:
-      m->opened.reset();
-      m->notifyPending = false;
-      Switch(m, nullptr);
-      return 0;
-    case MusicCommand::Open: {
-      m->opened.reset();
-      m->notifyPending = false;
-      Switch(m, nullptr);
-      auto sequence = std::make_shared<MidiSequence>();
-      if (!MidiParseFile(c.path.c_str(), sequence.get())) return 1;
-      m->opened = std::move(sequence);
-      return 0;
-    }
-    case MusicCommand::Play: {
-      if (!m->opened) return 1;
-      // Every play starts from the first note.
-      auto next = std::make_unique<Playing>();
-      next->sequence = m->opened;
-      m->endAt = NowMs() + uint64_t(m->opened->lengthMs);
-      m->notifyPending = true;
-      Switch(m, std::move(next));
-      return 0;
-    }
-    default: return 1;
-  }
+  if (!m) return;
+  m->opened.reset();
+  m->notifyPending = false;
+  Switch(m, nullptr);
+}
+
+// The track's MIDI file is read and parsed here, on the main thread.
+bool SdlMusicPlay(const char* track) {
+  SdlMusicStop();
+  Music* m = g_music;
+  if (!m) return false;  // no device: silent
+  auto sequence = std::make_shared<MidiSequence>();
+  if (!MidiParseFile(MidiTrackFile(track).c_str(), sequence.get())) return false;
+  m->opened = std::move(sequence);
+  return SdlMusicRestart();
+}
+
+bool SdlMusicRestart() {
+  Music* m = g_music;
+  if (!m || !m->opened) return false;
+  // Every play starts from the first note.
+  auto next = std::make_unique<Playing>();
+  next->sequence = m->opened;
+  m->endAt = NowMs() + uint64_t(m->opened->lengthMs);
+  m->notifyPending = true;
+  Switch(m, std::move(next));
+  return true;
 }
 
 // From the message pump, on the main thread.
@@ -222,7 +218,7 @@ void SdlMusicPoll() {
   Music* m = g_music;
   if (!m || !m->notifyPending || NowMs() < m->endAt) return;
   m->notifyPending = false;
-  PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
+  PlatformMusicEnded();
 }
 
 void SdlMusicSetVolume(int level) {

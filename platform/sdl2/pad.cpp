@@ -4,10 +4,10 @@
 // past half way. Unplugging a pad tells the game (PM_PADREMOVED), which pauses play.
 #include <map>
 
-#include "platform/ext_config.h"
+#include "platform/backend.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl2/sdl2_ext.h"
-#include "platform/vk.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int PadFromButton(uint8_t b) {
   }
 }
 
-void Press(int button) { PlatformQueuePush({PM_KEYDOWN, uint32_t(kPadBase + button), 1u}); }
+void Press(int button) { PlatformKeyPressed(kPadBase + button, false); }
 
 // Moves the axis-made buttons of one axis; a button newly pushed is a press.
 void OnAxis(Pad& pad, uint8_t axis, int value) {
@@ -113,7 +113,7 @@ void SdlExtEvent(const SDL_Event& e) {
       if (auto it = g_pads.find(e.cdevice.which); it != g_pads.end()) {
         SDL_GameControllerClose(it->second.controller);
         g_pads.erase(it);
-        PlatformQueuePush({PM_PADREMOVED, 0, 0});
+        PlatformPadRemoved();
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -132,43 +132,16 @@ void SdlExtEvent(const SDL_Event& e) {
   }
 }
 
-int SdlExtraKeyHeld(int code) {
-  if (code >= kPadBase && code < kInputCodeCount) {
-    const int button = code - kPadBase;
-    for (const auto& [id, pad] : g_pads) {
-      for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-        if (PadFromButton(uint8_t(b)) == button &&
-            SDL_GameControllerGetButton(pad.controller, SDL_GameControllerButton(b)))
-          return 1;
-      for (int a = 0; a < kAxisButtons; ++a)
-        if (kAxisPad[a] == button && pad.axisDown[a]) return 1;
-    }
-    return 0;
+int SdlPadHeld(int code) {
+  if (code < kPadBase || code >= kInputCodeCount) return 0;
+  const int button = code - kPadBase;
+  for (const auto& [id, pad] : g_pads) {
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+      if (PadFromButton(uint8_t(b)) == button &&
+          SDL_GameControllerGetButton(pad.controller, SDL_GameControllerButton(b)))
+        return 1;
+    for (int a = 0; a < kAxisButtons; ++a)
+      if (kAxisPad[a] == button && pad.axisDown[a]) return 1;
   }
-  int n = 0;
-  const Uint8* state = SDL_GetKeyboardState(&n);
-  auto down = [&](SDL_Scancode s) { return int(s) < n && state[s] ? 1 : 0; };
-  if (code >= vk::F1 && code < vk::F1 + 12) return down(SDL_Scancode(SDL_SCANCODE_F1 + (code - vk::F1)));
-  switch (code) {
-    case vk::Tab: return down(SDL_SCANCODE_TAB);
-    case vk::Prior: return down(SDL_SCANCODE_PAGEUP);
-    case vk::Next: return down(SDL_SCANCODE_PAGEDOWN);
-    case vk::Home: return down(SDL_SCANCODE_HOME);
-    case vk::End: return down(SDL_SCANCODE_END);
-    case vk::Insert: return down(SDL_SCANCODE_INSERT);
-    case vk::Delete: return down(SDL_SCANCODE_DELETE);
-    case kVkVolumeDown: return down(SDL_SCANCODE_MINUS);
-    case kVkVolumeUp: return down(SDL_SCANCODE_EQUALS);
-    default: return 0;
-  }
-}
-
-int SdlExtraVk(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS: return kVkVolumeDown;
-    case SDLK_EQUALS:
-    case SDLK_KP_PLUS: return kVkVolumeUp;
-    default: return 0;
-  }
+  return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/folder_storage.h"
+#include "platform/keys.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/icon.h"
 #include "platform/sdl2/present.h"
@@ -24,42 +25,17 @@ struct State {
   SDL_Window* window = nullptr;
   bool videoOpen = false;
   bool fullscreen = false;
-  bool videoReset = false;
 };
 
 State* g = nullptr;
 
-int VkFromSdl(const SDL_Keysym& k) {
+// A key event's key, through the shared key table: a symbol that is a character (letters,
+// digits, minus, equals, Enter, Escape...) by that character, so that letters follow the
+// keyboard's layout; any other symbol is SDL's scancode of the key it stands for.
+int KeyFromSdl(const SDL_Keysym& k) {
   const SDL_Keycode c = k.sym;
-  if (c >= SDLK_a && c <= SDLK_z) return 'A' + int(c - SDLK_a);
-  if (c >= SDLK_0 && c <= SDLK_9) return '0' + int(c - SDLK_0);
-  if (c >= SDLK_F1 && c <= SDLK_F12) return vk::F1 + int(c - SDLK_F1);
-  switch (c) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return vk::Return;
-    case SDLK_ESCAPE: return vk::Escape;
-    case SDLK_BACKSPACE: return vk::Back;
-    case SDLK_TAB: return vk::Tab;
-    case SDLK_SPACE: return vk::Space;
-    case SDLK_PAUSE: return vk::Pause;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return vk::Shift;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return vk::Control;
-    case SDLK_LALT:
-    case SDLK_RALT: return vk::Menu;
-    case SDLK_LEFT: return vk::Left;
-    case SDLK_RIGHT: return vk::Right;
-    case SDLK_UP: return vk::Up;
-    case SDLK_DOWN: return vk::Down;
-    case SDLK_PAGEUP: return vk::Prior;
-    case SDLK_PAGEDOWN: return vk::Next;
-    case SDLK_HOME: return vk::Home;
-    case SDLK_END: return vk::End;
-    case SDLK_INSERT: return vk::Insert;
-    case SDLK_DELETE: return vk::Delete;
-    default: return SdlExtraVk(c);
-  }
+  if (c & SDLK_SCANCODE_MASK) return KeyFromUsage(int(c & ~SDLK_SCANCODE_MASK));
+  return KeyFromChar(int(c));
 }
 
 int Start(const PlatformConfig& config) {
@@ -137,22 +113,22 @@ int CreateWindow(const char* title) {
   SdlWindowRestore(g->window, &g->fullscreen);  // after the renderer, which may make the window anew
   if (g->fullscreen) ApplyFullscreen();
   SDL_ShowWindow(g->window);
-  PlatformQueuePush({PM_CREATE, 0, 0});
+  PlatformWindowCreated();
   return 1;
 }
 
 void Translate(const SDL_Event& e) {
   SdlExtEvent(e);
   switch (e.type) {
-    case SDL_QUIT: PlatformQueuePush({PM_CLOSE, 0, 0}); break;
+    case SDL_QUIT: PlatformCloseRequested(); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: PlatformQueuePush({PM_ACTIVATEAPP, 1, 0}); break;
+        case SDL_WINDOWEVENT_RESTORED: PlatformWindowActive(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: PlatformQueuePush({PM_ACTIVATEAPP, 0, 0}); break;
-        case SDL_WINDOWEVENT_CLOSE: PlatformQueuePush({PM_CLOSE, 0, 0}); break;
+        case SDL_WINDOWEVENT_MINIMIZED: PlatformWindowActive(false); break;
+        case SDL_WINDOWEVENT_CLOSE: PlatformCloseRequested(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: VideoRedraw(); break;
         default: break;
@@ -166,13 +142,12 @@ void Translate(const SDL_Event& e) {
         }
         break;
       }
-      const int key = VkFromSdl(e.key.keysym);
-      if (key) PlatformQueuePush({PM_KEYDOWN, uint32_t(key), e.key.repeat ? (1u << 30) | 1u : 1u});
+      if (const int key = KeyFromSdl(e.key.keysym)) PlatformKeyPressed(key, e.key.repeat != 0);
       break;
     }
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
-      g->videoReset = true;
+      // Only the renderer's texture is gone: the window is drawn again from the frame kept.
       VideoRedraw(e.type == SDL_RENDER_DEVICE_RESET);
       break;
     default: break;
@@ -195,35 +170,18 @@ void Wait(uint32_t timeoutMs) {
   else SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF)));
 }
 
-int KeyHeld(int key) {
+// A key of the table is held when the key of its symbol is down (found through the layout,
+// as key events are), or its second position (the keypad's, the right-hand modifier).
+int KeyHeld(int code) {
   if (!g || !g->videoUp) return 0;
+  if (code >= kPadBase) return SdlPadHeld(code);
+  const KeyInfo* k = KeyOf(code);
+  if (!k) return 0;
   int n = 0;
   const Uint8* state = SDL_GetKeyboardState(&n);
-  auto down = [&](SDL_Scancode s) { return int(s) < n && state[s]; };
-  switch (key) {
-    case vk::Shift: return down(SDL_SCANCODE_LSHIFT) || down(SDL_SCANCODE_RSHIFT);
-    case vk::Control: return down(SDL_SCANCODE_LCTRL) || down(SDL_SCANCODE_RCTRL);
-    case vk::Menu: return down(SDL_SCANCODE_LALT) || down(SDL_SCANCODE_RALT);
-    case vk::Return: return down(SDL_SCANCODE_RETURN) || down(SDL_SCANCODE_KP_ENTER);
-    case vk::Escape: return down(SDL_SCANCODE_ESCAPE);
-    case vk::Back: return down(SDL_SCANCODE_BACKSPACE);
-    case vk::Space: return down(SDL_SCANCODE_SPACE);
-    case vk::Pause: return down(SDL_SCANCODE_PAUSE);
-    case vk::Left: return down(SDL_SCANCODE_LEFT);
-    case vk::Right: return down(SDL_SCANCODE_RIGHT);
-    case vk::Up: return down(SDL_SCANCODE_UP);
-    case vk::Down: return down(SDL_SCANCODE_DOWN);
-    default: break;
-  }
-  if (key >= 'A' && key <= 'Z') {
-    const SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_a + (key - 'A'));
-    return down(s);
-  }
-  if (key >= '0' && key <= '9') {
-    const SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_0 + (key - '0'));
-    return down(s);
-  }
-  return SdlExtraKeyHeld(key);
+  auto down = [&](int s) { return s > 0 && s < n && state[s]; };
+  const SDL_Keycode sym = k->ch ? SDL_Keycode(k->ch) : SDL_Keycode(SDL_SCANCODE_TO_KEYCODE(SDL_Scancode(k->usage[0])));
+  return down(int(SDL_GetScancodeFromKey(sym))) || down(k->usage[1]) ? 1 : 0;
 }
 
 void MessageBox(const char* utf8) {
@@ -243,12 +201,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   if (g && g->videoOpen) VideoPresent(pixels, pitch, width, height, palette);
 }
 
-int VideoReset() {
-  if (!g || !g->videoReset) return 0;
-  g->videoReset = false;
-  return 1;
-}
-
 // Scripted input is the headless backend's: a trace line means nothing here.
 void IgnoreTraceEvent(const char*) {}
 // The real clock cannot be set (only a replay sets one, and a replay runs headless).
@@ -258,7 +210,7 @@ constexpr PlatformBackend kBackend = {
     .name = "SDL2",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .video = {.frameBegin = FrameBegin, .present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = IgnoreTraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = SdlSoundInit,
@@ -270,7 +222,7 @@ constexpr PlatformBackend kBackend = {
               .rewind = SdlSoundRewind,
               .isPlaying = SdlSoundIsPlaying,
               .setVolume = SdlSoundSetVolume},
-    .music = {.command = SdlMusicCommand, .setVolume = SdlMusicSetVolume},
+    .music = {.play = SdlMusicPlay, .restart = SdlMusicRestart, .stop = SdlMusicStop, .setVolume = SdlMusicSetVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
                 .update = SaveFolderUpdate,

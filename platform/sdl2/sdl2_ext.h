@@ -17,11 +17,8 @@ void SdlPadUpdate();
 // Every event passes here first: pads are opened and closed, their buttons become key-downs
 // of the pad codes, window moves and resizes are remembered.
 void SdlExtEvent(const SDL_Event& e);
-// Held state of the codes the window's own key table does not cover: pad buttons (codes
-// from kPadBase) and the less common keys.
-int SdlExtraKeyHeld(int code);
-// The virtual-key code of a key the window's own table does not name, or 0.
-int SdlExtraVk(SDL_Keycode key);
+// Held state of a pad button (codes from kPadBase) on any pad.
+int SdlPadHeld(int code);
 
 // The volume bar (overlay.cpp), drawn into the final 32-bit picture (rows `pitch` bytes
 // apart; the first form: rows of `width` pixels) for a second after each volume key.

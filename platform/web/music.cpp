@@ -1,9 +1,9 @@
-// The music device of the browser backend. The game's MIDI tracks were rendered at build
+// The music of the browser backend. The game's MIDI tracks were rendered at build
 // time with the same synthesizer and soundfont as the desktop build (music/<name>.ogg next
 // to the page); here they are decoded by WebAudio and played. The MIDI files themselves
-// stay in the data set: a track's natural end is its MIDI playing time counted from "play"
+// stay in the data set: a track's natural end is its MIDI playing time counted from its start
 // on the backend's clock, so the notice comes on time whatever the decoder or the page's
-// audio state, and never for a track that was closed or replaced. A track the game plays
+// audio state, and never for a track that was stopped or replaced. A track the game plays
 // again from its end notice (its loop) is started at the exact end of the last one, on the
 // audio clock, so the loop has no gap.
 #include <dirent.h>
@@ -15,7 +15,6 @@
 
 #include "platform/backend.h"
 #include "platform/midi_length.h"
-#include "platform/music_command.h"
 #include "platform/web/track_clock.h"
 #include "platform/web/web.h"
 
@@ -113,20 +112,14 @@ EM_JS(void, web_music_drop_loop, (), {
 namespace {
 
 struct Music {
-  std::string name;  // the opened track's rendered file
+  std::string name;  // the started track: its rendered file music/<name>.ogg
   TrackClock clock;
 };
 
 Music g_music;
 bool g_prefetched = false;
 
-std::string TrackName(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  return name;
-}
-
-// Every track of the data set's music folder starts decoding once, at the first command.
+// Every track of the data set's music folder starts decoding once, at the first call.
 void Prefetch() {
   if (g_prefetched) return;
   g_prefetched = true;
@@ -134,7 +127,7 @@ void Prefetch() {
   if (DIR* d = opendir("Midi")) {
     while (dirent* e = readdir(d)) {
       const std::string n = e->d_name;
-      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".mid") == 0) names += TrackName(n) + "\n";
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".mid") == 0) names += n.substr(0, n.size() - 4) + "\n";
     }
     closedir(d);
   }
@@ -143,32 +136,31 @@ void Prefetch() {
 
 }  // namespace
 
-uint32_t WebMusicCommand(const char* command) {
-  const MusicCommand c = ParseMusicCommand(command);
+void WebMusicStop() {
+  Prefetch();
+  web_music_halt();
+  g_music.clock.Close();
+}
+
+bool WebMusicPlay(const char* track) {
   Prefetch();
   Music& m = g_music;
-  switch (c.kind) {
-    case MusicCommand::CloseAll:
-      web_music_halt();
-      m.clock.Close();
-      return 0;
-    case MusicCommand::Open: {
-      web_music_halt();
-      m.clock.Open(MidiFileLengthMs(c.path.c_str()));
-      if (!m.clock.IsOpen()) return 1;
-      m.name = TrackName(c.path);
-      return 0;
-    }
-    case MusicCommand::Play: {
-      const TrackClock::Start start = m.clock.Play(WebClockNow());
-      if (start == TrackClock::Start::None) return 1;
-      // A loop continues with the copy scheduled at the exact end; anything else starts anew.
-      if (!WebAudioStarted()) web_music_halt();
-      else if (start == TrackClock::Start::Fresh || !web_music_take_loop()) web_music_start(m.name.c_str(), 0);
-      return 0;
-    }
-    default: return 1;
-  }
+  web_music_halt();
+  m.clock.Open(MidiFileLengthMs(MidiTrackFile(track).c_str()));
+  if (!m.clock.IsOpen()) return false;
+  m.name = track;
+  return WebMusicRestart();
+}
+
+bool WebMusicRestart() {
+  Prefetch();
+  Music& m = g_music;
+  const TrackClock::Start start = m.clock.Play(WebClockNow());
+  if (start == TrackClock::Start::None) return false;
+  // A loop continues with the copy scheduled at the exact end; anything else starts anew.
+  if (!WebAudioStarted()) web_music_halt();
+  else if (start == TrackClock::Start::Fresh || !web_music_take_loop()) web_music_start(m.name.c_str(), 0);
+  return true;
 }
 
 void WebMusicPoll() {
@@ -176,7 +168,7 @@ void WebMusicPoll() {
   const TrackClock::Due due = clock.Poll(WebClockNow(), WebAudioStarted());
   if (due.dropLoop) web_music_drop_loop();
   if (due.queueLoop) web_music_queue_loop(double(clock.LengthMs()) / 1000.0);
-  if (due.ended) PlatformQueuePush({PM_MUSICNOTIFY, 1, 0});
+  if (due.ended) PlatformMusicEnded();
 }
 
 uint32_t WebMusicNextDue() { return g_music.clock.NextDue(WebAudioStarted()); }

@@ -1,5 +1,5 @@
 // The browser backend: the 8-bit frame drawn into a 640x480 <canvas> (the page scales it by
-// CSS), keyboard events as virtual-key codes, focus loss as deactivation, the clock from
+// CSS), keyboard events through the shared key table, focus loss as deactivation, the clock from
 // performance.now. The game's own loop runs unchanged: its waits become emscripten_sleep
 // (ASYNCIFY), which hands control back to the browser until the next frame is due. The
 // player's files are the storage table's (storage.cpp). A `script=` in the page's address feeds input like the headless
@@ -19,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/vk.h"
 #include "platform/web/storage.h"
 
@@ -71,7 +72,7 @@ constexpr uint32_t kCoverLatestFrame = 120;
 struct State {
   PlatformConfig config;
   bool window = false;
-  uint8_t held[256] = {};
+  uint8_t held[kInputCodeCount] = {};  // keys and the pad buttons a script names
   HeadlessScript script;
   bool scripted = false;
   std::vector<int> releaseAfterFrame;  // script keys pressed for one frame
@@ -84,42 +85,14 @@ struct State {
 
 State* g = nullptr;
 
-void KeyDown(int vkey, bool repeat) { PlatformQueuePush({PM_KEYDOWN, uint32_t(vkey), repeat ? (1u << 30) | 1u : 1u}); }
-
-// The browser's keyCode is the Windows virtual-key number for every key the game knows;
-// other keys are left to the browser.
-int VkFromKeyCode(unsigned long code) {
-  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return int(code);
-  if (code >= unsigned(vk::F1) && code < unsigned(vk::F1) + 12) return int(code);
-  switch (code) {
-    case vk::Back:
-    case vk::Tab:
-    case vk::Return:
-    case vk::Shift:
-    case vk::Control:
-    case vk::Menu:
-    case vk::Pause:
-    case vk::Escape:
-    case vk::Space:
-    case vk::Prior:
-    case vk::Next:
-    case vk::End:
-    case vk::Home:
-    case vk::Left:
-    case vk::Up:
-    case vk::Right:
-    case vk::Down:
-    case vk::Insert:
-    case vk::Delete: return int(code);
-    default: return 0;
-  }
-}
+void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   if (!g) return EM_FALSE;
+  // Keys through the shared key table: the layout's letter, or the key's position.
+  const int key = KeyFromDomEvent(e->key, e->code);
   // Alt+Enter is the page's full-screen switch (handled by the page script): not a key.
-  if (e->keyCode == vk::Return && e->altKey) return EM_TRUE;
-  const int key = VkFromKeyCode(e->keyCode);
+  if (key == vk::Return && e->altKey) return EM_TRUE;
   if (!key) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
     g->held[key] = 1;
@@ -134,9 +107,9 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
   if (!g || !g->window) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_BLUR) {
     std::memset(g->held, 0, sizeof g->held);  // the key-ups go elsewhere now
-    PlatformQueuePush({PM_ACTIVATEAPP, 0, 0});
+    PlatformWindowActive(false);
   } else {
-    PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+    PlatformWindowActive(true);
   }
   return EM_FALSE;
 }
@@ -144,7 +117,7 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (!g || !g->window) return EM_FALSE;
   if (e->hidden) std::memset(g->held, 0, sizeof g->held);
-  PlatformQueuePush({PM_ACTIVATEAPP, e->hidden ? 0u : 1u, 0});
+  PlatformWindowActive(!e->hidden);
   return EM_FALSE;
 }
 
@@ -184,8 +157,8 @@ void Stop() {
 
 int CreateWindow(const char*) {
   g->window = true;
-  PlatformQueuePush({PM_CREATE, 0, 0});
-  PlatformQueuePush({PM_ACTIVATEAPP, 1, 0});
+  PlatformWindowCreated();
+  PlatformWindowActive(true);
   return 1;
 }
 
@@ -236,7 +209,7 @@ void Wait(uint32_t timeoutMs) {
   emscripten_sleep(ms);
 }
 
-int KeyHeld(int vkey) { return g && g->held[vkey & 0xFF] ? 1 : 0; }
+int KeyHeld(int code) { return g && code >= 0 && code < kInputCodeCount && g->held[code] ? 1 : 0; }
 
 void MessageBox(const char* utf8) { web_alert(utf8); }
 
@@ -283,8 +256,6 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   if (!g->audioStarted) HoldForStart(pixels, pitch, palette);
 }
 
-int VideoReset() { return 0; }
-
 void TraceEvent(const char* text) {
   if (g && g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
 }
@@ -307,7 +278,7 @@ constexpr PlatformBackend kBackend = {
     .name = "web",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present, .reset = VideoReset},
+    .video = {.frameBegin = FrameBegin, .present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = WebSoundInit,
@@ -319,7 +290,7 @@ constexpr PlatformBackend kBackend = {
               .rewind = WebSoundRewind,
               .isPlaying = WebSoundIsPlaying,
               .setVolume = WebSoundSetVolume},
-    .music = {.command = WebMusicCommand, .setVolume = WebMusicSetVolume},
+    .music = {.play = WebMusicPlay, .restart = WebMusicRestart, .stop = WebMusicStop, .setVolume = WebMusicSetVolume},
     .storage = {.load = WebStorageLoad,
                 .save = WebStorageSave,
                 .update = WebStorageUpdate,

@@ -24,7 +24,9 @@ void WebSoundStop(PlatformSound* sound);
 void WebSoundRewind(PlatformSound* sound);
 int WebSoundIsPlaying(PlatformSound* sound);
 void WebSoundSetVolume(int level);  // 0..100, every effect
-uint32_t WebMusicCommand(const char* command);
+bool WebMusicPlay(const char* track);
+bool WebMusicRestart();
+void WebMusicStop();
 void WebMusicSetVolume(int level);  // 0..100 (sound.cpp, beside the effects' level)
 // Music and sound hooks of the backend (music.cpp, sound.cpp).
 void WebMusicPoll();

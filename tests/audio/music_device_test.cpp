@@ -47,8 +47,11 @@ class MusicDevice : public ::testing::Test {
   // The disk driver's pause after each buffer in ms; null: the buffer's own duration (real time).
   virtual const char* DiskDelay() const { return "2"; }
   void SetUp() override {
+    // The tracks are found under the data folder, the current directory: Midi/<name>.mid.
     dir = std::filesystem::temp_directory_path() / ("olv2-music-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir / "Midi");
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
     out = (dir / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     if (DiskDelay()) setenv("SDL_DISKAUDIODELAY", DiskDelay(), 1);
@@ -61,22 +64,21 @@ class MusicDevice : public ::testing::Test {
     ASSERT_EQ(PlatformSoundInit(), 1) << "the disk audio driver did not open";
   }
   void TearDown() override {
-    PlatformMusicCommand("close all");
+    PlatformMusicStop();
     PlatformSoundShutdown();
     PlatformStop();
+    std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
   }
   std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, uint8_t program = 0) {
-    const std::string p = (dir / name).string();
     const auto bytes = Midi(noteTicks, endTicks, program);
-    std::ofstream(p, std::ios::binary)
+    std::ofstream(dir / "Midi" / (std::string(name) + ".mid"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return p;
+    return name;
   }
-  void Start(const std::string& path) {
-    ASSERT_EQ(PlatformMusicCommand("close all"), 0u);
-    ASSERT_EQ(PlatformMusicCommand(("open " + path + " type sequencer alias BGM").c_str()), 0u);
-    ASSERT_EQ(PlatformMusicCommand("play BGM from 0 notify"), 0u);
+  void Start(const std::string& track) {
+    PlatformMusicStop();
+    ASSERT_TRUE(PlatformMusicPlay(track.c_str()));
   }
   // Pumps messages for `ms` of wall time (the disk driver runs far faster than real time);
   // counts end-of-track notices and, with `loop`, restarts the track on each as the game does.
@@ -86,9 +88,9 @@ class MusicDevice : public ::testing::Test {
     while (std::chrono::steady_clock::now() < until) {
       PlatformMessage m;
       while (PlatformGetMessage(&m))
-        if (m.type == PM_MUSICNOTIFY && m.wParam == 1) {
+        if (m.type == PM_MUSICNOTIFY && m.value == 1) {
           ++n;
-          if (loop) PlatformMusicCommand("play BGM from 0 notify");
+          if (loop) PlatformMusicRestart();
         }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -116,37 +118,37 @@ class MusicDevice : public ::testing::Test {
     const auto n = std::filesystem::file_size(out, ec);
     return ec ? 0 : size_t(n);
   }
-  std::filesystem::path dir;
+  std::filesystem::path dir, previous;
   std::string out;
 };
 
 TEST_F(MusicDevice, TrackSoundsAndItsNaturalEndIsReportedExactlyOnce) {
-  Start(Track("a.mid", 96, 192));
+  Start(Track("a", 96, 192));
   EXPECT_EQ(Notices(1500), 1);
   EXPECT_GT(Peak(0), 500);
 }
 
 TEST_F(MusicDevice, ReplacedTrackNeverReportsAnEnd) {
-  Start(Track("long.mid", 96, 192 * 600));  // ten minutes
+  Start(Track("long", 96, 192 * 600));  // ten minutes
   Notices(50);
-  Start(Track("short.mid", 96, 192));
+  Start(Track("short", 96, 192));
   EXPECT_EQ(Notices(1500), 1);  // only the short track's end
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   EXPECT_EQ(Notices(300), 0);
 }
 
 TEST_F(MusicDevice, ClosedTrackReportsNothing) {
-  Start(Track("a.mid", 96, 192));
-  PlatformMusicCommand("close all");
+  Start(Track("a", 96, 192));
+  PlatformMusicStop();
   EXPECT_EQ(Notices(800), 0);
 }
 
 TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
   // The note sounds only in the first quarter second of a long track.
-  const std::string p = Track("first.mid", 48, 192 * 600);
+  const std::string p = Track("first", 48, 192 * 600);
   Start(p);
   Notices(300);
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   Notices(100);
   const size_t mark = Written();
   EXPECT_LT(Peak(mark - std::min<size_t>(mark, 4096)), 50);  // silence after the close
@@ -156,15 +158,21 @@ TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
 }
 
 TEST_F(MusicDevice, LoopingTrackRestartsOnItsEnd) {
-  Start(Track("loop.mid", 96, 192));
+  Start(Track("loop", 96, 192));
   EXPECT_GE(Notices(2500, true), 2);
 }
 
-TEST_F(MusicDevice, UnknownCommandsAndMissingFilesFail) {
-  EXPECT_NE(PlatformMusicCommand("play BGM"), 0u);
-  EXPECT_NE(PlatformMusicCommand(("open " + (dir / "none.mid").string() + " type sequencer alias BGM").c_str()), 0u);
-  EXPECT_NE(PlatformMusicCommand("play BGM from 0 notify"), 0u);
-  EXPECT_EQ(Notices(200), 0);
+TEST_F(MusicDevice, MissingTracksAndRestartsOfNothingFail) {
+  EXPECT_FALSE(PlatformMusicRestart());  // nothing started yet
+  EXPECT_FALSE(PlatformMusicPlay("none"));
+  EXPECT_FALSE(PlatformMusicRestart());
+  Track("a", 96, 192);
+  EXPECT_FALSE(PlatformMusicPlay("Midi/a"));  // a name, not a path
+  EXPECT_FALSE(PlatformMusicPlay(""));
+  Start("a");
+  PlatformMusicStop();
+  EXPECT_FALSE(PlatformMusicRestart());  // stopped: nothing to play again
+  EXPECT_EQ(Notices(400), 0);
 }
 
 // In real time: the end is reported when the track's length has passed on the frame clock,
@@ -177,7 +185,7 @@ class MusicDeviceRealTime : public MusicDevice {
 TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
   // An organ note held through the whole 250 ms track (48 ticks), so that any pause between
   // two rounds is silence in the output.
-  const std::string p = Track("held.mid", 48, 48, 19);
+  const std::string p = Track("held", 48, 48, 19);
   const int64_t lengthMs = 250;
   Start(p);
   const auto start = std::chrono::steady_clock::now();
@@ -185,14 +193,14 @@ TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
   while (ends.size() < 4 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
     PlatformMessage m;
     while (PlatformGetMessage(&m))
-      if (m.type == PM_MUSICNOTIFY && m.wParam == 1) {
+      if (m.type == PM_MUSICNOTIFY && m.value == 1) {
         ends.push_back(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-        PlatformMusicCommand("play BGM from 0 notify");
+        PlatformMusicRestart();
       }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  PlatformMusicCommand("close all");
+  PlatformMusicStop();
   ASSERT_EQ(ends.size(), 4u);
   for (size_t i = 0; i < ends.size(); ++i) {
     const int64_t due = lengthMs * int64_t(i + 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "audio/music.h"
 #include "audio/options.h"
@@ -18,7 +19,7 @@ int EndsAfterTenMinutes() {
   HeadlessAdvanceClock(600000);
   int ends = 0;
   PlatformMessage m;
-  while (PlatformPeekMessage() && PlatformGetMessage(&m)) ends += m.type == PM_MUSICNOTIFY && m.wParam == 1;
+  while (PlatformPeekMessage() && PlatformGetMessage(&m)) ends += m.type == PM_MUSICNOTIFY && m.value == 1;
   return ends;
 }
 
@@ -50,6 +51,38 @@ TEST(MusicEnd, EveryTrackDoesWhatItsRowSays) {
     EXPECT_EQ(EndsAfterTenMinutes(), c.loops ? 1 : 0) << "restarted from the first note";
   }
   PlayMusic(9);
+}
+
+}  // namespace
+
+namespace {
+
+// A track that was replaced or stopped never reports an end: the ready tune replaced by the
+// play tune ends once (the play tune's end), and with music off PlayMusic only stops what
+// played, remembering the new track.
+TEST(MusicEnd, AReplacedOrStoppedTrackNeverEnds) {
+  GameHarness game({"--trace"});
+  game.Boot();
+  Options.bgmOn = 1;
+  TraceCapture trace;
+  trace.Start();
+  PlayMusic(kMusicReady);
+  EXPECT_EQ(EndsAfterTenMinutes(), 1) << "the ready tune did not end on its own";
+  PlayMusic(kMusicReady);
+  PlayMusic(kMusicPlay);
+  EXPECT_EQ(EndsAfterTenMinutes(), 1);  // only the play tune's
+  PlayMusic(kMusicPlay);
+  Options.bgmOn = 0;
+  PlayMusic(kMusicStageClear);
+  EXPECT_EQ(EndsAfterTenMinutes(), 0);
+  OnMusicEnd();  // the stage-clear tune (the current track) does not loop: nothing starts
+  EXPECT_EQ(EndsAfterTenMinutes(), 0);
+  std::vector<std::string> music;
+  for (const auto& [frame, text] : trace.Take())
+    if (text.rfind("music ", 0) == 0) music.push_back(text);
+  trace.Stop();
+  EXPECT_EQ(music, (std::vector<std::string>{"music 7", "music 7", "music 8", "music 8"}));  // none with music off
+  Options.bgmOn = 1;
 }
 
 }  // namespace

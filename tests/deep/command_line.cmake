@@ -60,7 +60,7 @@ run(replay_with_another_stage 2 "recorded with the stage .*Stage01.tmq, not .*St
 
 # Recordings no session can make are refused before anything runs; --frames bounds a replay.
 file(READ ${_deep}/play.rec _rec)
-string(REPLACE "\nF 100 " "\nM 99 2 0 0\nF 100 " _inactive "${_rec}")
+string(REPLACE "\nF 100 " "\nM 99 2 0\nF 100 " _inactive "${_rec}")
 file(WRITE ${_deep}/inactive.rec "${_inactive}")
 run(window_left_inactive 2 "inconsistent recording: the window is inactive after frame 99, but frame 100 follows"
     --replay inactive.rec)

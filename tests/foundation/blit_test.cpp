@@ -54,8 +54,8 @@ TEST(KeyedBlit, MatchesThePlainCopyForAnySizeAndPlace) {
   std::mt19937 rng(11);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   for (int round = 0; round < 500; ++round) {
-    VidSurface* src = VidCreateSurface(pick(1, 90), pick(1, 40), false);
-    VidSurface* dst = VidCreateSurface(pick(1, 90), pick(1, 40), round % 2 == 0);
+    VidSurface* src = VidCreateSurface(pick(1, 90), pick(1, 40));
+    VidSurface* dst = VidCreateSurface(pick(1, 90), pick(1, 40));
     const uint8_t key = uint8_t(pick(0, 255));
     src->pixels = SpriteBytes(rng, src->pixels.size(), key);
     for (auto& v : dst->pixels) v = uint8_t(rng());
@@ -71,7 +71,7 @@ TEST(KeyedBlit, MatchesThePlainCopyForAnySizeAndPlace) {
         const uint8_t v = src->pixels[size_t(rect.top + j) * size_t(src->pitch) + size_t(rect.left + i)];
         if (!keyed || v != key) want[size_t(y + j) * size_t(dst->pitch) + size_t(x + i)] = v;
       }
-    ASSERT_EQ(VidBltFast(dst, x, y, src, rect, keyed), VID_OK);
+    ASSERT_EQ(VidBltFast(dst, x, y, src, rect, keyed), VidResult::Ok);
     ASSERT_EQ(dst->pixels, want) << "round " << round << ": " << w << "x" << h << " to " << x << "," << y;
     VidReleaseSurface(src);
     VidReleaseSurface(dst);
@@ -80,7 +80,7 @@ TEST(KeyedBlit, MatchesThePlainCopyForAnySizeAndPlace) {
 
 TEST(KeyedBlit, OverlappingCopyWithinOneSurfaceReadsTheSourceAsItWas) {
   std::mt19937 rng(5);
-  VidSurface* s = VidCreateSurface(67, 20, false);
+  VidSurface* s = VidCreateSurface(67, 20);
   s->pixels = SpriteBytes(rng, s->pixels.size(), 9);
   VidSetColorKey(s, 9);
   std::vector<uint8_t> want = s->pixels;
@@ -90,7 +90,7 @@ TEST(KeyedBlit, OverlappingCopyWithinOneSurfaceReadsTheSourceAsItWas) {
       const uint8_t v = s->pixels[size_t(2 + j) * size_t(s->pitch) + size_t(3 + i)];
       if (v != 9) want[size_t(4 + j) * size_t(s->pitch) + size_t(5 + i)] = v;
     }
-  ASSERT_EQ(VidBltFast(s, 5, 4, s, rect, true), VID_OK);
+  ASSERT_EQ(VidBltFast(s, 5, 4, s, rect, true), VidResult::Ok);
   EXPECT_EQ(s->pixels, want);
   VidReleaseSurface(s);
 }
@@ -115,8 +115,8 @@ TEST(KeyedBlit, WholeRowsAndTileRowsMatchThePlainCopy) {
   std::mt19937 rng(17);
   for (const Case& c : cases)
     for (bool keyed : {false, true}) {
-      VidSurface* src = VidCreateSurface(c.srcW, c.srcH, false);
-      VidSurface* dst = VidCreateSurface(c.dstW, c.dstH, true);
+      VidSurface* src = VidCreateSurface(c.srcW, c.srcH);
+      VidSurface* dst = VidCreateSurface(c.dstW, c.dstH);
       src->pixels = SpriteBytes(rng, src->pixels.size(), 4);
       for (auto& v : dst->pixels) v = uint8_t(rng());
       VidSetColorKey(src, 4);
@@ -127,7 +127,7 @@ TEST(KeyedBlit, WholeRowsAndTileRowsMatchThePlainCopy) {
           if (!keyed || v != 4) want[size_t(c.y + j) * size_t(dst->pitch) + size_t(c.x + i)] = v;
         }
       const VidRect rect{c.sx, c.sy, c.sx + c.w, c.sy + c.h};
-      ASSERT_EQ(VidBltFast(dst, c.x, c.y, src, rect, keyed), VID_OK);
+      ASSERT_EQ(VidBltFast(dst, c.x, c.y, src, rect, keyed), VidResult::Ok);
       EXPECT_EQ(dst->pixels, want) << c.w << "x" << c.h << " from " << c.srcW << " wide to " << c.dstW
                                    << " wide, keyed " << keyed;
       VidReleaseSurface(src);
@@ -138,34 +138,32 @@ TEST(KeyedBlit, WholeRowsAndTileRowsMatchThePlainCopy) {
 TEST(Exchange, TradesContentsOnlyBetweenSurfacesOfOneShapeThatAreFree) {
   struct Case {
     const char* what;
-    int w, h;         // the second surface (the first is 12 x 5)
-    bool lock, lose;  // the second surface locked, lost
-    int32_t result;
+    int w, h;   // the second surface (the first is 12 x 5)
+    bool lock;  // the second surface locked
+    VidResult result;
   };
   const Case cases[] = {
-      {"same shape", 12, 5, false, false, VID_OK},
-      {"other width", 11, 5, false, false, VID_INVALIDPARAMS},  // same pitch, other width
-      {"other height", 12, 6, false, false, VID_INVALIDPARAMS},
-      {"locked", 12, 5, true, false, VID_INVALIDPARAMS},
-      {"lost", 12, 5, false, true, VID_SURFACELOST},
+      {"same shape", 12, 5, false, VidResult::Ok},
+      {"other width", 11, 5, false, VidResult::InvalidParams},  // same pitch, other width
+      {"other height", 12, 6, false, VidResult::InvalidParams},
+      {"locked", 12, 5, true, VidResult::InvalidParams},
   };
   for (const Case& c : cases) {
-    VidSurface* a = VidCreateSurface(12, 5, false);
-    VidSurface* b = VidCreateSurface(c.w, c.h, true);
+    VidSurface* a = VidCreateSurface(12, 5);
+    VidSurface* b = VidCreateSurface(c.w, c.h);
     VidFill(a, nullptr, 1);
     VidFill(b, nullptr, 2);
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
     if (c.lock) {
-      ASSERT_EQ(VidLock(b, &bits, &pitch), VID_OK);
+      ASSERT_EQ(VidLock(b, &bits, &pitch), VidResult::Ok);
     }
-    if (c.lose) VidMakeLost(b);
     const std::vector<uint8_t> aBefore = a->pixels, bBefore = b->pixels;
     EXPECT_EQ(VidExchange(a, b), c.result) << c.what;
     EXPECT_EQ(VidExchange(b, a), c.result) << c.what << ", the other way round";
-    if (c.result == VID_OK) {
+    if (c.result == VidResult::Ok) {
       // Traded twice: back where they were; once more, each holds the other's.
-      ASSERT_EQ(VidExchange(a, b), VID_OK);
+      ASSERT_EQ(VidExchange(a, b), VidResult::Ok);
       EXPECT_EQ(a->pixels, bBefore);
       EXPECT_EQ(b->pixels, aBefore);
     } else {
@@ -176,7 +174,7 @@ TEST(Exchange, TradesContentsOnlyBetweenSurfacesOfOneShapeThatAreFree) {
     VidReleaseSurface(a);
     VidReleaseSurface(b);
   }
-  EXPECT_EQ(VidExchange(nullptr, nullptr), VID_INVALIDPARAMS);
+  EXPECT_EQ(VidExchange(nullptr, nullptr), VidResult::InvalidParams);
 }
 
 }  // namespace

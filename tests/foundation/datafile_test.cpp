@@ -33,28 +33,27 @@ class DataFileTest : public ::testing::Test {
 
 TEST_F(DataFileTest, MissingFileDoesNotOpenAndLaterCallsFail) {
   DataFile f;
-  EXPECT_EQ(f.Open("Dat\\missing.dat", OPEN_EXISTING, 1), 0);
+  EXPECT_EQ(f.Open("Dat\\missing.dat", DataFileMode::Read), 0);
   char buf[4] = {1, 2, 3, 4};
   EXPECT_EQ(f.Read(buf, 4), 0);
   EXPECT_EQ(buf[0], 1);
-  EXPECT_EQ(f.Seek(0, 2), 0xFFFFFFFFu);
+  EXPECT_EQ(f.Seek(0, SeekFrom::End), kSeekFailed);
   EXPECT_EQ(f.Close(), 0);
 }
 
 TEST_F(DataFileTest, BackslashPathSeekToEndGivesTheSize) {
   DataFile f;
-  ASSERT_EQ(f.Open("Dat\\x.dat", OPEN_EXISTING, 1), 1);
-  EXPECT_EQ(f.Seek(0, 2), 1234u);
-  EXPECT_EQ(f.Seek(0, 0), 0u);
-  EXPECT_EQ(f.Seek(10, 1), 10u);
-  EXPECT_EQ(f.Seek(-20, 1), 0xFFFFFFFFu);  // before the start
-  EXPECT_EQ(f.Seek(0, 7), 0xFFFFFFFFu);    // no such origin
+  ASSERT_EQ(f.Open("Dat\\x.dat", DataFileMode::Read), 1);
+  EXPECT_EQ(f.Seek(0, SeekFrom::End), 1234u);
+  EXPECT_EQ(f.Seek(0, SeekFrom::Start), 0u);
+  EXPECT_EQ(f.Seek(10, SeekFrom::Current), 10u);
+  EXPECT_EQ(f.Seek(-20, SeekFrom::Current), kSeekFailed);  // before the start
 }
 
 TEST_F(DataFileTest, ShortReadSucceedsAndLeavesTheRestOfTheBuffer) {
   DataFile f;
-  ASSERT_EQ(f.Open("Dat\\x.dat", OPEN_EXISTING, 1), 1);
-  ASSERT_EQ(f.Seek(1134, 0), 1134u);
+  ASSERT_EQ(f.Open("Dat\\x.dat", DataFileMode::Read), 1);
+  ASSERT_EQ(f.Seek(1134, SeekFrom::Start), 1134u);
   uint8_t buf[256];
   std::memset(buf, 0xAB, sizeof buf);
   uint32_t got = 99;
@@ -67,18 +66,18 @@ TEST_F(DataFileTest, ShortReadSucceedsAndLeavesTheRestOfTheBuffer) {
   EXPECT_NE(f.Read(buf, 16), 0);
 }
 
-TEST_F(DataFileTest, CreateAlwaysEmptiesAndCloseTwiceClosesOnce) {
+TEST_F(DataFileTest, CreateEmptiesAndCloseTwiceClosesOnce) {
   {
     DataFile w;
-    ASSERT_EQ(w.Open("Dat\\x.dat", CREATE_ALWAYS, 0), 1);
+    ASSERT_EQ(w.Open("Dat\\x.dat", DataFileMode::Create), 1);
     ASSERT_NE(w.Write("abc", 3), 0);
-    EXPECT_EQ(w.Open("Dat\\x.dat", CREATE_ALWAYS, 0), 0);  // already holds a file
+    EXPECT_EQ(w.Open("Dat\\x.dat", DataFileMode::Create), 0);  // already holds a file
     EXPECT_EQ(w.Close(), 1);
     EXPECT_EQ(w.Close(), 0);
   }  // the destructor after Close closes nothing
   EXPECT_EQ(std::filesystem::file_size(dir / "Dat" / "x.dat"), 3u);
   DataFile r;
-  ASSERT_EQ(r.Open("Dat/x.dat", OPEN_EXISTING, 1), 1);
+  ASSERT_EQ(r.Open("Dat/x.dat", DataFileMode::Read), 1);
   EXPECT_EQ(r.Write("zz", 2), 0);  // opened for reading
 }
 

@@ -74,7 +74,7 @@ TEST_F(FrameLoop, QuitSceneDestroysTheWindowWithoutFlipping) {
   const uint32_t before = HeadlessPresentCount();
   ASSERT_TRUE(TickAt(100020));
   EXPECT_EQ(HeadlessPresentCount(), before);
-  EXPECT_EQ(App.hwnd, nullptr);
+  EXPECT_FALSE(App.windowOpen);
   // The loop ends with the quit message's code, 0.
   uint32_t code = 99;
   EXPECT_TRUE(DrainForQuit(&code));
@@ -85,19 +85,19 @@ TEST_F(FrameLoop, SceneOutsideTheTableRunsNothingButStillFlips) {
   const uint32_t before = HeadlessPresentCount();
   ASSERT_TRUE(TickAt(100020));
   EXPECT_EQ(HeadlessPresentCount(), before + 1);
-  EXPECT_NE(App.hwnd, nullptr);
+  EXPECT_TRUE(App.windowOpen);
 }
 
 TEST_F(FrameLoop, InactiveAfterFocusLossAndActiveAgain) {
-  WindowProc(PM_ACTIVATEAPP, 0, 0);
+  WindowProc({PM_ACTIVATEAPP, 0});
   EXPECT_EQ(App.active, 0);
-  WindowProc(PM_ACTIVATEAPP, 1, 0);
+  WindowProc({PM_ACTIVATEAPP, 1});
   EXPECT_EQ(App.active, 1);
 }
 
 TEST_F(FrameLoop, CloseRequestDestroysTheWindowAndPostsQuit) {
-  WindowProc(PM_CLOSE, 0, 0);
-  EXPECT_EQ(App.hwnd, nullptr);
+  WindowProc({PM_CLOSE});
+  EXPECT_FALSE(App.windowOpen);
   PlatformMessage m;
   bool quit = false;
   while (PlatformGetMessage(&m)) quit |= m.type == PM_QUIT;

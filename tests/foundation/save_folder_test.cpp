@@ -1,5 +1,6 @@
 // Where the player's files go: beside the program in a portable folder, the per-user data
-// folder otherwise (made 0700 on first use), nothing at all when that cannot be made.
+// folder otherwise (made 0700 on first use), nothing at all when that cannot be made; and the
+// storage service over that folder: what a load finds, what a save replaces.
 #include "base/save_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "platform/storage.h"
 
 namespace fs = std::filesystem;
 
@@ -112,6 +115,63 @@ TEST_F(SaveFolderTest, NothingIsKeptWhenTheFolderCannotBeMade) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(SavePath("Olv2Cfg.ini"), "");
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("nothing will be saved"), std::string::npos);
+  // The storage service then keeps nothing either.
+  EXPECT_FALSE(StorageAvailable());
+  std::string bytes = "x";
+  EXPECT_EQ(StorageLoad("Score.dat", 10, &bytes), StorageResult::Missing);
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(StorageSave("Score.dat", std::string("new")));
+  EXPECT_FALSE(fs::exists("Score.dat"));
+}
+
+TEST_F(SaveFolderTest, StorageLoadTellsWhatStandsUnderTheName) {
+  std::ofstream("portable").flush();
+  auto write = [](const char* name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; };
+  write("Whole.dat", "abcdef");
+  write("Empty.dat", "");
+  write("Long.dat", std::string(70000, 'x') + "tail");
+  fs::create_directory("Folder.dat");
+  ASSERT_EQ(mkfifo("Pipe.dat", 0600), 0);
+  fs::create_symlink("Whole.dat", "Link.dat");
+  fs::create_symlink("Nothing.dat", "Dangling.dat");
+  struct Case {
+    const char* name;
+    size_t limit;
+    StorageResult result;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"Whole.dat", 100, StorageResult::Found, "abcdef"},
+      {"Whole.dat", 6, StorageResult::Found, "abcdef"},  // exactly the limit
+      {"Whole.dat", 5, StorageResult::TooLarge, "abcde"},
+      {"Empty.dat", 10, StorageResult::Found, ""},
+      {"Long.dat", 69999, StorageResult::TooLarge, std::string(69999, 'x')},  // past the first read
+      {"Missing.dat", 10, StorageResult::Missing, ""},
+      {"Dangling.dat", 10, StorageResult::Missing, ""},
+      {"Link.dat", 10, StorageResult::Found, "abcdef"},
+      {"Folder.dat", 10, StorageResult::Unreadable, ""},
+      {"Pipe.dat", 10, StorageResult::Unreadable, ""},  // never waited on
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "left over";
+    EXPECT_EQ(StorageLoad(c.name, c.limit, &bytes), c.result) << c.name << " " << c.limit;
+    EXPECT_EQ(bytes, c.bytes) << c.name << " " << c.limit;
+  }
+}
+
+TEST_F(SaveFolderTest, StorageSaveReplacesTheFileWholeAndLoadReadsItBack) {
+  std::ofstream("portable").flush();
+  ASSERT_TRUE(StorageAvailable());
+  std::ofstream("Score.dat") << "old contents, longer than the new";
+  ASSERT_TRUE(StorageSave("Score.dat", std::string("new")));
+  std::string bytes;
+  EXPECT_EQ(StorageLoad("Score.dat", 100, &bytes), StorageResult::Found);
+  EXPECT_EQ(bytes, "new");
+  EXPECT_EQ(StorageLocation("Score.dat"), "Score.dat");  // beside the program
+  // A folder in the file's place is not replaced.
+  fs::create_directory("Password.txt");
+  EXPECT_FALSE(StorageSave("Password.txt", std::string("PASSWORD = 1\r\n")));
+  EXPECT_TRUE(fs::is_directory("Password.txt"));
 }
 
 }  // namespace

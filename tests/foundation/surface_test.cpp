@@ -1,4 +1,4 @@
-// Surfaces, clipped copies, colour keys, bottom-up upload, lost surfaces, the display.
+// Surfaces, clipped copies, colour keys, bottom-up upload, the display.
 #include "graphics/surface.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ TEST_P(Clipping, DrawsExactlyThePartInsideTheBounds) {
   const std::string rzp = Container(32, 32, [](int x, int y) { return uint8_t(1 + x + y); });
   Surface src(rzp.c_str(), 0, 0);
   Surface dst(64, 48, 0);
-  EXPECT_EQ(src.DrawPart(c.x, c.y, DDRect{0, 0, 32, 32}, dst.Handle(), 0), DD_OK);
+  EXPECT_EQ(src.DrawPart(c.x, c.y, DDRect{0, 0, 32, 32}, dst.Handle(), 0), VidResult::Ok);
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x) {
       const bool inside =
@@ -129,52 +129,15 @@ TEST_F(SurfaceTest, KeyedCopyLeavesDestinationWhereSourceHoldsTheKey) {
   EXPECT_EQ(At(dst.Handle(), 0, 0), 0);
 }
 
-TEST_F(SurfaceTest, LostImageSurfaceIsRestoredRefilledAndCopiedOnTheSecondTry) {
-  const std::string rzp = Container(4, 4, [](int, int) { return uint8_t(42); });
-  Surface src(rzp.c_str(), 0, 1);
-  Surface dst(4, 4, 0);
-  VidMakeLost(src.Handle());
-  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
-  EXPECT_FALSE(src.Handle()->lost);
-  EXPECT_EQ(At(dst.Handle(), 3, 3), 42);
-}
-
-TEST_F(SurfaceTest, LostBlankSurfaceIsRestoredWithoutUploadAndItsContentsAreCopied) {
-  Surface src(4, 4, 1);
-  VidFill(src.Handle(), nullptr, 5);
-  Surface dst(4, 4, 0);
-  VidFill(dst.Handle(), nullptr, 9);
-  VidMakeLost(src.Handle());
-  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DD_OK);
-  EXPECT_FALSE(src.Handle()->lost);
-  EXPECT_NE(At(dst.Handle(), 0, 0), 9);  // the restored (undefined) contents were copied
-  EXPECT_NE(At(dst.Handle(), 0, 0), 5);  // not the picture from before the loss
-}
-
-TEST_F(SurfaceTest, LostDestinationIsNotRestoredAndTheCopyFails) {
-  Surface src(4, 4, 0), dst(4, 4, 1);
-  VidMakeLost(dst.Handle());
-  EXPECT_EQ(src.DrawPart(0, 0, DDRect{0, 0, 4, 4}, dst.Handle(), 0), DDERR_SURFACELOST);
-  EXPECT_TRUE(dst.Handle()->lost);
-}
-
 TEST_F(SurfaceTest, DrawToBackClipsToTheScreenAndFlipShowsIt) {
   Surface s(100, 100, 0);
   VidFill(s.Handle(), nullptr, 77);
-  EXPECT_EQ(s.DrawToBack(600, 450, 0), DD_OK);
+  EXPECT_EQ(s.DrawToBack(600, 450, 0), VidResult::Ok);
   FlipDisplay();
   const HeadlessFrame& f = game.Frame();
   ASSERT_EQ(f.width, 640);
   EXPECT_EQ(f.indices[size_t(479) * 640 + 639], 77);
   EXPECT_EQ(f.indices[size_t(449) * 640 + 599], 0);
-}
-
-TEST_F(SurfaceTest, LostPrimaryIsRestoredAtFlipAndFlippedAgain) {
-  const uint32_t before = HeadlessPresentCount();
-  VidMakeLost(Display.primary);
-  FlipDisplay();
-  EXPECT_FALSE(Display.primary->lost);
-  EXPECT_EQ(HeadlessPresentCount(), before + 1);
 }
 
 // The frame shown stays the backend's last frame whatever then happens to the primary's
@@ -188,7 +151,7 @@ TEST_F(SurfaceTest, ShownFrameStaysAsPresentedWhenThePrimaryChangesAfterwards) {
       {"filled", [] { VidFill(Display.primary, nullptr, 9); }},
       {"copied into",
        [] {
-         VidSurface* s = VidCreateSurface(8, 8, false);
+         VidSurface* s = VidCreateSurface(8, 8);
          VidFill(s, nullptr, 9);
          VidBltFast(Display.primary, 3, 3, s, DDRect{0, 0, 8, 8}, false);
          VidReleaseSurface(s);
@@ -201,14 +164,9 @@ TEST_F(SurfaceTest, ShownFrameStaysAsPresentedWhenThePrimaryChangesAfterwards) {
        [] {
          uint8_t* bits = nullptr;
          int32_t pitch = 0;
-         if (VidLock(Display.primary, &bits, &pitch) != VID_OK) return;
+         if (VidLock(Display.primary, &bits, &pitch) != VidResult::Ok) return;
          std::memset(bits, 9, size_t(pitch) * 2);
          VidUnlock(Display.primary);
-       }},
-      {"lost and restored",
-       [] {
-         VidMakeLost(Display.primary);
-         VidRestore(Display.primary);
        }},
       {"released", [] { ReleaseDisplay(); }},
   };
@@ -217,7 +175,7 @@ TEST_F(SurfaceTest, ShownFrameStaysAsPresentedWhenThePrimaryChangesAfterwards) {
       SCOPED_TRACE(std::string(c.what) + (copyAtPresent ? ", copied at present" : ", copied when needed"));
       HeadlessCopyAtPresent(copyAtPresent);
       if (!Display.primary) {
-        ASSERT_EQ(InitDisplay(App.hwnd, 640, 480), 1);
+        ASSERT_EQ(InitDisplay(640, 480), 1);
       }
       VidFill(Display.backBuffer, nullptr, 5);
       const DDRect square{100, 100, 200, 200};
@@ -262,18 +220,18 @@ TEST(DisplayTest, BothBuffersHoldIndexZeroAfterInit) {
 }
 
 TEST(DisplayTest, FailedInitReleasesOnlyWhatExists) {
-  for (int step : {VID_STEP_CREATE, VID_STEP_COOPERATIVE, VID_STEP_MODE, VID_STEP_PRIMARY, VID_STEP_ATTACH}) {
-    SCOPED_TRACE(step);
+  for (VidStep step : {VidStep::Create, VidStep::Mode, VidStep::Primary, VidStep::Attach}) {
+    SCOPED_TRACE(int(step));
     GameHarness game;
     ASSERT_NE(CreateMainWindow(), 0);
     VidFailStep(step);
-    EXPECT_EQ(InitDisplay(App.hwnd, 640, 480), 0);
-    EXPECT_EQ(Display.directDraw != 0, step != VID_STEP_CREATE);
-    EXPECT_EQ(Display.primary != nullptr, step == VID_STEP_ATTACH);
+    EXPECT_EQ(InitDisplay(640, 480), 0);
+    EXPECT_EQ(Display.directDraw != 0, step != VidStep::Create);
+    EXPECT_EQ(Display.primary != nullptr, step == VidStep::Attach);
     ReleaseDisplay();
     EXPECT_EQ(Display.primary, nullptr);
     EXPECT_EQ(VidDeviceExists(), 0);
-    VidFailStep(0);
+    VidFailStep(VidStep::None);
   }
 }
 

@@ -47,7 +47,7 @@ TEST_F(ControlTest, ArrowKeysInTheirOrder) {
     Map(c.map);
     Person* father = Add(PersonFather, 1, 1, DirUp);
     for (int k : c.held) Hold(k);
-    PlayerInput(0, 0, 0);
+    PlayerInput(0, KeyData{}, 0);
     for (int k : c.held) Hold(k, false);
     EXPECT_EQ(father->Direction(), c.direction);
     EXPECT_EQ(father->TargetX(), (1 + c.dx) * 32);
@@ -95,7 +95,7 @@ TEST_F(ControlTest, CollectingWhatLiesUnderHim) {
     Put(1, 1, c.kind, !c.hidden);
     Person* father = Add(PersonFather, 1, 1, DirRight);
     Events();
-    PlayerInput(0, 0, 0);
+    PlayerInput(0, KeyData{}, 0);
     EXPECT_EQ(::Run.lives, c.lives);
     EXPECT_EQ(::Run.score, c.score);
     EXPECT_EQ(Events("sound"), c.sound < 0 ? Lines{} : Lines{Sound(c.sound)});
@@ -139,7 +139,7 @@ TEST_F(ControlTest, PauseOnlyWhileRunningOrPaused) {
     PlayState.step = c.step;
     PlayState.paused = c.paused;
     Events();
-    PlayerInput(c.key, 0, 1);
+    PlayerInput(c.key, KeyData{}, 1);
     EXPECT_EQ(PlayState.paused, c.expectPaused);
     EXPECT_EQ(Events("sound"), c.sound ? Lines{Sound(SndPause)} : Lines{});
   }
@@ -152,7 +152,7 @@ TEST_F(ControlTest, QGivesUpInEveryStep) {
     Add(PersonFather, 1, 1, DirRight);
     PlayState.step = step;
     Events();
-    PlayerInput('Q', 0, 1);
+    PlayerInput('Q', KeyData{}, 1);
     EXPECT_EQ(PlayState.step, PlayStepMiss);
     EXPECT_EQ(Events("miss"), Lines{"miss giveup"});
   }
@@ -164,26 +164,26 @@ TEST_F(ControlTest, SlotKeysTakeOrUseAndSelect) {
   Person* father = Add(PersonFather, 1, 1, DirRight);
   Put(2, 1, CellManholeClosed);
   Events();
-  PlayerInput('C', 0, 1);
+  PlayerInput('C', KeyData{}, 1);
   EXPECT_EQ(PlayState.slots[0], CellLid);
   EXPECT_EQ(KindOn(2, 1), CellManholeOpen);
   EXPECT_EQ(Events("sound"), Lines{Sound(SndItem)});
-  PlayerInput('C', 0, 1);
+  PlayerInput('C', KeyData{}, 1);
   EXPECT_EQ(PlayState.slots[0], kSlotEmpty);
   EXPECT_EQ(KindOn(2, 1), CellManholeClosed);
   EXPECT_EQ(Events("sound"), Lines{});
 
   // V takes a sign into slot 1; Space then uses slot 1 (the selected one).
   Put(2, 1, 6);
-  PlayerInput('V', 0, 1);
+  PlayerInput('V', KeyData{}, 1);
   EXPECT_EQ(PlayState.selectedSlot, 1);
   EXPECT_EQ(PlayState.slots[1], 6);
   father->Turn(DirDown);
-  PlayerInput(vk::Space, 0, 1);
+  PlayerInput(vk::Space, KeyData{}, 1);
   EXPECT_EQ(KindOn(1, 2), 6);
   EXPECT_EQ(PlayState.slots[1], kSlotEmpty);
   // B selects slot 2, which is empty: the sign in front is taken back.
-  PlayerInput('B', 0, 1);
+  PlayerInput('B', KeyData{}, 1);
   EXPECT_EQ(PlayState.selectedSlot, 2);
   EXPECT_EQ(PlayState.slots[2], 6);
   EXPECT_EQ(KindOn(1, 2), CellNothing);

@@ -379,7 +379,7 @@ TEST_F(PersonTest, MissingAnimationDrawsNothing) {
     truck->Draw();
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
-    ASSERT_EQ(VidLock(VideoCanvas->Handle(), &bits, &pitch), VID_OK);
+    ASSERT_EQ(VidLock(VideoCanvas->Handle(), &bits, &pitch), VidResult::Ok);
     int changed = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) changed += bits[y * pitch + x] != 9;

@@ -21,7 +21,7 @@ uint8_t TileColour(int tile) { return uint8_t(1 + tile % 250); }
 uint8_t Pixel(Surface* s, int x, int y) {
   uint8_t* bits = nullptr;
   int32_t pitch = 0;
-  if (VidLock(s->Handle(), &bits, &pitch) != VID_OK) return 0;
+  if (VidLock(s->Handle(), &bits, &pitch) != VidResult::Ok) return 0;
   const uint8_t v = bits[y * pitch + x];
   VidUnlock(s->Handle());
   return v;

@@ -1,4 +1,4 @@
-// Translucent and additive drawing: clipping, transparency, the lost-source rule.
+// Translucent and additive drawing: clipping, transparency, surfaces that cannot be locked.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -80,21 +80,23 @@ TEST_F(Blend, WhollyOffScreenLocksNothing) {
   }
 }
 
-TEST_F(Blend, LostSourceIsRestoredAndRefilledBeforeMixing) {
-  auto src = Source(9);
-  VidMakeLost(src->Handle());
-  src->AddPart(0, 0, dst->Handle(), 0, 0, 4, 4);
-  EXPECT_FALSE(src->Handle()->lost);
-  // A blank source has no pixel copy: after the restore it holds zeros.
-  EXPECT_EQ(D(0, 0), 41);
-}
-
-TEST_F(Blend, LostDestinationDrawsNothing) {
-  auto src = Source();
-  VidMakeLost(dst->Handle());
-  src->BlendPart(0, 0, dst->Handle(), 0, 0, 19, 19);
-  dst->Handle()->lost = false;
-  EXPECT_EQ(D(0, 0), 40);
+// A surface held locked elsewhere cannot be drawn with: nothing is mixed, and the other
+// surface is left unlocked.
+TEST_F(Blend, ASurfaceHeldLockedDrawsNothing) {
+  for (bool sourceHeld : {false, true}) {
+    SCOPED_TRACE(sourceHeld ? "source held" : "destination held");
+    auto src = Source();
+    VidSurface* held = sourceHeld ? src->Handle() : dst->Handle();
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    ASSERT_EQ(VidLock(held, &bits, &pitch), VidResult::Ok);
+    src->BlendPart(0, 0, dst->Handle(), 0, 0, 19, 19);
+    src->AddPart(0, 0, dst->Handle(), 0, 0, 19, 19);
+    EXPECT_FALSE((sourceHeld ? dst : src)->Handle()->locked);
+    VidUnlock(held);
+    EXPECT_EQ(D(0, 0), 40);
+    EXPECT_EQ(D(18, 18), 40);
+  }
 }
 
 TEST_F(Blend, SmallerDestinationThanTheScreenIsNeverWrittenPastItsEnd) {

@@ -224,12 +224,12 @@ TEST(NamedPipe, EveryReaderTakesItForAMissingFile) {
       {"DataFile",
        [&] {
          DataFile f;
-         return f.Open(fifo.c_str(), OPEN_EXISTING, 1) == 0;
+         return f.Open(fifo.c_str(), DataFileMode::Read) == 0;
        }},
       {"DataFile for writing",
        [&] {
          DataFile f;
-         return f.Open(fifo.c_str(), OPEN_EXISTING, 0) == 0;
+         return f.Open(fifo.c_str(), DataFileMode::Create) == 0;
        }},
       {"ReadRegularFile",
        [&] {

@@ -110,11 +110,11 @@ TEST_F(ControlsTest, TheHelpStopsThePlayClockUntilAnyKeyClosesIt) {
 TEST_F(ControlsTest, APadPulledOutPausesPlayOnce) {
   Use(Room());
   StartRunning();
-  PlatformQueuePush({PM_PADREMOVED, 0, 0});
+  PlatformQueuePush({PM_PADREMOVED});
   Frames(2);
   EXPECT_EQ(PlayState.paused, 1u);
   EXPECT_EQ(PlayState.step, uint32_t(PlayStepPaused));
-  PlatformQueuePush({PM_PADREMOVED, 0, 0});  // a second pad going does not resume play
+  PlatformQueuePush({PM_PADREMOVED});  // a second pad going does not resume play
   Frames(2);
   EXPECT_EQ(PlayState.paused, 1u);
 }

@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/vk.h"
 
 namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 ExtConfig Parse(const std::string& text, std::vector<std::string>* messages = nullptr) {
   ExtConfig c;
@@ -187,6 +196,107 @@ TEST(ExtConfig, SavingChangesOnlyTheValuesTheGameKeeps) {
   EXPECT_EQ(got.width, 900);
   EXPECT_EQ(got.height, 700);
   EXPECT_TRUE(got.fullscreen);
+}
+
+}  // namespace
+
+// The one key table: every name reads in Olv2Ext.ini and in scripts and gives the key the
+// browser's translation gives for the same key (the SDL backend's translation is checked
+// against the same table in tests/sdl_pad).
+namespace {
+
+TEST(KeyTable, EveryNameReadsInTheSettingsAndScriptsAndTheBrowserGivesTheSameKey) {
+  const std::vector<KeyInfo>& table = KeyTable();
+  ASSERT_FALSE(table.empty());
+  for (size_t i = 0; i < table.size(); ++i) {
+    const KeyInfo& k = table[i];
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(InputCodeFromName(k.name), k.code);
+    EXPECT_EQ(HeadlessKeyFromName(k.name), k.code);
+    EXPECT_EQ(InputCodeName(k.code), k.name);
+    std::vector<std::string> messages;
+    const ExtConfig c = Parse(std::string("[keys]\nConfirm = ") + k.name + "\n", &messages);
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(c.keys[ActConfirm], std::vector<int>{k.code});
+    // The browser: by position (a key whose `key` is not a character of the table, such as
+    // "Enter" or a shifted "+"), and by character.
+    for (const char* dom : k.dom) {
+      if (dom) {
+        EXPECT_EQ(KeyFromDomEvent("Unidentified", dom), k.code) << dom;
+      }
+    }
+    if (k.ch > ' ' && k.ch < 0x7F) {
+      EXPECT_EQ(KeyFromDomEvent(std::string(1, k.ch), ""), k.code);
+      EXPECT_EQ(KeyFromDomEvent(std::string(1, char(std::toupper(k.ch))), ""), k.code);  // with Shift
+    }
+    for (uint16_t usage : k.usage) {
+      if (usage) {
+        EXPECT_EQ(KeyFromUsage(usage), k.code) << usage;
+      }
+    }
+    // No two keys share a name, a code, a character, a position.
+    for (size_t j = i + 1; j < table.size(); ++j) {
+      const KeyInfo& o = table[j];
+      EXPECT_NE(Lower(k.name), Lower(o.name));
+      EXPECT_NE(k.code, o.code) << o.name;
+      if (k.ch) {
+        EXPECT_NE(k.ch, o.ch) << o.name;
+      }
+      for (uint16_t u : k.usage) {
+        if (u) {
+          EXPECT_TRUE(u != o.usage[0] && u != o.usage[1]) << o.name;
+        }
+      }
+    }
+  }
+  // The volume keys are in the table, so every backend has them.
+  EXPECT_EQ(KeyFromDomEvent("-", "Minus"), kVkVolumeDown);
+  EXPECT_EQ(KeyFromDomEvent("+", "Equal"), kVkVolumeUp);  // Shift and equals
+  EXPECT_EQ(KeyFromDomEvent("Unidentified", "NumpadSubtract"), kVkVolumeDown);
+  // Keys the table does not name are left to the browser.
+  EXPECT_EQ(KeyFromDomEvent("Meta", "MetaLeft"), 0);
+  EXPECT_EQ(KeyFromDomEvent("é", "Quote"), 0);
+}
+
+// What a key press becomes for the game: the key of its action, the letter key pressed (for
+// typing) and the auto-repeat as fields of their own; the volume keys act in the platform.
+TEST(KeyTable, APressCarriesItsKeyItsLetterAndItsRepeat) {
+  PlatformUseExtConfig(Parse("[keys]\nConfirm = J, Enter\nTurn = X\n"));
+  struct Case {
+    int code;
+    bool repeat;
+    uint32_t type, key, letter;
+  } cases[] = {
+      {'J', false, PM_KEYDOWN, vk::Return, 'J'},  // bound: the action's key, and its letter
+      {'J', true, PM_KEYDOWN, vk::Return, 'J'},
+      {vk::Return, false, PM_KEYDOWN, vk::Return, 0},
+      {'X', false, PM_KEYDOWN, 'X', 'X'},  // a default key of its own action keeps its code
+      {'K', false, PM_KEYDOWN, 'K', 'K'},
+      {vk::Shift, false, PM_NONE, 0, 0},  // Turn lost Shift to nothing: no message
+      {'Z', true, PM_KEYDOWN, 'Z', 'Z'},
+      {kPadBase + PadX, false, PM_KEYDOWN, 'C', 0},  // a button is no letter
+      {kVkVolumeDown, false, PM_VOLUME, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(InputCodeName(c.code));
+    PlatformKeyPressed(c.code, c.repeat);
+    PlatformMessage m;
+    if (c.type == PM_NONE) {
+      EXPECT_FALSE(PlatformGetMessage(&m));
+      continue;
+    }
+    ASSERT_TRUE(PlatformGetMessage(&m));
+    EXPECT_EQ(m.type, c.type);
+    if (c.type == PM_VOLUME) {
+      EXPECT_EQ(m.value, 90u);
+      continue;
+    }
+    EXPECT_EQ(m.key, c.key);
+    EXPECT_EQ(m.keyData.letter, c.letter);
+    EXPECT_EQ(m.keyData.repeat, c.repeat);
+  }
+  PlatformSetMasterVolume(100);
+  PlatformUseExtConfig(ExtConfig{});
 }
 
 }  // namespace

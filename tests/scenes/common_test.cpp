@@ -54,7 +54,7 @@ TEST_F(NameDrawing, GlyphsOutsideTheSmallFontDrawNothing) {
     std::vector<uint8_t> out;
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
-    if (VidLock(Canvas->Handle(), &bits, &pitch) != DD_OK) return out;
+    if (VidLock(Canvas->Handle(), &bits, &pitch) != VidResult::Ok) return out;
     for (int32_t j = 0; j < 19; ++j) out.insert(out.end(), bits + (y + j) * pitch + x, bits + (y + j) * pitch + x + w);
     VidUnlock(Canvas->Handle());
     return out;

@@ -186,9 +186,9 @@ TEST_F(NameEntryTest, ClosingDuringTheNameKeepsTheRankedScoreAndTheLettersTyped)
   Press('X');
   Press(vk::Back);
   game_->PumpMessages();
-  PlatformPostMessage({PM_CLOSE, 0, 0});
-  RunUntil([] { return App.hwnd == nullptr; }, 10);
-  EXPECT_EQ(App.hwnd, nullptr);
+  PlatformPostMessage({PM_CLOSE});
+  RunUntil([] { return !App.windowOpen; }, 10);
+  EXPECT_FALSE(App.windowOpen);
   const std::string file = ReadFile("Score.dat");
   ASSERT_EQ(file.size(), kScoreFileBytes);
   EXPECT_EQ(uint8_t(file[0]) | uint8_t(file[1]) << 8, 700);

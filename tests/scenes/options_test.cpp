@@ -77,10 +77,7 @@ TEST_F(OptionsTest, ChangesArePendingSavesWhenTheProgramIsEnded) {
   const Case cases[] = {
       {"SIGTERM", [] { raise(SIGTERM); }},
       {"SIGHUP", [] { raise(SIGHUP); }},
-      {"window closed",
-       [] {
-         PlatformPostMessage({PM_CLOSE, 0, 0});
-       }},
+      {"window closed", [] { PlatformPostMessage({PM_CLOSE}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -88,8 +85,8 @@ TEST_F(OptionsTest, ChangesArePendingSavesWhenTheProgramIsEnded) {
     Press(vk::Return);  // music off
     game_->RunFrames(1);
     c.end();
-    RunUntil([] { return App.hwnd == nullptr; }, 10);
-    ASSERT_EQ(App.hwnd, nullptr);
+    RunUntil([] { return !App.windowOpen; }, 10);
+    ASSERT_FALSE(App.windowOpen);
     EXPECT_EQ(ReadFile("Olv2Cfg.ini"), "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 1\r\n");
     TearDown();
   }

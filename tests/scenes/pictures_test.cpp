@@ -37,7 +37,7 @@ std::vector<uint8_t> Pixels(Surface* s) {
   std::vector<uint8_t> out;
   uint8_t* bits = nullptr;
   int32_t pitch = 0;
-  if (!s || VidLock(s->Handle(), &bits, &pitch) != DD_OK) return out;
+  if (!s || VidLock(s->Handle(), &bits, &pitch) != VidResult::Ok) return out;
   for (int32_t y = 0; y < s->Height(); ++y) out.insert(out.end(), bits + y * pitch, bits + y * pitch + s->Width());
   VidUnlock(s->Handle());
   return out;

@@ -179,9 +179,9 @@ TEST_F(ScenesBTest, TallyCaptionsAreSentAwayAtTheHandOver) {
   }
 }
 
-// The display's memory lost in the middle of the wipe (a device reset): that frame's copy is
+// The back buffer held locked for one frame in the middle of the wipe: that frame's copy is
 // missed, the lines go on moving, and the wipe ends on time with the whole tally shown.
-TEST_F(ScenesBTest, WipeGoesOnWhenTheDisplayIsLostHalfway) {
+TEST_F(ScenesBTest, WipeGoesOnWhenTheBackBufferCannotBeLockedForAFrame) {
   Start();
   Stage.timeLimit = 1;
   Stage.elapsed = 1;
@@ -192,8 +192,14 @@ TEST_F(ScenesBTest, WipeGoesOnWhenTheDisplayIsLostHalfway) {
   Enter(SceneStageClear);
   int wipeFrames = 0;
   while (App.scene == SceneStageClear && StageClearState.step <= 1 && wipeFrames < 100) {
-    if (StageClearState.step == 1 && ++wipeFrames == 10) VidMakeLost(Display.primary);
+    const bool hold = StageClearState.step == 1 && ++wipeFrames == 10;
+    uint8_t* bits = nullptr;
+    int32_t pitch = 0;
+    if (hold) {
+      ASSERT_EQ(VidLock(Display.backBuffer, &bits, &pitch), VidResult::Ok);
+    }
     ASSERT_TRUE(Frame());
+    if (hold) VidUnlock(Display.backBuffer);
   }
   EXPECT_EQ(wipeFrames, 55);
   ASSERT_EQ(StageClearState.step, 2u);

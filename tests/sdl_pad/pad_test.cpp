@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/ext_config.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl2/sdl2_ext.h"
 #include "platform/vk.h"
@@ -46,7 +47,7 @@ class SdlPad : public ::testing::Test {
   std::vector<uint32_t> KeysDown() {
     std::vector<uint32_t> keys;
     for (const PlatformMessage& m : Messages())
-      if (m.type == PM_KEYDOWN) keys.push_back(m.wParam);
+      if (m.type == PM_KEYDOWN) keys.push_back(m.key);
     return keys;
   }
   // A pad with the standard buttons and axes; returns its device index.
@@ -185,6 +186,40 @@ TEST_F(SdlPad, TheKeptWindowPlacementIsUsedUnlessLargerThanTheDesktop) {
   Messages();
   EXPECT_EQ(PlatformExtConfig().width, 800);
   EXPECT_EQ(PlatformExtConfig().height, 600);
+}
+
+// The SDL backend translates keys through the shared key table: each named key, pressed at
+// each of its positions with the symbol SDL's default layout gives it there, arrives as the
+// table's key (the volume keys as a volume change), auto-repeat and letter as their own fields.
+TEST_F(SdlPad, EveryKeyOfTheTableArrivesAsItsOwnKey) {
+  PlatformUseExtConfig(ExtConfig{});
+  auto press = [](uint16_t usage, bool repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = SDL_Scancode(usage);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(usage));
+    SDL_PushEvent(&e);
+  };
+  for (const KeyInfo& k : KeyTable()) {
+    for (uint16_t usage : k.usage) {
+      if (!usage) continue;
+      SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(usage));
+      press(usage, usage == k.usage[1]);
+      const std::vector<PlatformMessage> got = Messages();
+      ASSERT_EQ(got.size(), 1u);
+      if (k.code == kVkVolumeDown || k.code == kVkVolumeUp) {
+        EXPECT_EQ(got[0].type, uint32_t(PM_VOLUME));
+        PlatformSetMasterVolume(100);
+        continue;
+      }
+      EXPECT_EQ(got[0].type, uint32_t(PM_KEYDOWN));
+      EXPECT_EQ(got[0].key, uint32_t(k.code));
+      EXPECT_EQ(got[0].keyData.letter, k.code >= 'A' && k.code <= 'Z' ? uint32_t(k.code) : 0u);
+      EXPECT_EQ(got[0].keyData.repeat, usage == k.usage[1]);
+    }
+  }
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ class Drawing : public OnStage {
     VideoCanvas = new Surface(640, 480, 1);
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
-    ASSERT_EQ(VidLock(Tiles4->Handle(), &bits, &pitch), VID_OK);
+    ASSERT_EQ(VidLock(Tiles4->Handle(), &bits, &pitch), VidResult::Ok);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 96; ++x) bits[y * pitch + x] = uint8_t(10 + (y / 32) * 3 + x / 32);
     bits[0 * pitch + 32 * 2] = 0;  // top-left pixel of cell (2, 0) is transparent
@@ -182,7 +182,7 @@ class Drawing : public OnStage {
   static uint8_t At(int x, int y) {
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
-    if (VidLock(VideoCanvas->Handle(), &bits, &pitch) != VID_OK) return 255;
+    if (VidLock(VideoCanvas->Handle(), &bits, &pitch) != VidResult::Ok) return 255;
     const uint8_t v = bits[y * pitch + x];
     VidUnlock(VideoCanvas->Handle());
     return v;
@@ -190,7 +190,7 @@ class Drawing : public OnStage {
   static int CountNot(uint8_t value) {
     uint8_t* bits = nullptr;
     int32_t pitch = 0;
-    if (VidLock(VideoCanvas->Handle(), &bits, &pitch) != VID_OK) return -1;
+    if (VidLock(VideoCanvas->Handle(), &bits, &pitch) != VidResult::Ok) return -1;
     int n = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) n += bits[y * pitch + x] != value;

@@ -27,7 +27,7 @@ bool DrainForQuit(uint32_t* code) {
   while (PlatformGetMessage(&m))
     if (m.type == PM_QUIT) {
       quit = true;
-      *code = m.wParam;
+      *code = m.value;
     }
   return quit;
 }
@@ -44,7 +44,7 @@ GameHarness::GameHarness(const std::vector<std::string>& extraArgs) {
 }
 
 GameHarness::~GameHarness() {
-  if (App.hwnd) DestroyMainWindow();  // shutdown releases the sounds as well
+  if (App.windowOpen) DestroyMainWindow();  // shutdown releases the sounds as well
   PlatformMessage m;
   while (PlatformGetMessage(&m)) {
   }
@@ -55,7 +55,7 @@ GameHarness::~GameHarness() {
 
 void GameHarness::Boot(bool load) {
   if (!CreateMainWindow()) std::abort();
-  if (!InitDisplay(App.hwnd, 640, 480)) std::abort();
+  if (!InitDisplay(640, 480)) std::abort();
   if (load) {
     InitSound();
     StartupLoad();
@@ -70,15 +70,15 @@ void GameHarness::PumpMessages() {
   PlatformMessage m;
   while (PlatformPeekMessage() && PlatformGetMessage(&m)) {
     if (m.type == PM_QUIT) continue;
-    WindowProc(m.type, m.wParam, m.lParam);
+    WindowProc(m);
   }
 }
 
 int GameHarness::RunFrames(int frames) {
   int ran = 0;
-  while (ran < frames && App.hwnd) {
+  while (ran < frames && App.windowOpen) {
     PumpMessages();
-    if (!App.hwnd) break;
+    if (!App.windowOpen) break;
     if (FrameTick()) {
       ++ran;
     } else {
@@ -92,4 +92,4 @@ int GameHarness::RunFrames(int frames) {
 void GameHarness::Press(int vkey) { HeadlessPressKey(vkey); }
 void GameHarness::Hold(int vkey, bool down) { HeadlessHoldKey(vkey, down); }
 bool GameHarness::Shot(const std::string& pngPath) const { return HeadlessWritePng(pngPath, HeadlessLastFrame()); }
-bool GameHarness::WindowAlive() const { return App.hwnd != nullptr; }
+bool GameHarness::WindowAlive() const { return App.windowOpen; }

@@ -1,6 +1,7 @@
 // The browser build played in Debian's chromium, headless (make test-web):
 //   1. the title appears: its trace line, and a canvas picture that is not blank;
-//      Enter on the title reaches the setup;
+//      Enter on the title reaches the setup; the keyboard's volume keys (minus, equals)
+//      change the master volume;
 //   2. a stage given in the address is test-played to its goal by its committed solution,
 //      fed through the page's script parameter;
 //   3. a high score saved by the game is still there after the page is loaded again, and the
@@ -111,7 +112,7 @@ const started = Date.now();
 try {
   // 1. The title, reached by Enter during the opening film; Enter again reaches the setup.
   {
-    const { page, waitFor } = await open(browser, '?trace&' + script('+30 press Enter\nwait scene 1\n+100 press Enter\n'));
+    const { page, lines, waitFor } = await open(browser, '?trace&' + script('+30 press Enter\nwait scene 1\n+100 press Enter\n'));
     const first = await waitFor(/^olv2: first frame after \d+ ms/, 60000);
     console.log(`     ${first}`);
     await waitFor(/^frame \d+ scene 1$/, 30000);
@@ -122,6 +123,17 @@ try {
     await shot(page, 'title.png');
     await waitFor(/^frame \d+ scene 2$/, 20000);
     check(true, 'title: Enter reaches the setup (scene 2)');
+    // The volume keys, pressed on the keyboard (not by script): minus, then equals, each
+    // with and without Shift (a shifted key reads '_' or '+', and counts by its position).
+    for (const [key, shift] of [['Minus', false], ['Minus', true], ['Equal', true], ['Equal', false]]) {
+      if (shift) await page.keyboard.down('Shift');
+      await page.keyboard.press(key);
+      if (shift) await page.keyboard.up('Shift');
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    await waitFor(/^frame \d+ volume 100$/, 10000).catch(() => {});
+    const levels = lines.filter((l) => / volume \d+$/.test(l)).map((l) => l.replace(/^frame \d+ volume /, ''));
+    check(levels.join(' ') === '90 80 90 100', `volume keys: minus, Shift+minus, Shift+equals, equals give ${levels.join(' ')}`);
     await page.close();
   }
 

@@ -1,0 +1,78 @@
+// Recordings: key presses are kept as typed lines, and recordings of the first version, whose
+// key presses packed the letter and the auto-repeat into bits of a word, still replay the same.
+#include "platform/record.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/vk.h"
+
+namespace {
+
+class Recording : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    ReplayOpen("", nullptr);  // no replay left on
+  }
+  // Opens `text` as a recording; the messages before frame 1, or false with the error.
+  bool Open(const std::string& text, std::vector<PlatformMessage>* messages, std::string* error = nullptr) {
+    std::ofstream(path_) << text;
+    if (!ReplayOpen(path_, error)) return false;
+    PlatformMessage m;
+    while (ReplayNextMessage(0, &m)) messages->push_back(m);
+    return true;
+  }
+  const std::string path_ =
+      (std::filesystem::temp_directory_path() / ("olv2-record-" + std::to_string(getpid()) + ".rec")).string();
+};
+
+TEST_F(Recording, BothVersionsGiveTheSameTypedKeyPresses) {
+  // Enter; J bound to Confirm (its letter in bits 16-23); an auto-repeat of Left (bit 30).
+  const std::string v1 = "olv2-record 1\nM 0 2 1 0\nM 0 3 13 1\nM 0 3 13 4849665\nM 0 3 37 1073741825\nF 1 1000020\n";
+  const std::string v2 = "olv2-record 2\nM 0 2 1\nD 0 13 0 0\nD 0 13 74 0\nD 0 37 0 1\nF 1 1000020\n";
+  for (const std::string& text : {v1, v2}) {
+    SCOPED_TRACE(text);
+    std::vector<PlatformMessage> got;
+    std::string error;
+    ASSERT_TRUE(Open(text, &got, &error)) << error;
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].type, uint32_t(PM_ACTIVATEAPP));
+    EXPECT_EQ(got[0].value, 1u);
+    const struct {
+      uint32_t key, letter;
+      bool repeat;
+    } keys[] = {{vk::Return, 0, false}, {vk::Return, 'J', false}, {vk::Left, 0, true}};
+    for (int i = 0; i < 3; ++i) {
+      const PlatformMessage& m = got[size_t(i) + 1];
+      EXPECT_EQ(m.type, uint32_t(PM_KEYDOWN)) << i;
+      EXPECT_EQ(m.key, keys[i].key) << i;
+      EXPECT_EQ(m.keyData.letter, keys[i].letter) << i;
+      EXPECT_EQ(m.keyData.repeat, keys[i].repeat) << i;
+    }
+  }
+}
+
+TEST_F(Recording, LinesOfTheOtherVersionAreDamaged) {
+  const char* const damaged[] = {
+      "olv2-record 2\nM 0 2 1 0\n",   // a version 1 message in a version 2 file
+      "olv2-record 2\nM 0 3 13\n",    // a key press is a D line
+      "olv2-record 2\nD 0 13 0 2\n",  // the repeat is 0 or 1
+      "olv2-record 1\nD 0 13 0 0\n",  // no D lines in version 1
+      "olv2-record 3\nM 0 2 1\n",     // an unknown version
+  };
+  for (const char* text : damaged) {
+    std::vector<PlatformMessage> got;
+    std::string error;
+    EXPECT_FALSE(Open(text, &got, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+}  // namespace
