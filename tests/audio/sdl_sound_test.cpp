@@ -71,7 +71,8 @@ TEST_F(SdlSound, ReleasedSoundsGiveTheirChannelBack) {
 }
 
 // The effects level (the master volume times the effects volume of Olv2Ext.ini) is the
-// volume of every effect's channel, those made before the change and after it.
+// volume of every effect's channel, those made before the change and after it (each case
+// makes a sound on a channel of its own).
 TEST_F(SdlSound, EveryChannelTakesTheEffectsLevel) {
   struct Case {
     int master, effects;
@@ -94,7 +95,6 @@ TEST_F(SdlSound, EveryChannelTakesTheEffectsLevel) {
     PlatformSoundPlay(after);
     for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
       EXPECT_EQ(Mix_Volume(channel, -1), c.channelVolume) << "channel " << channel;
-    Release(after);
   }
   PlatformUseExtConfig(ExtConfig{});
 }
