@@ -2,8 +2,8 @@
 // bytes choose the values a save changes (master volume and the window's placement); the rest
 // is the file. Whatever the file holds: reading it, updating it with those values and reading
 // the result again gives the first reading with the new values and nothing else changed (the
-// reader and the updater see one grammar), and the file written from any reading reads back
-// as that reading, without a message.
+// reader and the updater see one grammar), and the whole file written from such a reading
+// reads back as that reading, without a message.
 #include "platform/ext_config.h"
 
 #include <cstring>
@@ -57,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string updated = UpdateExtText(text, changes);
   Check(Same(Parse(updated), expected));
 
+  // The whole file as the game writes it, from a reading whose window (if any) is one the
+  // game keeps (a file giving only some window values leaves a size of 0): no message.
+  if (expected.hasWindow && (expected.width < 1 || expected.height < 1)) return 0;
   std::vector<std::string> messages;
   const ExtConfig written = Parse(FormatExtConfig(expected), &messages);
   Check(messages.empty());
-  // A reading without window values writes none, so only the values read come back.
-  Check(Same(written, expected, false) || !expected.hasWindow);
+  Check(Same(written, expected, false));
   return 0;
 }
