@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(size == 768 && std::memcmp(rgb, data, 768) == 0);
     return 0;
   }
-  auto u32 = [&](size_t at) { return uint32_t(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t(data[at + 3]) << 24); };
+  auto u32 = [&](size_t at) {
+    return uint32_t(data[at] | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t(data[at + 3]) << 24);
+  };
   const unsigned bits = unsigned(data[28] | data[29] << 8);
   Check(bits >= 1 && bits <= 8 && u32(14) >= 40);
   uint32_t colours = u32(46);
