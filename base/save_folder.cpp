@@ -13,7 +13,8 @@ namespace {
 
 struct Decision {
   bool made = false;
-  bool enabled = false;
+  bool readable = false;  // a folder to read the files from
+  bool enabled = false;   // and to write them into
   std::string folder;
 };
 Decision g_decision;
@@ -61,13 +62,14 @@ bool UseFolder(const std::string& folder) {
     std::fprintf(stderr, "olv2: cannot make %s (%s); nothing will be saved\n", folder.c_str(), std::strerror(err));
     return false;
   }
+  g_decision.readable = true;
+  g_decision.folder = folder;
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    std::fprintf(stderr, "olv2: cannot write in %s (%s); nothing will be saved\n", folder.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "olv2: cannot write in %s (%s); the files there are read, nothing will be saved\n",
+                 folder.c_str(), std::strerror(errno));
     return false;
   }
   g_decision.enabled = true;
-  g_decision.folder = folder;
   return true;
 }
 
@@ -81,7 +83,11 @@ void Decide() {
     return;
   }
   if (IsRegularFile("portable")) {
-    g_decision.enabled = true;
+    g_decision.readable = true;
+    g_decision.enabled = access(".", W_OK | X_OK) == 0;
+    if (!g_decision.enabled)
+      std::fprintf(stderr, "olv2: cannot write in the game folder (%s); the files there are read, nothing is saved\n",
+                   std::strerror(errno));
     return;
   }
   if (g_choice == SaveFolderChoice::Temporary) {
@@ -96,7 +102,7 @@ void Decide() {
     g_tempFolder = templ + "/";
     static const bool removedAtExit = std::atexit(RemoveTempFolder) == 0;
     (void)removedAtExit;
-    g_decision.enabled = true;
+    g_decision.readable = g_decision.enabled = true;
     g_decision.folder = g_tempFolder;
     return;
   }
@@ -120,7 +126,7 @@ void Decide() {
 
 std::string SavePath(const char* fileName) {
   if (!g_decision.made) Decide();
-  if (!g_decision.enabled || !fileName) return std::string();
+  if (!g_decision.readable || !fileName) return std::string();
   return g_decision.folder + fileName;
 }
 

@@ -64,6 +64,43 @@ bool ParseInt(const std::string& s, long lo, long hi, int* out) {
   return true;
 }
 
+// One line of the file as both the reader and the updater see it: the part before a '#' or
+// ';', trimmed. A section header is "[NAME]" (NAME trimmed, in lower case); a line that opens
+// with '[' but does not close it is a broken header, whose section is "" -- the settings after
+// it belong to no section, for the reader and the updater alike.
+struct IniLine {
+  enum Kind { kBlank, kSection, kSetting, kOther } kind = kBlank;
+  std::string text;     // the line without its comment, trimmed
+  std::string section;  // kSection: the section's name, "" for a broken header
+  std::string name;     // kSetting: the name before '=' (trimmed, as written)
+  std::string value;    // kSetting: the value after it (trimmed)
+};
+
+IniLine ReadIniLine(std::string raw) {
+  IniLine l;
+  if (auto hash = raw.find_first_of("#;"); hash != std::string::npos) raw.resize(hash);
+  l.text = Trim(raw);
+  if (l.text.empty()) return l;
+  if (l.text.front() == '[') {
+    l.kind = IniLine::kSection;
+    if (l.text.size() >= 2 && l.text.back() == ']') l.section = Lower(Trim(l.text.substr(1, l.text.size() - 2)));
+    return l;
+  }
+  const size_t eq = l.text.find('=');
+  if (eq == std::string::npos) {
+    l.kind = IniLine::kOther;
+    return l;
+  }
+  l.kind = IniLine::kSetting;
+  l.name = Trim(l.text.substr(0, eq));
+  l.value = Trim(l.text.substr(eq + 1));
+  return l;
+}
+
+bool IsKnownSection(const std::string& name) {
+  return name == "keys" || name == "pad" || name == "volume" || name == "window";
+}
+
 std::string ActionList() {
   std::string s;
   for (const ActionInfo& a : kActions) s += std::string(s.empty() ? "" : ", ") + a.name;
@@ -95,27 +132,24 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
   };
   while (std::getline(in, raw)) {
     ++lineNo;
-    if (auto hash = raw.find_first_of("#;"); hash != std::string::npos) raw.resize(hash);
-    const std::string line = Trim(raw);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      const std::string name = Lower(Trim(line.substr(1, line.size() - (line.back() == ']' ? 2 : 1))));
-      inUnknown = line.back() != ']' || (name != "keys" && name != "pad" && name != "volume" && name != "window");
-      section = inUnknown ? "" : name;
-      if (inUnknown) bad("expected a section [keys], [pad], [volume] or [window], got " + line);
+    const IniLine line = ReadIniLine(raw);
+    if (line.kind == IniLine::kBlank) continue;
+    if (line.kind == IniLine::kSection) {
+      inUnknown = !IsKnownSection(line.section);
+      section = inUnknown ? "" : line.section;
+      if (inUnknown) bad("expected a section [keys], [pad], [volume] or [window], got " + line.text);
       continue;
     }
     if (inUnknown) continue;  // said once at the section's head
-    const size_t eq = line.find('=');
     if (section.empty()) {
       bad("expected a section [keys], [pad], [volume] or [window] before settings");
       continue;
     }
-    if (eq == std::string::npos) {
+    if (line.kind != IniLine::kSetting) {
       bad("expected NAME = VALUE");
       continue;
     }
-    const std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    const std::string &name = line.name, &value = line.value;
     if (section == "keys") {
       const int action = ActionFromName(name);
       if (action < 0) {
@@ -223,19 +257,15 @@ std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>
     std::string section;
     int found = -1, sectionEnd = -1;  // the setting's line; the section's last line
     for (size_t i = 0; i < lines.size(); ++i) {
-      std::string l = lines[i];
-      if (auto hash = l.find_first_of("#;"); hash != std::string::npos) l.resize(hash);
-      l = Trim(l);
-      if (!l.empty() && l.front() == '[') {
-        section = Lower(Trim(l.substr(1, l.size() - (l.back() == ']' ? 2 : 1))));
+      const IniLine l = ReadIniLine(lines[i]);
+      if (l.kind == IniLine::kSection) {
+        section = l.section;
         if (section == set.section) sectionEnd = int(i);
         continue;
       }
       if (section != set.section) continue;
       if (!Trim(lines[i]).empty()) sectionEnd = int(i);  // comments belong to the section too
-      if (l.empty()) continue;
-      const size_t eq = l.find('=');
-      if (eq != std::string::npos && Lower(Trim(l.substr(0, eq))) == Lower(set.name)) found = int(i);
+      if (l.kind == IniLine::kSetting && Lower(l.name) == Lower(set.name)) found = int(i);
     }
     if (found >= 0) {
       lines[size_t(found)] = wanted;
@@ -257,6 +287,7 @@ std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>
 namespace {
 
 ExtConfig g_config;
+ExtConfig g_saved;  // the settings as the file last had them (read or saved)
 bool g_dirty = false;
 int g_map[kInputCodeCount];             // physical code -> game key (0: none)
 std::vector<int> g_sources[vk::Count];  // game key -> the physical codes that give it
@@ -293,6 +324,7 @@ void ApplyVolume() {
 
 void PlatformUseExtConfig(const ExtConfig& config) {
   g_config = config;
+  g_saved = config;
   g_dirty = false;
   g_requested = config.master;
   BuildMap();
@@ -301,26 +333,25 @@ void PlatformUseExtConfig(const ExtConfig& config) {
 
 void PlatformLoadExtConfig() {
   ExtConfig config;
-  if (StorageAvailable()) {
-    std::string text;
-    switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
-      case StorageResult::Found: {
-        std::vector<std::string> messages;
-        ParseExtConfig(text, &config, &messages);
-        for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
-        break;
-      }
-      case StorageResult::Missing:
-        // The first use: the defaults, written out for the player to edit.
-        if (!StorageSave(kExtFile, FormatExtConfig(config)))
-          std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
-        break;
-      default:
-        // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
-        // file is left as it is.
-        std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", StorageLocation(kExtFile).c_str());
-        break;
+  std::string text;
+  switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
+    case StorageResult::Found: {
+      std::vector<std::string> messages;
+      ParseExtConfig(text, &config, &messages);
+      for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
+      break;
     }
+    case StorageResult::Missing:
+      // The first use: the defaults, written out for the player to edit (where files can be
+      // saved at all; a failed save says so itself).
+      if (StorageAvailable()) StorageSave(kExtFile, FormatExtConfig(config));
+      break;
+    default:
+      // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
+      // file is left as it is, now and on the way out.
+      std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used and the file is left as it is\n",
+                   StorageLocation(kExtFile).c_str());
+      break;
   }
   PlatformUseExtConfig(config);
 }
@@ -331,19 +362,28 @@ void PlatformSaveExtConfig() {
   if (!g_dirty) return;
   g_dirty = false;
   if (!StorageAvailable()) return;
-  std::string text;
-  if (StorageLoad(kExtFile, kExtFileLimit, &text) != StorageResult::Found) text.clear();
-  std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
-  if (g_config.hasWindow) {
-    changes.push_back({"window", "x", std::to_string(g_config.x)});
-    changes.push_back({"window", "y", std::to_string(g_config.y)});
-    changes.push_back({"window", "width", std::to_string(g_config.width)});
-    changes.push_back({"window", "height", std::to_string(g_config.height)});
-    changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
-    changes.push_back({"window", "maximized", g_config.maximized ? "1" : "0"});
+  // Only what changed since the file was read, written over the file as it is now (another
+  // game's changes and the player's own edits stay); a file that cannot be read is never
+  // replaced.
+  const ExtConfig& c = g_config;
+  std::vector<ExtSetting> changes;
+  if (c.master != g_saved.master) changes.push_back({"volume", "master", std::to_string(c.master)});
+  if (c.hasWindow &&
+      (!g_saved.hasWindow || c.x != g_saved.x || c.y != g_saved.y || c.width != g_saved.width ||
+       c.height != g_saved.height || c.fullscreen != g_saved.fullscreen || c.maximized != g_saved.maximized)) {
+    changes.push_back({"window", "x", std::to_string(c.x)});
+    changes.push_back({"window", "y", std::to_string(c.y)});
+    changes.push_back({"window", "width", std::to_string(c.width)});
+    changes.push_back({"window", "height", std::to_string(c.height)});
+    changes.push_back({"window", "fullscreen", c.fullscreen ? "1" : "0"});
+    changes.push_back({"window", "maximized", c.maximized ? "1" : "0"});
   }
-  if (!StorageSave(kExtFile, UpdateExtText(text, changes)))
-    std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
+  if (changes.empty()) return;
+  if (StorageUpdate(kExtFile, kExtFileLimit, [&](const std::string* current, std::string* next) {
+        *next = UpdateExtText(current ? *current : std::string(), changes);
+        return true;
+      }))
+    g_saved = g_config;
 }
 
 int PlatformMapInput(int code) { return code >= 0 && code < kInputCodeCount ? g_map[code] : 0; }

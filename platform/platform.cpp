@@ -4,11 +4,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "base/save_folder.h"
 #include "base/sjis.h"
@@ -75,6 +80,7 @@ constexpr const char* kExitStatusHelp[] = {
     "1  a fatal error ended the game",
     "2  a usage error, a bad script line or an inconsistent recording",
     "3  a headless run ended while its script still waited for an event",
+    "4  an output asked for (--record, --shot, --trace) could not be written in full",
 };
 
 void Usage(FILE* out, const char* program) {
@@ -112,6 +118,11 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
       return true;
     };
     const char* v = nullptr;
+    if (std::strcmp(a, "--") == 0) {  // the end of the options: the rest are arguments
+      for (++i; i < argc; ++i)
+        if (rest) rest->push_back(argv[i]);
+      break;
+    }
     if (std::strcmp(a, "--headless") == 0) {
       g_config.headless = true;
     } else if (std::strcmp(a, "--fullscreen") == 0) {
@@ -203,11 +214,25 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     g_backend = nullptr;
     return 0;
   }
+  PlatformCatchEndSignals();  // after the backend's start, which may set handlers of its own
   return 1;
 }
 
+void PlatformOutputFailed(const std::string& what) {
+  const int error = errno;
+  static std::vector<std::string> said;
+  if (std::find(said.begin(), said.end(), what) == said.end()) {
+    said.push_back(what);
+    std::fprintf(stderr, "olv2: cannot write %s: %s\n", what.c_str(), error ? std::strerror(error) : "a write failed");
+  }
+  if (g_exitStatus == 0) g_exitStatus = 4;
+}
+
 void PlatformStop() {
-  RecordClose();
+  if (!RecordClose()) PlatformOutputFailed("the recording " + g_config.record);
+  // The trace is flushed line by line; a line that did not reach its reader shows here.
+  if (g_config.trace && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    PlatformOutputFailed("the trace on standard output");
   if (!Replaying()) PlatformSaveExtConfig();  // a replay only shows a past session again
   if (g_backend) g_backend->lifecycle.stop();
   g_backend = nullptr;
@@ -312,13 +337,36 @@ void FeedReplay() {
 }
 }  // namespace
 
+namespace {
+// SIGTERM (the session's end, a logout) and SIGHUP (the terminal gone): the program closes as
+// if its window were closed, so that everything pending is saved on the way out.
+volatile std::sig_atomic_t g_endSignal = 0;
+extern "C" void OnEndSignal(int) { g_endSignal = 1; }
+
+void CloseOnEndSignal() {
+  if (!g_endSignal) return;
+  g_endSignal = 0;
+  g_queue.push_back({PM_CLOSE});
+}
+}  // namespace
+
+void PlatformCatchEndSignals() {
+  struct sigaction act {};
+  act.sa_handler = OnEndSignal;
+  sigemptyset(&act.sa_mask);
+  sigaction(SIGTERM, &act, nullptr);
+  sigaction(SIGHUP, &act, nullptr);
+}
+
 int PlatformPeekMessage() {
+  CloseOnEndSignal();
   FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->input.pump();
   return g_queue.empty() ? 0 : 1;
 }
 
 int PlatformGetMessage(PlatformMessage* msg) {
+  CloseOnEndSignal();
   FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->input.pump();
   if (g_queue.empty()) return 0;
@@ -391,7 +439,6 @@ void PlatformFrameBegin() {
     for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = uint8_t(MappedHeld(k));
     RecordHeld(g_frame, g_heldSnapshot);
   }
-  if (g_backend) g_backend->video.frameBegin(g_frame);
 }
 
 void PlatformFrameEnd() {
@@ -470,10 +517,31 @@ void PlatformMusicStop() {
 StorageResult StorageLoad(const char* name, size_t limit, std::string* bytes) {
   return g_backend ? g_backend->storage.load(name, limit, bytes) : SaveFolderLoad(name, limit, bytes);
 }
-bool StorageSave(const char* name, const void* data, size_t size) {
-  return g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size);
-}
 bool StorageAvailable() { return g_backend ? g_backend->storage.available() : SaveFolderAvailable(); }
+
+namespace {
+// A failed save, said once per file (a game that saves often would repeat it otherwise). Where
+// nothing can be saved at all, the start said so once and the saves fail silently.
+bool SaveOutcome(const char* name, bool saved) {
+  const int error = errno;
+  static std::vector<std::string> said;
+  if (saved || !StorageAvailable() || std::find(said.begin(), said.end(), name) != said.end()) return saved;
+  said.push_back(name);
+  std::fprintf(stderr, "olv2: %s could not be saved in %s: %s\n", name, StorageLocation(name).c_str(),
+               error ? std::strerror(error) : "the write failed");
+  return saved;
+}
+}  // namespace
+
+bool StorageSave(const char* name, const void* data, size_t size) {
+  errno = 0;
+  return SaveOutcome(name, g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size));
+}
+bool StorageUpdate(const char* name, size_t limit, const StorageChange& change) {
+  errno = 0;
+  return SaveOutcome(
+      name, g_backend ? g_backend->storage.update(name, limit, change) : SaveFolderUpdate(name, limit, change));
+}
 std::string StorageLocation(const char* name) {
   return g_backend ? g_backend->storage.location(name) : SaveFolderLocation(name);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "audio/music.h"
+#include "audio/options.h"
 #include "audio/sound.h"
 #include "game/cellobject.h"
 #include "game/person.h"
@@ -134,6 +135,9 @@ int FrameTick() {
 }
 
 void Shutdown() {
+  // 0: what the player changed and no scene saved yet (sound options changed in an options
+  // scene that a closed window or the end of the session never let the player leave).
+  SavePendingSettings();
   // The current stage, when the program ends during play (its goal sound needs the sound
   // device, released below).
   FreeStage();

@@ -171,7 +171,9 @@ void Pump() {
 
 void Wait(uint32_t timeoutMs) {
   if (!g || !g->videoUp) return;
-  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEvent(nullptr);
+  // An endless wait (an inactive window) wakes four times a second, so that a SIGTERM or
+  // SIGHUP, which sends SDL no event, still closes the program.
+  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEventTimeout(nullptr, 250);
   else SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF)));
 }
 
@@ -204,8 +206,6 @@ uint32_t Ticks() {
   return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
 }
 
-void FrameBegin(uint32_t) {}
-
 void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
   if (g && g->videoOpen) VideoPresent(pixels, pitch, width, height, palette);
 }
@@ -219,7 +219,7 @@ constexpr PlatformBackend kBackend = {
     .name = "SDL2",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present},
+    .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = IgnoreTraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = SdlSoundInit,
@@ -234,6 +234,7 @@ constexpr PlatformBackend kBackend = {
     .music = {.play = SdlMusicPlay, .restart = SdlMusicRestart, .stop = SdlMusicStop, .setVolume = SdlMusicSetVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
+                .update = SaveFolderUpdate,
                 .available = SaveFolderAvailable,
                 .location = SaveFolderLocation},
 };

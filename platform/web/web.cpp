@@ -215,8 +215,6 @@ void MessageBox(const char* utf8) { web_alert(utf8); }
 
 uint32_t Ticks() { return WebClockNow(); }
 
-void FrameBegin(uint32_t) {}
-
 // Until the page may play sound, the game stops on its first settled picture (the logo
 // faded in) under the page's "click or press a key" cover; the clock stands still meanwhile.
 void HoldForStart(const uint8_t* pixels, int pitch, const uint8_t* palette) {
@@ -278,7 +276,7 @@ constexpr PlatformBackend kBackend = {
     .name = "web",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present},
+    .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = WebSoundInit,
@@ -293,6 +291,7 @@ constexpr PlatformBackend kBackend = {
     .music = {.play = WebMusicPlay, .restart = WebMusicRestart, .stop = WebMusicStop, .setVolume = WebMusicSetVolume},
     .storage = {.load = WebStorageLoad,
                 .save = WebStorageSave,
+                .update = WebStorageUpdate,
                 .available = WebStorageAvailable,
                 .location = WebStorageLocation},
 };

@@ -1,5 +1,6 @@
 #include "destination.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace rzp {
 
@@ -80,6 +82,48 @@ DestinationResult ResolveDestination(const std::string& target, Destination* out
   out->uid = st.st_uid;
   out->gid = st.st_gid;
   return kDestinationOk;
+}
+
+bool IsWriterTemp(const std::string& entry, const std::string& fullBase) {
+  const std::string base = fullBase.size() > 100 ? fullBase.substr(0, 100) : fullBase;
+  const std::string head = "." + base + kWriterTempMark;
+  const size_t end = sizeof kWriterTempEnd - 1;
+  if (entry.size() != head.size() + 6 + end || entry.compare(0, head.size(), head) != 0 ||
+      entry.compare(entry.size() - end, end, kWriterTempEnd) != 0)
+    return false;
+  for (size_t i = head.size(); i < head.size() + 6; ++i) {
+    const char c = entry[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+void RemoveWorkFiles(const std::string& folder) {
+  std::vector<std::string> gone;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n == "container.rzp" || IsWriterTemp(n, "container.rzp")) gone.push_back(folder + "/" + n);
+    }
+    ::closedir(d);
+  }
+  for (const std::string& g : gone) ::unlink(g.c_str());
+}
+
+const char* PictureNameFault(const std::string& name) {
+  if (name.empty()) return "it is empty";
+  if (name[0] == '.') return "it names a hidden file (it begins with '.')";
+  auto letterOrDigit = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (!letterOrDigit(name[0])) return "it does not begin with a letter or digit";
+  for (char c : name)
+    if (!letterOrDigit(c) && !std::strchr("_-. ()", c))
+      return "it holds a character other than letters, digits, _ - . ( ) and space";
+  std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+  for (char& c : tail) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (tail != ".bmp" || name.size() == 4) return "it is not a picture name ending in .bmp";
+  return nullptr;
 }
 
 void MatchDestination(int fd, const Destination& d) {

@@ -41,6 +41,23 @@ std::string FolderOf(const std::string& path);
 // Permission bits for a file that did not exist before: 0666 under the process's umask.
 mode_t NewFileMode();
 
+// Why `name`, a source name taken from a container, may not name a file to write in the
+// current folder, or null when it may: a plain picture name is a letter or digit, then letters,
+// digits, '_', '-', '.', ' ', '(' or ')', ending in ".bmp" (in any case). That rules out
+// paths, dot-files (".bashrc") and the names of other files a folder holds ("Makefile",
+// "Score.dat").
+const char* PictureNameFault(const std::string& name);
+
+// A writer's temporary of BASE is ".BASE.rzp-XXXXXX.tmp" (BASE cut to 100 bytes): a prefix and
+// an end of the library's own, so that no file of the user's is ever taken for one.
+constexpr char kWriterTempMark[] = ".rzp-";
+constexpr char kWriterTempEnd[] = ".tmp";
+bool IsWriterTemp(const std::string& entry, const std::string& base);
+
+// Removes what a pack puts in its private work folder: the container it builds there and the
+// library's temporaries of it.
+void RemoveWorkFiles(const std::string& folder);
+
 // Gives the file behind fd the owner (where allowed) and permission bits of the destination.
 void MatchDestination(int fd, const Destination& d);
 

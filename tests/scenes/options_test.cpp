@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "audio/sound.h"
@@ -61,6 +63,31 @@ TEST_F(OptionsTest, TogglesAreSavedAsThreeLinesWhenLeft) {
     LeaveAndWait();
     EXPECT_EQ(ReadFile("Olv2Cfg.ini"), c.file);
     EXPECT_TRUE(Traced("music 4"));
+    TearDown();
+  }
+}
+
+// The session ends (SIGTERM at logout, SIGHUP, the window closed) in the options scene: the
+// options changed there are saved on the way out, as leaving the scene would have.
+TEST_F(OptionsTest, ChangesArePendingSavesWhenTheProgramIsEnded) {
+  struct Case {
+    const char* how;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"SIGTERM", [] { raise(SIGTERM); }},
+      {"SIGHUP", [] { raise(SIGHUP); }},
+      {"window closed", [] { PlatformPostMessage({PM_CLOSE}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    StartOptions();
+    Press(vk::Return);  // music off
+    game_->RunFrames(1);
+    c.end();
+    RunUntil([] { return !App.windowOpen; }, 10);
+    ASSERT_FALSE(App.windowOpen);
+    EXPECT_EQ(ReadFile("Olv2Cfg.ini"), "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 1\r\n");
     TearDown();
   }
 }

@@ -1,4 +1,5 @@
-# The shell: the frame loop's pacing, the quit scene, test-play command lines (test_shell);
+# The shell: the frame loop's pacing, the quit scene, test-play command lines, the player's
+# files as the game reads and saves them through the storage service (test_shell);
 # and the program as a whole: a short headless run, its own command line and option errors,
 # a game folder deep in the file system (deep/), its exit statuses (exit_status/), and the
 # extension settings file as the program reads and writes it (controls/).

@@ -1,7 +1,7 @@
 // The browser build played in Debian's chromium, headless (make test-web):
 //   1. the title appears: its trace line, and a canvas picture that is not blank;
 //      Enter on the title reaches the setup; the keyboard's volume keys (minus, equals)
-//      change the master volume;
+//      change the master volume, and the music's and effects' gains with it;
 //   2. a stage given in the address is test-played to its goal by its committed solution,
 //      fed through the page's script parameter;
 //   3. a high score saved by the game is still there after the page is loaded again, and the
@@ -125,15 +125,26 @@ try {
     check(true, 'title: Enter reaches the setup (scene 2)');
     // The volume keys, pressed on the keyboard (not by script): minus, then equals, each
     // with and without Shift (a shifted key reads '_' or '+', and counts by its position).
-    for (const [key, shift] of [['Minus', false], ['Minus', true], ['Equal', true], ['Equal', false]]) {
+    // Each level reaches the page's audio: the music's and the effects' gain nodes (looked at
+    // until they show the level, for at most two seconds a key).
+    const gains = () =>
+      page.evaluate(() => [Module.olvMusicGain, Module.olvEffectsGain].map((g) => (g ? g.gain.value.toFixed(2) : 'none')).join('/'));
+    const heard = [];
+    for (const [key, shift, want] of [['Minus', false, '0.90'], ['Minus', true, '0.80'], ['Equal', true, '0.90'], ['Equal', false, '1.00']]) {
       if (shift) await page.keyboard.down('Shift');
       await page.keyboard.press(key);
       if (shift) await page.keyboard.up('Shift');
-      await new Promise((r) => setTimeout(r, 100));
+      let now = await gains();
+      for (let waited = 0; now !== `${want}/${want}` && waited < 2000; waited += 50) {
+        await new Promise((r) => setTimeout(r, 50));
+        now = await gains();
+      }
+      heard.push(now);
     }
     await waitFor(/^frame \d+ volume 100$/, 10000).catch(() => {});
     const levels = lines.filter((l) => / volume \d+$/.test(l)).map((l) => l.replace(/^frame \d+ volume /, ''));
     check(levels.join(' ') === '90 80 90 100', `volume keys: minus, Shift+minus, Shift+equals, equals give ${levels.join(' ')}`);
+    check(heard.join(' ') === '0.90/0.90 0.80/0.80 0.90/0.90 1.00/1.00', `volume keys: music/effects gains ${heard.join(' ')}`);
     await page.close();
   }
 
@@ -171,9 +182,12 @@ try {
     const { page, lines, waitFor } = await open(browser, '?trace&' + script(run));
     const rank = await waitFor(/^frame \d+ rank \d$/, 120000);
     await waitFor(/^olv2: saves stored$/, 30000);
-    const before = await readSave(page, 'Score.dat');
-    check(before !== null && before.length > 0, `high score: ${rank.replace(/^frame \d+ /, '')} saved (${before && before.length} bytes)`);
+    // The ranked score is saved as soon as it ranks (its name follows at each key).
+    const ranked = await readSave(page, 'Score.dat');
+    check(ranked !== null && ranked.length > 0, `high score: ${rank.replace(/^frame \d+ /, '')} saved (${ranked && ranked.length} bytes)`);
     await waitFor(/^frame \d+ scene 8$/, 30000);  // the ranking after the name entry
+    await new Promise((r) => setTimeout(r, 1500));  // the last save, with the name, stored
+    const before = await readSave(page, 'Score.dat');
     // The page again: the title's ranking entry shows the stored table.
     lines.length = 0;
     await page.goto(`${base}/?trace&` + script('+30 press Enter\nwait scene 1\n+100 press Down\n+110 press Down\n+120 press Enter\nwait scene 8\n+80 press Enter\n'));

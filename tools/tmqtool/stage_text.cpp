@@ -1,6 +1,8 @@
 // The text form of stage files and the stage tool's checks.
 #include "tools/tmqtool/stage_text.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "audio/wav.h"
 #include "base/regular_file.h"
 #include "base/sjis.h"
 #include "game/cellobject.h"
@@ -789,8 +792,23 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     if (path[0] != '/') path = ctx.gameDir + "/" + path;
     for (char& c : path)
       if (c == '\\') c = '/';
-    std::string dummy;
-    if (!ReadTextFile(path, &dummy)) add(soundLine, true, "goal-sound: \"" + path + "\" does not exist");
+    // Looked at as the game loads it: a regular WAV file of PCM within the game's size limit.
+    const std::string said = "goal-sound: \"" + path + "\" ";
+    struct stat st;
+    std::vector<uint8_t> bytes;
+    WaveData wave;
+    if (::stat(path.c_str(), &st) != 0) add(soundLine, true, said + "does not exist");
+    else if (!S_ISREG(st.st_mode))
+      add(soundLine, true, said + "is not a regular file; the game plays no sound from it");
+    else if (st.st_size == 0 || uint64_t(st.st_size) > kMaxWaveFile)
+      add(soundLine, true,
+          said +
+              (st.st_size == 0 ? "is empty"
+                               : "is larger than the " + std::to_string(kMaxWaveFile >> 20) + " MiB the game loads") +
+              "; the game plays no sound from it");
+    else if (!ReadRegularFile(path.c_str(), kMaxWaveFile, &bytes)) add(soundLine, true, said + "cannot be read");
+    else if (!ParseWave(bytes.data(), bytes.size(), &wave))
+      add(soundLine, true, said + "is not a WAV file the game plays (PCM of 8 or 16 bits, mono or stereo)");
   }
 
   // Triggers.
