@@ -8,9 +8,10 @@
 AppRecord App;
 RunRecord Run;
 
-const char* const kMsgNoWindow = SJ("ウィンドウすら作れねぇっす。");
-const char* const kMsgNoDisplay = SJ("何かDirectDrawがヤバイっす。");
-const char* const kMsgNoMap = SJ("マップが開けない");
+// Each in Japanese, then a line in English for a player who reads no Japanese.
+const char* const kMsgNoWindow = SJ("ウィンドウすら作れねぇっす。\nThe game's window could not be made.");
+const char* const kMsgNoDisplay = SJ("何かDirectDrawがヤバイっす。\nThe display could not be set up.");
+const char* const kMsgNoMap = SJ("マップが開けない\nThe stage file could not be opened.");
 
 namespace {
 FatalHandler g_fatalHandler = nullptr;

@@ -52,7 +52,7 @@ using FatalHandler = void (*)(const char* message);
 void SetFatalHandler(FatalHandler handler);
 [[noreturn]] void FatalError(const char* message);
 
-// Fatal messages (Shift-JIS).
+// Fatal messages (Shift-JIS): the Japanese text, a line break, the same in English.
 extern const char* const kMsgNoWindow;
 extern const char* const kMsgNoDisplay;
 extern const char* const kMsgNoMap;

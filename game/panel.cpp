@@ -11,6 +11,7 @@
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 #include "text/glyph_draw.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 uint8_t MiniMapColours[8] = {};
@@ -65,16 +66,16 @@ void DrawStatusPanel() {
   if (!Canvas) return;
   const int32_t xt = PanelColumn();
   if (Wnd3) Wnd3->DrawPart(PanelLeft(), 0, DDRect{0, 0, kPanelWidth, 480}, Canvas->Handle(), false);
-  if (Stage.title) DrawGlyphString(Stage.title, 0, xt, 23);
+  if (Stage.title) DrawText(Stage.title, 0, xt, 23);
   if (Run.hiScore <= Run.score) Run.hiScore = Run.score;
-  DrawGlyphString(TX("ハイスコア"), 0, xt, 69);
+  DrawText(TX("ハイスコア"), 0, xt, 69);
   DrawNumber(Run.hiScore, kDigitFont, xt, 92, 10);
-  DrawGlyphString(TX("スコア"), 0, xt, 115);
+  DrawText(TX("スコア"), 0, xt, 115);
   DrawNumber(Run.score, kDigitFont, xt, 138, 10);
-  DrawGlyphString(TX("じかん"), 0, xt, 184);
+  DrawText(TX("じかん"), 0, xt, 184);
   DrawTimeBar();
   DrawItemSlots();
-  DrawGlyphString(TX("ちず"), 0, xt, 281);
+  DrawText(TX("ちず"), 0, xt, 281);
   DrawMiniMap();
   DrawLives();
 }
@@ -122,7 +123,7 @@ void DrawLives() {
   if (!Canvas) return;
   const int32_t xt = PanelColumn();
   if (Tiles1) Tiles1->DrawPart(xt, 442, DDRect{0, 0, 32, 32}, Canvas->Handle(), true);
-  DrawGlyphString(TX("Ｘ"), 0, xt + 35, 448);
+  DrawText(TX("Ｘ"), 0, xt + 35, 448);
   DrawNumber(Run.lives, kDigitFont, 568, 448, 2);
 }
 

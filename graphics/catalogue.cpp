@@ -28,6 +28,8 @@ Surface* Font0 = nullptr;
 Surface* Font1 = nullptr;
 Surface* Font2 = nullptr;
 Surface* Font3 = nullptr;
+Surface* Latin0 = nullptr;
+Surface* Latin1 = nullptr;
 
 Surface* FontSurface(int font) {
   switch (font) {
@@ -35,6 +37,8 @@ Surface* FontSurface(int font) {
     case 1: return Font1;
     case 2: return Font2;
     case 3: return Font3;
+    case 4: return Latin0;
+    case 5: return Latin1;
     default: return nullptr;
   }
 }
@@ -80,4 +84,6 @@ void ReleaseFonts() {
   Release(Font1);
   Release(Font2);
   Release(Font3);
+  Release(Latin0);
+  Release(Latin1);
 }

@@ -32,8 +32,11 @@ extern Surface* Font0;
 extern Surface* Font1;
 extern Surface* Font2;
 extern Surface* Font3;
+// The Latin faces (Bmp\Latin.rzp): small and large glyphs, font numbers 4 and 5.
+extern Surface* Latin0;
+extern Surface* Latin1;
 
-// Font surfaces by font number (0..3).
+// Font surfaces by font number (0..5).
 Surface* FontSurface(int font);
 
 // Destroys the catalogue's surfaces in the release order (the fonts last, separately).

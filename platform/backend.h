@@ -22,6 +22,7 @@ struct PlatformConfig {
   long shotEvery = 1;
   std::string record;     // windowed: save the session's input and clock
   std::string replay;     // headless: replay a recorded session
+  std::string lang;       // --lang: the language of this run's texts (empty: the kept one)
   bool infoOnly = false;  // --help or --version was answered: nothing starts, the program ends with 0
 };
 
@@ -148,6 +149,9 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
 // it; a replay without one takes the recorded one, and refuses one that differs (false with
 // a message in `error`).
 bool PlatformSessionCommandLine(std::string* commandLine, std::string* error);
+// The language of the session's texts: `chosen` (the code the program picked), which a
+// recording stores; a replay of a recording that stored one takes the recorded one instead.
+std::string PlatformSessionLanguage(const std::string& chosen);
 
 // The exit status the program ends with after a normal close: 0, or 2 when a replay met an
 // inconsistent recording, 3 when a headless script still waited when --frames ran out, 4

@@ -55,6 +55,14 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a);
 }
 
+// A language code: two to eight letters (the text layer's registry says which exist).
+bool LanguageCode(const std::string& s) {
+  if (s.size() < 2 || s.size() > 8) return false;
+  for (char ch : s)
+    if (!std::isalpha(static_cast<unsigned char>(ch))) return false;
+  return true;
+}
+
 bool ParseInt(const std::string& s, long lo, long hi, int* out) {
   if (s.empty() || s.size() > 9) return false;
   char* end = nullptr;
@@ -98,7 +106,7 @@ IniLine ReadIniLine(std::string raw) {
 }
 
 bool IsKnownSection(const std::string& name) {
-  return name == "keys" || name == "pad" || name == "volume" || name == "window";
+  return name == "keys" || name == "pad" || name == "volume" || name == "window" || name == "game";
 }
 
 std::string ActionList() {
@@ -137,12 +145,12 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
     if (line.kind == IniLine::kSection) {
       inUnknown = !IsKnownSection(line.section);
       section = inUnknown ? "" : line.section;
-      if (inUnknown) bad("expected a section [keys], [pad], [volume] or [window], got " + line.text);
+      if (inUnknown) bad("expected a section [keys], [pad], [volume], [window] or [game], got " + line.text);
       continue;
     }
     if (inUnknown) continue;  // said once at the section's head
     if (section.empty()) {
-      bad("expected a section [keys], [pad], [volume] or [window] before settings");
+      bad("expected a section [keys], [pad], [volume], [window] or [game] before settings");
       continue;
     }
     if (line.kind != IniLine::kSetting) {
@@ -201,6 +209,10 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
       if (!target) bad("unknown volume '" + name + "' (expected master, music or effects)");
       else if (!ParseInt(value, 0, 100, &v)) bad("expected a volume of 0 to 100, got '" + value + "'");
       else *target = v;
+    } else if (section == "game") {
+      if (Lower(name) != "language") bad("unknown game setting '" + name + "' (expected language)");
+      else if (!LanguageCode(value)) bad("expected a language code such as ja or en, got '" + value + "'");
+      else c->language = Lower(value);
     } else {  // window
       const std::string key = Lower(name);
       int v = 0;
@@ -239,6 +251,8 @@ std::string FormatExtConfig(const ExtConfig& c) {
     out << PadButtonName(b) << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
   out << "\n# 0 to 100; minus and equals (or pad Start + LB / RB) change the master level\n[volume]\n"
       << "master = " << c.master << "\nmusic = " << c.music << "\neffects = " << c.effects << "\n";
+  if (!c.language.empty())
+    out << "\n# The language of the game's texts: ja or en\n[game]\nlanguage = " << c.language << "\n";
   out << "\n# The window as it was left (kept by the game)\n[window]\n";
   if (c.hasWindow)
     out << "x = " << c.x << "\ny = " << c.y << "\nwidth = " << c.width << "\nheight = " << c.height
@@ -378,12 +392,22 @@ void PlatformSaveExtConfig() {
     changes.push_back({"window", "fullscreen", c.fullscreen ? "1" : "0"});
     changes.push_back({"window", "maximized", c.maximized ? "1" : "0"});
   }
+  if (!c.language.empty() && c.language != g_saved.language) {
+    changes.push_back({"game", "language", c.language});
+  }
   if (changes.empty()) return;
   if (StorageUpdate(kExtFile, kExtFileLimit, [&](const std::string* current, std::string* next) {
         *next = UpdateExtText(current ? *current : std::string(), changes);
         return true;
       }))
     g_saved = g_config;
+}
+
+void PlatformSetLanguage(const std::string& code) {
+  if (g_config.language == code) return;
+  g_config.language = code;
+  g_dirty = true;
+  PlatformSaveExtConfig();
 }
 
 int PlatformMapInput(int code) { return code >= 0 && code < kInputCodeCount ? g_map[code] : 0; }

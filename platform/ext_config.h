@@ -7,6 +7,7 @@
 //   PadA = Confirm
 //   [volume]             master, music, effects = 0..100
 //   [window]             x, y, width, height, fullscreen, maximized (0 or 1)
+//   [game]               language = ja | en  (any registered language code)
 //
 // A line that cannot be used is ignored with a message naming its number and what was
 // expected; the default stays. Nothing configured means the keys of the game as they are.
@@ -60,6 +61,9 @@ struct ExtConfig {
   bool fullscreen = false;
   bool maximized = false;  // left maximised: x..height are the windowed placement under it
   int sizeLine = 0;
+  // The language the player chose (or the first start took from the system): a code of
+  // two to eight lower-case letters; empty until chosen. The text layer knows which exist.
+  std::string language;
 
   ExtConfig();
 };
@@ -86,8 +90,11 @@ void PlatformLoadExtConfig();
 // Uses `config` as the running settings (tests); nothing is read or written.
 void PlatformUseExtConfig(const ExtConfig& config);
 const ExtConfig& PlatformExtConfig();
-// Writes the settings back when the program changed them (volume, window placement).
+// Writes the settings back when the program changed them (volume, window placement,
+// language).
 void PlatformSaveExtConfig();
+// Keeps `code` as the player's language and writes it to the settings file at once.
+void PlatformSetLanguage(const std::string& code);
 
 // The game key a physical code stands for (0: none), from the running settings.
 int PlatformMapInput(int code);

@@ -69,6 +69,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--record FILE", "save this session's input and clock for replay"},
     {"--replay FILE", "headless: replay a recorded session"},
     {"--save-dir DIR", "keep the player's files in DIR (headless: a temporary folder otherwise)"},
+    {"--lang ja|en", "the language of the texts for this run (default: as chosen)"},
     {"--verbose", "log how the video output is set up, on stderr"},
     {"--version", "print the version and end"},
     {"--help, -h", "print this help and end"},
@@ -144,6 +145,9 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     } else if (std::strcmp(a, "--record") == 0) {
       if (!value(&v)) return Usage(program), 0;
       g_config.record = v;
+    } else if (std::strcmp(a, "--lang") == 0) {
+      if (!value(&v)) return Usage(program), 0;
+      g_config.lang = v;
     } else if (std::strcmp(a, "--replay") == 0) {
       if (!value(&v)) return Usage(program), 0;
       g_config.replay = v;
@@ -255,6 +259,13 @@ bool PlatformSessionCommandLine(std::string* commandLine, std::string* error) {
     *error = g_config.replay + ": the session was recorded with " +
              (recorded.empty() ? std::string("no stage") : "the stage " + recorded) + ", not " + *commandLine;
   return false;
+}
+
+std::string PlatformSessionLanguage(const std::string& chosen) {
+  std::string code = chosen;
+  if (Replaying()) ReplayLanguage(&code);
+  if (Recording()) RecordLanguage(code);
+  return code;
 }
 
 int PlatformExitStatus() { return g_exitStatus; }

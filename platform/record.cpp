@@ -32,6 +32,7 @@ struct Replay {
   std::vector<uint8_t> heldKeys;
   bool hasCommandLine = false;
   std::string commandLine;
+  std::string language;  // empty: recorded before sessions named their language
 } g_replay;
 
 constexpr uint32_t kFrameMs = 20;  // the frame loop runs a frame at most every 20 ms
@@ -131,6 +132,10 @@ void RecordCommandLine(const std::string& commandLine) {
   if (g_out) std::fprintf(g_out, "C %s\n", Escape(commandLine).c_str());
 }
 
+void RecordLanguage(const std::string& code) {
+  if (g_out) std::fprintf(g_out, "L %s\n", code.c_str());
+}
+
 void RecordFlush() {
   if (g_out) std::fflush(g_out);
 }
@@ -163,6 +168,11 @@ bool ReplayOpen(const std::string& path, std::string* error) {
     if (tag == "C") {
       ok = !g_replay.hasCommandLine && line.size() >= 2 && Unescape(line.substr(2), &g_replay.commandLine);
       g_replay.hasCommandLine = ok;
+    } else if (tag == "L" && !version1) {
+      std::string code, extra;
+      ok = g_replay.language.empty() && bool(ls >> code) && !(ls >> extra) && code.size() >= 2 && code.size() <= 8 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      if (ok) g_replay.language = code;
     } else if (tag == "F") {
       uint32_t n, c;
       ok = bool(ls >> n >> c);
@@ -239,6 +249,12 @@ bool ReplayOpen(const std::string& path, std::string* error) {
 bool ReplayCommandLine(std::string* commandLine) {
   if (!g_replay.hasCommandLine) return false;
   *commandLine = g_replay.commandLine;
+  return true;
+}
+
+bool ReplayLanguage(std::string* code) {
+  if (g_replay.language.empty()) return false;
+  *code = g_replay.language;
   return true;
 }
 

@@ -5,6 +5,8 @@
 // File (text, one record a line):
 //   olv2-record 2
 //   C TEXT             the session's command line (the test-play stage), backslash-escaped
+//   L CODE             the language the session's texts started in ("ja", "en"): captions of
+//                      other lengths draw other random numbers, so a replay takes it too
 //   F N CLOCK          frame N ran when the frame clock read CLOCK
 //   T VALUE            the game read the clock (in order)
 //   P VALUE            the game asked whether a sound is playing (in order)
@@ -33,12 +35,16 @@ void RecordFrame(uint32_t frame, uint32_t frameClock);
 void RecordMessage(uint32_t frame, const PlatformMessage& m);
 void RecordHeld(uint32_t frame, const uint8_t held[256]);
 void RecordCommandLine(const std::string& commandLine);
+void RecordLanguage(const std::string& code);
 void RecordFlush();
 
 // Replaying (the headless backend). A recording that cannot have come from a session is
 // refused: frames not numbered 1, 2, 3..., a frame clock that advances less than a frame's
 // 20 ms, messages out of order, or the window left inactive while more frames follow.
 bool ReplayOpen(const std::string& path, std::string* error);
+// The recorded language; false when the recording holds none (made before it was kept, or
+// version 1: those sessions were Japanese).
+bool ReplayLanguage(std::string* code);
 // The recorded command line; false when the recording holds none.
 bool ReplayCommandLine(std::string* commandLine);
 bool Replaying();

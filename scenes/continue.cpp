@@ -8,6 +8,7 @@
 #include "platform/vk.h"
 #include "scenes/common.h"
 #include "text/glyph_draw.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 ContinueRecord ContinueState;
@@ -33,18 +34,18 @@ const char* const kScoreLabel = TX("スコア");
 int32_t Pixels(int32_t fixed) { return fixed >> 8; }
 
 void DrawScore() {
-  DrawGlyphString(kScoreLabel, 0, 291, 160);
+  DrawText(kScoreLabel, 0, 291, 160, TextAlign::Centre);
   DrawNumber(Run.score, 1, 265, 180, 10);
 }
 
 void DrawSlideIn() {
   ContinueRecord& c = ContinueState;
   if (c.questionY < kQuestionRest * kFix) c.questionY += kQuestionSpeed * kFix;
-  DrawGlyphString(kQuestion, 0, kQuestionX, Pixels(c.questionY));
+  DrawText(kQuestion, 0, kQuestionX, Pixels(c.questionY));
   if (c.yesY > kYesRest * kFix) c.yesY += (kYesRest * kFix - c.yesY) / 3;
-  DrawGlyphString(kYes, 0, kYesX, Pixels(c.yesY));
+  DrawText(kYes, 0, kYesX, Pixels(c.yesY));
   if (c.noY > kNoRest * kFix) c.noY += (kNoRest * kFix - c.noY) / 3;
-  DrawGlyphString(kNo, 0, kNoX, Pixels(c.noY));
+  DrawText(kNo, 0, kNoX, Pixels(c.noY));
   DrawScore();
   FigureCursor(kCursorX, kCursorRow * int32_t(c.cursor) + kCursorY, c.figureFrame, c.figureTimer);
 }
@@ -52,11 +53,11 @@ void DrawSlideIn() {
 void DrawSlideOut() {
   ContinueRecord& c = ContinueState;
   if (c.questionY > kQuestionAway * kFix) c.questionY -= kQuestionSpeed * kFix;
-  DrawGlyphString(kQuestion, 0, kQuestionX, Pixels(c.questionY));
+  DrawText(kQuestion, 0, kQuestionX, Pixels(c.questionY));
   if (c.yesY < kAnswerAway * kFix) c.yesY += (kAnswerAway * kFix - c.yesY) / 3;
-  DrawGlyphString(kYes, 0, kYesX, Pixels(c.yesY));
+  DrawText(kYes, 0, kYesX, Pixels(c.yesY));
   if (c.noY < kAnswerAway * kFix) c.noY += (kAnswerAway * kFix - c.noY) / 3;
-  DrawGlyphString(kNo, 0, kNoX, Pixels(c.noY));
+  DrawText(kNo, 0, kNoX, Pixels(c.noY));
   DrawScore();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/vk.h"
 #include "scenes/common.h"
 #include "text/glyph_draw.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 NameEntryRecord NameEntry;
@@ -32,9 +33,9 @@ void LeaveWithoutName() {
 void Draw() {
   DrawBackground(Wnd8);
   if (NameEntry.step == 1) return;
-  DrawGlyphString(kCongratulations, 0, 206, 100);
+  DrawText(kCongratulations, 0, 206, 100);
   DrawNameGlyphs(NameEntry.name, kNameX, kNameY);
-  DrawGlyphString(kNameLine, 0, kNameX, kLineY);
+  DrawText(kNameLine, 0, kNameX, kLineY);
   if (Misc0)
     Misc0->BlendPart(0, 0, Canvas->Handle(), kNameX + kMarkerSize * int32_t(NameEntry.position), kNameY, kMarkerSize,
                      kMarkerSize);

@@ -8,6 +8,7 @@
 #include "scenes/common.h"
 #include "scenes/highscores.h"
 #include "text/glyph_draw.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 RankingRecord RankingState;
@@ -37,7 +38,8 @@ void DrawLevelChoice() {
   if (r.levelY[0] < kLevelRestY0) r.levelY[0] += kLevelSpeed;
   if (r.levelX[1] < kLevelRestX) r.levelX[1] += kLevelSpeed;
   if (r.levelX[2] > kLevelRestX) r.levelX[2] -= kLevelSpeed;
-  for (int32_t i = 0; i < kRankingLevels; ++i) DrawGlyphString(kRankingLevelNames[i], 0, r.levelX[i], r.levelY[i]);
+  for (int32_t i = 0; i < kRankingLevels; ++i)
+    DrawText(kRankingLevelNames[i], 0, r.levelX[i], r.levelY[i], TextAlign::Left);
   AdvancePointerCursor(r.pointerFrame, r.pointerTimer);
   PointerCursor(kPointerX, kPointerRow * int32_t(r.chosenLevel) + kPointerY, r.pointerFrame);
 }
@@ -46,7 +48,7 @@ void DrawTable() {
   RankingRecord& r = RankingState;
   DrawBackground(Wnd8);
   if (r.titleY < kTitleRest) r.titleY += kTitleSpeed;
-  DrawGlyphString(kHighScoreTitle, 0, kTitleX, r.titleY);
+  DrawText(kHighScoreTitle, 0, kTitleX, r.titleY, TextAlign::Centre);
   const uint32_t level = r.shownLevel < uint32_t(kHighScoreLevels) ? r.shownLevel : 0;
   for (int32_t i = 0; i < kRankingRows; ++i) {
     if (i % 2 == 1) {
@@ -57,7 +59,7 @@ void DrawTable() {
     const int32_t x = r.rowX[i], y = r.rowY[i];
     const HighScoreEntry& entry = HighScores[level][i];
     DrawNumber(i + 1, kDigitFont, x, y, 1);
-    DrawGlyphString(kRankingPlaceSuffix[i], 0, x + kSuffixDX, y);
+    DrawText(kRankingPlaceSuffix[i], 0, x + kSuffixDX, y);
     DrawNameGlyphs(entry.name, x + kNameDX, y);
     DrawNumber(entry.score, kDigitFont, x + kScoreDX, y, 6);
   }

@@ -8,6 +8,7 @@
 #include "platform/vk.h"
 #include "scenes/common.h"
 #include "text/glyph_draw.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 TitleRecord Title;
@@ -26,9 +27,9 @@ constexpr int32_t kCursorX = 202, kCursorY = 314, kCursorRow = 25;
 
 void DrawMenu() {
   DrawBackground(Wnd4);
-  for (const MenuLine& line : kTitleMenu) DrawGlyphString(line.text, 0, line.x, line.y);
+  for (const MenuLine& line : kTitleMenu) DrawText(line.text, 0, line.x, line.y);
   // Where the controls are explained, in the corner.
-  DrawGlyphString(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
+  DrawText(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
   FigureCursor(kCursorX, kCursorY + kCursorRow * int32_t(Title.cursor), Title.figureFrame, Title.figureTimer,
                Title.figureFrameCount);
 }

@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "text/glyph_draw.h"
+#include "text/glyphs.h"
+#include "text/language.h"
 #include "text/texts.h"
 
 namespace {
@@ -26,16 +28,26 @@ const char* const kLabels[kActionCount] = {
     TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"),
 };
 
-// x of a text centred on the screen.
-int Centred(const char* text) { return (640 - int(std::string(text).size() / 2) * kCellWidth) / 2; }
-
 bool g_shown = false;
 Surface* g_saved = nullptr;  // the scene's picture while the help covers it
 Surface* g_frame = nullptr;  // the help's border
 Surface* g_panel = nullptr;  // and its dark ground
 
+// A key or button name in the Latin face: as Olv2Ext.ini writes it ("Enter", "PadA" -> "A").
+std::string LatinName(int code) {
+  switch (code) {
+    case kVkVolumeDown: return "-";
+    case kVkVolumeUp: return "=";
+    default: break;
+  }
+  std::string name = InputCodeName(code);
+  if (code >= kPadBase) name.erase(0, 3);
+  return name;
+}
+
 // A key or button name in the small glyphs: capitals and digits full-width.
 std::string GlyphName(int code) {
+  if (LanguageAt(CurrentLanguage()).latin) return LatinName(code);
   switch (code) {
     case kVkVolumeDown: return SJW("－");
     case kVkVolumeUp: return SJW("＝");
@@ -59,12 +71,14 @@ std::string GlyphName(int code) {
   return sjis::FromUtf8(utf8);
 }
 
-// Names joined by "、", as many as fit in `cells` glyphs.
-std::string JoinNames(const std::vector<std::string>& names, int cells) {
+// Names joined by "、" (", " in the Latin face), as many as fit in `width` pixels.
+std::string JoinNames(const std::vector<std::string>& names, int width) {
+  const int32_t size = LocalSize(kGlyphSmall);
+  const std::string comma = IsLatinSize(size) ? ", " : SJW("、");
   std::string out;
   for (const std::string& n : names) {
-    const std::string next = out.empty() ? n : out + SJW("、") + n;
-    if (int(next.size() / 2) > cells) break;
+    const std::string next = out.empty() ? n : out + comma + n;
+    if (TextWidth(next.c_str(), size) > width) break;
     out = next;
   }
   return out;
@@ -114,10 +128,11 @@ std::vector<ControlsHelpRow> ControlsHelpRows() {
     for (int b = 0; b < kPadButtonCount; ++b)
       if (c.padAction[b] == a) pad.push_back(GlyphName(kPadBase + b));
     // The pad's volume is Start with a shoulder button, whatever [pad] says.
-    if (a == ActVolumeDown) pad.push_back(SJW("ＳＴＡＲＴ＋ＬＢ"));
-    if (a == ActVolumeUp) pad.push_back(SJW("ＳＴＡＲＴ＋ＲＢ"));
-    rows.push_back({kLabels[a], JoinNames(keys, (kPadX - kKeysX) / kCellWidth - 1),
-                    JoinNames(pad, (kRightEdge - kPadX) / kCellWidth)});
+    const bool latin = LanguageAt(CurrentLanguage()).latin;
+    if (a == ActVolumeDown) pad.push_back(latin ? "Start+LB" : SJW("ＳＴＡＲＴ＋ＬＢ"));
+    if (a == ActVolumeUp) pad.push_back(latin ? "Start+RB" : SJW("ＳＴＡＲＴ＋ＲＢ"));
+    rows.push_back({kLabels[a], JoinNames(keys, ((kPadX - kKeysX) / kCellWidth - 1) * kCellWidth),
+                    JoinNames(pad, (kRightEdge - kPadX) / kCellWidth * kCellWidth)});
   }
   return rows;
 }
@@ -141,17 +156,18 @@ void ControlsHelpFrame() {
   const DDRect panel{0, 0, g_panel->Width(), g_panel->Height()};
   g_frame->DrawPart(kLabelX - 18, kTop - 2, frame, Canvas->Handle(), false);
   g_panel->DrawPart(kLabelX - 16, kTop, panel, Canvas->Handle(), false);
-  DrawGlyphString(TX("そうさせつめい"), 0, Centred(TX("そうさせつめい")), kTop + 6);
-  DrawGlyphString(TX("キ－ボ－ド"), 0, kKeysX, kTop + 30);
-  DrawGlyphString(TX("パッド"), 0, kPadX, kTop + 30);
+  DrawText(TX("そうさせつめい"), 0, kCentred, kTop + 6);
+  DrawText(TX("キ－ボ－ド"), 0, kKeysX, kTop + 30);
+  DrawText(TX("パッド"), 0, kPadX, kTop + 30);
+  const int32_t names = LocalSize(kGlyphSmall);
   int y = kRowsY + 8;
   for (const ControlsHelpRow& row : ControlsHelpRows()) {
-    DrawGlyphString(row.label, 0, kLabelX, y);
-    DrawGlyphString(row.keys.c_str(), 0, kKeysX, y);
-    DrawGlyphString(row.pad.c_str(), 0, kPadX, y);
+    DrawText(row.label, 0, kLabelX, y);
+    DrawGlyphString(row.keys.c_str(), names, kKeysX, y);
+    DrawGlyphString(row.pad.c_str(), names, kPadX, y);
     y += kRowHeight;
   }
-  DrawGlyphString(TX("なにかおすと　もどります"), 0, Centred(TX("なにかおすと　もどります")), y + 6);
+  DrawText(TX("なにかおすと　もどります"), 0, kCentred, y + 6);
   Canvas->DrawToBack(0, 0, false);
   FlipDisplay();
 }

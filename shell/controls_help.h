@@ -15,8 +15,9 @@ bool ControlsHelpShown();
 void ControlsHelpFrame();
 // Releases the help's surfaces (shutdown, before the display goes).
 void ControlsHelpRelease();
-// The help's text lines: for each action its label, its keys and its pad buttons, in
-// Shift-JIS as drawn (tests read them).
+// The help's text lines: for each action its label (the Japanese text, drawn in the current
+// language), its keys and its pad buttons as drawn: Shift-JIS full-width names, or ASCII
+// names in a language of the Latin faces (tests read them).
 struct ControlsHelpRow {
   const char* label;
   std::string keys, pad;

@@ -7,6 +7,7 @@
 
 #include "base/app.h"
 #include "platform/backend.h"
+#include "shell/language_choice.h"
 #include "shell/winmain.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
     if (getcwd(cwd, sizeof cwd)) commandLine = std::string(cwd) + "/" + commandLine;
   }
   std::string error;
+  if (!LanguageOptionValid(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    PlatformStop();
+    return 2;
+  }
   if (!PlatformSessionCommandLine(&commandLine, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     PlatformStop();

@@ -64,6 +64,8 @@ void StartupLoad() {
   Font1 = Image("Bmp\\Font.rzp", 1, kSystem, kKeyed);
   Font2 = Image("Bmp\\Font.rzp", 2, kSystem, kKeyed);
   Font3 = Image("Bmp\\Font.rzp", 3, kSystem, kKeyed);
+  Latin0 = Image("Bmp\\Latin.rzp", 0, kSystem, kKeyed);
+  Latin1 = Image("Bmp\\Latin.rzp", 1, kSystem, kKeyed);
   // 6: glyph tables. 7: the caption set (needs the glyph tables).
   LoadGlyphTables();
   CreateCaptions();

@@ -22,6 +22,7 @@
 #include "platform/vk.h"
 #include "scenes/opening.h"
 #include "shell/controls_help.h"
+#include "shell/language_choice.h"
 #include "shell/scenes.h"
 #include "shell/startup.h"
 #include "text/captions.h"
@@ -190,6 +191,7 @@ int WinMain(const std::string& commandLine) {
     }
   }
   PlatformLoadExtConfig();
+  ChooseLanguage();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(640, 480)) FatalError(kMsgNoDisplay);
   InitSound();

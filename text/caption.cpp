@@ -32,9 +32,9 @@ Caption::~Caption() = default;
 
 void Caption::SetText(const char* text, int32_t size, int32_t x, int32_t y) {
   glyphs_.clear();
-  const int32_t count = text ? int32_t(std::strlen(text) / 2) : 0;
+  const int32_t count = TextLength(text, size);
   glyphs_.assign(size_t(count), Glyph{});
-  for (int32_t i = 0; i < count; ++i) glyphs_[size_t(i)].index = int16_t(FindGlyph(size, GlyphCode(text, i)));
+  for (int32_t i = 0; i < count; ++i) glyphs_[size_t(i)].index = int16_t(FindGlyph(size, TextCode(text, size, i)));
   size_ = size;
   started_ = 0;
   staggerTicks_ = 0;
@@ -172,7 +172,7 @@ void Caption::StepGlyph(int32_t i) {
   } else {
     ++g.jitterTimer;
   }
-  Surface* font = FontSurface(size_ == kGlyphLarge ? kGlyphLarge : kGlyphSmall);
+  Surface* font = FontSurface(GlyphFont(size_));
   if (font && Canvas)
     font->DrawPart(FixedToInt(g.posX) + g.jitterX, FixedToInt(g.posY) + g.jitterY,
                    GlyphSource(GlyphCells(size_), g.index), Canvas->Handle(), true);

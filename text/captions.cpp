@@ -2,6 +2,7 @@
 
 #include "base/sjis.h"
 #include "text/glyphs.h"
+#include "text/language.h"
 
 Caption* CapTallyTime = nullptr;
 Caption* CapTallyCredit = nullptr;
@@ -93,16 +94,29 @@ constexpr int32_t kFirstStaff = kCaptionCount - kStaffHeadings - kStaffNames;
 
 const CaptionDef* CaptionDefs() { return kDefs; }
 
+namespace {
+
+void SetUp(const CaptionDef& d) {
+  const LocalText t = Localize(d.text, d.size, d.x);
+  (*d.slot)->SetText(t.text, t.size, t.x, d.y);
+}
+
+}  // namespace
+
 void CreateCaptions() {
   ReleaseCaptions();  // a second set-up replaces the set instead of leaking it
   for (int32_t i = 0; i < kFirstStaff; ++i) {
     *kDefs[i].slot = new Caption;
-    (*kDefs[i].slot)->SetText(kDefs[i].text, kDefs[i].size, kDefs[i].x, kDefs[i].y);
+    SetUp(kDefs[i]);
   }
   for (Caption*& c : CapStaffHeading) c = new Caption;
   for (Caption*& c : CapStaffName) c = new Caption;
-  for (int32_t i = kFirstStaff; i < kCaptionCount; ++i)
-    (*kDefs[i].slot)->SetText(kDefs[i].text, kDefs[i].size, kDefs[i].x, kDefs[i].y);
+  for (int32_t i = kFirstStaff; i < kCaptionCount; ++i) SetUp(kDefs[i]);
+}
+
+void RetextCaptions() {
+  for (const CaptionDef& d : kDefs)
+    if (*d.slot) SetUp(d);
 }
 
 void ReleaseCaptions() {

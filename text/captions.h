@@ -48,6 +48,9 @@ extern Caption* CapStaffName[kStaffNames];
 // Makes and sets up every caption above, in this order (the staff headings and names last,
 // each array created whole, then set up in index order). Needs the glyph tables.
 void CreateCaptions();
+// Sets every caption up again with its text in the current language (text/language.h), at
+// its place for that language; each caption is gone afterwards, as after CreateCaptions.
+void RetextCaptions();
 // Deletes every caption that exists; the globals become null.
 void ReleaseCaptions();
 

@@ -9,7 +9,7 @@
 namespace {
 
 void DrawCell(int32_t size, int32_t glyph, int32_t x, int32_t y) {
-  Surface* font = FontSurface(size == kGlyphLarge ? kGlyphLarge : kGlyphSmall);
+  Surface* font = FontSurface(GlyphFont(size));
   if (font && Canvas) font->DrawPart(x, y, GlyphSource(GlyphCells(size), glyph), Canvas->Handle(), true);
 }
 
@@ -17,8 +17,8 @@ void DrawCell(int32_t size, int32_t glyph, int32_t x, int32_t y) {
 
 void DrawGlyphString(const char* text, int32_t size, int32_t x, int32_t y) {
   if (!text) return;
-  const int32_t count = int32_t(std::strlen(text) / 2), cell = GlyphCells(size).width;
-  for (int32_t i = 0; i < count; ++i, x += cell) DrawCell(size, FindGlyph(size, GlyphCode(text, i)), x, y);
+  const int32_t count = TextLength(text, size), cell = GlyphCells(size).width;
+  for (int32_t i = 0; i < count; ++i, x += cell) DrawCell(size, FindGlyph(size, TextCode(text, size, i)), x, y);
 }
 
 void DrawGlyphCodes(const int16_t* glyphs, int32_t count, int32_t size, int32_t x, int32_t y) {

@@ -122,7 +122,8 @@ TEST(StageLoad, MissingFileEndsWithTheFatalMessage) {
         LoadStage("Maps\\Nowhere\\Stage99.tmq");
         std::exit(3);
       },
-      ::testing::ExitedWithCode(1), "マップが開けない");
+      // The Japanese message, then its English line.
+      ::testing::ExitedWithCode(1), "マップが開けない\nThe stage file could not be opened\\.");
 }
 
 TEST(StageParse, AcceptsSectionsAnywhereAndTitleWithoutZero) {

@@ -35,7 +35,7 @@ TEST(ExtConfig, EachBadLineIsIgnoredWithItsNumberAndWhatWasExpected) {
       {"Confirm = PadA", "'PadA' is a pad button"},
       {"Confirm =", "expected one or more keys"},
       {"Confirm Enter", "expected NAME = VALUE"},
-      {"[sound]", "expected a section [keys], [pad], [volume] or [window], got [sound]"},
+      {"[sound]", "expected a section [keys], [pad], [volume], [window] or [game], got [sound]"},
       {"[keys", "expected a section"},
   };
   for (const Case& c : cases) {

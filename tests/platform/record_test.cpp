@@ -1,5 +1,6 @@
 // Recordings: key presses are kept as typed lines, and recordings of the first version, whose
-// key presses packed the letter and the auto-repeat into bits of a word, still replay the same.
+// key presses packed the letter and the auto-repeat into bits of a word, still replay the same;
+// the session's language is kept and replayed.
 #include "platform/record.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,18 @@ TEST_F(Recording, BothVersionsGiveTheSameTypedKeyPresses) {
   }
 }
 
+// The session's language: a replay shows the texts the session showed (captions of other
+// lengths draw other random numbers); a recording without one is a Japanese session's.
+TEST_F(Recording, TheSessionsLanguageIsReplayed) {
+  std::vector<PlatformMessage> got;
+  std::string error, code;
+  ASSERT_TRUE(Open("olv2-record 2\nC \nL en\nM 0 2 1\nF 1 1000020\n", &got, &error)) << error;
+  ASSERT_TRUE(ReplayLanguage(&code));
+  EXPECT_EQ(code, "en");
+  ASSERT_TRUE(Open("olv2-record 2\nM 0 2 1\nF 1 1000020\n", &got, &error)) << error;
+  EXPECT_FALSE(ReplayLanguage(&code));
+}
+
 TEST_F(Recording, LinesOfTheOtherVersionAreDamaged) {
   const char* const damaged[] = {
       "olv2-record 2\nM 0 2 1 0\n",   // a version 1 message in a version 2 file
@@ -68,6 +81,10 @@ TEST_F(Recording, LinesOfTheOtherVersionAreDamaged) {
       "olv2-record 2\nD 0 13 0 2\n",  // the repeat is 0 or 1
       "olv2-record 1\nD 0 13 0 0\n",  // no D lines in version 1
       "olv2-record 3\nM 0 2 1\n",     // an unknown version
+      "olv2-record 1\nL en\n",        // no language in version 1
+      "olv2-record 2\nL en\nL ja\n",  // one language a session
+      "olv2-record 2\nL EN\n",        // codes are lower case
+      "olv2-record 2\nL\n",          "olv2-record 2\nL en gb\n",
   };
   for (const char* text : damaged) {
     std::vector<PlatformMessage> got;

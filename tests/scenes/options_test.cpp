@@ -13,6 +13,7 @@
 #include "base/app.h"
 #include "base/bytes.h"
 #include "graphics/display.h"
+#include "platform/ext_config.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "rzp2.h"
@@ -24,6 +25,8 @@
 #include "scenes/title.h"
 #include "tests/scenes/scene_fixture.h"
 #include "text/captions.h"
+#include "text/glyphs.h"
+#include "text/language.h"
 
 namespace {
 
@@ -51,8 +54,8 @@ TEST_F(OptionsTest, TogglesAreSavedAsThreeLinesWhenLeft) {
       {{}, "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n"},  // saved even when nothing changed
       {{vk::Return}, "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 1\r\n"},
       {{vk::Down, vk::Right}, "BGM     = 1\r\nSE      = 0\r\nGoalSnd = 1\r\n"},
-      {{vk::Up, vk::Left}, "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 0\r\n"},
-      {{vk::Return, vk::Down, vk::Left, vk::Down, vk::Right, vk::Down, vk::Return, vk::Return},
+      {{vk::Up, vk::Up, vk::Left}, "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 0\r\n"},  // over the language
+      {{vk::Return, vk::Down, vk::Left, vk::Down, vk::Right, vk::Down, vk::Down, vk::Return, vk::Return},
        "BGM     = 0\r\nSE      = 0\r\nGoalSnd = 0\r\n"},
   };
   for (const Case& c : cases) {
@@ -90,6 +93,29 @@ TEST_F(OptionsTest, ChangesArePendingSavesWhenTheProgramIsEnded) {
     EXPECT_EQ(ReadFile("Olv2Cfg.ini"), "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 1\r\n");
     TearDown();
   }
+}
+
+// The language line: Enter or Left/Right changes the language at once (the next frame's texts
+// and the caption set) and keeps it in Olv2Ext.ini; the sound switches stay as they were.
+TEST_F(OptionsTest, LanguageLineSwitchesAtOnceAndKeepsTheChoice) {
+  StartOptions();
+  Press(vk::Up);  // from the first line up to the last: the language
+  game_->RunFrames(1);
+  ASSERT_EQ(OptionsScene.cursor, 3u);
+  ASSERT_EQ(CurrentLanguage(), kLanguageJapanese);
+  Press(vk::Return);
+  game_->RunFrames(1);
+  EXPECT_EQ(CurrentLanguage(), kLanguageEnglish);
+  EXPECT_EQ(CapGoal->Size(), kGlyphLatinLarge);
+  EXPECT_EQ(PlatformExtConfig().language, "en");
+  EXPECT_NE(ReadFile("Olv2Ext.ini").find("[game]\nlanguage = en\n"), std::string::npos) << ReadFile("Olv2Ext.ini");
+  Press(vk::Left);
+  game_->RunFrames(1);
+  EXPECT_EQ(CurrentLanguage(), kLanguageJapanese);
+  EXPECT_EQ(CapGoal->Size(), kGlyphLarge);
+  EXPECT_NE(ReadFile("Olv2Ext.ini").find("language = ja\n"), std::string::npos);
+  LeaveAndWait();
+  EXPECT_EQ(ReadFile("Olv2Cfg.ini"), "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n");
 }
 
 TEST_F(OptionsTest, DecisionSoundOnlyWhenEffectsEndUpOn) {

@@ -32,3 +32,11 @@ foreach(_case confirm_j pad_stage bad_lines first_use_and_volume volume_replays 
       -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/shell/controls/controls.cmake)
   set_tests_properties(controls_${_case} PROPERTIES TIMEOUT 180)
 endforeach()
+
+# The language chosen in the options: at once, and kept for the next start (language/).
+add_test(NAME olv2_language_kept
+  COMMAND ${CMAKE_COMMAND} -DGAME=${OLV2_GAME_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/language-kept
+    -DSOLUTION=${CMAKE_SOURCE_DIR}/assets/stages/Easy/Stage01.solution
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/shell/language/kept.cmake)
+add_test(NAME olv2_unknown_language COMMAND olv2 --headless --frames 1 --lang xx)
+set_tests_properties(olv2_unknown_language PROPERTIES WILL_FAIL TRUE)

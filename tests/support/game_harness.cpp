@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/startup.h"
 #include "shell/winmain.h"
+#include "text/language.h"
 
 #ifndef OLV2_GAME_DIR
 #error "OLV2_GAME_DIR must name the build's game folder"
@@ -51,6 +52,7 @@ GameHarness::~GameHarness() {
   PlatformStop();
   App = AppRecord{};
   Run = RunRecord{};
+  SetCurrentLanguage(kLanguageJapanese);  // a test that chose a language leaves none behind
 }
 
 void GameHarness::Boot(bool load) {

@@ -4,3 +4,5 @@
 file(GLOB _text_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/text/*.cpp)
 olv2_test(test_text ${_text_sources})
 add_dependencies(test_text assets)
+# The language tests read the stage sources' titles.
+target_compile_definitions(test_text PRIVATE OLV2_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

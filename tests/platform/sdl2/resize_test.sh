@@ -40,7 +40,8 @@ trap 'kill $game_pid $xvfb 2>/dev/null' EXIT
 for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
-SDL_AUDIODRIVER=dummy ./olv2 --verbose --trace >"$work/trace.txt" 2>"$work/stderr.txt" &
+# The headless reference is Japanese; a windowed first start would take the locale.
+SDL_AUDIODRIVER=dummy ./olv2 --lang ja --verbose --trace >"$work/trace.txt" 2>"$work/stderr.txt" &
 game_pid=$!
 window=
 for _ in $(seq 1 50); do

@@ -18,9 +18,9 @@ struct Grid {
 
 // Pictures cut into fixed cells: the tile and person sheets, the object sheet and the fonts.
 const Grid kGrids[] = {
-    {"Tiles.rzp", 0, 32, 32}, {"Tiles.rzp", 1, 32, 32}, {"Tiles.rzp", 2, 32, 32},
-    {"Tiles.rzp", 3, 32, 32}, {"Tiles.rzp", 4, 32, 32}, {"Font.rzp", 0, 19, 19},
-    {"Font.rzp", 1, 11, 20},  {"Font.rzp", 2, 88, 88},  {"Font.rzp", 3, 6, 11},
+    {"Tiles.rzp", 0, 32, 32}, {"Tiles.rzp", 1, 32, 32}, {"Tiles.rzp", 2, 32, 32}, {"Tiles.rzp", 3, 32, 32},
+    {"Tiles.rzp", 4, 32, 32}, {"Font.rzp", 0, 19, 19},  {"Font.rzp", 1, 11, 20},  {"Font.rzp", 2, 88, 88},
+    {"Font.rzp", 3, 6, 11},   {"Latin.rzp", 0, 10, 19}, {"Latin.rzp", 1, 48, 88},
 };
 
 }  // namespace

@@ -1,10 +1,18 @@
-// Group "glyphs": the four font images of Bmp/Font.rzp and the two glyph tables.
+// Group "glyphs": the four font images of Bmp/Font.rzp and the two glyph tables, and the
+// Latin faces of Bmp/Latin.rzp with their glyph table.
 //
 //   Font0  small glyphs, 19 x 19 cells, 11 a row, 265 cells (264 characters + "missing")
 //   Font1  large digits 0-9, 11 x 20 cells in one row
 //   Font2  large glyphs, 88 x 88 cells, 5 a row, 265 cells
 //   Font3  small digits 0-9, 6 x 11 cells in one row
 //   Dat/KanaTbl.dat, Dat/KanaTbl2.dat: the Shift-JIS code of each glyph of Font0 / Font2
+//   Latin0  small Latin glyphs, 10 x 19 cells, 16 a row: printable ASCII + "missing"
+//   Latin1  large Latin glyphs, 48 x 88 cells, 8 a row, the same characters
+//   Dat/LatinTbl.dat: the ASCII code of each glyph of Latin0 and Latin1 (2 bytes each)
+//
+// The Latin faces are Unifont's half-width Latin glyphs (8 x 16) drawn by the same small
+// and large renderers as the kana, so English texts look like the Japanese ones: the cells
+// are the full-width cells cut down to the half-width shape with its outline and shadow.
 //
 // Sources: assets/glyphs/small.txt and large.txt (the characters of each table, in order),
 // texts.txt (every text the game draws, checked against the tables), digits.txt (the digit
@@ -520,6 +528,29 @@ Image8 DigitStrip(const DigitArt& a, int cellW, int cellH, const Style& s, const
 
 // The group -------------------------------------------------------------------------------
 
+// Latin faces -----------------------------------------------------------------------------
+
+constexpr int kLatinSmallW = 10, kLatinLargeW = 48;
+constexpr int kLatinSmallPerRow = 16, kLatinLargePerRow = 8;
+constexpr char32_t kLatinFirst = 0x20, kLatinLast = 0x7E;
+
+// The columns [left, left + width) of a full-width cell: a half-width glyph sits in the
+// middle eight of its sixteen columns (LoadUnifont centres it).
+Image8 Cut(const Image8& cell, int left, int width) {
+  Image8 out(width, cell.h, pal::kKey);
+  for (int y = 0; y < cell.h; ++y)
+    for (int x = 0; x < width; ++x) out.at(x, y) = cell.at(left + x, y);
+  return out;
+}
+
+Image8 CellSheet(const std::vector<Image8>& cells, int cellW, int cellH, int perRow) {
+  const int rows = (int(cells.size()) + perRow - 1) / perRow;
+  Image8 img(cellW * perRow, cellH * rows, pal::kKey);
+  for (size_t j = 0; j < cells.size(); ++j)
+    img.blit(cells[j], int(j % size_t(perRow)) * cellW, int(j / size_t(perRow)) * cellH);
+  return img;
+}
+
 std::vector<char32_t> ReadList(const std::string& path) {
   std::vector<char32_t> chars;
   std::string error;
@@ -592,6 +623,38 @@ void BuildGlyphs(const std::string& assetsDir, const std::string& gameDir) {
 
   mk::WriteFile(gameDir + "/Dat/KanaTbl.dat", glyphs::TableBytes(small));
   mk::WriteFile(gameDir + "/Dat/KanaTbl2.dat", glyphs::TableBytes(large));
+
+  // The Latin faces: printable ASCII in code order, then the "missing" mark. Small cells
+  // keep the glyph's eight columns with a one-pixel outline each side (columns 3..12 of the
+  // full-width cell); large cells keep the enlarged eight columns (x 24..63) with the rings
+  // and the shadow (x 20..67).
+  std::vector<char32_t> latin;
+  for (char32_t c = kLatinFirst; c <= kLatinLast; ++c) latin.push_back(c);
+  std::vector<Image8> latinSmall, latinLarge(latin.size() + 1);
+  for (char32_t c : latin) {
+    const auto it = font.find(c);
+    if (it == font.end()) mk::Fail("Unifont has no glyph for ASCII " + std::to_string(unsigned(c)));
+    latinSmall.push_back(Cut(SmallCell(it->second, false), 3, kLatinSmallW));
+  }
+  latinSmall.push_back(Cut(SmallCell(MissingShape(font), true), 3, kLatinSmallW));
+  next = 0;
+  auto latinWork = [&] {
+    for (size_t j; (j = next++) < latinLarge.size();)
+      latinLarge[j] = Cut(j < latin.size() ? large2.Cell(font.at(latin[j]), latin[j], gold)
+                                           : large2.Cell(MissingShape(font), 0, missing),
+                          20, kLatinLargeW);
+  };
+  threads.clear();
+  for (unsigned t = 1; t < count; ++t) threads.emplace_back(latinWork);
+  latinWork();
+  for (std::thread& t : threads) t.join();
+  std::vector<mk::PackItem> latinItems;
+  latinItems.push_back({"Latin0.bmp", CellSheet(latinSmall, kLatinSmallW, kSmallCell, kLatinSmallPerRow), 0});
+  latinItems.push_back({"Latin1.bmp", CellSheet(latinLarge, kLatinLargeW, kLargeCell, kLatinLargePerRow), 0});
+  mk::PackContainer(gameDir + "/Bmp/Latin.rzp", latinItems, {palette});
+  std::vector<uint8_t> table;
+  for (char32_t c : latin) table.push_back(uint8_t(c)), table.push_back(0);
+  mk::WriteFile(gameDir + "/Dat/LatinTbl.dat", table);
 }
 
 }  // namespace

@@ -514,11 +514,12 @@ Image8 OptionsBackground() {
     img.blit(sp, 516, 226, true);
   }
   // Notes drifting up out of the horn and the speaker.
-  MusicNote(img, 184, 318, 1.2f, kSignYellow + 6);
+  MusicNote(img, 120, 350, 1.2f, kSignYellow + 6);
   MusicNote(img, 100, 226, 1.0f, kClothPink + 6);
   MusicNote(img, 498, 338, 1.0f, kTeal + 6);
   MusicNote(img, 536, 208, 0.9f, kClothGreen + 6);
-  TextPanel(img, 150, 184, 362, 112, 10);
+  // Four lines: the three sound switches and the language.
+  TextPanel(img, 150, 184, 380, 142, 10);
   // The help line's strip.
   RoundRect(img, 90, 393, 476, 33, 8, kOutline);
   RoundRect(img, 91, 394, 474, 31, 7, kNavy);
