@@ -187,6 +187,10 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
       }
       c->keys[action] = keys;
       c->keysSet[action] = true;
+    } else if (section == "pad" && Lower(name) == "layout") {
+      if (Lower(value) == "standard") c->padLayout = PadLayout::Standard;
+      else if (Lower(value) == "nintendo") c->padLayout = PadLayout::Nintendo;
+      else bad("expected layout = standard or nintendo, got '" + value + "'");
     } else if (section == "pad") {
       const int code = InputCodeFromName(name);
       if (code < kPadBase) {
@@ -246,7 +250,8 @@ std::string FormatExtConfig(const ExtConfig& c) {
     for (size_t i = 0; i < c.keys[a].size(); ++i) out << (i ? ", " : "") << InputCodeName(c.keys[a][i]);
     out << "\n";
   }
-  out << "\n# Gamepad buttons: PadA = Confirm, or None\n[pad]\n";
+  out << "\n# Gamepad buttons: PadA = Confirm, or None; layout = nintendo for pads with A and B swapped\n[pad]\n"
+      << "layout = " << (c.padLayout == PadLayout::Nintendo ? "nintendo" : "standard") << "\n";
   for (int b = 0; b < kPadButtonCount; ++b)
     out << PadButtonName(b) << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
   out << "\n# 0 to 100; minus and equals (or pad Start + LB / RB) change the master level\n[volume]\n"
@@ -372,6 +377,18 @@ void PlatformLoadExtConfig() {
 
 const ExtConfig& PlatformExtConfig() { return g_config; }
 
+namespace {
+// An action's keys as [keys] writes them ("Enter, J").
+std::string KeyList(const std::vector<int>& keys) {
+  std::string out;
+  for (int k : keys) {
+    if (!out.empty()) out.append(", ");
+    out.append(InputCodeName(k));
+  }
+  return out;
+}
+}  // namespace
+
 void PlatformSaveExtConfig() {
   if (!g_dirty) return;
   g_dirty = false;
@@ -392,6 +409,15 @@ void PlatformSaveExtConfig() {
     changes.push_back({"window", "fullscreen", c.fullscreen ? "1" : "0"});
     changes.push_back({"window", "maximized", c.maximized ? "1" : "0"});
   }
+  for (int a = 0; a < kActionCount; ++a)
+    if (c.keys[a] != g_saved.keys[a]) changes.push_back({"keys", kActions[a].name, KeyList(c.keys[a])});
+  for (int b = 0; b < kPadButtonCount; ++b)
+    if (c.padAction[b] != g_saved.padAction[b])
+      changes.push_back({"pad", PadButtonName(b), c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None"});
+  if (c.padLayout != g_saved.padLayout)
+    changes.push_back({"pad", "layout", c.padLayout == PadLayout::Nintendo ? "nintendo" : "standard"});
+  if (c.music != g_saved.music) changes.push_back({"volume", "music", std::to_string(c.music)});
+  if (c.effects != g_saved.effects) changes.push_back({"volume", "effects", std::to_string(c.effects)});
   if (!c.language.empty() && c.language != g_saved.language) {
     changes.push_back({"game", "language", c.language});
   }
@@ -401,6 +427,58 @@ void PlatformSaveExtConfig() {
         return true;
       }))
     g_saved = g_config;
+}
+
+namespace {
+void Changed() {
+  BuildMap();
+  ApplyVolume();
+  g_dirty = true;
+  PlatformSaveExtConfig();
+}
+}  // namespace
+
+void PlatformBindInput(int action, int code) {
+  if (action < 0 || action >= kActionCount || code <= 0 || code >= kInputCodeCount) return;
+  if (code < kPadBase) {
+    g_config.keys[action] = {code};
+    g_config.keysSet[action] = true;
+  } else {
+    g_config.padAction[code - kPadBase] = action;
+  }
+  Changed();
+}
+
+void PlatformResetBindings() {
+  const ExtConfig defaults;
+  for (int a = 0; a < kActionCount; ++a) {
+    g_config.keys[a] = defaults.keys[a];
+    g_config.keysSet[a] = true;
+  }
+  std::copy(std::begin(defaults.padAction), std::end(defaults.padAction), g_config.padAction);
+  Changed();
+}
+
+void PlatformSetVolumes(int master, int music, int effects) {
+  g_config.master = std::clamp(master, 0, 100);
+  g_config.music = std::clamp(music, 0, 100);
+  g_config.effects = std::clamp(effects, 0, 100);
+  g_requested = g_config.master;
+  Changed();
+}
+
+void PlatformSetPadLayout(PadLayout layout) {
+  g_config.padLayout = layout;
+  Changed();
+}
+
+std::vector<bool> ActionsInConflict(const ExtConfig& c) {
+  std::vector<bool> out(kActionCount, false);
+  for (int a = 0; a < kActionCount; ++a)
+    for (int b = a + 1; b < kActionCount; ++b)
+      for (int k : c.keys[a])
+        if (std::find(c.keys[b].begin(), c.keys[b].end(), k) != c.keys[b].end()) out[a] = out[b] = true;
+  return out;
 }
 
 void PlatformSetLanguage(const std::string& code) {

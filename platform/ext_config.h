@@ -4,7 +4,7 @@
 //   [keys]               action = key, key ...   (key names of platform/keys.h)
 //   Confirm = Enter, J
 //   [pad]                button = action          (PadA ... PadRight)
-//   PadA = Confirm
+//   PadA = Confirm       layout = standard | nintendo (A and B swapped)
 //   [volume]             master, music, effects = 0..100
 //   [window]             x, y, width, height, fullscreen, maximized (0 or 1)
 //   [game]               language = ja | en  (any registered language code)
@@ -49,11 +49,16 @@ const ActionInfo& ActionOf(int action);
 // The action named `name` (case-insensitive), or -1.
 int ActionFromName(const std::string& name);
 
+// Where a pad has its A and B: Standard (A below, B to the right) or Nintendo (the other way
+// round); the buttons are named by their place on a standard pad.
+enum class PadLayout : uint8_t { Standard, Nintendo };
+
 struct ExtConfig {
   // Keys of each action; an action whose keys were not configured keeps its defaults.
   std::vector<int> keys[kActionCount];
   bool keysSet[kActionCount] = {};
   int padAction[kPadButtonCount];  // action of each button, -1 none
+  PadLayout padLayout = PadLayout::Standard;
   int master = 100, music = 100, effects = 100;
   // The window's placement; `hasWindow` once saved. Line numbers for later messages.
   bool hasWindow = false;
@@ -95,6 +100,20 @@ const ExtConfig& PlatformExtConfig();
 void PlatformSaveExtConfig();
 // Keeps `code` as the player's language and writes it to the settings file at once.
 void PlatformSetLanguage(const std::string& code);
+
+// ---- Settings changed inside the game (the options' controls and volume pages) ----------
+// Each takes effect at once and is saved to Olv2Ext.ini at once (only what changed).
+// Binds `code` to `action`: a key becomes the action's one key (other actions keep theirs,
+// a key of two actions is a conflict the page shows); a pad button is given to the action.
+void PlatformBindInput(int action, int code);
+// Every key and button back to the game's defaults.
+void PlatformResetBindings();
+// The three volume levels, 0..100 each.
+void PlatformSetVolumes(int master, int music, int effects);
+// The pad's layout: Nintendo-style pads have A and B (and X and Y) the other way round.
+void PlatformSetPadLayout(PadLayout layout);
+// The actions that share a key with another action.
+std::vector<bool> ActionsInConflict(const ExtConfig& config);
 
 // The game key a physical code stands for (0: none), from the running settings.
 int PlatformMapInput(int code);

@@ -34,6 +34,7 @@ bool g_replayEndSent = false;
 uint32_t g_clockAskedFrame = 0;  // replay: the frame whose recorded clock was last handed out
 int g_clockAsked = 0;            // and how often in a row
 int g_exitStatus = 0;
+bool g_capture = false;  // the next input is taken as it is (PlatformCaptureInput)
 
 // A path given relative to the folder the program was started from, made absolute before the
 // program moves to its own folder.
@@ -107,6 +108,7 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
                       const PlatformBackend* headless) {
   g_config = PlatformConfig{};
   g_queue.clear();
+  g_capture = false;
   PlatformUseExtConfig(ExtConfig{});
   g_frame = 0;
   const char* program = argc > 0 ? argv[0] : "olv2";
@@ -291,6 +293,16 @@ int RawHeld(int code) { return g_backend && g_backend->input.keyHeld(code) ? 1 :
 // volume keys act here; a letter key bound elsewhere still carries its letter for typing.
 void KeyPressed(int code, bool repeat) {
   if (code <= 0 || code >= kInputCodeCount) return;
+  if (g_capture) {
+    if (repeat) return;
+    g_capture = false;
+    PlatformMessage msg;
+    msg.type = PM_KEYDOWN;
+    msg.key = uint32_t(code);
+    msg.keyData.captured = true;
+    g_queue.push_back(msg);
+    return;
+  }
   // The volume goes through the queue as a message of its own, so that a recorded session
   // replays its volume changes too.
   if ((code == kPadBase + PadLB || code == kPadBase + PadRB) && RawHeld(kPadBase + PadStart)) {
@@ -320,6 +332,7 @@ int MappedHeld(int vkey) {
 }  // namespace
 
 void PlatformKeyPressed(int code, bool repeat) { KeyPressed(code, repeat); }
+void PlatformCaptureInput(bool on) { g_capture = on; }
 void PlatformPadRemoved() { g_queue.push_back({PM_PADREMOVED}); }
 void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
 void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }

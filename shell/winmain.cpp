@@ -87,7 +87,8 @@ intptr_t WindowProc(const PlatformMessage& message) {
     case PM_CREATE: return 0;  // the backend hides the mouse pointer over the window
     case PM_ACTIVATEAPP: App.active = int32_t(message.value); return 0;
     case PM_KEYDOWN:
-      if (!ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
+      // A captured input is the scene's (a key being bound), never the help's F1.
+      if (message.keyData.captured || !ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
       return 0;
     case PM_PADREMOVED:
       // A pad unplugged in the middle of play pauses the game.

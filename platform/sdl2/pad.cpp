@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl2/sdl2_ext.h"
@@ -30,12 +31,15 @@ struct Pad {
 bool g_started = false;
 std::map<SDL_JoystickID, Pad> g_pads;
 
+// SDL names the face buttons by their place (A below, B to the right); a Nintendo-style pad
+// has the letters the other way round, so with that layout its A (on the right) is PadA.
 int PadFromButton(uint8_t b) {
+  const bool swapped = PlatformExtConfig().padLayout == PadLayout::Nintendo;
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return PadA;
-    case SDL_CONTROLLER_BUTTON_B: return PadB;
-    case SDL_CONTROLLER_BUTTON_X: return PadX;
-    case SDL_CONTROLLER_BUTTON_Y: return PadY;
+    case SDL_CONTROLLER_BUTTON_A: return swapped ? PadB : PadA;
+    case SDL_CONTROLLER_BUTTON_B: return swapped ? PadA : PadB;
+    case SDL_CONTROLLER_BUTTON_X: return swapped ? PadY : PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return swapped ? PadX : PadY;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadLB;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadRB;
     case SDL_CONTROLLER_BUTTON_START: return PadStart;

@@ -68,6 +68,7 @@ TEST(ExtConfig, EachBadLineIsIgnoredWithItsNumberAndWhatWasExpected) {
       {"[window]\nwidth = 0", "expected a size in pixels"},
       {"[window]\nfullscreen = 2", "expected fullscreen = 0 or 1"},
       {"[window]\nmaximized = yes", "expected maximized = 0 or 1"},
+      {"[pad]\nlayout = snes", "expected layout = standard or nintendo"},
       {"Confirm = J", "expected a section"},
   };
   for (const Value& v : values) {

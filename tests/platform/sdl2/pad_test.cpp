@@ -151,6 +151,27 @@ TEST_F(SdlPad, EveryButtonStickDirectionAndTriggerGivesItsKey) {
   }
 }
 
+// A Nintendo-style pad (layout = nintendo): its A is where a standard pad has B, so SDL's B
+// button (the right one) is the pad's A and confirms; X and Y likewise.
+TEST_F(SdlPad, TheNintendoLayoutSwapsAAndBAndXAndY) {
+  ExtConfig c;
+  c.padLayout = PadLayout::Nintendo;
+  PlatformUseExtConfig(c);
+  Plug();
+  const std::pair<SDL_GameControllerButton, uint32_t> cases[] = {{SDL_CONTROLLER_BUTTON_A, vk::Escape},
+                                                                 {SDL_CONTROLLER_BUTTON_B, vk::Return},
+                                                                 {SDL_CONTROLLER_BUTTON_X, 'V'},
+                                                                 {SDL_CONTROLLER_BUTTON_Y, 'C'}};
+  for (auto [button, key] : cases) {
+    SCOPED_TRACE(key);
+    Button(button, true);
+    EXPECT_EQ(KeysDown(), std::vector<uint32_t>{key});
+    EXPECT_EQ(PlatformKeyHeld(int(key)), 1);
+    Button(button, false);
+    Messages();
+  }
+}
+
 // The stick counts once pushed past half way, and is let go only nearer the centre.
 TEST_F(SdlPad, TheStickPressesPastHalfWayAndReleasesNearerTheCentre) {
   PlatformUseExtConfig(ExtConfig{});
