@@ -26,6 +26,7 @@ std::string LatinName(int code) {
   }
   std::string name = InputCodeName(code);
   if (code >= kPadBase) name.erase(0, 3);
+  if (name.rfind("Digit", 0) == 0) name.erase(0, 5);  // "Digit1" -> "1"
   return name;
 }
 
