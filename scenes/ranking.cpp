@@ -31,6 +31,8 @@ constexpr int32_t kTitleX = 272, kTitleRest = 100, kTitleSpeed = 50;
 constexpr int32_t kRowRestX = 150, kRowSpeed = 25, kRowTop = 150, kRowPitch = 45;
 // Columns of a row, relative to its x: place digit, suffix, name, score.
 constexpr int32_t kSuffixDX = 19, kNameDX = 76, kScoreDX = 209;
+// In the Latin face the suffix follows its digit (11 pixels wide) closely: "1st".
+constexpr int32_t kLatinSuffixDX = 12;
 
 void DrawLevelChoice() {
   RankingRecord& r = RankingState;
@@ -59,7 +61,7 @@ void DrawTable() {
     const int32_t x = r.rowX[i], y = r.rowY[i];
     const HighScoreEntry& entry = HighScores[level][i];
     DrawNumber(i + 1, kDigitFont, x, y, 1);
-    DrawText(kRankingPlaceSuffix[i], 0, x + kSuffixDX, y);
+    DrawText(kRankingPlaceSuffix[i], 0, x + (LanguageAt(CurrentLanguage()).latin ? kLatinSuffixDX : kSuffixDX), y);
     DrawNameGlyphs(entry.name, x + kNameDX, y);
     DrawNumber(entry.score, kDigitFont, x + kScoreDX, y, 6);
   }

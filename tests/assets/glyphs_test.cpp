@@ -52,15 +52,15 @@ struct Picture {
   uint8_t at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
 };
 
-Picture Load(int image) {
+Picture Load(int image, const std::string& container = kFont) {
   Picture p;
-  p.w = GetRZPInfo(kFont.c_str(), image, RZP_INFO_WIDTH);
-  p.h = GetRZPInfo(kFont.c_str(), image, RZP_INFO_HEIGHT);
-  const int size = GetRZPInfo(kFont.c_str(), image, RZP_INFO_BYTESIZE);
+  p.w = GetRZPInfo(container.c_str(), image, RZP_INFO_WIDTH);
+  p.h = GetRZPInfo(container.c_str(), image, RZP_INFO_HEIGHT);
+  const int size = GetRZPInfo(container.c_str(), image, RZP_INFO_BYTESIZE);
   if (p.w <= 0 || p.h <= 0 || size <= 0) return Picture{};
   const int stride = (p.w + 3) & ~3;
   std::vector<uint8_t> raw(std::max(size_t(size), size_t(stride) * size_t(p.h)));
-  if (ExpandToMemory(kFont.c_str(), image, raw.data()) != 1) return Picture{};
+  if (ExpandToMemory(container.c_str(), image, raw.data()) != 1) return Picture{};
   p.px.resize(size_t(p.w) * size_t(p.h));
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x)
@@ -92,6 +92,36 @@ struct TableCase {
 };
 const TableCase kTables[] = {{"KanaTbl.dat", "small.txt", glyphs::kSmall},
                              {"KanaTbl2.dat", "large.txt", glyphs::kLarge}};
+
+// The Latin faces: the table holds printable ASCII in code order (two bytes each, the code
+// low); each face has a cell for every character and one for "missing", of 10 x 19 (16 a row)
+// and 48 x 88 (8 a row); every character but the space has ink, the two faces' cells of
+// different characters differ, and the missing cell is drawn.
+TEST(AssetsGlyphs, LatinFacesHoldPrintableAscii) {
+  const std::string table = ReadFile(kGame + "/Dat/LatinTbl.dat");
+  ASSERT_EQ(table.size(), 2u * 95u);
+  for (int j = 0; j < 95; ++j) {
+    EXPECT_EQ(uint8_t(table[size_t(2 * j)]), 0x20 + j) << "glyph " << j;
+    EXPECT_EQ(uint8_t(table[size_t(2 * j + 1)]), 0) << "glyph " << j;
+  }
+  const struct { int image, cw, ch, perRow; } faces[] = {{0, 10, 19, 16}, {1, 48, 88, 8}};
+  for (const auto& f : faces) {
+    SCOPED_TRACE(f.image);
+    const Picture p = Load(f.image, kGame + "/Bmp/Latin.rzp");
+    ASSERT_EQ(p.w, f.cw * f.perRow);
+    ASSERT_EQ(p.h, f.ch * ((96 + f.perRow - 1) / f.perRow));
+    std::set<std::string> shapes;
+    for (int j = 0; j < 96; ++j) {
+      const std::string cell = Cell(p, j, f.cw, f.ch, f.perRow);
+      if (j == 0) {
+        EXPECT_EQ(Opaque(cell), 0) << "the space";
+        continue;
+      }
+      EXPECT_GT(Opaque(cell), 0) << "glyph " << j << " is empty";
+      EXPECT_TRUE(shapes.insert(cell).second) << "glyph " << j << " looks like another";
+    }
+  }
+}
 
 // Each table: 264 codes, every one a double-byte Shift-JIS character, none twice, in the order
 // of its list; and every character of every text of its size is in it.

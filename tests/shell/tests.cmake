@@ -40,3 +40,6 @@ add_test(NAME olv2_language_kept
     -P ${CMAKE_CURRENT_SOURCE_DIR}/shell/language/kept.cmake)
 add_test(NAME olv2_unknown_language COMMAND olv2 --headless --frames 1 --lang xx)
 set_tests_properties(olv2_unknown_language PROPERTIES WILL_FAIL TRUE)
+add_test(NAME olv2_language_first_start
+  COMMAND ${CMAKE_COMMAND} -DGAME=${OLV2_GAME_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/language-first-start
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/shell/language/first_start.cmake)
