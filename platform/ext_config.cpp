@@ -446,6 +446,7 @@ void PlatformBindInput(int action, int code) {
   } else {
     g_config.padAction[code - kPadBase] = action;
   }
+  PlatformTrace("bind %s %s", kActions[action].name, InputCodeName(code).c_str());
   Changed();
 }
 

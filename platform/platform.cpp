@@ -352,7 +352,15 @@ namespace {
 void FeedReplay() {
   if (!Replaying()) return;
   PlatformMessage m;
-  while (ReplayNextMessage(g_frame, &m)) g_queue.push_back(m);
+  while (ReplayNextMessage(g_frame, &m)) {
+    // The input a capture took in the session is the next key-down recorded (not a repeat):
+    // the game asks for the capture at the same moment of the replay.
+    if (g_capture && m.type == PM_KEYDOWN && !m.keyData.repeat) {
+      m.keyData.captured = true;
+      g_capture = false;
+    }
+    g_queue.push_back(m);
+  }
   uint32_t unused;
   if (!g_replayEndSent && !ReplayFrameClock(g_frame + 1, &unused) && g_queue.empty()) {
     g_replayEndSent = true;  // the recording is over: close the window as the session did
