@@ -17,6 +17,8 @@ const char* const kLabels[kActionCount] = {
     TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"),
 };
 
+const char* const kOnRelease = TX("（はなす）");
+
 // A key or button name in the Latin face: as Olv2Ext.ini writes it ("Enter", "PadA" -> "A").
 std::string LatinName(int code) {
   switch (code) {
@@ -78,7 +80,12 @@ std::vector<BindingRow> BindingRows(const ExtConfig& c, int keysWidth, int padWi
     std::vector<std::string> keys, pad;
     for (int k : c.keys[a]) keys.push_back(InputDisplayName(k));
     for (int b = 0; b < kPadButtonCount; ++b)
-      if (c.padAction[b] == a) pad.push_back(InputDisplayName(kPadBase + b));
+      if (c.padAction[b] == a) {
+        std::string name = InputDisplayName(kPadBase + b);
+        // Start acts when it is let go (held, it is the volume's with a shoulder button).
+        if (b == PadStart) name += Localize(kOnRelease, kGlyphSmall, 0).text;
+        pad.push_back(name);
+      }
     // The pad's volume is Start with a shoulder button, whatever [pad] says.
     if (a == ActVolumeDown) pad.push_back(latin ? "Start+LB" : SJW("ＳＴＡＲＴ＋ＬＢ"));
     if (a == ActVolumeUp) pad.push_back(latin ? "Start+RB" : SJW("ＳＴＡＲＴ＋ＲＢ"));

@@ -120,6 +120,8 @@ extern const Translation kEnglishLines[] = {
     {SJW("いちもじけす"), "Erase letter", L, 142},
     {SJW("おんりょう－"), "Volume -", L, 142},
     {SJW("おんりょう＋"), "Volume +", L, 142},
+    // After the pad's Start in the bindings: it acts when let go.
+    {SJW("（はなす）"), " (let go)", L},
     // Options: the lines of the two pages in the options list (nothing stands to their right)
     // and their headings; the controls page (its action labels are the controls help's,
     // their column 160 pixels wide) and the volume page (labels 240, values 200 pixels wide).

@@ -160,6 +160,8 @@ TEST_F(ControlsTest, HelpListsTheBindingsInUse) {
   EXPECT_EQ(rows[ActSlot1].pad, "");
   EXPECT_EQ(rows[ActTurn].keys, std::string(SJW("ＳＨＩＦＴ、Ｘ")));
   EXPECT_EQ(rows[ActVolumeUp].pad, std::string(SJW("ＳＴＡＲＴ＋ＲＢ")));
+  // Start pauses when it is let go (held, it is the volume's), and the help says so.
+  EXPECT_EQ(rows[ActPause].pad, std::string(SJW("ＳＴＡＲＴ（はなす）")));
 }
 
 // "Slot1 = 1" names the digit key (it once bound key code 1 silently, and the help showed
