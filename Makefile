@@ -1,4 +1,5 @@
-# Front door for people: `make play` builds and starts the game, `make test` checks the
+# Front door for people: `make` builds the game (the program and its data set, no tests,
+# benchmarks or fuzzers) into build/game/, `make play` builds the same and starts it, `make test` checks the
 # layout of the sources and runs every test: the normal build with gcc, then the same suite
 # built by clang under ASan + UBSan (so both compilers' warnings stay clean), a short run of
 # every fuzz target, and the browser build played in headless chromium. `make fuzz SECONDS=N`
@@ -14,7 +15,9 @@ PREFIX     ?= /usr/local
 SECONDS    ?= 60
 FUZZ_JOBS  ?= 2
 
-.PHONY: play test build build-asan test-fast test-asan format-check format deps bench clean install package \
+.DEFAULT_GOAL := game
+
+.PHONY: game play screenshots test build build-asan test-fast test-asan format-check format deps bench clean install package \
 	fuzz fuzz-build fuzz-smoke
 
 deps:
@@ -29,7 +32,14 @@ build-asan: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
-play: build
+# Only what the game needs (the `game` target: olv2, the container library, the data set and
+# the stages), so that the window opens sooner after a fresh clone.
+game: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target game
+	@echo "The game is in $(BUILD)/game/: run $(BUILD)/game/olv2, or make play"
+
+play: game
 	$(BUILD)/game/olv2
 
 test-fast: build
@@ -70,6 +80,10 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The metainfo's screenshots, made by the build, copied to docs/screenshots/ (commit them).
+screenshots: build
+	cmake --build $(BUILD) --target refresh-screenshots
 
 bench: build
 	$(BUILD)/bench/olv2_bench

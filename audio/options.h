@@ -15,5 +15,10 @@ void LoadSettings();
 // folder) turns all three options on and writes them there, so that a new player hears the
 // game. A file that exists but cannot be read is left alone and read as LoadSettings does.
 void LoadSettingsOrFirstStart();
-// Writes the settings through a temporary file renamed over the old one.
+// Writes the settings through a temporary file renamed over the old one: the options changed
+// since they were last read or saved over the file as it is now (another game on the same
+// files keeps what it saved there), the others as the file has them.
 void SaveSettings();
+// Saves the options when they differ from what was last read or saved (the program ends
+// with changes not saved yet).
+void SavePendingSettings();

@@ -45,7 +45,6 @@ const char* const kSoundFiles[SoundCount] = {
 };
 
 // WAV files of the game are small; anything larger is not one of ours.
-constexpr uint32_t kMaxWaveFile = 64u << 20;
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The largest sound file the game loads; a larger one stays silent.
+constexpr uint32_t kMaxWaveFile = 64u << 20;
+
 struct WaveFormat {
   uint16_t formatTag = 0;
   uint16_t channels = 0;

@@ -4,13 +4,17 @@
 #   lib/tarvelo2/librzp2.so                  the game's private library (run path $ORIGIN/../lib/tarvelo2)
 #   share/tarvelo2/                          the data set (read-only; the program finds it from bin/)
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
-#   share/icons/hicolor/<n>x<n>/apps/<id>.png, share/man/man6/olv2.6
+#   share/icons/hicolor/<n>x<n>/apps/<id>.png, share/man/man6/olv2.6, share/man/man1/{rzptool,tmqtool}.1
+#   share/doc/tarvelo2/copyright, changelog
+# The Debian package moves the programs to /usr/games and the library to /usr/lib/games/tarvelo2
+# (deb_layout.cmake).
 # The build's own files in its game folder (portable, the saves) are never installed: an
 # installed game keeps its saves in the per-user data folder.
 # Where the project publishes the screenshots the build makes (AppStream wants web addresses).
 set(OLV2_HOMEPAGE "https://github.com/tarvelo2/tarvelo2" CACHE STRING "the project's home page")
-set(OLV2_SCREENSHOT_URL "${OLV2_HOMEPAGE}/raw/main/screenshots" CACHE STRING
-  "where the screenshots made by the build are published")
+# The build's screenshots are committed in docs/screenshots/ (make screenshots), so they are
+# published with the sources.
+set(OLV2_SCREENSHOT_URL "${OLV2_HOMEPAGE}/raw/main/docs/screenshots")
 set(OLV2_DIST_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(OLV2_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 
@@ -26,22 +30,37 @@ endforeach()
 
 # The desktop entry, the metainfo and the manual page carry the version and the id.
 set(OLV2_RELEASE_DATE 2026-12-18)
+set(OLV2_CHANGELOG_DATE "Fri, 18 Dec 2026 12:00:00 +0000")
 configure_file(${OLV2_DIST_DIR}/tarvelo2.desktop.in ${OLV2_DIST_OUT}/${OLV2_APP_ID}.desktop @ONLY)
 configure_file(${OLV2_DIST_DIR}/tarvelo2.metainfo.xml.in ${OLV2_DIST_OUT}/${OLV2_APP_ID}.metainfo.xml @ONLY)
 configure_file(${OLV2_DIST_DIR}/olv2.6.in ${OLV2_DIST_OUT}/olv2.6 @ONLY)
 install(FILES ${OLV2_DIST_OUT}/${OLV2_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${OLV2_DIST_OUT}/${OLV2_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${OLV2_DIST_OUT}/olv2.6 DESTINATION share/man/man6)
+foreach(_tool rzptool tmqtool)
+  configure_file(${OLV2_DIST_DIR}/${_tool}.1.in ${OLV2_DIST_OUT}/${_tool}.1 @ONLY)
+  install(FILES ${OLV2_DIST_OUT}/${_tool}.1 DESTINATION share/man/man1)
+endforeach()
+# The licence of every part (machine-readable) and the changelog, as a distribution wants them.
+configure_file(${OLV2_DIST_DIR}/changelog.in ${OLV2_DIST_OUT}/changelog @ONLY)
+install(FILES ${OLV2_DIST_DIR}/copyright ${OLV2_DIST_OUT}/changelog DESTINATION share/doc/tarvelo2)
 
 # Screenshots for the metainfo, made by the headless runner from the built game.
 set(OLV2_SCREENSHOTS ${OLV2_DIST_OUT}/screenshots/title.png ${OLV2_DIST_OUT}/screenshots/play.png)
 add_custom_command(OUTPUT ${OLV2_SCREENSHOTS}
   COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2> -DGAME=${OLV2_GAME_DIR} -DOUT=${OLV2_DIST_OUT}/screenshots
-    -DSTAGE=${OLV2_GAME_DIR}/Maps/Normal/Stage08.tmq -P ${OLV2_DIST_DIR}/screenshots.cmake
+    -DSTAGE=${OLV2_GAME_DIR}/Maps/Easy/Stage01.tmq -P ${OLV2_DIST_DIR}/screenshots.cmake
   DEPENDS olv2 assets stages portable_marker ${OLV2_DIST_DIR}/screenshots.cmake
   COMMENT "screenshots for the metainfo"
   VERBATIM)
 add_custom_target(screenshots ALL DEPENDS ${OLV2_SCREENSHOTS})
+# The metainfo's addresses point at docs/screenshots/ of the sources: `make screenshots`
+# copies the build's there (a test fails while they differ).
+add_custom_target(refresh-screenshots
+  COMMAND ${CMAKE_COMMAND} -E copy ${OLV2_SCREENSHOTS} ${CMAKE_SOURCE_DIR}/docs/screenshots/
+  DEPENDS ${OLV2_SCREENSHOTS}
+  COMMENT "the build's screenshots copied to docs/screenshots/"
+  VERBATIM)
 install(FILES ${OLV2_SCREENSHOTS} DESTINATION share/doc/tarvelo2/screenshots)
 
 # The Debian package: make package (cpack -G DEB) writes build/tarvelo2_<version>_<arch>.deb.
@@ -63,4 +82,9 @@ turning signs, so that it reaches the goal before the clock runs out.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${OLV2_GAME_DIR})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+# A games package's layout (/usr/games, the private library out of ldconfig's way, manual
+# pages compressed), stripped programs and their debug symbols in tarvelo2-dbgsym.
+set(CPACK_PRE_BUILD_SCRIPTS ${OLV2_DIST_DIR}/deb_layout.cmake)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${OLV2_DIST_DIR}/deb_dbgsym.cmake)
 include(CPack)

@@ -15,10 +15,17 @@ set(FUZZ_READERS
   highscores
   settings
   record
-  script)
+  script
+  ext_config
+  midi_events
+  stage_play)
 foreach(_entry ${FUZZ_READERS})
   string(REPLACE ":" ";" _parts ${_entry})
   list(POP_FRONT _parts _name)
   olv2_fuzz_target(fuzz_${_name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/readers/${_name}.cpp
     LIBS ${_parts} olv2core platform_headless)
 endforeach()
+
+# rzptool's colour-file reader, compiled in from the tool's sources.
+olv2_fuzz_target(fuzz_colour_file SOURCES ${CMAKE_CURRENT_LIST_DIR}/readers/colour_file.cpp
+  ${CMAKE_SOURCE_DIR}/tools/rzptool/palette_source.cpp)

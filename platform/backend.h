@@ -91,7 +91,8 @@ struct PlatformMusicService {
 // The player's files by name (platform/storage.h): where they live is the backend's choice.
 struct PlatformStorageService {
   StorageResult (*load)(const char* name, size_t limit, std::string* bytes);
-  bool (*save)(const char* name, const void* data, size_t size);  // atomic; kept once it returns true
+  bool (*save)(const char* name, const void* data, size_t size);                // atomic; kept once it returns true
+  bool (*update)(const char* name, size_t limit, const StorageChange& change);  // read-change-save, locked
   bool (*available)();
   std::string (*location)(const char* name);
 };
@@ -126,7 +127,7 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const bool sound =
       s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
   const bool music = m.play && m.restart && m.stop && m.setVolume;
-  const bool storage = f.load && f.save && f.available && f.location;
+  const bool storage = f.load && f.save && f.update && f.available && f.location;
   return b.name && lifecycle && window && video && input && clock && sound && music && storage;
 }
 
@@ -153,9 +154,16 @@ bool PlatformSessionCommandLine(std::string* commandLine, std::string* error);
 std::string PlatformSessionLanguage(const std::string& chosen);
 
 // The exit status the program ends with after a normal close: 0, or 2 when a replay met an
-// inconsistent recording, 3 when a headless script still waited when --frames ran out.
+// inconsistent recording, 3 when a headless script still waited when --frames ran out, 4
+// when an output asked for could not be written.
 int PlatformExitStatus();
 void PlatformSetExitStatus(int status);
+// An output the user asked for (a recording, a frame, the trace) could not be written: said
+// once per `what` on stderr with the system's reason, and the program ends with status 4.
+void PlatformOutputFailed(const std::string& what);
+// From the start on, SIGTERM and SIGHUP close the program as a closed window does (everything
+// pending is saved on the way out).
+void PlatformCatchEndSignals();
 
 // What the backends tell the platform layer, in the order it happened. A key press names the
 // physical key or button: its virtual-key code (platform/keys.h names them all) or kPadBase +

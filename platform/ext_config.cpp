@@ -73,6 +73,43 @@ bool ParseInt(const std::string& s, long lo, long hi, int* out) {
   return true;
 }
 
+// One line of the file as both the reader and the updater see it: the part before a '#' or
+// ';', trimmed. A section header is "[NAME]" (NAME trimmed, in lower case); a line that opens
+// with '[' but does not close it is a broken header, whose section is "" -- the settings after
+// it belong to no section, for the reader and the updater alike.
+struct IniLine {
+  enum Kind { kBlank, kSection, kSetting, kOther } kind = kBlank;
+  std::string text;     // the line without its comment, trimmed
+  std::string section;  // kSection: the section's name, "" for a broken header
+  std::string name;     // kSetting: the name before '=' (trimmed, as written)
+  std::string value;    // kSetting: the value after it (trimmed)
+};
+
+IniLine ReadIniLine(std::string raw) {
+  IniLine l;
+  if (auto hash = raw.find_first_of("#;"); hash != std::string::npos) raw.resize(hash);
+  l.text = Trim(raw);
+  if (l.text.empty()) return l;
+  if (l.text.front() == '[') {
+    l.kind = IniLine::kSection;
+    if (l.text.size() >= 2 && l.text.back() == ']') l.section = Lower(Trim(l.text.substr(1, l.text.size() - 2)));
+    return l;
+  }
+  const size_t eq = l.text.find('=');
+  if (eq == std::string::npos) {
+    l.kind = IniLine::kOther;
+    return l;
+  }
+  l.kind = IniLine::kSetting;
+  l.name = Trim(l.text.substr(0, eq));
+  l.value = Trim(l.text.substr(eq + 1));
+  return l;
+}
+
+bool IsKnownSection(const std::string& name) {
+  return name == "keys" || name == "pad" || name == "volume" || name == "window" || name == "game";
+}
+
 std::string ActionList() {
   std::string s;
   for (const ActionInfo& a : kActions) s += std::string(s.empty() ? "" : ", ") + a.name;
@@ -104,28 +141,24 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
   };
   while (std::getline(in, raw)) {
     ++lineNo;
-    if (auto hash = raw.find_first_of("#;"); hash != std::string::npos) raw.resize(hash);
-    const std::string line = Trim(raw);
-    if (line.empty()) continue;
-    if (line.front() == '[') {
-      const std::string name = Lower(Trim(line.substr(1, line.size() - (line.back() == ']' ? 2 : 1))));
-      inUnknown = line.back() != ']' ||
-                  (name != "keys" && name != "pad" && name != "volume" && name != "window" && name != "game");
-      section = inUnknown ? "" : name;
-      if (inUnknown) bad("expected a section [keys], [pad], [volume], [window] or [game], got " + line);
+    const IniLine line = ReadIniLine(raw);
+    if (line.kind == IniLine::kBlank) continue;
+    if (line.kind == IniLine::kSection) {
+      inUnknown = !IsKnownSection(line.section);
+      section = inUnknown ? "" : line.section;
+      if (inUnknown) bad("expected a section [keys], [pad], [volume], [window] or [game], got " + line.text);
       continue;
     }
     if (inUnknown) continue;  // said once at the section's head
-    const size_t eq = line.find('=');
     if (section.empty()) {
       bad("expected a section [keys], [pad], [volume], [window] or [game] before settings");
       continue;
     }
-    if (eq == std::string::npos) {
+    if (line.kind != IniLine::kSetting) {
       bad("expected NAME = VALUE");
       continue;
     }
-    const std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+    const std::string &name = line.name, &value = line.value;
     if (section == "keys") {
       const int action = ActionFromName(name);
       if (action < 0) {
@@ -139,8 +172,11 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
         item = Trim(item);
         const int code = InputCodeFromName(item);
         if (code < 0 || code >= kPadBase) {
-          why = code < 0 ? "unknown key '" + item + "' (expected key names such as Enter, J, Space, F2)"
-                         : "'" + item + "' is a pad button (bind it in [pad])";
+          const bool number = !item.empty() && item.find_first_not_of("0123456789") == std::string::npos;
+          why = number
+                    ? "'" + item + "' is no key (a digit names the digit key, a key code is written Code" + item + ")"
+                : code < 0 ? "unknown key '" + item + "' (expected key names such as Enter, J, Space, F2, 1)"
+                           : "'" + item + "' is a pad button (bind it in [pad])";
           break;
         }
         if (std::find(keys.begin(), keys.end(), code) == keys.end()) keys.push_back(code);
@@ -152,6 +188,10 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
       }
       c->keys[action] = keys;
       c->keysSet[action] = true;
+    } else if (section == "pad" && Lower(name) == "layout") {
+      if (Lower(value) == "standard") c->padLayout = PadLayout::Standard;
+      else if (Lower(value) == "nintendo") c->padLayout = PadLayout::Nintendo;
+      else bad("expected layout = standard or nintendo, got '" + value + "'");
     } else if (section == "pad") {
       const int code = InputCodeFromName(name);
       if (code < kPadBase) {
@@ -190,8 +230,11 @@ void ParseExtConfig(const std::string& text, ExtConfig* c, std::vector<std::stri
       } else if (key == "fullscreen") {
         if (!ParseInt(value, 0, 1, &v)) bad("expected fullscreen = 0 or 1, got '" + value + "'");
         else c->fullscreen = v != 0, c->hasWindow = true;
+      } else if (key == "maximized") {
+        if (!ParseInt(value, 0, 1, &v)) bad("expected maximized = 0 or 1, got '" + value + "'");
+        else c->maximized = v != 0, c->hasWindow = true;
       } else {
-        bad("unknown window setting '" + name + "' (expected x, y, width, height or fullscreen)");
+        bad("unknown window setting '" + name + "' (expected x, y, width, height, fullscreen or maximized)");
       }
     }
   }
@@ -208,7 +251,8 @@ std::string FormatExtConfig(const ExtConfig& c) {
     for (size_t i = 0; i < c.keys[a].size(); ++i) out << (i ? ", " : "") << InputCodeName(c.keys[a][i]);
     out << "\n";
   }
-  out << "\n# Gamepad buttons: PadA = Confirm, or None\n[pad]\n";
+  out << "\n# Gamepad buttons: PadA = Confirm, or None; layout = nintendo for pads with A and B swapped\n[pad]\n"
+      << "layout = " << (c.padLayout == PadLayout::Nintendo ? "nintendo" : "standard") << "\n";
   for (int b = 0; b < kPadButtonCount; ++b)
     out << PadButtonName(b) << " = " << (c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None") << "\n";
   out << "\n# 0 to 100; minus and equals (or pad Start + LB / RB) change the master level\n[volume]\n"
@@ -218,7 +262,7 @@ std::string FormatExtConfig(const ExtConfig& c) {
   out << "\n# The window as it was left (kept by the game)\n[window]\n";
   if (c.hasWindow)
     out << "x = " << c.x << "\ny = " << c.y << "\nwidth = " << c.width << "\nheight = " << c.height
-        << "\nfullscreen = " << (c.fullscreen ? 1 : 0) << "\n";
+        << "\nfullscreen = " << (c.fullscreen ? 1 : 0) << "\nmaximized = " << (c.maximized ? 1 : 0) << "\n";
   return out.str();
 }
 
@@ -233,19 +277,15 @@ std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>
     std::string section;
     int found = -1, sectionEnd = -1;  // the setting's line; the section's last line
     for (size_t i = 0; i < lines.size(); ++i) {
-      std::string l = lines[i];
-      if (auto hash = l.find_first_of("#;"); hash != std::string::npos) l.resize(hash);
-      l = Trim(l);
-      if (!l.empty() && l.front() == '[') {
-        section = Lower(Trim(l.substr(1, l.size() - (l.back() == ']' ? 2 : 1))));
+      const IniLine l = ReadIniLine(lines[i]);
+      if (l.kind == IniLine::kSection) {
+        section = l.section;
         if (section == set.section) sectionEnd = int(i);
         continue;
       }
       if (section != set.section) continue;
       if (!Trim(lines[i]).empty()) sectionEnd = int(i);  // comments belong to the section too
-      if (l.empty()) continue;
-      const size_t eq = l.find('=');
-      if (eq != std::string::npos && Lower(Trim(l.substr(0, eq))) == Lower(set.name)) found = int(i);
+      if (l.kind == IniLine::kSetting && Lower(l.name) == Lower(set.name)) found = int(i);
     }
     if (found >= 0) {
       lines[size_t(found)] = wanted;
@@ -267,6 +307,7 @@ std::string UpdateExtText(const std::string& text, const std::vector<ExtSetting>
 namespace {
 
 ExtConfig g_config;
+ExtConfig g_saved;  // the settings as the file last had them (read or saved)
 bool g_dirty = false;
 int g_map[kInputCodeCount];             // physical code -> game key (0: none)
 std::vector<int> g_sources[vk::Count];  // game key -> the physical codes that give it
@@ -303,6 +344,7 @@ void ApplyVolume() {
 
 void PlatformUseExtConfig(const ExtConfig& config) {
   g_config = config;
+  g_saved = config;
   g_dirty = false;
   g_requested = config.master;
   BuildMap();
@@ -311,49 +353,134 @@ void PlatformUseExtConfig(const ExtConfig& config) {
 
 void PlatformLoadExtConfig() {
   ExtConfig config;
-  if (StorageAvailable()) {
-    std::string text;
-    switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
-      case StorageResult::Found: {
-        std::vector<std::string> messages;
-        ParseExtConfig(text, &config, &messages);
-        for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
-        break;
-      }
-      case StorageResult::Missing:
-        // The first use: the defaults, written out for the player to edit.
-        if (!StorageSave(kExtFile, FormatExtConfig(config)))
-          std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
-        break;
-      default:
-        // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
-        // file is left as it is.
-        std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used\n", StorageLocation(kExtFile).c_str());
-        break;
+  std::string text;
+  switch (StorageLoad(kExtFile, kExtFileLimit, &text)) {
+    case StorageResult::Found: {
+      std::vector<std::string> messages;
+      ParseExtConfig(text, &config, &messages);
+      for (const std::string& m : messages) std::fprintf(stderr, "Olv2Ext.ini %s\n", m.c_str());
+      break;
     }
+    case StorageResult::Missing:
+      // The first use: the defaults, written out for the player to edit (where files can be
+      // saved at all; a failed save says so itself).
+      if (StorageAvailable()) StorageSave(kExtFile, FormatExtConfig(config));
+      break;
+    default:
+      // Something else stands there (a folder, a pipe, a huge file): the defaults, and the
+      // file is left as it is, now and on the way out.
+      std::fprintf(stderr, "Olv2Ext.ini: cannot read %s; the defaults are used and the file is left as it is\n",
+                   StorageLocation(kExtFile).c_str());
+      break;
   }
   PlatformUseExtConfig(config);
 }
 
 const ExtConfig& PlatformExtConfig() { return g_config; }
 
+namespace {
+// An action's keys as [keys] writes them ("Enter, J").
+std::string KeyList(const std::vector<int>& keys) {
+  std::string out;
+  for (int k : keys) {
+    if (!out.empty()) out.append(", ");
+    out.append(InputCodeName(k));
+  }
+  return out;
+}
+}  // namespace
+
 void PlatformSaveExtConfig() {
   if (!g_dirty) return;
   g_dirty = false;
   if (!StorageAvailable()) return;
-  std::string text;
-  if (StorageLoad(kExtFile, kExtFileLimit, &text) != StorageResult::Found) text.clear();
-  std::vector<ExtSetting> changes = {{"volume", "master", std::to_string(g_config.master)}};
-  if (!g_config.language.empty()) changes.push_back({"game", "language", g_config.language});
-  if (g_config.hasWindow) {
-    changes.push_back({"window", "x", std::to_string(g_config.x)});
-    changes.push_back({"window", "y", std::to_string(g_config.y)});
-    changes.push_back({"window", "width", std::to_string(g_config.width)});
-    changes.push_back({"window", "height", std::to_string(g_config.height)});
-    changes.push_back({"window", "fullscreen", g_config.fullscreen ? "1" : "0"});
+  // Only what changed since the file was read, written over the file as it is now (another
+  // game's changes and the player's own edits stay); a file that cannot be read is never
+  // replaced.
+  const ExtConfig& c = g_config;
+  std::vector<ExtSetting> changes;
+  if (c.master != g_saved.master) changes.push_back({"volume", "master", std::to_string(c.master)});
+  if (c.hasWindow &&
+      (!g_saved.hasWindow || c.x != g_saved.x || c.y != g_saved.y || c.width != g_saved.width ||
+       c.height != g_saved.height || c.fullscreen != g_saved.fullscreen || c.maximized != g_saved.maximized)) {
+    changes.push_back({"window", "x", std::to_string(c.x)});
+    changes.push_back({"window", "y", std::to_string(c.y)});
+    changes.push_back({"window", "width", std::to_string(c.width)});
+    changes.push_back({"window", "height", std::to_string(c.height)});
+    changes.push_back({"window", "fullscreen", c.fullscreen ? "1" : "0"});
+    changes.push_back({"window", "maximized", c.maximized ? "1" : "0"});
   }
-  if (!StorageSave(kExtFile, UpdateExtText(text, changes)))
-    std::fprintf(stderr, "Olv2Ext.ini: cannot write %s\n", StorageLocation(kExtFile).c_str());
+  for (int a = 0; a < kActionCount; ++a)
+    if (c.keys[a] != g_saved.keys[a]) changes.push_back({"keys", kActions[a].name, KeyList(c.keys[a])});
+  for (int b = 0; b < kPadButtonCount; ++b)
+    if (c.padAction[b] != g_saved.padAction[b])
+      changes.push_back({"pad", PadButtonName(b), c.padAction[b] >= 0 ? kActions[c.padAction[b]].name : "None"});
+  if (c.padLayout != g_saved.padLayout)
+    changes.push_back({"pad", "layout", c.padLayout == PadLayout::Nintendo ? "nintendo" : "standard"});
+  if (c.music != g_saved.music) changes.push_back({"volume", "music", std::to_string(c.music)});
+  if (c.effects != g_saved.effects) changes.push_back({"volume", "effects", std::to_string(c.effects)});
+  if (!c.language.empty() && c.language != g_saved.language) {
+    changes.push_back({"game", "language", c.language});
+  }
+  if (changes.empty()) return;
+  if (StorageUpdate(kExtFile, kExtFileLimit, [&](const std::string* current, std::string* next) {
+        *next = UpdateExtText(current ? *current : std::string(), changes);
+        return true;
+      }))
+    g_saved = g_config;
+}
+
+namespace {
+void Changed() {
+  BuildMap();
+  ApplyVolume();
+  g_dirty = true;
+  PlatformSaveExtConfig();
+}
+}  // namespace
+
+void PlatformBindInput(int action, int code) {
+  if (action < 0 || action >= kActionCount || code <= 0 || code >= kInputCodeCount) return;
+  if (code < kPadBase) {
+    g_config.keys[action] = {code};
+    g_config.keysSet[action] = true;
+  } else {
+    g_config.padAction[code - kPadBase] = action;
+  }
+  PlatformTrace("bind %s %s", kActions[action].name, InputCodeName(code).c_str());
+  Changed();
+}
+
+void PlatformResetBindings() {
+  const ExtConfig defaults;
+  for (int a = 0; a < kActionCount; ++a) {
+    g_config.keys[a] = defaults.keys[a];
+    g_config.keysSet[a] = true;
+  }
+  std::copy(std::begin(defaults.padAction), std::end(defaults.padAction), g_config.padAction);
+  Changed();
+}
+
+void PlatformSetVolumes(int master, int music, int effects) {
+  g_config.master = std::clamp(master, 0, 100);
+  g_config.music = std::clamp(music, 0, 100);
+  g_config.effects = std::clamp(effects, 0, 100);
+  g_requested = g_config.master;
+  Changed();
+}
+
+void PlatformSetPadLayout(PadLayout layout) {
+  g_config.padLayout = layout;
+  Changed();
+}
+
+std::vector<bool> ActionsInConflict(const ExtConfig& c) {
+  std::vector<bool> out(kActionCount, false);
+  for (int a = 0; a < kActionCount; ++a)
+    for (int b = a + 1; b < kActionCount; ++b)
+      for (int k : c.keys[a])
+        if (std::find(c.keys[b].begin(), c.keys[b].end(), k) != c.keys[b].end()) out[a] = out[b] = true;
+  return out;
 }
 
 void PlatformSetLanguage(const std::string& code) {
@@ -389,10 +516,12 @@ void PlatformVolumeStep(int steps) { PlatformSetMasterVolume(PlatformVolumeReque
 
 uint32_t PlatformVolumeChangeCount() { return g_volumeChanges; }
 
-void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen) {
+void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen, bool maximized) {
   ExtConfig& c = g_config;
-  if (c.hasWindow && c.x == x && c.y == y && c.width == width && c.height == height && c.fullscreen == fullscreen)
+  if (c.hasWindow && c.x == x && c.y == y && c.width == width && c.height == height && c.fullscreen == fullscreen &&
+      c.maximized == maximized)
     return;
+  c.maximized = maximized;
   c.hasWindow = true;
   c.x = x;
   c.y = y;

@@ -4,9 +4,9 @@
 //   [keys]               action = key, key ...   (key names of platform/keys.h)
 //   Confirm = Enter, J
 //   [pad]                button = action          (PadA ... PadRight)
-//   PadA = Confirm
+//   PadA = Confirm       layout = standard | nintendo (A and B swapped)
 //   [volume]             master, music, effects = 0..100
-//   [window]             x, y, width, height, fullscreen (0 or 1)
+//   [window]             x, y, width, height, fullscreen, maximized (0 or 1)
 //   [game]               language = ja | en  (any registered language code)
 //
 // A line that cannot be used is ignored with a message naming its number and what was
@@ -50,16 +50,22 @@ const ActionInfo& ActionOf(int action);
 // The action named `name` (case-insensitive), or -1.
 int ActionFromName(const std::string& name);
 
+// Where a pad has its A and B: Standard (A below, B to the right) or Nintendo (the other way
+// round); the buttons are named by their place on a standard pad.
+enum class PadLayout : uint8_t { Standard, Nintendo };
+
 struct ExtConfig {
   // Keys of each action; an action whose keys were not configured keeps its defaults.
   std::vector<int> keys[kActionCount];
   bool keysSet[kActionCount] = {};
   int padAction[kPadButtonCount];  // action of each button, -1 none
+  PadLayout padLayout = PadLayout::Standard;
   int master = 100, music = 100, effects = 100;
   // The window's placement; `hasWindow` once saved. Line numbers for later messages.
   bool hasWindow = false;
   int x = 0, y = 0, width = 0, height = 0;
   bool fullscreen = false;
+  bool maximized = false;  // left maximised: x..height are the windowed placement under it
   int sizeLine = 0;
   // The language the player chose (or the first start took from the system): a code of
   // two to eight lower-case letters; empty until chosen. The text layer knows which exist.
@@ -96,6 +102,20 @@ void PlatformSaveExtConfig();
 // Keeps `code` as the player's language and writes it to the settings file at once.
 void PlatformSetLanguage(const std::string& code);
 
+// ---- Settings changed inside the game (the options' controls and volume pages) ----------
+// Each takes effect at once and is saved to Olv2Ext.ini at once (only what changed).
+// Binds `code` to `action`: a key becomes the action's one key (other actions keep theirs,
+// a key of two actions is a conflict the page shows); a pad button is given to the action.
+void PlatformBindInput(int action, int code);
+// Every key and button back to the game's defaults.
+void PlatformResetBindings();
+// The three volume levels, 0..100 each.
+void PlatformSetVolumes(int master, int music, int effects);
+// The pad's layout: Nintendo-style pads have A and B (and X and Y) the other way round.
+void PlatformSetPadLayout(PadLayout layout);
+// The actions that share a key with another action.
+std::vector<bool> ActionsInConflict(const ExtConfig& config);
+
 // The game key a physical code stands for (0: none), from the running settings.
 int PlatformMapInput(int code);
 // The master volume `steps` tens away from the last one asked for (0..100); the change itself
@@ -112,4 +132,5 @@ const std::vector<int>& PlatformInputSources(int gameKey);
 // Hands effective levels 0..100 to the backend (platform.cpp).
 void PlatformApplyVolume(int music, int effects);
 // The window's placement as the windowed backend last saw it.
-void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen);
+// `x`, `y` are the client area's position (the picture's top left on the desktop).
+void PlatformRememberWindow(int x, int y, int width, int height, bool fullscreen, bool maximized);

@@ -12,10 +12,12 @@
 // One file at `path`.
 StorageResult FolderFileLoad(const std::string& path, size_t limit, std::string* bytes);
 bool FolderFileSave(const std::string& path, const void* data, size_t size);
+bool FolderFileUpdate(const std::string& path, size_t limit, const StorageChange& change);
 
 // The storage table's entries for the save folder (the desktop backends', and the service's
 // when no backend has started: tools and fuzz targets).
 StorageResult SaveFolderLoad(const char* name, size_t limit, std::string* bytes);
 bool SaveFolderSave(const char* name, const void* data, size_t size);
+bool SaveFolderUpdate(const char* name, size_t limit, const StorageChange& change);
 bool SaveFolderAvailable();
 std::string SaveFolderLocation(const char* name);

@@ -33,6 +33,14 @@ std::vector<KeyInfo> MakeTable() {
     t.push_back({kDigits[i], vk::Digit0 + i, char('0' + i), {uint16_t(i ? 0x1D + i : 0x27), 0}, {kDigits[i], nullptr}});
   for (int i = 0; i < 12; ++i)
     t.push_back({kFunction[i], vk::F1 + i, 0, {uint16_t(0x3A + i), 0}, {kFunction[i], nullptr}});
+  // The keypad's digits by names of their own: a bare digit is the top row's key. HID
+  // numbers them 1..9 first, then 0, as the top row.
+  static const char* const kKeypad[10] = {"Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4",
+                                          "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9"};
+  static const char* const kNumpadDom[10] = {"Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4",
+                                             "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9"};
+  for (int i = 0; i < 10; ++i)
+    t.push_back({kKeypad[i], vk::Keypad0 + i, 0, {uint16_t(i ? 0x58 + i : 0x62), 0}, {kNumpadDom[i], nullptr}});
   const KeyInfo named[] = {
       {"Enter", vk::Return, '\r', {0x28, 0x58}, {"Enter", "NumpadEnter"}},
       {"Escape", vk::Escape, '\033', {0x29, 0}, {"Escape", nullptr}},
@@ -64,6 +72,15 @@ std::string Lower(const std::string& s) {
   std::string out;
   for (char c : s) out += char(std::tolower(static_cast<unsigned char>(c)));
   return out;
+}
+
+// A decimal virtual-key code 1..255, digits only (no sign, no space); -1 otherwise.
+int DecimalCode(const std::string& s) {
+  if (s.empty() || s.size() > 3 ||
+      !std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return -1;
+  const int n = std::atoi(s.c_str());
+  return n >= 1 && n <= 255 ? n : -1;
 }
 
 }  // namespace
@@ -102,6 +119,8 @@ int KeyFromDomCode(const std::string& dom) {
 }
 
 int KeyFromDomEvent(const std::string& key, const std::string& code) {
+  // A keypad digit by its position: its `key` is the same character as the top row's.
+  if (code.rfind("Numpad", 0) == 0 && code.size() == 7 && code[6] >= '0' && code[6] <= '9') return KeyFromDomCode(code);
   if (key.size() == 1)
     if (const int byChar = KeyFromChar(static_cast<unsigned char>(key[0]))) return byChar;
   return KeyFromDomCode(code);
@@ -117,17 +136,21 @@ int InputCodeFromName(const std::string& name) {
     if (lower == Lower(n)) return code;
   for (int i = 0; i < kPadButtonCount; ++i)
     if (lower == Lower(kPadNames[i])) return kPadBase + i;
-  // A decimal virtual-key code 1..255, digits only.
-  if (!name.empty() && name.size() < 4 &&
-      std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-    const int n = std::atoi(name.c_str());
-    if (n >= 1 && n <= 255) return n;
-  }
+  // A bare digit is the digit key of the top row.
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return vk::Digit0 + (name[0] - '0');
+  // A virtual-key code 1..255 written "Code" and its decimal digits ("Code189").
+  if (lower.size() > 4 && lower.size() < 8 && lower.compare(0, 4, "code") == 0) return DecimalCode(lower.substr(4));
   return -1;
+}
+
+int ScriptKeyFromName(const std::string& name) {
+  // Scripts name a key by its decimal code too ("press 65" is A), as they always have.
+  if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) return DecimalCode(name);
+  return InputCodeFromName(name);
 }
 
 std::string InputCodeName(int code) {
   if (code >= kPadBase && code < kInputCodeCount) return kPadNames[code - kPadBase];
   if (const KeyInfo* k = KeyOf(code)) return k->name;
-  return std::to_string(code);
+  return "Code" + std::to_string(code);
 }

@@ -49,7 +49,7 @@ struct KeyInfo {
   const char* dom[2];
 };
 
-// Every named key, letters A..Z, digits, F1..F12 and the named keys.
+// Every named key, letters A..Z, digits, F1..F12, the keypad's digits and the named keys.
 const std::vector<KeyInfo>& KeyTable();
 // The entry of a virtual-key code, or null.
 const KeyInfo* KeyOf(int code);
@@ -65,8 +65,12 @@ int KeyFromDomEvent(const std::string& key, const std::string& code);
 // The name of pad button `button` ("PadA").
 const char* PadButtonName(int button);
 
-// Key and button names (case-insensitive; "Return" and "Esc" are also accepted), or a
-// decimal virtual-key code 1..255. Returns the input code, or -1.
+// Key and button names (case-insensitive; "Return" and "Esc" are also accepted), a bare
+// digit for the digit key of the top row ("1" is Digit1), or a virtual-key code 1..255
+// written "Code" and its number ("Code189"). Returns the input code, or -1.
 int InputCodeFromName(const std::string& name);
-// The name written for an input code ("Enter", "J", "PadA"); a decimal code when unnamed.
+// The same for a headless script line, which also names a key by its bare decimal code
+// ("press 65" is A).
+int ScriptKeyFromName(const std::string& name);
+// The name written for an input code ("Enter", "J", "PadA"); "CodeN" when unnamed.
 std::string InputCodeName(int code);

@@ -114,9 +114,13 @@ bool MidiParse(const uint8_t* data, size_t size, MidiSequence* out) {
         if (b & 0x80) status = b;
         else if (status) --tr.pos;  // running status: b was the first data byte
         else return false;
+        // Only channel messages stand in a track besides meta and system exclusive events,
+        // and their data bytes are below 0x80: anything else is a damaged file.
+        if (status >= 0xF0) return false;
         const uint8_t kind = status & 0xF0;
         MidiEvent e{0, status, tr.u8(), 0};
         if (kind != 0xC0 && kind != 0xD0) e.data2 = tr.u8();
+        if ((e.data1 | e.data2) & 0x80) return false;
         if (out && tr.ok) events.push_back({tick, e});
       }
     }

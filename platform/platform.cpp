@@ -2,13 +2,21 @@
 // counter and the trace. Every call is forwarded to the backend chosen at start.
 #include "platform/platform.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "base/filesys.h"
+#include "base/save_folder.h"
 #include "base/sjis.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
@@ -27,6 +35,7 @@ bool g_replayEndSent = false;
 uint32_t g_clockAskedFrame = 0;  // replay: the frame whose recorded clock was last handed out
 int g_clockAsked = 0;            // and how often in a row
 int g_exitStatus = 0;
+bool g_capture = false;  // the next input is taken as it is (PlatformCaptureInput)
 
 // A path given relative to the folder the program was started from, made absolute before the
 // program moves to its own folder.
@@ -61,6 +70,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--trace", "print scene changes and game events on stdout"},
     {"--record FILE", "save this session's input and clock for replay"},
     {"--replay FILE", "headless: replay a recorded session"},
+    {"--save-dir DIR", "keep the player's files in DIR (headless: a temporary folder otherwise)"},
     {"--lang ja|en", "the language of the texts for this run (default: as chosen)"},
     {"--verbose", "log how the video output is set up, on stderr"},
     {"--version", "print the version and end"},
@@ -73,6 +83,7 @@ constexpr const char* kExitStatusHelp[] = {
     "1  a fatal error ended the game",
     "2  a usage error, a bad script line or an inconsistent recording",
     "3  a headless run ended while its script still waited for an event",
+    "4  an output asked for (--record, --shot, --trace) could not be written in full",
 };
 
 void Usage(FILE* out, const char* program) {
@@ -98,9 +109,11 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
                       const PlatformBackend* headless) {
   g_config = PlatformConfig{};
   g_queue.clear();
+  g_capture = false;
   PlatformUseExtConfig(ExtConfig{});
   g_frame = 0;
   const char* program = argc > 0 ? argv[0] : "olv2";
+  std::string saveDir;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     auto value = [&](const char** out) {
@@ -109,6 +122,11 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
       return true;
     };
     const char* v = nullptr;
+    if (std::strcmp(a, "--") == 0) {  // the end of the options: the rest are arguments
+      for (++i; i < argc; ++i)
+        if (rest) rest->push_back(argv[i]);
+      break;
+    }
     if (std::strcmp(a, "--headless") == 0) {
       g_config.headless = true;
     } else if (std::strcmp(a, "--fullscreen") == 0) {
@@ -136,6 +154,9 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     } else if (std::strcmp(a, "--replay") == 0) {
       if (!value(&v)) return Usage(program), 0;
       g_config.replay = v;
+    } else if (std::strcmp(a, "--save-dir") == 0) {
+      if (!value(&v) || !*v) return Usage(program), 0;
+      saveDir = v;
     } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
       Usage(stdout, program);
       g_config.infoOnly = true;
@@ -169,6 +190,12 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
   g_config.shotDir = FromStartFolder(g_config.shotDir);
   g_config.record = FromStartFolder(g_config.record);
   g_config.replay = FromStartFolder(g_config.replay);
+  // A headless run is a test, a replay or a screenshot: outside a portable tree it must not
+  // read or write the player's own scores and settings.
+  ChooseSaveFolder(!saveDir.empty()    ? SaveFolderChoice::Folder
+                   : g_config.headless ? SaveFolderChoice::Temporary
+                                       : SaveFolderChoice::Default,
+                   FromStartFolder(saveDir));
   g_replayEndSent = false;
   g_clockAsked = 0;
   g_exitStatus = 0;
@@ -194,11 +221,25 @@ int PlatformStartWith(int argc, char** argv, std::vector<std::string>* rest, con
     g_backend = nullptr;
     return 0;
   }
+  PlatformCatchEndSignals();  // after the backend's start, which may set handlers of its own
   return 1;
 }
 
+void PlatformOutputFailed(const std::string& what) {
+  const int error = errno;
+  static std::vector<std::string> said;
+  if (std::find(said.begin(), said.end(), what) == said.end()) {
+    said.push_back(what);
+    std::fprintf(stderr, "olv2: cannot write %s: %s\n", what.c_str(), error ? std::strerror(error) : "a write failed");
+  }
+  if (g_exitStatus == 0) g_exitStatus = 4;
+}
+
 void PlatformStop() {
-  RecordClose();
+  if (!RecordClose()) PlatformOutputFailed("the recording " + g_config.record);
+  // The trace is flushed line by line; a line that did not reach its reader shows here.
+  if (g_config.trace && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    PlatformOutputFailed("the trace on standard output");
   if (!Replaying()) PlatformSaveExtConfig();  // a replay only shows a past session again
   if (g_backend) g_backend->lifecycle.stop();
   g_backend = nullptr;
@@ -247,6 +288,16 @@ int RawHeld(int code) { return g_backend && g_backend->input.keyHeld(code) ? 1 :
 // volume keys act here; a letter key bound elsewhere still carries its letter for typing.
 void KeyPressed(int code, bool repeat) {
   if (code <= 0 || code >= kInputCodeCount) return;
+  if (g_capture) {
+    if (repeat) return;
+    g_capture = false;
+    PlatformMessage msg;
+    msg.type = PM_KEYDOWN;
+    msg.key = uint32_t(code);
+    msg.keyData.captured = true;
+    g_queue.push_back(msg);
+    return;
+  }
   // The volume goes through the queue as a message of its own, so that a recorded session
   // replays its volume changes too.
   if ((code == kPadBase + PadLB || code == kPadBase + PadRB) && RawHeld(kPadBase + PadStart)) {
@@ -276,6 +327,7 @@ int MappedHeld(int vkey) {
 }  // namespace
 
 void PlatformKeyPressed(int code, bool repeat) { KeyPressed(code, repeat); }
+void PlatformCaptureInput(bool on) { g_capture = on; }
 void PlatformPadRemoved() { g_queue.push_back({PM_PADREMOVED}); }
 void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
 void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }
@@ -295,7 +347,15 @@ namespace {
 void FeedReplay() {
   if (!Replaying()) return;
   PlatformMessage m;
-  while (ReplayNextMessage(g_frame, &m)) g_queue.push_back(m);
+  while (ReplayNextMessage(g_frame, &m)) {
+    // The input a capture took in the session is the next key-down recorded (not a repeat):
+    // the game asks for the capture at the same moment of the replay.
+    if (g_capture && m.type == PM_KEYDOWN && !m.keyData.repeat) {
+      m.keyData.captured = true;
+      g_capture = false;
+    }
+    g_queue.push_back(m);
+  }
   uint32_t unused;
   if (!g_replayEndSent && !ReplayFrameClock(g_frame + 1, &unused) && g_queue.empty()) {
     g_replayEndSent = true;  // the recording is over: close the window as the session did
@@ -304,13 +364,36 @@ void FeedReplay() {
 }
 }  // namespace
 
+namespace {
+// SIGTERM (the session's end, a logout) and SIGHUP (the terminal gone): the program closes as
+// if its window were closed, so that everything pending is saved on the way out.
+volatile std::sig_atomic_t g_endSignal = 0;
+extern "C" void OnEndSignal(int) { g_endSignal = 1; }
+
+void CloseOnEndSignal() {
+  if (!g_endSignal) return;
+  g_endSignal = 0;
+  g_queue.push_back({PM_CLOSE});
+}
+}  // namespace
+
+void PlatformCatchEndSignals() {
+  struct sigaction act {};
+  act.sa_handler = OnEndSignal;
+  sigemptyset(&act.sa_mask);
+  sigaction(SIGTERM, &act, nullptr);
+  sigaction(SIGHUP, &act, nullptr);
+}
+
 int PlatformPeekMessage() {
+  CloseOnEndSignal();
   FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->input.pump();
   return g_queue.empty() ? 0 : 1;
 }
 
 int PlatformGetMessage(PlatformMessage* msg) {
+  CloseOnEndSignal();
   FeedReplay();
   if (g_queue.empty() && g_backend) g_backend->input.pump();
   if (g_queue.empty()) return 0;
@@ -463,10 +546,31 @@ void PlatformMusicStop() {
 StorageResult StorageLoad(const char* name, size_t limit, std::string* bytes) {
   return g_backend ? g_backend->storage.load(name, limit, bytes) : SaveFolderLoad(name, limit, bytes);
 }
-bool StorageSave(const char* name, const void* data, size_t size) {
-  return g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size);
-}
 bool StorageAvailable() { return g_backend ? g_backend->storage.available() : SaveFolderAvailable(); }
+
+namespace {
+// A failed save, said once per file (a game that saves often would repeat it otherwise). Where
+// nothing can be saved at all, the start said so once and the saves fail silently.
+bool SaveOutcome(const char* name, bool saved) {
+  const int error = errno;
+  static std::vector<std::string> said;
+  if (saved || !StorageAvailable() || std::find(said.begin(), said.end(), name) != said.end()) return saved;
+  said.push_back(name);
+  std::fprintf(stderr, "olv2: %s could not be saved in %s: %s\n", name, StorageLocation(name).c_str(),
+               error ? std::strerror(error) : "the write failed");
+  return saved;
+}
+}  // namespace
+
+bool StorageSave(const char* name, const void* data, size_t size) {
+  errno = 0;
+  return SaveOutcome(name, g_backend ? g_backend->storage.save(name, data, size) : SaveFolderSave(name, data, size));
+}
+bool StorageUpdate(const char* name, size_t limit, const StorageChange& change) {
+  errno = 0;
+  return SaveOutcome(
+      name, g_backend ? g_backend->storage.update(name, limit, change) : SaveFolderUpdate(name, limit, change));
+}
 std::string StorageLocation(const char* name) {
   return g_backend ? g_backend->storage.location(name) : SaveFolderLocation(name);
 }

@@ -37,6 +37,9 @@ struct KeyData {
   // typing (names, secret words) gets the letter itself; 0 for every other key or button.
   uint32_t letter = 0;
   bool repeat = false;  // an auto-repeat of a key held down
+  // The key-down carries the physical input code itself (a key, or kPadBase + a pad button),
+  // unmapped: the one input taken while PlatformCaptureInput was on.
+  bool captured = false;
 };
 
 struct PlatformMessage {
@@ -67,6 +70,10 @@ void PlatformWaitMessage(uint32_t timeoutMs);
 // 1 while the key is held down (the state of the keyboard now, like an asynchronous read).
 // Every physical key or pad button bound to `vkey` counts (see platform/ext_config.h).
 int PlatformKeyHeld(int vkey);
+// While on, the next key or button pressed (not an auto-repeat) arrives as a key-down of its
+// physical input code with keyData.captured set, unmapped and not acted on (not even the
+// volume keys); capturing then ends by itself. Binding a key in the options uses it.
+void PlatformCaptureInput(bool on);
 
 // Shows a blocking message box with a Shift-JIS text (a stop icon and an OK button) where a
 // display exists; the text is always written to stderr as well, in UTF-8.

@@ -54,6 +54,7 @@ std::string Escape(const std::string& s) {
 bool Unescape(const std::string& s, std::string* out) {
   out->clear();
   for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\0') return false;  // no command line holds one
     if (s[i] != '\\') {
       *out += s[i];
       continue;
@@ -103,9 +104,12 @@ bool RecordOpen(const std::string& path) {
   return true;
 }
 
-void RecordClose() {
-  if (g_out) std::fclose(g_out);
+bool RecordClose() {
+  if (!g_out) return true;
+  const bool written = std::fflush(g_out) == 0 && !std::ferror(g_out);
+  const bool closed = std::fclose(g_out) == 0;
   g_out = nullptr;
+  return written && closed;
 }
 
 bool Recording() { return g_out != nullptr; }
@@ -202,7 +206,9 @@ bool ReplayOpen(const std::string& path, std::string* error) {
       ok = bool(ls >> n >> m.type >> w >> l);
       if (m.type == PM_KEYDOWN) {
         m.key = w;
-        m.keyData.letter = (l >> 16) & 0xFFu;
+        // Only a letter A..Z is one (the game takes no other), as version 2 writes it.
+        const uint32_t letter = (l >> 16) & 0xFFu;
+        m.keyData.letter = letter >= 'A' && letter <= 'Z' ? letter : 0;
         m.keyData.repeat = (l >> 30) & 1u;
       } else {
         m.value = w;

@@ -26,7 +26,8 @@
 
 // Recording (the windowed backend).
 bool RecordOpen(const std::string& path);
-void RecordClose();
+// Ends the recording; false when any of it could not be written (a full disk).
+bool RecordClose();
 bool Recording();
 void RecordTicks(uint32_t value);
 void RecordSoundPlaying(int value);

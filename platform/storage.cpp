@@ -39,7 +39,19 @@ StorageResult FolderFileLoad(const std::string& path, size_t limit, std::string*
 }
 
 bool FolderFileSave(const std::string& path, const void* data, size_t size) {
-  return !path.empty() && WriteFileAtomically(path, data, size);
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  return WriteFileAtomically(path, data, size);
+}
+
+bool FolderFileUpdate(const std::string& path, size_t limit, const StorageChange& change) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  return UpdateFileAtomically(path, limit, change);
 }
 
 StorageResult SaveFolderLoad(const char* name, size_t limit, std::string* bytes) {
@@ -49,8 +61,13 @@ StorageResult SaveFolderLoad(const char* name, size_t limit, std::string* bytes)
   return FolderFileLoad(path, limit, bytes);
 }
 
+// A folder the game may only read (SavingEnabled false) is read but never written.
 bool SaveFolderSave(const char* name, const void* data, size_t size) {
-  return FolderFileSave(SavePath(name), data, size);
+  return SavingEnabled() && FolderFileSave(SavePath(name), data, size);
+}
+
+bool SaveFolderUpdate(const char* name, size_t limit, const StorageChange& change) {
+  return SavingEnabled() && FolderFileUpdate(SavePath(name), limit, change);
 }
 
 bool SaveFolderAvailable() { return SavingEnabled(); }

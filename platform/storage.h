@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 enum class StorageResult {
@@ -26,7 +27,18 @@ bool StorageSave(const char* name, const void* data, size_t size);
 inline bool StorageSave(const char* name, const std::string& bytes) {
   return StorageSave(name, bytes.data(), bytes.size());
 }
-// Whether files can be kept at all (false: every load is Missing and every save fails).
+// Changes the player's file `name` on what is there now: no other save of another game on
+// the same files comes between the reading and the replacement. `change` gets the current
+// bytes (null when there is no file) and gives the new ones in *next; returning false it
+// saves nothing. A file that stands there but cannot be read, or holds more than `limit`
+// bytes, is never replaced. True when the new bytes are kept (or no change was wanted).
+using StorageChange = std::function<bool(const std::string* current, std::string* next)>;
+bool StorageUpdate(const char* name, size_t limit, const StorageChange& change);
+// A save or update that fails (where files can be kept) is said once per file on stderr,
+// with the reason; the game goes on.
+
+// Whether files can be saved (false: every save fails, silently; the files already kept
+// are still read where they can be, as in a read-only save folder).
 bool StorageAvailable();
 // Where the file `name` is kept, for messages to the player.
 std::string StorageLocation(const char* name);

@@ -24,6 +24,7 @@ constexpr int Delete = 0x2E;
 constexpr int Digit0 = 0x30;  // '0'..'9' are 0x30..0x39
 constexpr int A = 0x41;       // 'A'..'Z' are 0x41..0x5A
 constexpr int Z = 0x5A;
-constexpr int F1 = 0x70;  // F1..F12 are 0x70..0x7B
+constexpr int Keypad0 = 0x60;  // the keypad's 0..9 are 0x60..0x69
+constexpr int F1 = 0x70;       // F1..F12 are 0x70..0x7B
 constexpr int Count = 256;
 }  // namespace vk

@@ -1,5 +1,6 @@
 #include "scenes/highscores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,15 +14,16 @@ HighScoreEntry HighScores[kHighScoreLevels][kHighScorePlaces];
 const char* const kScoreFile = "Score.dat";
 const char* const kPasswordFile = "Password.txt";
 
-int LoadHighScores() {
-  // The table's bytes (a longer file gives its first 216, the rest is ignored) into a zeroed
-  // buffer: whatever a short file lacks reads as 0.
-  std::string kept;
-  const StorageResult r = StorageLoad(kScoreFile, kScoreFileBytes, &kept);
-  if (r != StorageResult::Found && r != StorageResult::TooLarge) return 0;
+namespace {
+
+// More than any table file: a larger "Score.dat" is not rewritten.
+constexpr size_t kScoreFileLimit = size_t(1) << 20;
+
+// The table from a file's bytes: a longer file gives its first 216, whatever a short one
+// lacks reads as 0.
+void TableFromBytes(const std::string& kept) {
   uint8_t bytes[kScoreFileBytes] = {};
-  const uint32_t got = uint32_t(kept.size());
-  std::memcpy(bytes, kept.data(), got);
+  std::memcpy(bytes, kept.data(), std::min<size_t>(kept.size(), kScoreFileBytes));
   const uint8_t* p = bytes;
   for (auto& level : HighScores)
     for (HighScoreEntry& e : level) {
@@ -29,10 +31,9 @@ int LoadHighScores() {
       for (int32_t i = 0; i < kNameLength; ++i) e.name[i] = LoadLeI16(p + 4 + 2 * i);
       p += kScoreEntryBytes;
     }
-  return got == kScoreFileBytes ? 1 : 0;
 }
 
-int SaveHighScores() {
+std::string TableBytes() {
   uint8_t bytes[kScoreFileBytes];
   uint8_t* p = bytes;
   for (const auto& level : HighScores)
@@ -41,8 +42,85 @@ int SaveHighScores() {
       for (int32_t i = 0; i < kNameLength; ++i) StoreLe16(p + 4 + 2 * i, uint16_t(e.name[i]));
       p += kScoreEntryBytes;
     }
-  return StorageSave(kScoreFile, bytes, kScoreFileBytes) ? 1 : 0;
+  return std::string(reinterpret_cast<const char*>(bytes), kScoreFileBytes);
 }
+
+// The entry the current name entry made, found again by its level, score and the name last
+// given to it in whatever table Score.dat holds by then.
+struct PendingEntry {
+  bool active = false;
+  int32_t level = 0, score = 0;
+  int16_t name[kNameLength] = {};
+};
+PendingEntry g_pending;
+
+HighScoreEntry* FindPending() {
+  if (!g_pending.active || g_pending.level < 0 || g_pending.level >= kHighScoreLevels) return nullptr;
+  for (HighScoreEntry& e : HighScores[g_pending.level])
+    if (e.score == g_pending.score && std::memcmp(e.name, g_pending.name, sizeof e.name) == 0) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+int LoadHighScores() {
+  std::string kept;
+  const StorageResult r = StorageLoad(kScoreFile, kScoreFileBytes, &kept);
+  if (r != StorageResult::Found && r != StorageResult::TooLarge) return 0;
+  TableFromBytes(kept);
+  return kept.size() == kScoreFileBytes ? 1 : 0;
+}
+
+int SaveHighScores() { return StorageSave(kScoreFile, TableBytes()) ? 1 : 0; }
+
+int32_t EnterHighScore(const int16_t name[kNameLength]) {
+  int32_t index = kNotRanked;
+  bool entered = false;
+  const auto enter = [&] {
+    entered = true;
+    index = InsertHighScore();
+    if (index < kHighScorePlaces) std::memcpy(HighScores[Run.level][index].name, name, sizeof(int16_t) * kNameLength);
+    return index < kHighScorePlaces;
+  };
+  // On the table as another game on the same files may have left it since the start.
+  StorageUpdate(kScoreFile, kScoreFileLimit, [&](const std::string* current, std::string* next) {
+    if (current) TableFromBytes(*current);
+    if (!enter()) return false;
+    *next = TableBytes();
+    return true;
+  });
+  // Nothing could be read or kept: the entry is made in the table in memory all the same.
+  if (!entered) enter();
+  g_pending = PendingEntry{};
+  if (index < kHighScorePlaces) {
+    g_pending = {true, Run.level, Run.score, {}};
+    std::memcpy(g_pending.name, name, sizeof g_pending.name);
+  }
+  return index;
+}
+
+int RenameHighScore(const int16_t name[kNameLength]) {
+  if (!g_pending.active) return 0;
+  bool asked = false, found = false;
+  const auto rename = [&] {
+    asked = true;
+    HighScoreEntry* e = FindPending();
+    found = e != nullptr;
+    if (e) std::memcpy(e->name, name, sizeof e->name);
+    return found;
+  };
+  const bool saved = StorageUpdate(kScoreFile, kScoreFileLimit, [&](const std::string* current, std::string* next) {
+    if (current) TableFromBytes(*current);
+    if (!rename()) return false;
+    *next = TableBytes();
+    return true;
+  });
+  if (!asked) rename();
+  std::memcpy(g_pending.name, name, sizeof g_pending.name);
+  return saved && asked && found ? 1 : 0;
+}
+
+void EndHighScoreEntry() { g_pending = PendingEntry{}; }
 
 int32_t InsertHighScore() {
   if (Run.level < 0 || Run.level >= kHighScoreLevels) return kNotRanked;
@@ -99,6 +177,6 @@ int WritePasswordLine(const int16_t name[kNameLength], int32_t score) {
 }
 
 int SaveResult(const int16_t name[kNameLength], int32_t score) {
-  if (!SaveHighScores()) return 0;
+  if (!(g_pending.active ? RenameHighScore(name) : SaveHighScores())) return 0;
   return WritePasswordLine(name, score);
 }

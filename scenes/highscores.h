@@ -42,6 +42,17 @@ int SaveHighScores();
 // replaced by the name entry). The new entry keeps the name its place held.
 int32_t InsertHighScore();
 
+// The name entry's insertion: Run.score enters the table of Run.level as "Score.dat" holds it
+// now (another game on the same files may have saved a score since this one started), with
+// `name`, and the table is saved at once, so that a ranked score is kept however the program
+// ends. The table in memory becomes the one saved. Returns the place 0..5, or kNotRanked.
+int32_t EnterHighScore(const int16_t name[kNameLength]);
+// Gives the entry EnterHighScore made `name`, in the table as Score.dat holds it now, and
+// saves it. Returns 1 when saved (0 as well when the entry is no longer in the table).
+int RenameHighScore(const int16_t name[kNameLength]);
+// The name entry is over: later saves no longer look for its entry.
+void EndHighScoreEntry();
+
 // The number of the password line for a name and a final score.
 int32_t PasswordNumber(const int16_t name[kNameLength], int32_t score);
 // Writes "PASSWORD = <n>" and CR LF to "Password.txt" for the name and score (creating or
@@ -49,7 +60,7 @@ int32_t PasswordNumber(const int16_t name[kNameLength], int32_t score);
 // cannot be written, which is not reported: the game goes on. (WritePasswordFile, for the
 // name just entered, is the name entry's: scenes/nameentry.h.)
 int WritePasswordLine(const int16_t name[kNameLength], int32_t score);
-// The end of a name entry: the table is saved, and only when that succeeded is the password
-// line of the name and score written, so that the two files never disagree. Returns 1 when
-// both were written.
+// The end of a name entry: the table is saved (the entry EnterHighScore made renamed in it,
+// when there is one), and only when that succeeded is the password line of the name and
+// score written, so that the two files never disagree. Returns 1 when both were written.
 int SaveResult(const int16_t name[kNameLength], int32_t score);

@@ -58,13 +58,14 @@ void NameEntryFrame() {
         App.scene = SceneTitle;
         return;
       }
-      NameEntry.rankIndex = int16_t(InsertHighScore());
+      // A ranked score is saved at once with the empty name, and the name at each key.
+      for (int16_t& g : NameEntry.name) g = kNameEmptyGlyph;
+      NameEntry.rankIndex = int16_t(EnterHighScore(NameEntry.name));
       if (NameEntry.rankIndex >= kHighScorePlaces) {
         LeaveWithoutName();
         return;
       }
       PlatformTrace("rank %d", NameEntry.rankIndex);  // the index 0..5 of the new entry
-      for (int16_t& g : NameEntry.name) g = kNameEmptyGlyph;
       NameEntry.position = 0;
       SetFadeSpeed(kNameEntryFadeSpeed);
       BeginFadeIn();
@@ -86,11 +87,10 @@ void NameEntryFrame() {
       break;
     case 5:
     default: {
-      HighScoreEntry& entry = HighScores[Run.level][NameEntry.rankIndex];
-      for (int32_t i = 0; i < kNameLength; ++i) entry.name[i] = NameEntry.name[i];
-      // A table that cannot be saved is kept in memory, without a message; the password
-      // line is then not written either, so it never proves a result Score.dat lacks.
+      // A table that cannot be saved is kept in memory; the password line is then not
+      // written either, so it never proves a result Score.dat lacks.
       SaveResult(NameEntry.name, Run.score);
+      EndHighScoreEntry();
       App.scene = Run.stage >= kCompleteRunStage ? SceneEnding : SceneRanking;
       Run.score = 0;
       NameEntry.step = 0;
@@ -106,14 +106,17 @@ void NameEntryKey(uint32_t key, const KeyData& keyData) {
   if (keyData.letter >= 'A' && keyData.letter <= 'Z') key = keyData.letter;
   if (key >= 'A' && key <= 'Z') {
     PlaySound(SndDecide);
-    if (NameEntry.position < uint32_t(kNameLength))
+    if (NameEntry.position < uint32_t(kNameLength)) {
       NameEntry.name[NameEntry.position] = int16_t(int32_t(key) + kNameLetterOffset);
+      RenameHighScore(NameEntry.name);
+    }
     ++NameEntry.position;
     if (NameEntry.position >= uint32_t(kNameLength)) NameEntry.step = 3;
   } else if (key == uint32_t(vk::Back)) {
     if (NameEntry.position > 0) {
       --NameEntry.position;
       NameEntry.name[NameEntry.position] = kNameEmptyGlyph;
+      RenameHighScore(NameEntry.name);
     }
   } else if (key == uint32_t(vk::Return)) {
     PlaySound(SndDecide);

@@ -64,6 +64,8 @@ if [ -x "$game/olv2" ]; then
 fi
 
 rm -f "$d"/logs/*.log "$d"/logs/*.status
+# The stage-playing target boots the game on the built data set.
+OLV2_GAME_DIR=$(cd "$game" 2>/dev/null && pwd) && export OLV2_GAME_DIR
 echo "fuzz.sh: $(echo $targets | wc -w) targets, ${secs} s each, $jobs at a time"
 printf '%s\n' $targets | xargs -P "$jobs" -I{} "$self" --run-one {} "$secs" "$build"
 

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "shell/legend.h"
+#include "text/binding_names.h"
 #include "text/glyph_draw.h"
 #include "text/glyphs.h"
 #include "text/language.h"
@@ -23,67 +24,12 @@ constexpr int kCellWidth = 19;  // small glyphs
 constexpr int kLabelX = 34, kKeysX = 176, kPadX = 420, kRightEdge = 616;
 constexpr int kTop = 12, kRowsY = 62, kRowHeight = 20;
 
-const char* const kLabels[kActionCount] = {
-    TX("うえ"),     TX("した"),         TX("ひだり"),         TX("みぎ"),         TX("むきをかえる"), TX("てもち１"),
-    TX("てもち２"), TX("てもち３"),     TX("つかう"),         TX("ポ－ズ"),       TX("あきらめる"),   TX("けってい"),
-    TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"), TX("はやおくり"),
-};
-
 bool g_shown = false;
 int g_page = 0;  // 0 the controls, 1 the objects, 2 the child's sight (shell/legend.h)
 constexpr int kPages = 3;
 Surface* g_saved = nullptr;  // the scene's picture while the help covers it
 Surface* g_frame = nullptr;  // the help's border
 Surface* g_panel = nullptr;  // and its dark ground
-
-// A key or button name in the Latin face: as Olv2Ext.ini writes it ("Enter", "PadA" -> "A").
-std::string LatinName(int code) {
-  switch (code) {
-    case kVkVolumeDown: return "-";
-    case kVkVolumeUp: return "=";
-    default: break;
-  }
-  std::string name = InputCodeName(code);
-  if (code >= kPadBase) name.erase(0, 3);
-  return name;
-}
-
-// A key or button name in the small glyphs: capitals and digits full-width.
-std::string GlyphName(int code) {
-  if (LanguageAt(CurrentLanguage()).latin) return LatinName(code);
-  switch (code) {
-    case kVkVolumeDown: return SJW("－");
-    case kVkVolumeUp: return SJW("＝");
-    case vk::Escape: return SJW("ＥＳＣ");
-    default: break;
-  }
-  std::string name = InputCodeName(code);
-  if (code >= kPadBase) name.erase(0, 3);  // "PadLB" -> "LB"
-  std::string utf8;
-  for (char c : name) {
-    const unsigned ch = unsigned(std::toupper(static_cast<unsigned char>(c)));
-    const unsigned wide = ch >= 'A' && ch <= 'Z'   ? 0xFF21 + (ch - 'A')
-                          : ch >= '0' && ch <= '9' ? 0xFF10 + (ch - '0')
-                                                   : 0x30FB;  // a dot for anything else
-    utf8 += char(0xE0 | (wide >> 12));
-    utf8 += char(0x80 | ((wide >> 6) & 0x3F));
-    utf8 += char(0x80 | (wide & 0x3F));
-  }
-  return sjis::FromUtf8(utf8);
-}
-
-// Names joined by "、" (", " in the Latin face), as many as fit in `width` pixels.
-std::string JoinNames(const std::vector<std::string>& names, int width) {
-  const int32_t size = LocalSize(kGlyphSmall);
-  const std::string comma = IsLatinSize(size) ? ", " : SJW("、");
-  std::string out;
-  for (const std::string& n : names) {
-    const std::string next = out.empty() ? n : out + comma + n;
-    if (TextWidth(next.c_str(), size) > width) break;
-    out = next;
-  }
-  return out;
-}
 
 void EnsureSurfaces() {
   if (!g_saved) g_saved = new Surface(640, 480, false);
@@ -122,21 +68,8 @@ void Close() {
 }  // namespace
 
 std::vector<ControlsHelpRow> ControlsHelpRows() {
-  const ExtConfig& c = PlatformExtConfig();
-  std::vector<ControlsHelpRow> rows;
-  for (int a = 0; a < kActionCount; ++a) {
-    std::vector<std::string> keys, pad;
-    for (int k : c.keys[a]) keys.push_back(GlyphName(k));
-    for (int b = 0; b < kPadButtonCount; ++b)
-      if (c.padAction[b] == a) pad.push_back(GlyphName(kPadBase + b));
-    // The pad's volume is Start with a shoulder button, whatever [pad] says.
-    const bool latin = LanguageAt(CurrentLanguage()).latin;
-    if (a == ActVolumeDown) pad.push_back(latin ? "Start+LB" : SJW("ＳＴＡＲＴ＋ＬＢ"));
-    if (a == ActVolumeUp) pad.push_back(latin ? "Start+RB" : SJW("ＳＴＡＲＴ＋ＲＢ"));
-    rows.push_back({kLabels[a], JoinNames(keys, ((kPadX - kKeysX) / kCellWidth - 1) * kCellWidth),
-                    JoinNames(pad, (kRightEdge - kPadX) / kCellWidth * kCellWidth)});
-  }
-  return rows;
+  return BindingRows(PlatformExtConfig(), ((kPadX - kKeysX) / kCellWidth - 1) * kCellWidth,
+                     (kRightEdge - kPadX) / kCellWidth * kCellWidth);
 }
 
 bool ControlsHelpShown() { return g_shown; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/binding_names.h"
+
 // Takes a key-down before the scene sees it: opens the help on F1, closes it on any key while
 // it is shown. Returns true when the key was used here.
 bool ControlsHelpKey(uint32_t key);
@@ -18,8 +20,5 @@ void ControlsHelpRelease();
 // The help's text lines: for each action its label (the Japanese text, drawn in the current
 // language), its keys and its pad buttons as drawn: Shift-JIS full-width names, or ASCII
 // names in a language of the Latin faces (tests read them).
-struct ControlsHelpRow {
-  const char* label;
-  std::string keys, pad;
-};
+using ControlsHelpRow = BindingRow;
 std::vector<ControlsHelpRow> ControlsHelpRows();

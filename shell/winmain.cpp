@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio/music.h"
+#include "audio/options.h"
 #include "audio/sound.h"
 #include "base/clock_lead.h"
 #include "base/filesys.h"
@@ -89,7 +90,8 @@ intptr_t WindowProc(const PlatformMessage& message) {
     case PM_CREATE: return 0;  // the backend hides the mouse pointer over the window
     case PM_ACTIVATEAPP: App.active = int32_t(message.value); return 0;
     case PM_KEYDOWN:
-      if (!ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
+      // A captured input is the scene's (a key being bound), never the help's F1.
+      if (message.keyData.captured || !ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
       return 0;
     case PM_PADREMOVED:
       // A pad unplugged in the middle of play pauses the game.
@@ -179,6 +181,9 @@ int FrameTick() {
 }
 
 void Shutdown() {
+  // 0: what the player changed and no scene saved yet (sound options changed in an options
+  // scene that a closed window or the end of the session never let the player leave).
+  SavePendingSettings();
   // The current stage, when the program ends during play (its goal sound needs the sound
   // device, released below).
   FreeStage();

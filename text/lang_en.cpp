@@ -249,6 +249,25 @@ extern const Translation kEnglishLines[] = {
     {SJW("よるの　まち：ひとさらいが　みっつ"), "Night town: three abductors", L, 470},
     {SJW("ひとつの　ふだを　かどから　かどへ"), "One sign, from corner to corner", L, 470},
     {SJW("さいごの　だいぼうけん"), "The last great adventure", L, 470},
+    // After the pad's Start in the bindings: it acts when let go.
+    {SJW("（はなす）"), " (let go)", L},
+    // Options: the lines of the two pages in the options list (nothing stands to their right)
+    // and their headings; the controls page (its action labels are the controls help's,
+    // their column 160 pixels wide) and the volume page (labels 240, values 200 pixels wide).
+    {SJW("そうさせってい"), "Controls", L, 300},
+    {SJW("おんりょうとパッド"), "Volume and pad", L, 300},
+    {SJW("しょきせっていにもどす"), "Restore the defaults", L, 400},
+    {SJW("ＥＮＴＥＲ＝へんこう　ＥＳＣ＝もどる"), "Enter = Change   Esc = Back", C, 560},
+    {SJW("キ－かボタンをおしてください"), "Press a key or a button", C, 560},
+    {SJW("！＝ほかのそうさとおなじキ－"), "! = the key of another action too", C, 560},
+    {SJW("！"), "!", L},
+    {SJW("＞"), ">", L},
+    {SJW("ぜんたい"), "Master", L, 240},
+    {SJW("ＢＧＭ"), "Music", L, 240},
+    {SJW("ＳＥ"), "Effects", L, 240},
+    {SJW("パッドのＡとＢ"), "Pad's A and B", L, 240},
+    {SJW("いれかえ"), "Swapped", L, 200},
+    {SJW("←→＝かえる　ＥＳＣ＝もどる"), "Left, Right = Change   Esc = Back", C, 560},
     // Stage titles (the stage files' title lines), on the panel's plate: 11 letters fit.
     {SJW("おさんぽ"), "A Stroll", L, 114},
     {SJW("まがりかど"), "The Corner", L, 114},

@@ -88,6 +88,94 @@ std::string Path(const char* name) { return Dir() + "/" + name; }
   return rc;
 }
 
+// The pixels (rows bottom first, without alignment bytes) and the 768 palette bytes of an
+// 8-bit bitmap the compressor took, read here on their own from the file's fields: the
+// pixel offset (or, when it is 0, right after the colour table), a negative height for rows
+// stored top first, the colours used (0: 256).
+struct Picture {
+  std::vector<uint8_t> pixels, rgb;
+};
+Picture BitmapPicture(const uint8_t* b, size_t size) {
+  auto u32 = [&](size_t at) { return uint32_t(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24); };
+  Picture p;
+  Check(size >= 54);
+  const uint32_t infoSize = u32(14), used = u32(46);
+  const int32_t width = int32_t(u32(18)), height = int32_t(u32(22));
+  const size_t rows = size_t(height < 0 ? -int64_t(height) : height), stride = (size_t(width) + 3) & ~size_t(3);
+  const uint32_t colours = used == 0 ? 256 : used;
+  const size_t table = 14 + size_t(infoSize);
+  size_t at = u32(10);
+  if (at == 0) at = table + 4 * size_t(colours);
+  p.rgb.assign(768, 0);
+  for (uint32_t i = 0; i < colours; ++i)
+    for (int c = 0; c < 3; ++c) p.rgb[3 * i + size_t(c)] = b[table + 4 * i + 2 - size_t(c)];
+  for (size_t r = 0; r < rows && width > 0; ++r) {  // a picture 0 wide has no pixels to read
+    const size_t row = height < 0 ? rows - 1 - r : r;
+    Check(at + row * stride + size_t(width) <= size);
+    p.pixels.insert(p.pixels.end(), b + at + row * stride, b + at + row * stride + width);
+  }
+  return p;
+}
+
+// Image `index` of a container decoded, without alignment bytes, and its palette.
+Picture ContainerPicture(const char* path, int32_t index) {
+  Picture p;
+  const int32_t w = GetRZPInfo(path, index, RZP_INFO_WIDTH), h = GetRZPInfo(path, index, RZP_INFO_HEIGHT);
+  const int32_t size = GetRZPInfo(path, index, RZP_INFO_BYTESIZE);
+  Check(w >= 0 && h >= 0 && size >= 0);
+  std::vector<uint8_t> buffer(size_t(size) + 1);
+  Check(ExpandToMemory(path, index, buffer.data()) == RZP_OK);
+  const size_t stride = (size_t(w) + 3) & ~size_t(3);
+  for (int32_t r = 0; r < h; ++r)
+    p.pixels.insert(p.pixels.end(), buffer.begin() + long(size_t(r) * stride),
+                    buffer.begin() + long(size_t(r) * stride + size_t(w)));
+  p.rgb.assign(768, 0);
+  Check(GetPaletteEntry(path, GetRZPInfo(path, index, RZP_INFO_PALETTEINDEX), p.rgb.data()) == RZP_OK);
+  return p;
+}
+
+// What GetRZPInfo says of every image and palette, against the header and palette readers
+// and against the container's own header fields.
+void InfoAgrees(const char* path, const uint8_t* file, size_t size) {
+  const int32_t images = GetRZPInfo(path, 0, RZP_INFO_IMAGECOUNT);
+  const int32_t palettes = GetRZPInfo(path, 0, RZP_INFO_PALETTECOUNT);
+  if (images < 0 || palettes < 0) return;
+  // The readers take the bytes past the end of the file for zeros.
+  const auto byte = [&](size_t at) -> uint32_t { return at < size ? file[at] : 0; };
+  Check(size >= 3 && std::memcmp(file, "RZP", 3) == 0);
+  Check(images == int32_t(byte(14) | byte(15) << 8) && palettes == int32_t(byte(12) | byte(13) << 8));
+  uint8_t rgb[768];
+  for (int32_t p = 0; p < palettes && p < 64; ++p) {
+    // A palette the header counts is read from its place; where the file ends before it, the
+    // caller's bytes stay.
+    std::memset(rgb, 0xA5, sizeof rgb);
+    Check(GetPaletteEntry(path, p, rgb) == RZP_OK);
+    for (size_t k = 0; k < 768; ++k) {
+      const size_t at = 16 + 768 * size_t(p) + k;
+      Check(rgb[k] == (at < size ? file[at] : 0xA5));
+    }
+  }
+  for (int32_t i = 0; i < images && i < 64; ++i) {
+    RzpBitmapInfoHeader h;
+    const int32_t rc = GetBmpInfoHeader(path, i, &h);
+    const int32_t w = GetRZPInfo(path, i, RZP_INFO_WIDTH), height = GetRZPInfo(path, i, RZP_INFO_HEIGHT);
+    const int32_t bytes = GetRZPInfo(path, i, RZP_INFO_BYTESIZE), pal = GetRZPInfo(path, i, RZP_INFO_PALETTEINDEX);
+    if (rc != RZP_OK) continue;
+    // (The byte size comes back as a signed 32-bit number from GetRZPInfo.)
+    Check(h.biWidth == w && h.biHeight == height && int32_t(h.biSizeImage) == bytes);
+    Check(h.biBitCount == 8);
+    // And with the entry's own bytes (palette field at 24, width 28, height 30, size 44).
+    const size_t entry = 16 + 768 * size_t(palettes) + 64 * size_t(i);
+    const auto le = [&](size_t at, int n) {
+      uint32_t v = 0;
+      for (int k = n - 1; k >= 0; --k) v = v << 8 | byte(entry + at + size_t(k));
+      return v;
+    };
+    Check(pal == int32_t(le(24, 4)) && w == int16_t(le(28, 2)) && height == int16_t(le(30, 2)) &&
+          bytes == int32_t(le(44, 4)));
+  }
+}
+
 }  // namespace
 
 int RzpFuzzOne(RzpFuzzFunction fn, const uint8_t* data, size_t size) {
@@ -119,6 +207,7 @@ int RzpFuzzOne(RzpFuzzFunction fn, const uint8_t* data, size_t size) {
   if (fn == F::GetRZPInfo) {
     const int32_t rc = GetRZPInfo(in, arg0, int32_t(arg1 % 8) - 1);
     (void)rc;
+    InfoAgrees(in, body, bodySize);
   } else if (fn == F::ExpandToMemory) {
     ExpandChecked(in, arg0);
   } else if (fn == F::GetPaletteEntry) {
@@ -168,9 +257,14 @@ int RzpFuzzOne(RzpFuzzFunction fn, const uint8_t* data, size_t size) {
     const int32_t rc = CompressBmpFile(out.c_str(), bmp.c_str(), arg0);
     Check(rc == RZP_OK || rc < 0);
     if (rc == RZP_OK) {
-      // A container the library wrote reads back completely.
+      // A container the library wrote reads back completely, with the bitmap's pixels and
+      // colours.
       const int32_t back = ExpandChecked(out.c_str(), 0);
       Check(back == RZP_OK || back == 2);
+      if (back == RZP_OK) {
+        const Picture want = BitmapPicture(body, bodySize), got = ContainerPicture(out.c_str(), 0);
+        Check(got.pixels == want.pixels && got.rgb == want.rgb);
+      }
     }
     Sweep("in.rzp", "in.bmp");
   } else if (fn == F::AddBmpToRZP) {
@@ -178,11 +272,16 @@ int RzpFuzzOne(RzpFuzzFunction fn, const uint8_t* data, size_t size) {
     const std::string bmp = Path("add.bmp");
     Write(bmp, bitmap.data(), bitmap.size());
     const int32_t before = GetRZPInfo(in, 0, RZP_INFO_IMAGECOUNT);
+    const int32_t palettesBefore = GetRZPInfo(in, 0, RZP_INFO_PALETTECOUNT);
     const int32_t rc = AddBmpToRZP(in, bmp.c_str(), arg0, 1);
     Check(rc == RZP_OK || rc < 0);
     if (rc == RZP_OK) {
       Check(GetRZPInfo(in, 0, RZP_INFO_IMAGECOUNT) == before + 1);
       Check(ExpandChecked(in, before) == RZP_OK);
+      // The new image holds the bitmap's pixels (and its colours when it brought its palette).
+      const Picture want = BitmapPicture(bitmap.data(), bitmap.size()), got = ContainerPicture(in, before);
+      Check(got.pixels == want.pixels);
+      if (int32_t(arg0) == palettesBefore) Check(got.rgb == want.rgb);
     }
     Sweep("in.rzp", "add.bmp");
   } else if (fn == F::SetPaletteEntry) {

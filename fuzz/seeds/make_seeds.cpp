@@ -96,6 +96,7 @@ Bytes CutWave(const Bytes& file, uint32_t keep) {
 void StageSeeds(const fs::path& game) {
   for (const fs::path& p : Files(game / "Maps", ".tmq")) {
     Seed("fuzz_stage", Name(p, game / "Maps"), Read(p));
+    Seed("fuzz_stage_play", Name(p, game / "Maps"), Read(p));
     if (p.filename() == "Stage01.tmq") Seed("fuzz_stage_text", Name(p, game / "Maps"), Read(p));
   }
   if (fs::exists(game / "Dat/Ending.dat")) Seed("fuzz_stage", "Ending.dat", Read(game / "Dat/Ending.dat"));
@@ -120,7 +121,10 @@ void StageTextSeeds(const fs::path& stages) {
 
 void SoundSeeds(const fs::path& game) {
   for (const fs::path& p : Files(game / "Wav", ".wav")) Seed("fuzz_wav", Name(p, game / "Wav"), CutWave(Read(p), 96));
-  for (const fs::path& p : Files(game / "Midi", ".mid")) Seed("fuzz_midi_length", p.filename(), Read(p));
+  for (const fs::path& p : Files(game / "Midi", ".mid")) {
+    Seed("fuzz_midi_length", p.filename(), Read(p));
+    Seed("fuzz_midi_events", p.filename(), Read(p));
+  }
 }
 
 void TableSeeds(const fs::path& game) {
@@ -159,6 +163,14 @@ void SaveSeeds(const fs::path& game) {
       }
     }
   Seed("fuzz_highscores", "Score.dat", score);
+  // Olv2Ext.ini after eight bytes of values to save: a file as the game writes it, edited.
+  Seed("fuzz_ext_config", "Olv2Ext.ini",
+       Cat({70, 3, 250, 0x84, 3, 200, 1, 1},
+           Text("# keys\n[keys]\nConfirm = Enter, J\nTurn = Shift, X\n\n[pad]\nPadA = Confirm\nPadB = None\n\n"
+                "[volume]\nmaster = 80\nmusic = 60  ; quiet\neffects = 100\n\n[window]\nx = 10\ny = 20\n"
+                "width = 1280\nheight = 960\nfullscreen = 0\n")));
+  Seed("fuzz_ext_config", "broken-headers.ini",
+       Cat({10, 0, 0, 0, 0, 0, 0, 0}, Text("[volume\nmaster = 10\n[ Window ]\r\nwidth = 5\r\n[sound]\nmaster = 1\n")));
 }
 
 // Headless scripts: the stages' solutions and the record-and-replay session. (Recordings of
@@ -201,6 +213,12 @@ void ContainerSeeds(const fs::path& game, const fs::path& work) {
              Cat({arg, uint8_t(arg * 3 + 2)}, containers[c]));
   const Bytes bitmap = Read(bmp);
   Seed("fuzz_rzp_CompressBmpFile", "image.bmp", Cat({1, 0}, bitmap));
+  // rzptool's colour files: a bitmap's head and colour table, and 768 raw bytes.
+  Seed("fuzz_colour_file", "image.bmp",
+       Bytes(bitmap.begin(), bitmap.begin() + long(std::min<size_t>(1078, bitmap.size()))));
+  Bytes raw(768);
+  for (size_t i = 0; i < raw.size(); ++i) raw[i] = uint8_t(i * 5);
+  Seed("fuzz_colour_file", "raw.pal", raw);
   // CalcRZPSize: mode and width, then the pixel rows of the bitmap (after its 1078-byte head).
   const Bytes rows(bitmap.begin() + long(std::min<size_t>(1078, bitmap.size())), bitmap.end());
   for (uint8_t mode = 0; mode < 2; ++mode)

@@ -3,7 +3,9 @@
 #include "platform/headless/headless.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +39,7 @@ struct State {
   int shownPitch = 0;
   bool told = false;            // the display model calls TakeShownFrame (between Start and Stop)
   HeadlessVolumeLevels volume;  // the levels the platform layer set, for tests
+  bool shotFailed = false;      // a frame of --shot could not be written (said once)
 };
 
 State g;
@@ -166,8 +169,14 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
     TakeShownFrame();
     char name[64];
     std::snprintf(name, sizeof name, "/frame%06u.png", f.number);
-    if (!HeadlessWritePng(g.config.shotDir + name, f))
-      std::fprintf(stderr, "cannot write %s%s\n", g.config.shotDir.c_str(), name);
+    // A frame that cannot be written in full leaves no file (a 0-byte or cut PNG).
+    if (!HeadlessWritePng(g.config.shotDir + name, f)) {
+      const int error = errno;
+      ::unlink((g.config.shotDir + name).c_str());
+      errno = error;
+      if (!g.shotFailed) PlatformOutputFailed(g.config.shotDir + name + " (and perhaps later frames)");
+      g.shotFailed = true;
+    }
   }
 }
 
@@ -199,6 +208,7 @@ constexpr PlatformBackend kBackend = {
               .setVolume = SetMusicVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
+                .update = SaveFolderUpdate,
                 .available = SaveFolderAvailable,
                 .location = SaveFolderLocation},
 };
@@ -254,5 +264,6 @@ bool HeadlessWritePng(const std::string& path, const HeadlessFrame& frame) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(fp) == 0;
+  const bool written = std::fflush(fp) == 0 && !std::ferror(fp);
+  return std::fclose(fp) == 0 && written;
 }

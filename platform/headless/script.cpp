@@ -8,7 +8,7 @@
 
 #include "platform/keys.h"
 
-int HeadlessKeyFromName(const std::string& name) { return InputCodeFromName(name); }
+int HeadlessKeyFromName(const std::string& name) { return ScriptKeyFromName(name); }
 
 namespace {
 

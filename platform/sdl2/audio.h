@@ -6,8 +6,12 @@
 
 #include "platform/platform.h"
 
+// Opens the sound device; without one, says once on stderr that the game plays without sound
+// and returns 0.
 int SdlSoundInit();
 void SdlSoundShutdown();
+// Forgets that the missing device was said (tests, which try several).
+void SdlSoundForgetSaid();
 PlatformSound* SdlSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
 void SdlSoundRelease(PlatformSound* sound);
 void SdlSoundPlay(PlatformSound* sound);

@@ -1,10 +1,13 @@
 // Gamepads: SDL_GameController with its built-in mappings. A button press becomes a key-down
 // of the button's pad code; the shared platform layer turns that into the key the game
 // expects, as it does for keys. The left stick and the triggers count as buttons once pushed
-// past half way. Unplugging a pad tells the game (PM_PADREMOVED), which pauses play.
+// past half way; the right stick is not used. Start is pressed when it is let go, unless a
+// shoulder button was pressed while it was held (Start + LB / RB is the volume). Unplugging a pad tells the game
+// (PM_PADREMOVED), which pauses play.
 #include <map>
 
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/sdl2/sdl2_ext.h"
@@ -20,17 +23,23 @@ constexpr int kAxisPad[kAxisButtons] = {PadLeft, PadRight, PadUp, PadDown, PadLT
 struct Pad {
   SDL_GameController* controller = nullptr;
   bool axisDown[kAxisButtons] = {};
+  // Start is the volume's modifier with a shoulder button, so its own press is sent on its
+  // release, and only when no shoulder button was pressed while it was held.
+  bool startHeld = false, startChorded = false;
 };
 
 bool g_started = false;
 std::map<SDL_JoystickID, Pad> g_pads;
 
+// SDL names the face buttons by their place (A below, B to the right); a Nintendo-style pad
+// has the letters the other way round, so with that layout its A (on the right) is PadA.
 int PadFromButton(uint8_t b) {
+  const bool swapped = PlatformExtConfig().padLayout == PadLayout::Nintendo;
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return PadA;
-    case SDL_CONTROLLER_BUTTON_B: return PadB;
-    case SDL_CONTROLLER_BUTTON_X: return PadX;
-    case SDL_CONTROLLER_BUTTON_Y: return PadY;
+    case SDL_CONTROLLER_BUTTON_A: return swapped ? PadB : PadA;
+    case SDL_CONTROLLER_BUTTON_B: return swapped ? PadA : PadB;
+    case SDL_CONTROLLER_BUTTON_X: return swapped ? PadY : PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return swapped ? PadX : PadY;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadLB;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadRB;
     case SDL_CONTROLLER_BUTTON_START: return PadStart;
@@ -117,8 +126,24 @@ void SdlExtEvent(const SDL_Event& e) {
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (g_pads.count(e.cbutton.which))
-        if (const int b = PadFromButton(e.cbutton.button); b >= 0) Press(b);
+      if (auto it = g_pads.find(e.cbutton.which); it != g_pads.end()) {
+        Pad& pad = it->second;
+        const int b = PadFromButton(e.cbutton.button);
+        if (b == PadStart) {
+          pad.startHeld = true;
+          pad.startChorded = false;
+        } else if (b >= 0) {
+          if (pad.startHeld && (b == PadLB || b == PadRB)) pad.startChorded = true;
+          Press(b);
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto it = g_pads.find(e.cbutton.which); it != g_pads.end())
+        if (PadFromButton(e.cbutton.button) == PadStart && it->second.startHeld) {
+          it->second.startHeld = false;
+          if (!it->second.startChorded) Press(PadStart);
+        }
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (auto it = g_pads.find(e.caxis.which); it != g_pads.end()) OnAxis(it->second, e.caxis.axis, e.caxis.value);

@@ -25,6 +25,8 @@ struct State {
   SDL_Window* window = nullptr;
   bool videoOpen = false;
   bool fullscreen = false;
+  // Enter pressed with Alt toggled full screen: it is not held for the game until let go.
+  bool enterForWindow = false;
 };
 
 State* g = nullptr;
@@ -113,6 +115,7 @@ int CreateWindow(const char* title) {
   SdlWindowRestore(g->window, &g->fullscreen);  // after the renderer, which may make the window anew
   if (g->fullscreen) ApplyFullscreen();
   SDL_ShowWindow(g->window);
+  SdlWindowShown(g->window);
   PlatformWindowCreated();
   return 1;
 }
@@ -140,11 +143,15 @@ void Translate(const SDL_Event& e) {
           g->fullscreen = !g->fullscreen;
           ApplyFullscreen();
         }
+        g->enterForWindow = true;
         break;
       }
       if (const int key = KeyFromSdl(e.key.keysym)) PlatformKeyPressed(key, e.key.repeat != 0);
       break;
     }
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_RETURN) g->enterForWindow = false;
+      break;
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
       // Only the renderer's texture is gone: the window is drawn again from the frame kept.
@@ -164,7 +171,9 @@ void Pump() {
 
 void Wait(uint32_t timeoutMs) {
   if (!g || !g->videoUp) return;
-  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEvent(nullptr);
+  // An endless wait (an inactive window) wakes four times a second, so that a SIGTERM or
+  // SIGHUP, which sends SDL no event, still closes the program.
+  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEventTimeout(nullptr, 250);
   else SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF)));
 }
 
@@ -179,7 +188,11 @@ int KeyHeld(int code) {
   const Uint8* state = SDL_GetKeyboardState(&n);
   auto down = [&](int s) { return s > 0 && s < n && state[s]; };
   const SDL_Keycode sym = k->ch ? SDL_Keycode(k->ch) : SDL_Keycode(SDL_SCANCODE_TO_KEYCODE(SDL_Scancode(k->usage[0])));
-  return down(int(SDL_GetScancodeFromKey(sym))) || down(k->usage[1]) ? 1 : 0;
+  const int main = int(SDL_GetScancodeFromKey(sym));
+  // Alt+Enter belongs to the window (full screen): the main Enter key is not held for the game
+  // while Alt is, nor after a toggle until it is let go.
+  const bool forWindow = code == vk::Return && (g->enterForWindow || (SDL_GetModState() & KMOD_ALT));
+  return (down(main) && !forWindow) || down(k->usage[1]) ? 1 : 0;
 }
 
 void MessageBox(const char* utf8) {
@@ -219,6 +232,7 @@ constexpr PlatformBackend kBackend = {
     .music = {.play = SdlMusicPlay, .restart = SdlMusicRestart, .stop = SdlMusicStop, .setVolume = SdlMusicSetVolume},
     .storage = {.load = SaveFolderLoad,
                 .save = SaveFolderSave,
+                .update = SaveFolderUpdate,
                 .available = SaveFolderAvailable,
                 .location = SaveFolderLocation},
 };

@@ -32,6 +32,9 @@ bool SdlOverlayNeedsFrame();
 // the new window, full screen added to `fullscreen`. A size larger than the desktop is
 // refused with a message.
 void SdlWindowRestore(SDL_Window* window, bool* fullscreen);
+// Once the window is shown: its client area put where it was left (a window manager's frame
+// is known only now), and maximised again when it was left so.
+void SdlWindowShown(SDL_Window* window);
 // The window's placement as it is now, kept for the settings.
 void SdlWindowRemember(SDL_Window* window);
 

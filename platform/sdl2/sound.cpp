@@ -1,10 +1,15 @@
 // Sound through SDL2_mixer: one chunk and one reserved channel per sound buffer.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl2/audio.h"
 
@@ -40,13 +45,60 @@ int TakeChannel() {
 }
 }  // namespace
 
+namespace {
+// The sound libraries below SDL (ALSA above all) write lines of their own on stderr while
+// they look for a device; on a machine without one the player would see only those. They
+// are kept off stderr while the device opens (unless --verbose), and the outcome is said in
+// one line of ours.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    if (PlatformGetConfig().verbose) return;
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0 || dup2(null, 2) < 0) Restore();
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() { Restore(); }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  int saved_ = -1;
+};
+
+bool g_saidNoSound = false;
+
+void SayNoSound(const std::string& why) {
+  if (g_saidNoSound) return;
+  g_saidNoSound = true;
+  std::fprintf(stderr, "olv2: no sound device could be opened (%s); the game plays without sound\n", why.c_str());
+}
+}  // namespace
+
+void SdlSoundForgetSaid() { g_saidNoSound = false; }
+
 int SdlSoundInit() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-  // 22050 Hz, the rate of the game's sound effects (they play without resampling), and half
-  // the work of the music synthesizer, which renders at the device's rate on the audio
-  // thread. 512 frames keep the latency at 23 ms.
-  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::string why;
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+      // 22050 Hz, the rate of the game's sound effects (they play without resampling), and
+      // half the work of the music synthesizer, which renders at the device's rate on the
+      // audio thread. 512 frames keep the latency at 23 ms.
+      why = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  if (!why.empty() || !SDL_WasInit(SDL_INIT_AUDIO)) {
+    SayNoSound(why.empty() ? "unknown reason" : why);
     return 0;
   }
   g_open = true;

@@ -101,6 +101,17 @@ bool WebStorageSave(const char* name, const void* data, size_t size) {
   }
 }
 
+bool WebStorageUpdate(const char* name, size_t limit, const StorageChange& change) {
+  switch (g_kept) {
+    case Kept::Lasting:
+      if (!FolderFileUpdate(std::string(kLastingFolder) + name, limit, change)) return false;
+      web_saves_store();
+      return true;
+    case Kept::InMemory: return SaveFolderUpdate(name, limit, change);
+    default: return false;
+  }
+}
+
 bool WebStorageAvailable() {
   switch (g_kept) {
     case Kept::Lasting: return true;

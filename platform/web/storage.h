@@ -15,5 +15,6 @@ void WebStorageStop();
 StorageResult WebStorageLoad(const char* name, size_t limit, std::string* bytes);
 // Saves the file, then copies it out to lasting storage.
 bool WebStorageSave(const char* name, const void* data, size_t size);
+bool WebStorageUpdate(const char* name, size_t limit, const StorageChange& change);
 bool WebStorageAvailable();
 std::string WebStorageLocation(const char* name);

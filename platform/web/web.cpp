@@ -291,6 +291,7 @@ constexpr PlatformBackend kBackend = {
     .music = {.play = WebMusicPlay, .restart = WebMusicRestart, .stop = WebMusicStop, .setVolume = WebMusicSetVolume},
     .storage = {.load = WebStorageLoad,
                 .save = WebStorageSave,
+                .update = WebStorageUpdate,
                 .available = WebStorageAvailable,
                 .location = WebStorageLocation},
 };

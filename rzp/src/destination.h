@@ -43,6 +43,23 @@ std::string FolderOf(const std::string& path);
 // Permission bits for a file that did not exist before: 0666 under the process's umask.
 unsigned NewFileMode();
 
+// Why `name`, a source name taken from a container, may not name a file to write in the
+// current folder, or null when it may: a plain picture name is a letter or digit, then letters,
+// digits, '_', '-', '.', ' ', '(' or ')', ending in ".bmp" (in any case). That rules out
+// paths, dot-files (".bashrc") and the names of other files a folder holds ("Makefile",
+// "Score.dat").
+const char* PictureNameFault(const std::string& name);
+
+// A writer's temporary of BASE is ".BASE.rzp-XXXXXX.tmp" (BASE cut to 100 bytes): a prefix and
+// an end of the library's own, so that no file of the user's is ever taken for one.
+constexpr char kWriterTempMark[] = ".rzp-";
+constexpr char kWriterTempEnd[] = ".tmp";
+bool IsWriterTemp(const std::string& entry, const std::string& base);
+
+// Removes what a pack puts in its private work folder: the container it builds there and the
+// library's temporaries of it.
+void RemoveWorkFiles(const std::string& folder);
+
 // Gives the file behind fd the owner (where allowed) and permission bits of the destination.
 void MatchDestination(int fd, const Destination& d);
 
@@ -50,6 +67,13 @@ void MatchDestination(int fd, const Destination& d);
 // "XXXXXX" replaced, which *pattern then holds; false when none can be made.
 bool MakePrivateFolder(std::string* pattern);
 bool RemoveFolder(const std::string& path);
+// A pack's work folder held (locked) while the pack works, so that another pack's clean-up
+// leaves it alone; released by ReleaseFolder. -1 where nothing could be held.
+int HoldFolder(const std::string& path);
+void ReleaseFolder(int hold);
+// Removes the leftovers of killed packs beside a container in `folder`: private work folders
+// ".rzptool-XXXXXX" of this user that no pack holds, holding nothing but what a pack puts there.
+void RemovePackLeftovers(const std::string& folder);
 // Puts the finished file `built` (closed) in place of the destination with the destination's
 // owner and mode; false leaves `built` where it is.
 bool PlaceFile(const std::string& built, const Destination& d);

@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "destination.h"
 
@@ -82,6 +85,18 @@ DestinationResult ResolveDestination(const std::string& target, Destination* out
   return kDestinationOk;
 }
 
+void RemoveWorkFiles(const std::string& folder) {
+  std::vector<std::string> gone;
+  if (DIR* d = ::opendir(folder.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n == "container.rzp" || IsWriterTemp(n, "container.rzp")) gone.push_back(folder + "/" + n);
+    }
+    ::closedir(d);
+  }
+  for (const std::string& g : gone) ::unlink(g.c_str());
+}
+
 void MatchDestination(int fd, const Destination& d) {
   // The owner first: a change of owner clears set-id bits, which the mode then restores.
   // Only the owner's own group, or any owner for a privileged user, can be given; anything
@@ -90,6 +105,38 @@ void MatchDestination(int fd, const Destination& d) {
     // The file stays this user's, with this user's group.
   }
   ::fchmod(fd, mode_t(d.mode));
+}
+
+int HoldFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+  return fd;
+}
+
+void ReleaseFolder(int hold) {
+  if (hold >= 0) ::close(hold);
+}
+
+void RemovePackLeftovers(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n.size() == 15 && n.compare(0, 9, ".rzptool-") == 0) found.push_back(folder + "/" + n);
+  }
+  ::closedir(d);
+  for (const std::string& work : found) {
+    struct stat st;
+    if (::lstat(work.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    const int fd = ::open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      RemoveWorkFiles(work);
+      ::rmdir(work.c_str());  // fails, and keeps the folder, when anything else is in it
+    }
+    ::close(fd);
+  }
 }
 
 bool MakePrivateFolder(std::string* pattern) { return ::mkdtemp(pattern->data()) != nullptr; }

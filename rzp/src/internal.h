@@ -89,7 +89,9 @@ class OutFile {
   // False when the temporary file cannot be made, when the target exists and is not a
   // regular file (a device or folder is never replaced), or when destination.h's rules
   // refuse the target; Refused() then tells the last case apart.
-  bool Create(const std::string& target);
+  // With replace false, an existing target (a link included) is refused and the commit
+  // never puts the new file over one that appeared meanwhile.
+  bool Create(const std::string& target, bool replace = true);
   bool Refused() const { return refused_; }
   bool Write(const void* data, size_t length);
   bool Commit();
@@ -99,7 +101,12 @@ class OutFile {
   std::string temp_;
   int fd_ = -1;
   bool refused_ = false;
+  bool replace_ = true;
 };
+
+// Removes the temporaries that killed writers of `target` left beside it (regular files of
+// this user named as OutFile names them, that no writer holds); returns how many.
+int RemoveWriterLeftovers(const std::string& target);
 
 // The two run-length streams of one image.
 struct Streams {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "destination.h"
 #include "internal.h"
 
 using namespace rzp;
@@ -75,12 +76,6 @@ int Replace(const char* path, const std::vector<uint8_t>& bytes, int writeCode) 
   if (!out.Write(bytes.data(), bytes.size())) return writeCode;
   if (!out.Commit()) return RZP_ERR_CREATE_OUTPUT;
   return RZP_OK;
-}
-
-// A file name taken from an entry must name a file in the current folder.
-bool SafeFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos;
 }
 
 }  // namespace
@@ -210,7 +205,9 @@ int32_t CreateBmpFile(const char* containerPath, int32_t imageIndex, const char*
     size_t n = 0;
     while (n < kNameSize && image.entry[n] != 0) ++n;
     target.assign(reinterpret_cast<const char*>(image.entry), n);
-    if (!SafeFileName(target)) return RZP_ERR_CREATE_OUTPUT;
+    // A name taken from the container is only a plain picture name in the current folder,
+    // and never replaces a file that is there.
+    if (PictureNameFault(target)) return RZP_ERR_CREATE_OUTPUT;
   }
 
   // The bitmap always declares and holds exactly stride x height pixel bytes.
@@ -233,7 +230,7 @@ int32_t CreateBmpFile(const char* containerPath, int32_t imageIndex, const char*
   }
 
   OutFile out;
-  if (!out.Create(target)) return out.Refused() ? RZP_ERR_UNSAFE_TARGET : RZP_ERR_CREATE_OUTPUT;
+  if (!out.Create(target, bitmapPath != nullptr)) return out.Refused() ? RZP_ERR_UNSAFE_TARGET : RZP_ERR_CREATE_OUTPUT;
   if (!out.Write(fileHeader, sizeof fileHeader)) return RZP_ERR_BMP_FILE_HEADER;
   if (!out.Write(info, sizeof info)) return RZP_ERR_BMP_INFO_HEADER;
 

@@ -194,10 +194,11 @@ TEST(ScreenPictures, HighlightsPulse) {
   // The four highlight pictures are frames of one glow: they differ from each other.
   const Picture p = Load("Face.rzp", 2);
   ASSERT_GE(p.h, 600);
-  std::set<std::vector<uint8_t>> frames;
+  // (Pictures as strings of bytes: gcc 12 at -O3 warns falsely about the length of the
+  // comparison of byte vectors in a set, -Wstringop-overread.)
+  std::set<std::string> frames;
   for (int f = 0; f < 4; ++f)
-    frames.insert(
-        std::vector<uint8_t>(p.px.begin() + ptrdiff_t(f) * 150 * p.w, p.px.begin() + ptrdiff_t(f + 1) * 150 * p.w));
+    frames.insert(std::string(p.px.begin() + ptrdiff_t(f) * 150 * p.w, p.px.begin() + ptrdiff_t(f + 1) * 150 * p.w));
   EXPECT_EQ(frames.size(), 4u);
 }
 
@@ -222,12 +223,12 @@ TEST(OpeningFilm, HasEnoughFramesAllOfTheFirstFramesSize) {
   EXPECT_LE(first.w, 640);
   EXPECT_LE(first.h, 480);
   // Every frame is drawn with the first frame's size: a smaller one would be read past its end.
-  std::set<std::vector<uint8_t>> distinct;
+  std::set<std::string> distinct;
   for (int i = 0; i < n; ++i) {
     const Picture p = Load("Opening.mov", i);
     ASSERT_EQ(p.w, first.w) << "frame " << i;
     ASSERT_EQ(p.h, first.h) << "frame " << i;
-    distinct.insert(p.px);
+    distinct.insert(std::string(p.px.begin(), p.px.end()));
   }
   // Frames 0 .. n-2 are shown; they must move.
   EXPECT_GE(distinct.size(), size_t(n) / 2) << "the film hardly changes";

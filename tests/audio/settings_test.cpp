@@ -51,6 +51,15 @@ TEST_F(Settings, FormattedReadingRules) {
       {"BGM = 1\nSE = 1\nGoalSnd = 1\n", 1, 1, 1},           // one blank before "=" matches too
       {"BGM=1\nSE=1\nGoalSnd=1\n", 1, 1, 1},                 // blanks match no white space as well
       {"BGM     = 1\nSound   = 1\nGoalSnd = 1\n", 1, 0, 0},  // a wrong key stops the reading
+      // A line that stops fitting stops the reading, even where a later format would fit
+      // what follows ("SE = 1" after a BGM line without its number).
+      {"BGM = \nSE = 1\nGoalSnd = 1\n", 0, 0, 0},
+      {"BGM = 1\nGoalSnd = 1\n", 1, 0, 0},  // a missing line as well
+      {"SE = 1\nGoalSnd = 1\n", 0, 0, 0},
+      {"BGM = 2147483647\nSE = -2147483648\nGoalSnd = +1\n", 2147483647u, 2147483648u, 1},
+      {"BGM = 1\nSE = 2147483648\nGoalSnd = 1\n", 1, 0, 0},  // out of range: an invalid line
+      {"BGM = 1\nSE = -2147483649\nGoalSnd = 1\n", 1, 0, 0},
+      {"BGM = 99999999999999999999999\nSE = 1\nGoalSnd = 1\n", 0, 0, 0},
       {"garbage", 0, 0, 0},
       {"", 0, 0, 0},
   };
@@ -65,6 +74,18 @@ TEST_F(Settings, FormattedReadingRules) {
   }
 }
 
+// A file larger than any settings file (a gigabyte of digits, sparse here) is not read, only
+// its first few kilobytes are looked at, and it is left as it is.
+TEST_F(Settings, AHugeFileIsNotReadAndLeftAsItIs) {
+  Write("BGM = 1111");
+  ASSERT_EQ(truncate("Olv2Cfg.ini", off_t(1) << 30), 0);
+  Options = {0, 1, 0};
+  LoadSettingsOrFirstStart();
+  EXPECT_EQ(Options.bgmOn, 0u);
+  EXPECT_EQ(Options.seOn, 1u);
+  EXPECT_EQ(std::filesystem::file_size("Olv2Cfg.ini"), uintmax_t(1) << 30);
+}
+
 TEST_F(Settings, MissingFileLeavesTheOptionsAsTheyWere) {
   Options.seOn = 1;
   LoadSettings();
@@ -74,6 +95,7 @@ TEST_F(Settings, MissingFileLeavesTheOptionsAsTheyWere) {
 
 TEST_F(Settings, SaveWritesExactlyThreeCrLfLinesAndReadsBack) {
   Write("BGM = 1\nSE = 1\nGoalSnd = 1\nextra line\n");
+  LoadSettings();
   Options = {1, 0, 1};
   SaveSettings();
   EXPECT_EQ(Read(), "BGM     = 1\r\nSE      = 0\r\nGoalSnd = 1\r\n");
@@ -93,6 +115,25 @@ TEST_F(Settings, SaveWritesExactlyThreeCrLfLinesAndReadsBack) {
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(".")) files += e.path().filename() != "portable";
   EXPECT_EQ(files, 1);
+}
+
+// Two games on one save folder: each save writes the options changed in its own game over
+// the file as the other left it, so neither loses what the other saved.
+TEST_F(Settings, TwoGamesKeepEachOthersChanges) {
+  Write("BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n");
+  LoadSettings();
+  Write("BGM     = 0\r\nSE      = 1\r\nGoalSnd = 1\r\n");  // the other game turned the music off
+  Options.seOn = 0;
+  SaveSettings();
+  EXPECT_EQ(Read(), "BGM     = 0\r\nSE      = 0\r\nGoalSnd = 1\r\n");
+  Options.goalSoundOn = 0;  // a later change here still leaves the other game's music off
+  SaveSettings();
+  EXPECT_EQ(Read(), "BGM     = 0\r\nSE      = 0\r\nGoalSnd = 0\r\n");
+  EXPECT_EQ(Options.bgmOn, 1u) << "the running game's own music stays as it is";
+  // Nothing changed since the last save: nothing pending.
+  Write("BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n");
+  SavePendingSettings();
+  EXPECT_EQ(Read(), "BGM     = 1\r\nSE      = 1\r\nGoalSnd = 1\r\n");
 }
 
 TEST_F(Settings, InterruptedSaveKeepsTheOldFile) {

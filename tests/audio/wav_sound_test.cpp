@@ -107,7 +107,7 @@ class Effects : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
   // A 100 ms sound file.
   std::string Write(const std::vector<uint8_t>& bytes) {
-    const std::string p = (dir / ("s" + std::to_string(n++) + ".wav")).string();
+    const std::string p = (dir / std::string(1, 's').append(std::to_string(n++)).append(".wav")).string();
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return p;

@@ -31,12 +31,15 @@ class SaveFolderTest : public ::testing::Test {
     fs::current_path(root_ / "game");
     Keep("HOME", home_);
     Keep("XDG_DATA_HOME", xdg_);
+    Keep("TMPDIR", tmp_);
     ResetSaveFolder();
   }
   void TearDown() override {
     fs::current_path(old_);
     Restore("HOME", home_);
     Restore("XDG_DATA_HOME", xdg_);
+    Restore("TMPDIR", tmp_);
+    ChooseSaveFolder(SaveFolderChoice::Default);
     ResetSaveFolder();
     fs::permissions(root_, fs::perms::owner_all);
     fs::remove_all(root_);
@@ -53,7 +56,7 @@ class SaveFolderTest : public ::testing::Test {
     else setenv(name, value.c_str(), 1);
   }
   fs::path root_, old_;
-  std::optional<std::string> home_, xdg_;
+  std::optional<std::string> home_, xdg_, tmp_;
 };
 
 TEST_F(SaveFolderTest, FolderChosenByPortableFileAndEnvironment) {
@@ -94,6 +97,67 @@ TEST_F(SaveFolderTest, FolderChosenByPortableFileAndEnvironment) {
       EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
   }
+}
+
+// A headless run asks for a temporary folder (a fresh one, never the player's), the command
+// line may name one; a portable tree keeps its files beside the program unless one is named.
+TEST_F(SaveFolderTest, ChoiceOfTheCommandLine) {
+  struct Case {
+    const char* name;
+    bool portable;
+    SaveFolderChoice choice;
+    const char* dir;     // "@" the scratch folder
+    const char* expect;  // "@" the scratch folder, "" beside the program, "temporary" under TMPDIR
+  };
+  const Case cases[] = {
+      {"headless: a temporary folder", false, SaveFolderChoice::Temporary, "", "temporary"},
+      {"headless in a portable tree: beside the program", true, SaveFolderChoice::Temporary, "", ""},
+      {"a named folder, made", false, SaveFolderChoice::Folder, "@/named/deep", "@/named/deep/"},
+      {"a named folder wins over portable", true, SaveFolderChoice::Folder, "@/named//", "@/named/"},
+      {"a window: the player's folder", false, SaveFolderChoice::Default, "", "@/x/tarvelo2/"},
+  };
+  fs::create_directory(root_ / "tmp");
+  setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
+  setenv("HOME", (root_ / "h").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root_ / "x").c_str(), 1);
+  std::string lastTemporary;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(root_ / "game" / "portable");
+    if (c.portable) std::ofstream(root_ / "game" / "portable").flush();
+    auto at = [&](std::string s) {
+      if (!s.empty() && s[0] == '@') s = root_.string() + s.substr(1);
+      return s;
+    };
+    ChooseSaveFolder(c.choice, at(c.dir));
+    ResetSaveFolder();
+    ASSERT_TRUE(SavingEnabled());
+    const std::string folder = SaveFolder();
+    if (std::string(c.expect) == "temporary") {
+      EXPECT_EQ(folder.rfind((root_ / "tmp").string() + "/olv2-saves-", 0), 0u) << folder;
+      EXPECT_NE(folder, lastTemporary);
+      EXPECT_TRUE(fs::is_empty(folder)) << "fresh";
+      lastTemporary = folder;
+    } else {
+      EXPECT_EQ(folder, at(c.expect));
+    }
+    EXPECT_TRUE(StorageSave("Score.dat", std::string("scores")));
+    EXPECT_TRUE(fs::exists(folder.empty() ? "Score.dat" : folder + "Score.dat"));
+    fs::remove("Score.dat");
+  }
+  // The player's folder was used only by the run that is not headless, and a temporary
+  // folder is removed with its files when the next is made (the program's end removes the
+  // last).
+  EXPECT_FALSE(fs::exists(root_ / "h"));
+  ChooseSaveFolder(SaveFolderChoice::Temporary);
+  ResetSaveFolder();
+  ASSERT_TRUE(SavingEnabled());
+  ASSERT_TRUE(StorageSave("Score.dat", std::string("scores")));
+  const std::string first = SaveFolder();
+  ResetSaveFolder();
+  ASSERT_TRUE(SavingEnabled());
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(SaveFolder()));
 }
 
 TEST_F(SaveFolderTest, NothingIsKeptWhenTheFolderCannotBeMade) {

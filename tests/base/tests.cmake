@@ -1,7 +1,10 @@
-# The base layer: the data-file wrapper and where the player's files go (test_base), and the
+# The base layer: the data-file wrapper, where the player's files go and the atomic writer
+# (its temporaries and their clean-up, saves through links, filesystems without locks or
+# permission bits, read-change-write under the folder's lock by several processes) (test_base), and the
 # Shift-JIS conversion: the table against the system's CP932 conversion, SJ/SJA/SJW and the
 # run-time converters; and texts SJ must refuse, each compiled and expected to fail.
-olv2_test(test_base ${CMAKE_CURRENT_SOURCE_DIR}/base/datafile_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/base/save_folder_test.cpp)
+olv2_test(test_base ${CMAKE_CURRENT_SOURCE_DIR}/base/datafile_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/base/save_folder_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/base/atomic_file_test.cpp)
 
 add_executable(test_text_sjis ${CMAKE_CURRENT_SOURCE_DIR}/base/sjis_test.cpp)
 # The converter is header-only; the test needs nothing of the game but the include root.

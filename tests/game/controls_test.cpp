@@ -160,6 +160,21 @@ TEST_F(ControlsTest, HelpListsTheBindingsInUse) {
   EXPECT_EQ(rows[ActSlot1].pad, "");
   EXPECT_EQ(rows[ActTurn].keys, std::string(SJW("ＳＨＩＦＴ、Ｘ")));
   EXPECT_EQ(rows[ActVolumeUp].pad, std::string(SJW("ＳＴＡＲＴ＋ＲＢ")));
+  // Start pauses when it is let go (held, it is the volume's), and the help says so.
+  EXPECT_EQ(rows[ActPause].pad, std::string(SJW("ＳＴＡＲＴ（はなす）")));
+}
+
+// "Slot1 = 1" names the digit key (it once bound key code 1 silently, and the help showed
+// "1" as if it worked); the keypad's digits go by their own names.
+TEST_F(ControlsTest, DigitsInTheSettingsAreTheDigitKeys) {
+  Bind("[keys]\nSlot1 = 1\nSlot2 = 2, Keypad2\n");
+  EXPECT_EQ(PlatformMapInput(vk::Digit0 + 1), ActionOf(ActSlot1).gameKey);
+  EXPECT_EQ(PlatformMapInput(vk::Digit0 + 2), ActionOf(ActSlot2).gameKey);
+  EXPECT_EQ(PlatformMapInput(vk::Keypad0 + 2), ActionOf(ActSlot2).gameKey);
+  EXPECT_NE(PlatformMapInput(1), ActionOf(ActSlot1).gameKey);
+  const std::vector<ControlsHelpRow> rows = ControlsHelpRows();
+  EXPECT_EQ(rows[ActSlot1].keys, std::string(SJW("１")));
+  EXPECT_EQ(rows[ActSlot2].keys, std::string(SJW("２、ＫＰ２")));
 }
 
 TEST_F(ControlsTest, NameEntryTypesTheLetterPressedEvenWhenItIsBound) {

@@ -316,7 +316,9 @@ std::vector<std::string> Leftovers(const TempFolder& dir, const std::string& nam
   std::vector<std::string> found;
   for (const auto& e : fs::directory_iterator(dir.path)) {
     const std::string n = e.path().filename().string();
-    if (n.size() == name.size() + 7 && n.compare(0, name.size() + 1, name + ".") == 0) found.push_back(n);
+    if (n.size() == name.size() + 17 && n.compare(0, name.size() + 7, "." + name + ".olv2-") == 0 &&
+        n.compare(n.size() - 4, 4, ".tmp") == 0)
+      found.push_back(n);
   }
   return found;
 }

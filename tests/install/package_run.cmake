@@ -1,6 +1,7 @@
 # The built Debian package: its dependencies name the libraries the program links and
-# nothing of the music synthesizer (the music is rendered into the data set); its files lie under /usr in the installed layout; extracted (dpkg-deb -x), the
-# program in it plays Easy 1 to its goal headless and keeps its files in the per-user folder.
+# nothing of the music synthesizer (the music is rendered into the data set); its files lie
+# under /usr in the installed layout; extracted (dpkg-deb -x), the program in it plays Easy 1
+# to its goal headless and keeps its files in the folder --save-dir names.
 #   cmake -DPACKAGES=<folder of the .deb> -DWORK=<scratch> -DSCRIPT=<Stage01.solution>
 #         -DRUN_SOLUTION=<run_solution.cmake> -DAPP_ID=<id> -P package_run.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -27,8 +28,9 @@ execute_process(COMMAND dpkg-deb -x ${_deb} ${WORK}/root RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed")
 endif()
-foreach(_f bin/olv2 bin/rzptool bin/tmqtool lib/tarvelo2/librzp2.so share/tarvelo2/Dat/MapDat.dat
-    share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml share/man/man6/olv2.6
+foreach(_f games/olv2 games/rzptool games/tmqtool lib/games/tarvelo2/librzp2.so share/tarvelo2/Dat/MapDat.dat
+    share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml share/man/man6/olv2.6.gz
+    share/man/man1/rzptool.1.gz share/man/man1/tmqtool.1.gz share/doc/tarvelo2/copyright share/doc/tarvelo2/changelog.gz
     share/icons/hicolor/16x16/apps/${APP_ID}.png share/icons/hicolor/256x256/apps/${APP_ID}.png)
   if(NOT EXISTS ${WORK}/root/usr/${_f})
     message(FATAL_ERROR "the package has no /usr/${_f}")
@@ -40,8 +42,8 @@ if(_build_files)
 endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home --unset=XDG_DATA_HOME
-    ${CMAKE_COMMAND} -DOLV2=${WORK}/root/usr/bin/olv2 -DSTAGE=${WORK}/root/usr/share/tarvelo2/Maps/Easy/Stage01.tmq
-    -DSCRIPT=${SCRIPT} -P ${RUN_SOLUTION}
+    ${CMAKE_COMMAND} -DOLV2=${WORK}/root/usr/games/olv2 -DSTAGE=${WORK}/root/usr/share/tarvelo2/Maps/Easy/Stage01.tmq
+    -DSCRIPT=${SCRIPT} -DSAVE_DIR=${WORK}/home/.local/share/tarvelo2 -P ${RUN_SOLUTION}
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "the packaged game did not reach the goal\n${_out}\n${_err}")

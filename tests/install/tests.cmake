@@ -37,4 +37,14 @@ if(NOT OLV2_SANITIZE)
       -DSCRIPT=${_solution} -DRUN_SOLUTION=${_run_solution} -DAPP_ID=${OLV2_APP_ID} -P ${_inst}/package_run.cmake)
   set_tests_properties(package_deb_run PROPERTIES FIXTURES_REQUIRED olv2_deb LABELS install
     SKIP_REGULAR_EXPRESSION "SKIP:" TIMEOUT 120)
+  add_test(NAME package_lintian
+    COMMAND ${CMAKE_COMMAND} -DPACKAGES=${_packages} -P ${_inst}/package_lintian.cmake)
+  set_tests_properties(package_lintian PROPERTIES FIXTURES_REQUIRED olv2_deb LABELS install
+    SKIP_REGULAR_EXPRESSION "SKIP:" TIMEOUT 300)
 endif()
+
+# The committed screenshots are the build's (the metainfo's addresses point at them).
+add_test(NAME screenshots_committed
+  COMMAND ${CMAKE_COMMAND} -DBUILT=${CMAKE_BINARY_DIR}/dist/screenshots -DCOMMITTED=${CMAKE_SOURCE_DIR}/docs/screenshots
+    -DMETAINFO=${CMAKE_BINARY_DIR}/dist/${OLV2_APP_ID}.metainfo.xml -P ${_inst}/screenshots_committed.cmake)
+set_tests_properties(screenshots_committed PROPERTIES LABELS install)

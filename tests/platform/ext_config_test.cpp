@@ -67,6 +67,8 @@ TEST(ExtConfig, EachBadLineIsIgnoredWithItsNumberAndWhatWasExpected) {
       {"[pad]\nJ = Confirm", "unknown pad button 'J'"},
       {"[window]\nwidth = 0", "expected a size in pixels"},
       {"[window]\nfullscreen = 2", "expected fullscreen = 0 or 1"},
+      {"[window]\nmaximized = yes", "expected maximized = 0 or 1"},
+      {"[pad]\nlayout = snes", "expected layout = standard or nintendo"},
       {"Confirm = J", "expected a section"},
   };
   for (const Value& v : values) {
@@ -154,9 +156,21 @@ TEST(ExtConfig, KeyNamesReadAndWritten) {
                {"Minus", 0xBD},
                {"PadStart", kPadBase + PadStart},
                {"PadRight", kPadBase + PadRight},
-               {"189", 189},
+               // a bare digit is the top row's digit key, the keypad's have names of their own,
+               // and a key code has a syntax that cannot be taken for a digit
+               {"1", vk::Digit0 + 1},
+               {"0", vk::Digit0},
+               {"Digit7", vk::Digit0 + 7},
+               {"Keypad3", vk::Keypad0 + 3},
+               {"Code189", 189},
+               {"code1", 1},
+               {"Code0", -1},
+               {"Code256", -1},
+               {"Code", -1},
+               {"Code-5", -1},
+               {"189", -1},
+               {"12", -1},
                {"F13", -1},
-               {"0", -1},
                {"256", -1},
                {"", -1},
                {"Enterr", -1}};
@@ -183,6 +197,8 @@ TEST(ExtConfig, SavingChangesOnlyTheValuesTheGameKeeps) {
       {"", "[volume]\nmaster = 70\n"},
       // a commented-out line is not the setting
       {"[volume]\n# master = 10\n", "[volume]\n# master = 10\nmaster = 70\n"},
+      // a header without its ']' opens no section the reader knows, so none is written into
+      {"[volume\nmaster = 10\n", "[volume\nmaster = 10\n\n[volume]\nmaster = 70\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(UpdateExtText(c.before, {{"volume", "master", "70"}}), c.after) << c.before;
   // The file the game writes takes the window values and still reads without a message.
@@ -295,6 +311,44 @@ TEST(KeyTable, APressCarriesItsKeyItsLetterAndItsRepeat) {
   }
   PlatformSetMasterVolume(100);
   PlatformUseExtConfig(ExtConfig{});
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the file held, a saved change reads back: parse, update, parse again gives the
+// first reading with the updated values, and nothing else changed.
+TEST(ExtConfig, AnUpdatedFileReadsBackAsTheUpdate) {
+  const char* const texts[] = {
+      "",
+      "[volume\nmaster = 10\n[window\nwidth = 5\n",
+      "[volume]x\nmaster = 10\n",
+      "[ Volume ]\nMASTER = 10 ; old\n[volume]\nmaster = 20\nmusic = 30\n[sound]\nmaster = 5\n",
+      "[window]\nwidth = 0\nx = abc\n[keys]\nUse = U\r\n[pad]\nPadA = Back",
+      "master = 40\n[volume]\n[keys]\nmaster = 1\n",
+      "[volume]\nmaster = 10 = 20\n[window]\nfullscreen = 1\n#[volume]\n",
+  };
+  const std::vector<ExtSetting> updates = {
+      {"volume", "master", "70"}, {"volume", "effects", "0"},  {"window", "x", "-12"},       {"window", "y", "34"},
+      {"window", "width", "900"}, {"window", "height", "700"}, {"window", "fullscreen", "0"}};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    ExtConfig expected = Parse(text);
+    expected.master = 70;
+    expected.effects = 0;
+    expected.x = -12, expected.y = 34, expected.width = 900, expected.height = 700, expected.fullscreen = false;
+    expected.hasWindow = true;
+    const ExtConfig got = Parse(UpdateExtText(text, updates));
+    EXPECT_EQ(got.master, expected.master);
+    EXPECT_EQ(got.music, expected.music);
+    EXPECT_EQ(got.effects, expected.effects);
+    EXPECT_EQ(got.hasWindow, expected.hasWindow);
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.width, got.height, int(got.fullscreen)}),
+              std::vector<int>({expected.x, expected.y, expected.width, expected.height, int(expected.fullscreen)}));
+    for (int a = 0; a < kActionCount; ++a) EXPECT_EQ(got.keys[a], expected.keys[a]) << ActionOf(a).name;
+    for (int b = 0; b < kPadButtonCount; ++b) EXPECT_EQ(got.padAction[b], expected.padAction[b]) << b;
+  }
 }
 
 }  // namespace

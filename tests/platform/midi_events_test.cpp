@@ -61,3 +61,30 @@ TEST(MidiEvents, FilesCutShortAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A track may hold channel messages besides meta and system exclusive events: a system
+// status where a channel message goes, or a data byte of 0x80 or more, is a damaged file (the
+// synthesizer would be handed events no file can mean).
+TEST(MidiEvents, DamagedChannelMessagesAreRefused) {
+  struct Case {
+    const char* what;
+    Bytes track;
+  };
+  const Case cases[] = {
+      {"a song position pointer", {0, 0xF2, 1, 2, 0, 0xFF, 0x2F, 0}},
+      {"a note with a velocity of 0x90", {0, 0x90, 60, 0x90, 0, 0xFF, 0x2F, 0}},
+      {"a program change to 0x80", {0, 0xC0, 0x80, 0, 0xFF, 0x2F, 0}},
+  };
+  for (const Case& c : cases) {
+    Bytes f = Chunk("MThd", {0, 0, 0, 1, 0, 96});
+    const Bytes t = Chunk("MTrk", c.track);
+    f.insert(f.end(), t.begin(), t.end());
+    MidiSequence s;
+    EXPECT_FALSE(MidiParse(f.data(), f.size(), &s)) << c.what;
+    EXPECT_EQ(MidiLengthMs(f.data(), f.size()), -1) << c.what;
+  }
+}
+
+}  // namespace

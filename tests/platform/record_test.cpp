@@ -35,22 +35,24 @@ class Recording : public ::testing::Test {
 };
 
 TEST_F(Recording, BothVersionsGiveTheSameTypedKeyPresses) {
-  // Enter; J bound to Confirm (its letter in bits 16-23); an auto-repeat of Left (bit 30).
-  const std::string v1 = "olv2-record 1\nM 0 2 1 0\nM 0 3 13 1\nM 0 3 13 4849665\nM 0 3 37 1073741825\nF 1 1000020\n";
-  const std::string v2 = "olv2-record 2\nM 0 2 1\nD 0 13 0 0\nD 0 13 74 0\nD 0 37 0 1\nF 1 1000020\n";
+  // Enter; J bound to Confirm (its letter in bits 16-23); an auto-repeat of Left (bit 30);
+  // Enter with bits 16-23 holding no letter A..Z (0xFF), which is no letter.
+  const std::string v1 =
+      "olv2-record 1\nM 0 2 1 0\nM 0 3 13 1\nM 0 3 13 4849665\nM 0 3 37 1073741825\nM 0 3 13 16711681\nF 1 1000020\n";
+  const std::string v2 = "olv2-record 2\nM 0 2 1\nD 0 13 0 0\nD 0 13 74 0\nD 0 37 0 1\nD 0 13 0 0\nF 1 1000020\n";
   for (const std::string& text : {v1, v2}) {
     SCOPED_TRACE(text);
     std::vector<PlatformMessage> got;
     std::string error;
     ASSERT_TRUE(Open(text, &got, &error)) << error;
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(got[0].type, uint32_t(PM_ACTIVATEAPP));
     EXPECT_EQ(got[0].value, 1u);
     const struct {
       uint32_t key, letter;
       bool repeat;
-    } keys[] = {{vk::Return, 0, false}, {vk::Return, 'J', false}, {vk::Left, 0, true}};
-    for (int i = 0; i < 3; ++i) {
+    } keys[] = {{vk::Return, 0, false}, {vk::Return, 'J', false}, {vk::Left, 0, true}, {vk::Return, 0, false}};
+    for (int i = 0; i < 4; ++i) {
       const PlatformMessage& m = got[size_t(i) + 1];
       EXPECT_EQ(m.type, uint32_t(PM_KEYDOWN)) << i;
       EXPECT_EQ(m.key, keys[i].key) << i;
@@ -90,6 +92,15 @@ TEST_F(Recording, LinesOfTheOtherVersionAreDamaged) {
     EXPECT_FALSE(Open(text, &got, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+// A command line never holds a zero byte: a recording whose C line does is damaged (it could
+// not be recorded again as it reads).
+TEST_F(Recording, ACommandLineWithAZeroByteIsDamaged) {
+  std::vector<PlatformMessage> got;
+  std::string error;
+  EXPECT_FALSE(Open(std::string("olv2-record 2\nC a\0b.tmq\nF 1 1000020\n", 36), &got, &error));
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -52,3 +52,11 @@ add_test(NAME olv2_window_logo_voice
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/logo_voice_test.sh ${OLV2_GAME_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/logo-voice-work)
 set_tests_properties(olv2_window_logo_voice PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 RESOURCE_LOCK xvfb RUN_SERIAL TRUE)
+
+# The window's kept placement under a window manager (openbox on a private Xvfb display;
+# skipped without them): it opens where it was left at every start, maximised when left so.
+add_test(NAME olv2_window_position
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/window_position_test.sh ${OLV2_GAME_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/window-position-work)
+set_tests_properties(olv2_window_position PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
+

@@ -107,7 +107,7 @@ constexpr uint8_t U = 0xCD;  // what the buffer held before
 
 class Decoder : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Decoder, FillsOnlyPixelsAndStaysInside) {
+TEST_P(Decoder, FillsOnlyPixelsAndStaysInsideAndTheExportAgrees) {
   const DecodeCase& c = GetParam();
   TempDir dir;
   const std::string path = dir.Path("d.rzp");
@@ -118,6 +118,16 @@ TEST_P(Decoder, FillsOnlyPixelsAndStaysInside) {
   EXPECT_EQ(ExpandToMemory(path.c_str(), 0, buffer.data()), c.result);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + size), c.expected);
   EXPECT_EQ(Bytes(buffer.begin() + size, buffer.end()), Bytes(16, U)) << "wrote past the image";
+  // The picture export decodes the same table the same way: the same result, and the same
+  // pixels where ExpandToMemory wrote any (the rest of the bitmap, alignment included, 0).
+  const std::string bmp = dir.Path("d.bmp");
+  EXPECT_EQ(CreateBmpFile(path.c_str(), 0, bmp.c_str()), c.result);
+  if (c.result != RZP_OK) return;
+  const Bytes file = ReadFile(bmp);
+  ASSERT_EQ(file.size(), 1078 + c.expected.size());
+  Bytes zeroed = c.expected;
+  for (uint8_t& b : zeroed) b = b == U ? 0 : b;
+  EXPECT_EQ(Bytes(file.begin() + 1078, file.end()), zeroed);
 }
 
 Bytes Row127(uint8_t first) {

@@ -164,6 +164,11 @@ TEST(CreateBmpNamed, NullPathUsesTheSourceName) {
   });
   EXPECT_EQ(ListDir(out.dir()), (std::vector<std::string>{"second.bmp", "title.bmp"}));
   EXPECT_EQ(ReadFile(out.Path("second.bmp")).size(), 1078u + 8u * 3u);
+  // A file of the source name is never replaced under a name the container gave.
+  WriteFile(out.Path("title.bmp"), Bytes{'m', 'i', 'n', 'e'});
+  InFolder(out.dir(), [&] { EXPECT_EQ(CreateBmpFile(k.rzp.c_str(), 0, nullptr), RZP_ERR_CREATE_OUTPUT); });
+  EXPECT_EQ(ReadFile(out.Path("title.bmp")), (Bytes{'m', 'i', 'n', 'e'}));
+  EXPECT_EQ(ListDir(out.dir()), (std::vector<std::string>{"second.bmp", "title.bmp"}));
 }
 
 // A source name from a container may not lead out of the current folder.
@@ -180,7 +185,9 @@ TEST_P(HostileNames, AreRefused) {
   EXPECT_TRUE(ListDir(sub).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileNames, ::testing::Values("../up.bmp", "a/b.bmp", "..\\up.bmp", "", "..", "."),
+INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
+                         ::testing::Values("../up.bmp", "a/b.bmp", "..\\up.bmp", "", "..", ".", ".bashrc", "Makefile",
+                                           "Score.dat", "-rf.bmp", ".bmp", "a\tb.bmp"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                            return "case" + std::to_string(i.index);
                          });

@@ -17,6 +17,7 @@
 
 #include "audio/options.h"
 #include "base/app.h"
+#include "base/atomic_file.h"
 #include "base/save_folder.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
@@ -242,7 +243,7 @@ TEST_F(HighScoreFiles, ASaveThatCannotFinishKeepsTheOldFile) {
 
 // Each player file is replaced through a new temporary name: a file planted under the name
 // the save used to write through is neither written nor followed, the old file's permission
-// bits stay, and leftovers of an interrupted save (NAME.XXXXXX) go with the next save.
+// bits stay, and leftovers of an interrupted save (.NAME.olv2-XXXXXX.tmp) go with the next save.
 TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLeftovers) {
   const int16_t name[4] = {198, 199, 5, 5};
   struct Case {
@@ -263,14 +264,15 @@ TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLef
     Write(c.file, "old");
     fs::permissions(c.file, fs::perms(0640));
     const std::string file = c.file;
-    Write((file + ".a1B2c3").c_str(), "left by a killed save");
+    const std::string leftover = SaveTempName(file, "a1B2c3");
+    Write(leftover.c_str(), "left by a killed save");
     Write((file + ".backup").c_str(), "the player's own copy");
     Write((file + ".OLD123").c_str(), "the player's own copy");
     fs::create_symlink("Victim", file + ".tmp");  // planted where a fixed temporary name would go
     ASSERT_EQ(c.save(), 1);
     EXPECT_NE(Read(c.file), "old");
     EXPECT_EQ(int(fs::status(c.file).permissions()), 0640);
-    EXPECT_FALSE(fs::exists(file + ".a1B2c3"));
+    EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(file + ".backup")) << "a file of the player's own is no leftover";
     EXPECT_TRUE(fs::exists(file + ".OLD123")) << "a file of the player's own is no leftover";
     fs::remove(file + ".backup");
@@ -342,9 +344,21 @@ bool RecordingSave(const char* name, const void* data, size_t size) {
   return !g_refuseSaves && SaveFolderSave(name, data, size);
 }
 
+// A read-change-save: recorded with the size of what it saves.
+bool RecordingUpdate(const char* name, size_t limit, const StorageChange& change) {
+  g_saves.push_back({name, 0});
+  if (g_refuseSaves) return false;
+  return SaveFolderUpdate(name, limit, [&](const std::string* current, std::string* next) {
+    const bool wanted = change(current, next);
+    g_saves.back().size = next->size();
+    return wanted;
+  });
+}
+
 TEST_F(HighScoreFiles, EverySaveGoesToTheBackendsStorageByName) {
   PlatformBackend recording = *HeadlessBackend();
   recording.storage.save = RecordingSave;
+  recording.storage.update = RecordingUpdate;
   char program[] = "olv2";
   char* argv[] = {program};
   ASSERT_EQ(PlatformStartWith(1, argv, nullptr, nullptr, &recording), 1);

@@ -55,6 +55,7 @@ TEST_F(NameEntryTest, LettersBackspaceEnterAndAFourthLetter) {
       {"Enter keeps the empty places", {'Z', vk::Return}, {L('Z'), E, E, E}},
       {"Backspace at the first place does nothing", {vk::Back, 'K', vk::Return}, {L('K'), E, E, E}},
       {"Backspace removes the last letter", {'A', 'B', vk::Back, 'C', vk::Return}, {L('A'), L('C'), E, E}},
+      {"Backspace blanks the place it empties", {'A', 'B', vk::Back, vk::Return}, {L('A'), E, E, E}},
       {"other keys do nothing", {'1', vk::Space, 'Q', vk::Return}, {L('Q'), E, E, E}},
       {"Enter at once: an empty name", {vk::Return}, {E, E, E, E}},
   };
@@ -145,7 +146,54 @@ TEST_F(NameEntryTest, UnwritableScoreAndPasswordFilesDoNotStopTheScene) {
   }
   EXPECT_EQ(App.scene, SceneRanking);
   EXPECT_EQ(HighScores[0][0].score, 700);  // kept in memory
-  EXPECT_EQ(ReadFile("Score.dat"), std::string(kScoreFileBytes, '\0')) << "the old file stays whole";
+  // The score was saved with its empty name when it ranked; the saves of the letter and of the
+  // end, on the full disk, left that file whole.
+  std::string saved(kScoreFileBytes, '\0');
+  saved[0] = char(700 & 0xFF), saved[1] = char(700 >> 8);
+  for (int i = 0; i < 4; ++i) saved[size_t(4 + 2 * i)] = char(kNameEmptyGlyph);
+  EXPECT_EQ(ReadFile("Score.dat"), saved);
+}
+
+// Another game on the same files saved a score after this one read the table at its start:
+// the new score goes into the table as the file holds it now, and both are kept.
+TEST_F(NameEntryTest, TwoGamesOnOneFolderKeepEachOthersScores) {
+  Start();
+  std::string other(kScoreFileBytes, '\0');
+  other[0] = char(900 & 0xFF), other[1] = char(900 >> 8);
+  for (int i = 0; i < 4; ++i) other[size_t(4 + 2 * i)] = char('O' + kNameLetterOffset);
+  WriteFile("Score.dat", other);
+  EndRun(700, 0, 4);
+  WaitForName();
+  EXPECT_TRUE(Traced("rank 1"));
+  Press('A');
+  Press(vk::Return);
+  RunUntil([] { return App.scene != SceneNameEntry; }, 200);
+  const std::string file = ReadFile("Score.dat");
+  ASSERT_EQ(file.size(), kScoreFileBytes);
+  EXPECT_EQ(uint8_t(file[0]) | uint8_t(file[1]) << 8, 900) << "the other game's score was lost";
+  EXPECT_EQ(uint8_t(file[12]) | uint8_t(file[13]) << 8, 700);
+  EXPECT_EQ(int16_t(uint8_t(file[16]) | uint8_t(file[17]) << 8), int16_t('A' + kNameLetterOffset));
+  EXPECT_EQ(HighScores[0][0].score, 900);  // the ranking shows the table as saved
+}
+
+// The window closed (or the session ended) in the middle of the name: the ranked score is in
+// Score.dat with the letters typed so far.
+TEST_F(NameEntryTest, ClosingDuringTheNameKeepsTheRankedScoreAndTheLettersTyped) {
+  Start();
+  EndRun(700, 0, 4);
+  WaitForName();
+  Press('Q');
+  Press('X');
+  Press(vk::Back);
+  game_->PumpMessages();
+  PlatformPostMessage({PM_CLOSE});
+  RunUntil([] { return !App.windowOpen; }, 10);
+  EXPECT_FALSE(App.windowOpen);
+  const std::string file = ReadFile("Score.dat");
+  ASSERT_EQ(file.size(), kScoreFileBytes);
+  EXPECT_EQ(uint8_t(file[0]) | uint8_t(file[1]) << 8, 700);
+  EXPECT_EQ(int16_t(uint8_t(file[4]) | uint8_t(file[5]) << 8), int16_t('Q' + kNameLetterOffset));
+  EXPECT_EQ(int16_t(uint8_t(file[6]) | uint8_t(file[7]) << 8), kNameEmptyGlyph);
 }
 
 TEST_F(NameEntryTest, DamagedScoreFileAtStartGivesZerosAndTheSceneDrawsIt) {

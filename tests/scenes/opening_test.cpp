@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "audio/options.h"
@@ -50,9 +51,17 @@ TEST_F(SceneTest, OpeningRunsLogoVoiceFilmAndReachesTheTitle) {
 
 TEST_F(SceneTest, OpeningFilmStopsOnTheSecondToLastFrame) {
   Start();
-  RunUntil([] { return Opening.step == 8; }, 3000);
+  // How many calls each film frame was shown for: a new frame every 5 calls (100 ms).
+  std::map<uint32_t, int> calls;
+  RunUntil(
+      [&] {
+        if (Opening.step == 6 || Opening.step == 7) ++calls[Opening.currentFrame];
+        return Opening.step == 8;
+      },
+      3000);
   ASSERT_EQ(Opening.step, 8u);
-  ASSERT_GE(Opening.frameCount, 3u);
+  ASSERT_GE(Opening.frameCount, 4u);
+  for (uint32_t f = 1; f + 2 < Opening.frameCount; ++f) EXPECT_EQ(calls[f], 5) << "film frame " << f;
   // Step 7 saw the second-to-last frame, started the fade-out and drew once more: the frame
   // timer stands where the next frame would not yet come.
   EXPECT_EQ(Opening.currentFrame, Opening.frameCount - 2);

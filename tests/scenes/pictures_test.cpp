@@ -147,16 +147,16 @@ TEST_F(Pictures, OptionsLinesStanding) {
   Start();
   App.scene = SceneOptions;
   RunUntil([] { return OptionsScene.step == 3; }, 200);
-  Press(vk::Up);  // over the language line
-  Press(vk::Up);
+  Press(vk::Down);
+  Press(vk::Down);
   Press(vk::Return);  // the goal sound off: "ＯＦＦ" on the third line
   game_->RunFrames(2);
   ExpectLayout(
       "options", Wnd6,
       {Text("music label", 200, 200, 9), Text("effects label", 200, 230, 9), Text("goal label", 200, 260, 9),
-       Text("language label", 200, 290, 9), Text("music value", 440, 200, 2), Text("effects value", 440, 230, 2),
-       Text("goal value", 440, 260, 3), Text("language value", 440, 290, 4), Rect("cursor", 164, 194 + 60, 32, 32),
-       Text("help line", 100, 400, 24)});
+       Text("language label", 200, 290, 9), Text("controls label", 200, 320, 7), Text("volume label", 200, 350, 9),
+       Text("music value", 440, 200, 2), Text("effects value", 440, 230, 2), Text("goal value", 440, 260, 3),
+       Text("language value", 440, 290, 4), Rect("cursor", 164, 194 + 60, 32, 32), Text("help line", 100, 400, 24)});
 }
 
 TEST_F(Pictures, NameEntryWithTwoLetters) {

@@ -87,8 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The menu's four lines, the F1 hint and the practice hint in the corners.
         Case{Screen::Title, "title", {{240, 318, 400, 416}, {430, 452, 640, 476}, {0, 452, 210, 476}}},
-        // The four lines' labels and values, the help strip's line.
-        Case{Screen::Options, "options", {{196, 196, 376, 312}, {436, 196, 520, 312}, {96, 396, 560, 422}}},
+        // The four lines' labels and values, the two pages' lines, the help strip's line.
+        Case{Screen::Options,
+             "options",
+             {{196, 196, 376, 312}, {436, 196, 520, 312}, {196, 316, 400, 372}, {96, 396, 560, 422}}},
         // The help's heading and column heads, its rows and foot, and the title's hints where
         // they show past the help's frame.
         Case{Screen::Help, "help", {{20, 14, 620, 60}, {20, 60, 620, 468}, {430, 452, 640, 476}, {0, 452, 210, 476}}}),

@@ -1,4 +1,5 @@
-# The shell: the frame loop's pacing, the quit scene, test-play command lines (test_shell);
+# The shell: the frame loop's pacing, the quit scene, test-play command lines, the player's
+# files as the game reads and saves them through the storage service (test_shell);
 # and the program as a whole: a short headless run, its own command line and option errors,
 # a game folder deep in the file system (deep/), its exit statuses (exit_status/), and the
 # extension settings file as the program reads and writes it (controls/).
@@ -24,8 +25,8 @@ add_test(NAME olv2_exit_statuses
 
 # The extension settings file as the program reads and writes it: bound keys playing from the
 # title, a stage won with pad buttons only, the messages of bad lines, the file written on
-# first use and the volume kept on exit, a recorded volume change replayed, and the README's and the manual page's lists of the default bindings. Each case runs in a game folder of its own.
-foreach(_case confirm_j pad_stage bad_lines first_use_and_volume volume_replays readme_bindings)
+# first use and the volume kept on exit, a recorded volume change and a key bound in the options replayed, and the README's and the manual page's lists of the default bindings. Each case runs in a game folder of its own.
+foreach(_case confirm_j pad_stage bad_lines first_use_and_volume volume_replays bind_replays readme_bindings)
   add_test(NAME controls_${_case}
     COMMAND ${CMAKE_COMMAND} -DGAME=${OLV2_GAME_DIR} -DCASE=${_case} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/controls-${_case}
       -DSOURCE=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/shell/controls/controls.cmake)

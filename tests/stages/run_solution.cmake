@@ -1,7 +1,7 @@
 # Plays one stage headless with its solution script and passes when the trace shows the goal
 # with no miss before it.
 #   cmake -DOLV2=... -DSTAGE=<game>/Maps/Easy/Stage01.tmq -DSCRIPT=...Stage01.solution
-#         [-DEXPECT_SCENE=N] [-DCHILD=1] -P run_solution.cmake
+#         [-DEXPECT_SCENE=N] [-DCHILD=1] [-DSAVE_DIR=<folder for the player's files>] -P run_solution.cmake
 # The solution's comment line `# frames N` sets how many frames the run may take (default 6000).
 foreach(_v OLV2 STAGE SCRIPT)
   if(NOT DEFINED ${_v})
@@ -35,8 +35,12 @@ if(CHILD EQUAL 1)
   set(_script ${CMAKE_CURRENT_BINARY_DIR}/girl-${_level}-${_name})
   file(WRITE ${_script} "${_head}+40 press Right   # the girl\n${_tail}")
 endif()
+set(_save)
+if(DEFINED SAVE_DIR)
+  set(_save --save-dir ${SAVE_DIR})
+endif()
 execute_process(
-  COMMAND ${OLV2} --headless --frames ${_frames} --trace --script ${_script} ${STAGE}
+  COMMAND ${OLV2} --headless --frames ${_frames} --trace ${_save} --script ${_script} ${STAGE}
   OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc TIMEOUT 120)
 if(NOT _rc EQUAL 0)
   message(FATAL_ERROR "olv2 ended with ${_rc}\n${_err}\n${_out}")

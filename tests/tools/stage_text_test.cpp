@@ -1,7 +1,9 @@
 // The stage tool: the text form (round trips, faults named by line, used legend files), its
 // checks, and tmqtool's commands and exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -46,7 +48,7 @@ std::string ManyTilesStage() {
   std::string t = "time 10\ntiles\n";
   for (int y = 0; y < 10; ++y) {
     t += " ";
-    for (int x = 0; x < 25; ++x) t += " " + std::to_string((y * 25 + x) % 256);
+    for (int x = 0; x < 25; ++x) t.append(" ").append(std::to_string((y * 25 + x) % 256));
     t += "\n";
   }
   return t + "end\nfather 0 0 right\nchild 24 9 left\ntrigger goal 3 3\n";
@@ -449,19 +451,35 @@ TEST(StageCheck, WarnsOfPersonsBeyondTheFramesBudget) {
 }
 
 // The goal sound is looked up in the game folder when its name is relative, as it stands when
-// it is absolute.
-TEST(StageCheck, GoalSoundRelativeOrAbsolute) {
+// it is absolute, and checked as the game loads it: a regular WAV file of PCM within the
+// game's size limit (a folder, a pipe, a device, a huge or a text file plays nothing).
+TEST(StageCheck, GoalSoundIsCheckedAsTheGameLoadsIt) {
   TempDir game, elsewhere;
-  game.Write("Goal.wav", std::string("RIFF"));
-  const std::string absolute = elsewhere.Write("Mine.wav", std::string("RIFF"));
+  // 8-bit mono PCM, two samples.
+  const std::string wav(
+      "RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x11\x2b\0\0\x11\x2b\0\0\x01\0\x08\0data\x02\0\0\0\x80\x80", 46);
+  game.Write("Goal.wav", wav);
+  game.Write("Text.wav", std::string("root:x:0:0:root:/root:/bin/sh\n"));
+  game.Write("Empty.wav", std::string());
+  const std::string absolute = elsewhere.Write("Mine.wav", wav);
+  const std::string huge = elsewhere.Write("Huge.wav", wav);
+  ASSERT_EQ(truncate(huge.c_str(), off_t(2) << 30), 0);  // sparse: 2 GiB without the disk
+  ASSERT_EQ(mkdir((game.Path() + "/Folder.wav").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((game.Path() + "/Fifo.wav").c_str(), 0644), 0);
   struct Case {
     std::string name;
-    bool warned;
+    const char* says;  // nullptr: no warning
   } cases[] = {
-      {"Goal.wav", false},
-      {"Gone.wav", true},
-      {absolute, false},
-      {elsewhere.Path() + "/Gone.wav", true},
+      {"Goal.wav", nullptr},
+      {"Gone.wav", "does not exist"},
+      {absolute, nullptr},
+      {elsewhere.Path() + "/Gone.wav", "does not exist"},
+      {"Folder.wav", "is not a regular file"},
+      {"Fifo.wav", "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {huge, "is larger than the 64 MiB the game loads"},
+      {"Empty.wav", "is empty"},
+      {"Text.wav", "is not a WAV file the game plays"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -473,11 +491,13 @@ TEST(StageCheck, GoalSoundRelativeOrAbsolute) {
     tmq::CheckStage(s, nullptr, ctx, &diags);
     std::string said;
     for (const tmq::Diag& d : diags)
-      if (d.text.find("does not exist") != std::string::npos) said += d.text;
-    EXPECT_EQ(!said.empty(), c.warned) << said;
-    if (c.warned && c.name[0] == '/') {
-      EXPECT_EQ(said, "goal-sound: \"" + c.name + "\" does not exist");
+      if (d.text.rfind("goal-sound: ", 0) == 0) said += d.text;
+    if (!c.says) {
+      EXPECT_EQ(said, "");
+      continue;
     }
+    const std::string path = c.name[0] == '/' ? c.name : game.Path() + "/" + c.name;
+    EXPECT_EQ(said.rfind("goal-sound: \"" + path + "\" " + c.says, 0), 0u) << said;
   }
 }
 

@@ -6,3 +6,10 @@ olv2_test(test_tools ${_tools_sources} ${CMAKE_CURRENT_SOURCE_DIR}/game/stage_fi
 target_link_libraries(test_tools PRIVATE tmq_text)
 target_compile_definitions(test_tools PRIVATE TMQTOOL_PATH="$<TARGET_FILE:tmqtool>")
 add_dependencies(test_tools tmqtool assets)
+
+# The places gcc 12 warns falsely about at -O3 compile with the Release flags (gcc only).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_test(NAME release_flags_known_false_warnings
+    COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${CMAKE_SOURCE_DIR}
+      -DSDL_INCLUDE=${SDL2_INCLUDEDIR}/SDL2 -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/release_flags.cmake)
+endif()

@@ -182,9 +182,12 @@ try {
     const { page, lines, waitFor } = await open(browser, '?trace&' + script(run));
     const rank = await waitFor(/^frame \d+ rank \d$/, 120000);
     await waitFor(/^olv2: saves stored$/, 30000);
-    const before = await readSave(page, 'Score.dat');
-    check(before !== null && before.length > 0, `high score: ${rank.replace(/^frame \d+ /, '')} saved (${before && before.length} bytes)`);
+    // The ranked score is saved as soon as it ranks (its name follows at each key).
+    const ranked = await readSave(page, 'Score.dat');
+    check(ranked !== null && ranked.length > 0, `high score: ${rank.replace(/^frame \d+ /, '')} saved (${ranked && ranked.length} bytes)`);
     await waitFor(/^frame \d+ scene 8$/, 30000);  // the ranking after the name entry
+    await new Promise((r) => setTimeout(r, 1500));  // the last save, with the name, stored
+    const before = await readSave(page, 'Score.dat');
     // The page again: the title's ranking entry shows the stored table.
     lines.length = 0;
     await page.goto(`${base}/?trace&` + script('+30 press Enter\nwait scene 1\n+100 press Down\n+110 press Down\n+120 press Enter\nwait scene 8\n+80 press Enter\n'));

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/regular_file.h"
 #include "destination.h"
 #include "messages.h"
+#include "palette_source.h"
 #include "rzp2.h"
 
 namespace {
@@ -33,13 +35,15 @@ const char kHelp[] =
     "  add CONTAINER BITMAP           append a bitmap with its colours as a new palette\n"
     "       [--palette N] [--mode N]  or have it use the existing palette N\n"
     "  extract CONTAINER IMAGE [BMP]  write an image as an 8-bit bitmap (default: its source name\n"
-    "                                 in the current folder)\n"
+    "       [--force]                 in the current folder, which must be a plain picture name\n"
+    "                                 such as Tiles1.bmp and is not replaced without --force)\n"
     "  setname CONTAINER IMAGE NAME   change an image's source name (at most 20 bytes are kept)\n"
     "  setpal CONTAINER PALETTE FILE  replace a palette with the colours of FILE: a bitmap's colour\n"
     "                                 table, or 768 bytes of red, green, blue\n"
     "  --help                         this text\n"
     "\n"
     "Images and palettes are numbered from 0. --mode is recorded in each new entry (default 1).\n"
+    "-- ends the options: the arguments after it are names, even when they begin with '-'.\n"
     "Exit status: 0 done, 1 the operation failed (the message says why), 2 wrong command line.\n";
 
 int Usage(const char* message) {
@@ -63,6 +67,59 @@ bool ParseInt(const char* text, int32_t* out) {
   return true;
 }
 
+// The options of a command; TakeOptions removes them from the argument list.
+struct Options {
+  int32_t mode = 1;
+  int32_t palette = -1;  // add: -1 = append the bitmap's colours
+  bool ownPalettes = false;
+  bool force = false;  // extract: replace a file of the source name
+};
+
+// Which options a command takes.
+enum OptionSet { kNoOptions = 0, kModeOption = 1, kPaletteOption = 2, kOwnPalettesOption = 4, kForceOption = 8 };
+
+// Options stand anywhere before a "--"; everything after it is an argument.
+bool TakeOptions(std::vector<const char*>* a, Options* o, int allowed, std::string* error) {
+  auto refuse = [error](const std::string& why) {
+    *error = why;
+    return false;
+  };
+  std::vector<const char*> rest;
+  bool options = true;
+  for (size_t i = 0; i < a->size(); ++i) {
+    const std::string arg = (*a)[i];
+    if (!options || arg.size() < 2 || arg[0] != '-') {
+      rest.push_back((*a)[i]);
+    } else if (arg == "--") {
+      options = false;
+    } else if ((arg == "--mode" && (allowed & kModeOption)) || (arg == "--palette" && (allowed & kPaletteOption))) {
+      int32_t* into = arg == "--mode" ? &o->mode : &o->palette;
+      if (i + 1 >= a->size() || !ParseInt((*a)[i + 1], into)) return refuse(arg + " needs a number");
+      if (arg == "--palette" && o->palette < 0) return refuse("--palette needs a number of 0 or more");
+      ++i;
+    } else if (arg == "--own-palettes" && (allowed & kOwnPalettesOption)) {
+      o->ownPalettes = true;
+    } else if (arg == "--force" && (allowed & kForceOption)) {
+      o->force = true;
+    } else if (arg == "--palette" && (allowed & kOwnPalettesOption)) {
+      return refuse("pack has no --palette (see --own-palettes)");
+    } else {
+      return refuse("unknown option " + arg);
+    }
+  }
+  *a = rest;
+  return true;
+}
+
+// A command's arguments with its options taken out; false (and *status the usage error) when
+// an option is wrong.
+bool Arguments(std::vector<const char*>* a, Options* o, int allowed, int* status) {
+  std::string error;
+  if (TakeOptions(a, o, allowed, &error)) return true;
+  *status = Usage(error.c_str());
+  return false;
+}
+
 std::string NameOf(const char* container, int32_t image) {
   char name[21];
   if (GetOrgName(container, image, name) != RZP_OK) return "-";
@@ -80,10 +137,12 @@ bool Counts(const char* container, int32_t* images, int32_t* palettes, int* stat
   return true;
 }
 
-int List(const std::vector<const char*>& a) {
+int List(std::vector<const char*> a) {
+  Options o;
+  int status = kOk;
+  if (!Arguments(&a, &o, kNoOptions, &status)) return status;
   if (a.size() != 1) return Usage("list takes one container");
   int32_t images = 0, palettes = 0;
-  int status = kOk;
   if (!Counts(a[0], &images, &palettes, &status)) return status;
   std::printf("%s: %d image%s, %d palette%s\n", a[0], images, images == 1 ? "" : "s", palettes,
               palettes == 1 ? "" : "s");
@@ -97,10 +156,12 @@ int List(const std::vector<const char*>& a) {
   return kOk;
 }
 
-int Info(const std::vector<const char*>& a) {
+int Info(std::vector<const char*> a) {
+  Options o;
+  int status = kOk;
+  if (!Arguments(&a, &o, kNoOptions, &status)) return status;
   if (a.empty() || a.size() > 2) return Usage("info takes a container and perhaps an image number");
   int32_t images = 0, palettes = 0;
-  int status = kOk;
   if (!Counts(a[0], &images, &palettes, &status)) return status;
   if (a.size() == 1) {
     std::printf("container    %s\nimages       %d\npalettes     %d\n", a[0], images, palettes);
@@ -121,43 +182,10 @@ int Info(const std::vector<const char*>& a) {
   return kOk;
 }
 
-// Options shared by pack and add; removes them from the argument list.
-struct Options {
-  int32_t mode = 1;
-  int32_t palette = -1;  // add: -1 = append the bitmap's colours
-  bool ownPalettes = false;
-};
-
-bool TakeOptions(std::vector<const char*>* a, Options* o, bool forPack, std::string* error) {
-  auto refuse = [error](const std::string& why) {
-    *error = why;
-    return false;
-  };
-  std::vector<const char*> rest;
-  for (size_t i = 0; i < a->size(); ++i) {
-    const std::string arg = (*a)[i];
-    if (arg == "--mode" || arg == "--palette") {
-      if (arg == "--palette" && forPack) return refuse("pack has no --palette (see --own-palettes)");
-      int32_t* into = arg == "--mode" ? &o->mode : &o->palette;
-      if (i + 1 >= a->size() || !ParseInt((*a)[i + 1], into)) return refuse(arg + " needs a number");
-      if (arg == "--palette" && o->palette < 0) return refuse("--palette needs a number of 0 or more");
-      ++i;
-    } else if (arg == "--own-palettes" && forPack) {
-      o->ownPalettes = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return refuse("unknown option " + arg);
-    } else {
-      rest.push_back((*a)[i]);
-    }
-  }
-  *a = rest;
-  return true;
-}
-
 int Pack(std::vector<const char*> a) {
   Options o;
-  std::string error;
-  if (!TakeOptions(&a, &o, true, &error)) return Usage(error.c_str());
+  int status = kOk;
+  if (!Arguments(&a, &o, kModeOption | kOwnPalettesOption, &status)) return status;
   if (a.size() < 2) return Usage("pack takes a container and at least one bitmap");
   // Built in a private folder made beside the container (mkdtemp: a new name, mode 0700, that
   // nobody else can put anything into), so that a bitmap refused half-way leaves any earlier
@@ -176,15 +204,19 @@ int Pack(std::vector<const char*> a) {
       return kFailed;
   }
   const std::string folder = rzp::FolderOf(where.path);
+  rzp::RemovePackLeftovers(folder);
   std::string work = folder + "/.rzptool-XXXXXX";
   if (!rzp::MakePrivateFolder(&work)) {
     std::fprintf(stderr, "rzptool: %s: no temporary folder beside it: %s\n", target.c_str(), std::strerror(errno));
     return kFailed;
   }
+  // Held locked while the pack works, so that another pack's clean-up leaves it alone.
+  const int workHold = rzp::HoldFolder(work);
   const std::string building = work + "/container.rzp";
   auto abandon = [&] {
-    std::remove(building.c_str());
+    rzp::RemoveWorkFiles(work);
     rzp::RemoveFolder(work);
+    rzp::ReleaseFolder(workHold);
   };
   int32_t rc = CompressBmpFile(building.c_str(), a[1], o.mode);
   if (rc != RZP_OK) {
@@ -205,14 +237,15 @@ int Pack(std::vector<const char*> a) {
     return kFailed;
   }
   rzp::RemoveFolder(work);
+  rzp::ReleaseFolder(workHold);
   std::printf("%s: %zu image%s\n", target.c_str(), a.size() - 1, a.size() == 2 ? "" : "s");
   return kOk;
 }
 
 int Add(std::vector<const char*> a) {
   Options o;
-  std::string error;
-  if (!TakeOptions(&a, &o, false, &error)) return Usage(error.c_str());
+  int status = kOk;
+  if (!Arguments(&a, &o, kModeOption | kPaletteOption, &status)) return status;
   if (a.size() != 2) return Usage("add takes a container and one bitmap");
   int32_t palette = o.palette;
   if (palette < 0) {  // a new palette: its number is the present count
@@ -225,21 +258,48 @@ int Add(std::vector<const char*> a) {
   return kOk;
 }
 
-int Extract(const std::vector<const char*>& a) {
+int Extract(std::vector<const char*> a) {
+  Options o;
+  int status = kOk;
+  if (!Arguments(&a, &o, kForceOption, &status)) return status;
   if (a.size() < 2 || a.size() > 3) return Usage("extract takes a container, an image number and perhaps a bitmap");
   int32_t image = 0;
   if (!ParseInt(a[1], &image)) return Usage("the image number is not a number");
   int32_t images = 0, palettes = 0;
-  int status = kOk;
   if (!Counts(a[0], &images, &palettes, &status)) return status;
   if (image < 0 || image >= images) return Failed(std::string(a[0]) + " image " + a[1], RZP_ERR_SEEK_ENTRY);
-  const int32_t rc = CreateBmpFile(a[0], image, a.size() == 3 ? a[2] : nullptr);
-  if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + a[1], rc);
-  std::printf("%s\n", a.size() == 3 ? a[2] : NameOf(a[0], image).c_str());
+  // A name the container gives is only used for a plain picture name, and an existing file
+  // of that name is only replaced when the user asked for it.
+  std::string name = a.size() == 3 ? a[2] : "";
+  if (a.size() == 2) {
+    char stored[21];
+    const int32_t rc = GetOrgName(a[0], image, stored);
+    if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + a[1], rc);
+    name = stored;
+    if (const char* fault = rzp::PictureNameFault(name)) {
+      std::fprintf(stderr,
+                   "rzptool: %s image %s: its source name \"%s\" is not used: %s; give the bitmap's name: "
+                   "rzptool extract %s %s NAME.bmp\n",
+                   a[0], a[1], name.c_str(), fault, a[0], a[1]);
+      return kFailed;
+    }
+    std::error_code ec;
+    // Anything standing there, a link included (even one that leads nowhere), is kept.
+    if (!o.force && std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found && !ec) {
+      std::fprintf(stderr, "rzptool: %s: exists and is not replaced (--force replaces it)\n", name.c_str());
+      return kFailed;
+    }
+  }
+  const int32_t rc = CreateBmpFile(a[0], image, o.force || a.size() == 3 ? name.c_str() : nullptr);
+  if (rc != RZP_OK) return Failed(std::string(a[0]) + " image " + a[1] + " -> " + name, rc);
+  std::printf("%s\n", name.c_str());
   return kOk;
 }
 
-int SetName(const std::vector<const char*>& a) {
+int SetName(std::vector<const char*> a) {
+  Options o;
+  int status = kOk;
+  if (!Arguments(&a, &o, kNoOptions, &status)) return status;
   if (a.size() != 3) return Usage("setname takes a container, an image number and a name");
   int32_t image = 0;
   if (!ParseInt(a[1], &image)) return Usage("the image number is not a number");
@@ -256,45 +316,23 @@ bool ReadPaletteSource(const char* path, unsigned char rgb[768]) {
     std::fprintf(stderr, "rzptool: %s: cannot be opened: %s\n", path, std::strerror(errno));
     return false;
   }
-  std::vector<unsigned char> b;
-  unsigned char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && b.size() < (1u << 20)) b.insert(b.end(), chunk, chunk + n);
+  // Read only as far as a colour file can reach: anything longer is neither kind.
+  std::vector<unsigned char> b(kColourFileLimit + 1);
+  const size_t n = std::fread(b.data(), 1, b.size(), f);
+  const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  auto u32 = [&](size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-  };
-  if (b.size() >= 54 && b[0] == 'B' && b[1] == 'M') {
-    const uint32_t infoSize = u32(14);
-    const unsigned bits = unsigned(b[28] | b[29] << 8);
-    uint32_t colours = u32(46);
-    if (infoSize < 40 || bits > 8 || bits == 0) {
-      std::fprintf(stderr, "rzptool: %s: not a bitmap with a colour table of up to 256 colours\n", path);
-      return false;
-    }
-    if (colours == 0 || colours > (1u << bits)) colours = 1u << bits;
-    const size_t table = 14 + size_t(infoSize);
-    if (table + 4 * size_t(colours) > b.size()) {
-      std::fprintf(stderr, "rzptool: %s: the colour table is cut short\n", path);
-      return false;
-    }
-    std::memset(rgb, 0, 768);
-    for (uint32_t i = 0; i < colours; ++i) {
-      rgb[3 * i] = b[table + 4 * i + 2];
-      rgb[3 * i + 1] = b[table + 4 * i + 1];
-      rgb[3 * i + 2] = b[table + 4 * i];
-    }
-    return true;
-  }
-  if (b.size() == 768) {
-    std::memcpy(rgb, b.data(), 768);
-    return true;
-  }
-  std::fprintf(stderr, "rzptool: %s: neither a bitmap nor 768 bytes of red, green, blue\n", path);
+  b.resize(n);
+  std::string why;
+  if (failed) why = "cannot be read";
+  else if (PaletteFromColourFile(b.data(), b.size(), rgb, &why)) return true;
+  std::fprintf(stderr, "rzptool: %s: %s\n", path, why.c_str());
   return false;
 }
 
-int SetPal(const std::vector<const char*>& a) {
+int SetPal(std::vector<const char*> a) {
+  Options o;
+  int status = kOk;
+  if (!Arguments(&a, &o, kNoOptions, &status)) return status;
   if (a.size() != 3) return Usage("setpal takes a container, a palette number and a colour file");
   int32_t palette = 0;
   if (!ParseInt(a[1], &palette)) return Usage("the palette number is not a number");
@@ -305,21 +343,7 @@ int SetPal(const std::vector<const char*>& a) {
   return kOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return Usage("no command given");
-  const std::string command = argv[1];
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kHelp, stdout);
-    return kOk;
-  }
-  std::vector<const char*> a(argv + 2, argv + argc);
-  for (const char* arg : a)
-    if (std::strcmp(arg, "--help") == 0) {
-      std::fputs(kHelp, stdout);
-      return kOk;
-    }
+int Run(const std::string& command, const std::vector<const char*>& a) {
   if (command == "list") return List(a);
   if (command == "info") return Info(a);
   if (command == "pack") return Pack(a);
@@ -328,4 +352,27 @@ int main(int argc, char** argv) {
   if (command == "setname") return SetName(a);
   if (command == "setpal") return SetPal(a);
   return Usage(("unknown command " + command).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command given");
+  const std::string command = argv[1];
+  int status = kOk;
+  std::vector<const char*> a(argv + 2, argv + argc);
+  bool help = command == "--help" || command == "-h" || command == "help";
+  for (const char* arg : a) {
+    if (std::strcmp(arg, "--") == 0) break;
+    help = help || std::strcmp(arg, "--help") == 0;
+  }
+  if (help) std::fputs(kHelp, stdout);
+  else status = Run(command, a);
+  // What was asked for and printed has to reach its reader: a full disk or a closed pipe
+  // is a failure.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "rzptool: cannot write the output: %s\n", std::strerror(errno));
+    return kFailed;
+  }
+  return status;
 }

@@ -21,7 +21,8 @@ const char kUsage[] =
     "      --game DIR: the game folder, for Dat/MapDat.dat (tile attributes), Dat/KanaTbl.dat\n"
     "      (title characters) and the goal sounds; default: the game folder next to tmqtool\n"
     "      (../game), when it exists\n"
-    "  --attr FILE and --glyphs FILE name the two tables one by one.\n";
+    "  --attr FILE and --glyphs FILE name the two tables one by one.\n"
+    "  -- ends the options: the names after it are files, even when they begin with '-'.\n";
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -107,9 +108,13 @@ std::string DefaultGameDir() {
 int Check(const std::vector<std::string>& args) {
   std::string gameDir, attrPath, glyphPath;
   std::vector<std::string> files;
-  bool gameGiven = false;
+  bool gameGiven = false, options = true;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--game" || args[i] == "--attr" || args[i] == "--glyphs") {
+    if (!options) {
+      files.push_back(args[i]);
+    } else if (args[i] == "--") {
+      options = false;
+    } else if (args[i] == "--game" || args[i] == "--attr" || args[i] == "--glyphs") {
       if (i + 1 >= args.size()) return Usage();
       std::string& target = args[i] == "--game" ? gameDir : args[i] == "--attr" ? attrPath : glyphPath;
       target = args[++i];
@@ -191,6 +196,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string cmd = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
+  // "--" ends the options: build and dump take none, so it only goes before their names.
+  if ((cmd == "build" || cmd == "dump") && !args.empty() && args[0] == "--") args.erase(args.begin());
   if (cmd == "build" && args.size() == 2) return Build(args[0], args[1]);
   if (cmd == "dump" && (args.size() == 1 || args.size() == 2)) return Dump(args[0], args.size() == 2 ? args[1] : "");
   if (cmd == "check") return Check(args);

@@ -1,6 +1,8 @@
 // The text form of stage files and the stage tool's checks.
 #include "tools/tmqtool/stage_text.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "audio/wav.h"
 #include "base/filesys.h"
 #include "base/regular_file.h"
 #include "base/sjis.h"
@@ -467,7 +470,7 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
     for (int x = 0; x < width; ++x) s.Tile(x, y) = tiles[size_t(y) * width + x];
 
   auto outside = [&](int x, int y) { return x >= width || y >= height; };
-  auto where = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  auto where = [](int x, int y) { return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   for (size_t i = 0; i < persons_.size(); ++i)
     if (outside(persons_[i].column, persons_[i].row))
       Fault(file, personLines_[i],
@@ -686,7 +689,7 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     const size_t at = size_t(x) * s.height + y;
     return src && at < src->cellLines.size() ? src->cellLines[at] : 0;
   };
-  auto at = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+  auto at = [](int x, int y) { return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   auto personName = [&](size_t i) {
     return "person " + std::to_string(i) + " (" + PersonKindName(s.persons[i].kind) + " at " +
            at(s.persons[i].column, s.persons[i].row) + ")";
@@ -790,8 +793,23 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     if (!fsys::IsAbsolutePath(path)) path = ctx.gameDir + "/" + path;
     for (char& c : path)
       if (c == '\\') c = '/';
-    std::string dummy;
-    if (!ReadTextFile(path, &dummy)) add(soundLine, true, "goal-sound: \"" + path + "\" does not exist");
+    // Looked at as the game loads it: a regular WAV file of PCM within the game's size limit.
+    const std::string said = "goal-sound: \"" + path + "\" ";
+    struct stat st;
+    std::vector<uint8_t> bytes;
+    WaveData wave;
+    if (::stat(path.c_str(), &st) != 0) add(soundLine, true, said + "does not exist");
+    else if (!S_ISREG(st.st_mode))
+      add(soundLine, true, said + "is not a regular file; the game plays no sound from it");
+    else if (st.st_size == 0 || uint64_t(st.st_size) > kMaxWaveFile)
+      add(soundLine, true,
+          said +
+              (st.st_size == 0 ? "is empty"
+                               : "is larger than the " + std::to_string(kMaxWaveFile >> 20) + " MiB the game loads") +
+              "; the game plays no sound from it");
+    else if (!ReadRegularFile(path.c_str(), kMaxWaveFile, &bytes)) add(soundLine, true, said + "cannot be read");
+    else if (!ParseWave(bytes.data(), bytes.size(), &wave))
+      add(soundLine, true, said + "is not a WAV file the game plays (PCM of 8 or 16 bits, mono or stereo)");
   }
 
   // Triggers.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/midi_length.h"
 #include "platform/platform.h"
 
@@ -167,6 +168,27 @@ TEST_F(MusicDevice, TrackSoundsAndItsNaturalEndIsReportedExactlyOnce) {
   Start(Track("a", 96, 192));
   EXPECT_EQ(Notices(1500), 1);
   EXPECT_GT(Peak(0), 500);
+}
+
+// The master volume scales the music: the same note at master 50 (music 100) peaks at about
+// half of its peak at 100, and at master 0 it is silent.
+TEST_F(MusicDevice, TheMasterVolumeScalesTheMusic) {
+  const std::string note = Track("held", 48, 48, 19);  // an organ note held through the track
+  int peaks[3] = {};
+  const int masters[3] = {100, 50, 0};
+  for (int i = 0; i < 3; ++i) {
+    ExtConfig config;
+    config.master = masters[i];
+    PlatformUseExtConfig(config);
+    const size_t mark = Written();
+    Start(note);
+    Notices(300);
+    peaks[i] = Peak(mark);
+  }
+  PlatformUseExtConfig(ExtConfig{});
+  ASSERT_GT(peaks[0], 1000);
+  EXPECT_NEAR(double(peaks[1]) / peaks[0], 0.5, 0.15) << peaks[1] << " of " << peaks[0];
+  EXPECT_LT(peaks[2], 50);
 }
 
 TEST_F(MusicDevice, ReplacedTrackNeverReportsAnEnd) {

@@ -11,6 +11,7 @@
 #include "platform/ext_config.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/sdl2/audio.h"
 #include "platform/sdl2/sdl2_ext.h"
 #include "platform/vk.h"
 
@@ -85,52 +86,183 @@ TEST_F(SdlPad, TheVolumeBarShowsAfterAVolumeKeyOnly) {
   EXPECT_EQ(lit, 7 * 10 * 14);  // seven of ten cells at 70
 }
 
-TEST_F(SdlPad, ButtonsAndStickBecomeTheGamesKeys) {
+// Every input of the pad, through SDL's virtual joystick, against the key it gives with the
+// default bindings: each button, both sticks in their four directions (the right stick gives
+// nothing), both triggers. A swapped d-pad, a flipped stick axis or a trigger taken for the
+// other is a failing row. Start gives its key when let go.
+TEST_F(SdlPad, EveryButtonStickDirectionAndTriggerGivesItsKey) {
+  PlatformUseExtConfig(ExtConfig{});
   ASSERT_TRUE(SDL_IsGameController(Plug())) << "the virtual pad has no controller mapping";
+  enum Kind { Press, Axis };
   struct Case {
-    SDL_GameControllerButton button;
-    uint32_t key;
+    const char* what;
+    Kind kind;
+    int id;
+    int16_t value;   // axes: pushed to this value (a trigger rests at -32768, SDL's "not pressed")
+    uint32_t key;    // the key it gives, 0 none
+    bool onRelease;  // the key comes when the input is let go
   } cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, vk::Return},
-      {SDL_CONTROLLER_BUTTON_B, vk::Escape},
-      {SDL_CONTROLLER_BUTTON_X, 'C'},
-      {SDL_CONTROLLER_BUTTON_Y, 'V'},
-      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 'B'},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, vk::Shift},
-      {SDL_CONTROLLER_BUTTON_START, vk::Pause},
-      {SDL_CONTROLLER_BUTTON_BACK, vk::F1},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, vk::Left},
-      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, vk::Down},
+      {"A", Press, SDL_CONTROLLER_BUTTON_A, 0, vk::Return, false},
+      {"B", Press, SDL_CONTROLLER_BUTTON_B, 0, vk::Escape, false},
+      {"X", Press, SDL_CONTROLLER_BUTTON_X, 0, 'C', false},
+      {"Y", Press, SDL_CONTROLLER_BUTTON_Y, 0, 'V', false},
+      {"LB", Press, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, vk::Shift, false},
+      {"RB", Press, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, 'B', false},
+      {"Back", Press, SDL_CONTROLLER_BUTTON_BACK, 0, vk::F1, false},
+      {"Start", Press, SDL_CONTROLLER_BUTTON_START, 0, vk::Pause, true},
+      {"d-pad up", Press, SDL_CONTROLLER_BUTTON_DPAD_UP, 0, vk::Up, false},
+      {"d-pad down", Press, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0, vk::Down, false},
+      {"d-pad left", Press, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0, vk::Left, false},
+      {"d-pad right", Press, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, vk::Right, false},
+      {"left stick up", Axis, SDL_CONTROLLER_AXIS_LEFTY, -30000, vk::Up, false},
+      {"left stick down", Axis, SDL_CONTROLLER_AXIS_LEFTY, 30000, vk::Down, false},
+      {"left stick left", Axis, SDL_CONTROLLER_AXIS_LEFTX, -30000, vk::Left, false},
+      {"left stick right", Axis, SDL_CONTROLLER_AXIS_LEFTX, 30000, vk::Right, false},
+      {"right stick up", Axis, SDL_CONTROLLER_AXIS_RIGHTY, -30000, 0, false},
+      {"right stick down", Axis, SDL_CONTROLLER_AXIS_RIGHTY, 30000, 0, false},
+      {"right stick left", Axis, SDL_CONTROLLER_AXIS_RIGHTX, -30000, 0, false},
+      {"right stick right", Axis, SDL_CONTROLLER_AXIS_RIGHTX, 30000, 0, false},
+      {"left trigger", Axis, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000, 'Q', false},
+      {"right trigger", Axis, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000, vk::Space, false},
   };
+  const std::vector<uint32_t> none;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    Button(c.button, true);
-    EXPECT_EQ(KeysDown(), std::vector<uint32_t>{c.key});
-    EXPECT_EQ(PlatformKeyHeld(int(c.key)), 1);
-    Button(c.button, false);
-    EXPECT_TRUE(KeysDown().empty());
-    EXPECT_EQ(PlatformKeyHeld(int(c.key)), 0);
+    SCOPED_TRACE(c.what);
+    const std::vector<uint32_t> key = c.key ? std::vector<uint32_t>{c.key} : none;
+    if (c.kind == Press) {
+      Button(SDL_GameControllerButton(c.id), true);
+    } else {
+      SDL_JoystickSetVirtualAxis(joystick_, c.id, c.value);
+    }
+    EXPECT_EQ(KeysDown(), c.onRelease ? none : key);
+    if (c.key && !c.onRelease) {
+      EXPECT_EQ(PlatformKeyHeld(int(c.key)), 1);
+    }
+    if (c.kind == Press) {
+      Button(SDL_GameControllerButton(c.id), false);
+    } else {
+      const bool trigger = c.id == SDL_CONTROLLER_AXIS_TRIGGERLEFT || c.id == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+      SDL_JoystickSetVirtualAxis(joystick_, c.id, trigger ? -32768 : 0);
+    }
+    EXPECT_EQ(KeysDown(), c.onRelease ? key : none);
+    if (c.key) {
+      EXPECT_EQ(PlatformKeyHeld(int(c.key)), 0);
+    }
   }
-  // Triggers and the left stick count once pushed past half way.
-  SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+}
+
+// A Nintendo-style pad (layout = nintendo): its A is where a standard pad has B, so SDL's B
+// button (the right one) is the pad's A and confirms; X and Y likewise.
+TEST_F(SdlPad, TheNintendoLayoutSwapsAAndBAndXAndY) {
+  ExtConfig c;
+  c.padLayout = PadLayout::Nintendo;
+  PlatformUseExtConfig(c);
+  Plug();
+  const std::pair<SDL_GameControllerButton, uint32_t> cases[] = {{SDL_CONTROLLER_BUTTON_A, vk::Escape},
+                                                                 {SDL_CONTROLLER_BUTTON_B, vk::Return},
+                                                                 {SDL_CONTROLLER_BUTTON_X, 'V'},
+                                                                 {SDL_CONTROLLER_BUTTON_Y, 'C'}};
+  for (auto [button, key] : cases) {
+    SCOPED_TRACE(key);
+    Button(button, true);
+    EXPECT_EQ(KeysDown(), std::vector<uint32_t>{key});
+    EXPECT_EQ(PlatformKeyHeld(int(key)), 1);
+    Button(button, false);
+    Messages();
+  }
+}
+
+// The stick counts once pushed past half way, and is let go only nearer the centre.
+TEST_F(SdlPad, TheStickPressesPastHalfWayAndReleasesNearerTheCentre) {
+  PlatformUseExtConfig(ExtConfig{});
+  Plug();
   SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, -8000);
-  EXPECT_EQ(KeysDown(), std::vector<uint32_t>{vk::Space});
+  EXPECT_TRUE(KeysDown().empty());
   EXPECT_EQ(PlatformKeyHeld(vk::Left), 0);
   SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, -30000);
   EXPECT_EQ(KeysDown(), std::vector<uint32_t>{vk::Left});
-  EXPECT_EQ(PlatformKeyHeld(vk::Left), 1);
   SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, -14000);  // still held, no new press
   EXPECT_TRUE(KeysDown().empty());
   EXPECT_EQ(PlatformKeyHeld(vk::Left), 1);
   SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, 0);
   Messages();
   EXPECT_EQ(PlatformKeyHeld(vk::Left), 0);
-  // Start held with a shoulder button is the volume, not the game's keys.
+}
+
+// Start held with a shoulder button is the volume: neither the shoulder's key nor, when Start
+// is let go, the pause (Start once sent the pause before the combination was seen).
+TEST_F(SdlPad, StartWithAShoulderButtonChangesTheVolumeAndNeverPauses) {
+  ExtConfig c;
+  c.master = 100;
+  PlatformUseExtConfig(c);
+  Plug();
   Button(SDL_CONTROLLER_BUTTON_START, true);
-  Messages();
-  Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
   EXPECT_TRUE(KeysDown().empty());
+  Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  std::vector<PlatformMessage> got = Messages();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, uint32_t(PM_VOLUME));
   EXPECT_EQ(PlatformExtConfig().master, 90);
+  Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+  EXPECT_TRUE(Messages().empty());
+  Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  got = Messages();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].type, uint32_t(PM_VOLUME));
+  EXPECT_EQ(PlatformExtConfig().master, 100);
+  Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+  Messages();
+  Button(SDL_CONTROLLER_BUTTON_START, false);
+  EXPECT_TRUE(Messages().empty());
+  // The next Start alone pauses again.
+  Button(SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_TRUE(KeysDown().empty());
+  Button(SDL_CONTROLLER_BUTTON_START, false);
+  EXPECT_EQ(KeysDown(), std::vector<uint32_t>{vk::Pause});
+}
+
+// Alt+Enter is the window's (full screen): the game never sees Enter held for it, neither
+// while Alt is down nor, after the toggle, until Enter is let go. Enter alone is held.
+TEST_F(SdlPad, AltEnterIsNotEnterHeldForTheGame) {
+  PlatformUseExtConfig(ExtConfig{});
+  ASSERT_EQ(PlatformCreateWindow("Tarvelo2"), 1);
+  Messages();
+  // SDL's dummy driver has no keyboard: its key state is set here as a keyboard would.
+  Uint8* state = const_cast<Uint8*>(SDL_GetKeyboardState(nullptr));
+  auto key = [&](SDL_Keycode sym, SDL_Scancode sc, bool down, uint16_t mod) {
+    state[sc] = down ? 1 : 0;
+    SDL_SetModState(SDL_Keymod(mod));
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  };
+  key(SDLK_RETURN, SDL_SCANCODE_RETURN, true, 0);
+  EXPECT_EQ(KeysDown(), std::vector<uint32_t>{vk::Return});
+  EXPECT_EQ(PlatformKeyHeld(vk::Return), 1);
+  key(SDLK_RETURN, SDL_SCANCODE_RETURN, false, 0);
+  Messages();
+  EXPECT_EQ(PlatformKeyHeld(vk::Return), 0);
+
+  state[SDL_SCANCODE_LALT] = 1;
+  key(SDLK_RETURN, SDL_SCANCODE_RETURN, true, KMOD_LALT);
+  EXPECT_TRUE(KeysDown().empty());
+  EXPECT_EQ(PlatformKeyHeld(vk::Return), 0);
+  state[SDL_SCANCODE_LALT] = 0;
+  SDL_SetModState(KMOD_NONE);
+  Messages();
+  EXPECT_EQ(PlatformKeyHeld(vk::Return), 0) << "Enter of Alt+Enter still held after Alt was let go";
+  key(SDLK_RETURN, SDL_SCANCODE_RETURN, false, 0);
+  Messages();
+  key(SDLK_RETURN, SDL_SCANCODE_RETURN, true, 0);
+  Messages();
+  EXPECT_EQ(PlatformKeyHeld(vk::Return), 1);
+  key(SDLK_RETURN, SDL_SCANCODE_RETURN, false, 0);
+  Messages();
+  PlatformDestroyWindow();
 }
 
 TEST_F(SdlPad, APadPulledOutIsReportedAndASecondPadWorksOn) {
@@ -220,6 +352,37 @@ TEST_F(SdlPad, EveryKeyOfTheTableArrivesAsItsOwnKey) {
       EXPECT_EQ(got[0].keyData.repeat, usage == k.usage[1]);
     }
   }
+}
+
+// Without a sound device the player reads one line of ours saying the game plays without
+// sound, not the sound library's own complaints (ALSA's lines about cards it cannot find),
+// and not again at a second try.
+TEST_F(SdlPad, NoSoundDeviceIsSaidOnceInOneLine) {
+  struct Case {
+    const char* driver;
+    const char* device;
+  } cases[] = {{"alsa", "hw:97"}, {"no-such-driver", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setenv("AUDIODEV", c.device, 1);
+    ::testing::internal::CaptureStderr();
+    const int opened = PlatformSoundInit();
+    PlatformSoundInit();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (opened) {
+      PlatformSoundShutdown();
+      continue;  // this machine has such a device after all
+    }
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    const std::string line = "the game plays without sound\n";
+    const size_t at = said.find(line);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.rfind("olv2: no sound device could be opened (", at), 0u) << said;
+    EXPECT_EQ(at + line.size(), said.size()) << "one line only: " << said;
+    SdlSoundForgetSaid();
+  }
+  unsetenv("AUDIODEV");
 }
 
 }  // namespace

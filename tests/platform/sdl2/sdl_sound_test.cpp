@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/platform.h"
 
 namespace {
@@ -66,6 +68,35 @@ TEST_F(SdlSound, ReleasedSoundsGiveTheirChannelBack) {
   PlatformSoundPlay(sounds.back());
   EXPECT_EQ(PlatformSoundIsPlaying(kept), 1);
   EXPECT_EQ(PlatformSoundIsPlaying(sounds.back()), 1);
+}
+
+// The effects level (the master volume times the effects volume of Olv2Ext.ini) is the
+// volume of every effect's channel, those made before the change and after it (each case
+// makes a sound on a channel of its own).
+TEST_F(SdlSound, EveryChannelTakesTheEffectsLevel) {
+  struct Case {
+    int master, effects;
+    int channelVolume;  // of MIX_MAX_VOLUME (128)
+  };
+  const Case cases[] = {
+      {100, 100, 128}, {50, 100, 64}, {100, 50, 64}, {50, 50, 32}, {0, 100, 0}, {30, 70, 26}, {100, 0, 0},
+  };
+  PlatformSound* before = Tone();
+  ASSERT_NE(before, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.master) + " x " + std::to_string(c.effects));
+    ExtConfig config;
+    config.master = c.master;
+    config.effects = c.effects;
+    PlatformUseExtConfig(config);
+    PlatformSound* after = Tone();
+    ASSERT_NE(after, nullptr);
+    PlatformSoundPlay(before);
+    PlatformSoundPlay(after);
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+      EXPECT_EQ(Mix_Volume(channel, -1), c.channelVolume) << "channel " << channel;
+  }
+  PlatformUseExtConfig(ExtConfig{});
 }
 
 }  // namespace

@@ -117,6 +117,19 @@ elseif(CASE STREQUAL "volume_replays")
   if(NOT recorded STREQUAL replayed)
     message(FATAL_ERROR "replay differs:\n--- recorded\n${recorded}\n--- replayed\n${replayed}")
   endif()
+elseif(CASE STREQUAL "bind_replays")
+  # A key bound on the options' controls page in a recorded session is bound again in its
+  # replay (the input the capture took is the next key-down recorded): the same trace.
+  file(WRITE ${WORK}/b.txt "20 down Enter\nwait scene 1\n+2 up Enter\n+80 press Down\n+85 press Enter\n"
+    "wait scene 3\n+40 press Up\n"
+    "+45 press Up\n+50 press Enter\n+55 press Down\n+58 press Down\n+61 press Down\n+64 press Down\n"
+    "+67 press Down\n+70 press Enter\n+75 press Digit1\n+80 press Escape\n")
+  run(recorded err --frames 500 --script ${WORK}/b.txt --record ${WORK}/b.rec)
+  run(replayed err --replay ${WORK}/b.rec)
+  expect_in("${recorded}" "bind Slot1 Digit1\n")
+  if(NOT recorded STREQUAL replayed)
+    message(FATAL_ERROR "replay differs:\n--- recorded\n${recorded}\n--- replayed\n${replayed}")
+  endif()
 elseif(CASE STREQUAL "readme_bindings")
   # The README's table and the manual page list exactly the bindings the game writes on
   # first start.

@@ -49,8 +49,9 @@ endif()
 run(title_ja 900 "" --lang ja)
 same(${first_png} ${title_ja_png} "a headless first start is Japanese")
 
-# Into the options, up to the language line (the cursor wraps), Enter: English at once.
-set(_to_language "wait scene 1\n+150 press Down\n+160 press Enter\nwait scene 3\n+200 press Up\n")
+# Into the options, up to the language line (the cursor wraps, over the two pages' lines),
+# Enter: English at once.
+set(_to_language "wait scene 1\n+150 press Down\n+160 press Enter\nwait scene 3\n+200 press Up\n+204 press Up\n+208 press Up\n")
 run(switched 1300 "${_to_language}+220 press Enter\n")
 run(options_en 1300 "${_to_language}" --lang en)
 same(${switched_png} ${options_en_png} "the options right after the switch")

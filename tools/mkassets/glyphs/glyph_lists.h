@@ -67,11 +67,11 @@ inline bool ParseCharList(std::string_view text, std::vector<char32_t>& out, std
       char32_t cp = 0;
       if (!detail::Next(text, i, cp)) return fail("broken UTF-8");
       if (detail::WideCode(cp) < 0)
-        return fail("\"" + detail::Utf8(cp) + "\" is not a double-byte Shift-JIS character");
+        return fail(std::string("\"") + detail::Utf8(cp) + "\" is not a double-byte Shift-JIS character");
       for (size_t k = 0; k < out.size(); ++k)
         if (out[k] == cp)
-          return fail("\"" + detail::Utf8(cp) + "\" is listed twice (glyphs " + std::to_string(k) + " and " +
-                      std::to_string(out.size()) + ")");
+          return fail(std::string("\"") + detail::Utf8(cp) + "\" is listed twice (glyphs " + std::to_string(k) +
+                      " and " + std::to_string(out.size()) + ")");
       out.push_back(cp);
     }
   }

@@ -34,9 +34,10 @@ std::string FindEspeak() {
   while (from <= dirs.size()) {
     size_t to = dirs.find(':', from);
     if (to == std::string::npos) to = dirs.size();
-    std::string dir = dirs.substr(from, to - from);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/espeak-ng";
+    // An empty entry is the current folder. (Built up by appending: gcc 12 warns falsely
+    // about overlapping copies for a literal assigned to a string here, -Wrestrict.)
+    std::string candidate = to > from ? dirs.substr(from, to - from) : std::string(1, '.');
+    candidate.append("/espeak-ng");
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     from = to + 1;
   }

@@ -1,0 +1,265 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "base/regular_file.h"
+
+namespace {
+
+// A temporary of NAME is ".NAME.olv2-XXXXXX.tmp".
+constexpr char kTempMark[] = ".olv2-";
+constexpr char kTempEnd[] = ".tmp";
+constexpr size_t kTailSize = 6;
+// Without locks, a leftover is only taken for abandoned once nothing touched it for this long.
+constexpr time_t kUnlockedLeftoverAge = 3600;
+
+struct Parts {
+  std::string folder;  // for opening the folder: "." when the path has none
+  std::string name;    // the last component
+};
+
+Parts Split(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string Join(const Parts& p) { return p.folder == "." ? p.name : p.folder + (p.folder == "/" ? "" : "/") + p.name; }
+
+bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// "." NAME ".olv2-" six letters or digits ".tmp", exactly.
+bool IsLeftoverName(const char* entry, const std::string& name) {
+  const size_t mark = sizeof kTempMark - 1, end = sizeof kTempEnd - 1;
+  if (std::strlen(entry) != 1 + name.size() + mark + kTailSize + end) return false;
+  if (entry[0] != '.' || std::memcmp(entry + 1, name.data(), name.size()) != 0) return false;
+  const char* p = entry + 1 + name.size();
+  if (std::memcmp(p, kTempMark, mark) != 0) return false;
+  for (size_t i = 0; i < kTailSize; ++i)
+    if (!IsAlnum(p[mark + i])) return false;
+  return std::memcmp(p + mark + kTailSize, kTempEnd, end) == 0;
+}
+
+// Errors of a filesystem that has no locks at all (as opposed to a lock someone holds).
+bool NoLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS || error == EINVAL;
+}
+
+// Fills `out` from the system's random source (/dev/urandom, which the browser build has
+// too); should it be missing, from the clock, the process and a counter mixed together. The
+// name only has to be hard to guess: the exclusive creation is what makes it safe.
+void RandomBytes(uint8_t* out, size_t n) {
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  size_t got = 0;
+  if (fd >= 0) {
+    while (got < n) {
+      const ssize_t k = ::read(fd, out + got, n - got);
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;
+      got += size_t(k);
+    }
+    ::close(fd);
+  }
+  if (got == n) return;
+  static uint64_t counter = 0;
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  uint64_t x = uint64_t(ts.tv_nsec) ^ (uint64_t(ts.tv_sec) << 30) ^ (uint64_t(::getpid()) << 17) ^ ++counter;
+  for (size_t i = got; i < n; ++i) {
+    x ^= x >> 33;  // splitmix-style steps
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 29;
+    out[i] = uint8_t(x);
+  }
+}
+
+// Creates a temporary of `path` exclusively (never through a link) under a name drawn from
+// the system's random source.
+int MakeTemp(const std::string& path, std::string* temp) {
+  static const char kAny[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    uint8_t r[kTailSize];
+    RandomBytes(r, sizeof r);
+    char tail[kTailSize];
+    for (size_t i = 0; i < kTailSize; ++i) tail[i] = kAny[r[i] % 62];
+    *temp = SaveTempName(path, tail);
+    const int fd = ::open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+// Puts the finished temporary in place of `target`: the step after which the new contents
+// are the file.
+bool PutInPlace(const std::string& temp, const std::string& target) {
+  return ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+bool Fail(std::string* why, const std::string& what, int error) {
+  if (why) *why = what + ": " + std::strerror(error);
+  errno = error;
+  return false;
+}
+
+// Holds the folder's lock for a read-change-write; nothing when the filesystem has no locks.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    // Another save holds it for a few milliseconds; a program stuck holding it is waited on
+    // for two seconds, then the change goes ahead as it would without locks.
+    for (int tries = 0; tries < 200; ++tries) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+      if (errno != EWOULDBLOCK && errno != EINTR) return;
+      const timespec pause{0, 10 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+std::string SaveTempName(const std::string& path, const char tail[6]) {
+  Parts p = Split(path);
+  p.name = "." + p.name + kTempMark + std::string(tail, kTailSize) + kTempEnd;
+  return Join(p);
+}
+
+std::string SaveTarget(const std::string& path) {
+  std::string p = path;
+  const uid_t me = ::geteuid();
+  for (int hops = 0; hops <= 16; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0) return p;  // nothing there yet: the file to create
+    if (!S_ISLNK(st.st_mode)) return hops == 0 || st.st_uid == me ? p : std::string();
+    if (st.st_uid != me) return std::string();
+    std::vector<char> buffer(size_t(st.st_size > 0 ? st.st_size : 255) + 2);
+    const ssize_t n = ::readlink(p.c_str(), buffer.data(), buffer.size() - 1);
+    if (n <= 0 || size_t(n) >= buffer.size() - 1) return std::string();
+    const std::string to(buffer.data(), size_t(n));
+    p = to[0] == '/' ? to : Join({Split(p).folder, to});
+  }
+  return std::string();  // a loop of links
+}
+
+int RemoveSaveLeftovers(const std::string& path) {
+  const Parts parts = Split(path);
+  if (parts.name.empty()) return 0;
+  DIR* dir = ::opendir(parts.folder.c_str());
+  if (!dir) return 0;
+  const int dirFd = ::dirfd(dir);
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(dir))
+    if (IsLeftoverName(e->d_name, parts.name)) found.push_back(e->d_name);
+  int removed = 0;
+  for (const std::string& entry : found) {
+    struct stat st;
+    if (::fstatat(dirFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    const int fd = ::openat(dirFd, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    // A save in progress holds its temporary locked; a killed one no longer does.
+    bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!abandoned && NoLocksHere(errno)) abandoned = std::time(nullptr) - st.st_mtime > kUnlockedLeftoverAge;
+    if (abandoned && ::unlinkat(dirFd, entry.c_str(), 0) == 0) ++removed;
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* why) {
+  if (Split(path).name.empty() || (size && !data)) return Fail(why, "no file name", EINVAL);
+  const std::string target = SaveTarget(path);
+  if (target.empty()) return Fail(why, "a link on the way belongs to another user, or the links loop", EPERM);
+  mode_t mode = 0644;
+  struct stat st;
+  if (::lstat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return Fail(why, "not a regular file", EISDIR);
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(why, "cannot be written", errno);
+    mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    return Fail(why, "cannot be looked at", errno);
+  }
+  RemoveSaveLeftovers(target);
+
+  std::string temp;
+  const int fd = MakeTemp(target, &temp);
+  if (fd < 0) return Fail(why, "no temporary file beside it", errno);
+  int error = 0;
+  // Locked until renamed, so that no other save takes it for a leftover; a filesystem
+  // without locks (or without permission bits) is saved to all the same.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && !NoLocksHere(errno)) error = errno;
+  // A filesystem without permission bits refuses the change; the temporary then keeps 0600,
+  // more private than the old file, never less.
+  if (!error && mode != 0600 && ::fchmod(fd, mode) != 0) errno = 0;
+  const char* step = "cannot lock the temporary file";
+  if (!error && !WriteAll(fd, data, size)) error = errno, step = "cannot write";
+  if (!error && ::fsync(fd) != 0 && errno != EINVAL) error = errno, step = "cannot write";
+  if (!error && !PutInPlace(temp, target)) error = errno, step = "cannot put the new file in place";
+  if (error) ::unlink(temp.c_str());
+  ::close(fd);
+  if (error) return Fail(why, step, error);
+  // The rename itself reaches the disk with the folder.
+  const int dirFd = ::open(Split(target).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+bool UpdateFileAtomically(const std::string& path, size_t limit,
+                          const std::function<bool(const std::string* current, std::string* next)>& change,
+                          std::string* why) {
+  const std::string target = SaveTarget(path);
+  if (target.empty()) return Fail(why, "a link on the way belongs to another user, or the links loop", EPERM);
+  FolderLock lock(Split(target).folder);
+  std::string current, next;
+  struct stat st;
+  const bool exists = ::lstat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return Fail(why, "cannot be looked at", errno);
+  errno = 0;
+  if (exists && !ReadRegularFile(target.c_str(), limit, &current)) {
+    if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > limit)
+      return Fail(why, "larger than any file of ours; left as it is", EFBIG);
+    return Fail(why, "cannot be read; left as it is", errno ? errno : EIO);
+  }
+  if (!change(exists ? &current : nullptr, &next)) return true;
+  return WriteFileAtomically(target, next.data(), next.size(), why);
+}
