@@ -84,6 +84,13 @@ void SetEnvDefault(const char* name, const char* value);
 // when the system names no such folder.
 std::string UserSaveFolder(std::string* why);
 
+// A descriptor of the null device (/dev/null, NUL) open for writing, -1 when none.
+int OpenNullDevice();
+
+// Has `handler` called when the system asks the program to end: SIGTERM and SIGHUP on POSIX
+// systems, SIGTERM on Windows.
+void CatchEndSignals(void (*handler)(int));
+
 // A monotonic clock in milliseconds that keeps counting while the machine sleeps.
 uint64_t BootMilliseconds();
 

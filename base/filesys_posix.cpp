@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -182,6 +183,16 @@ std::string UserSaveFolder(std::string* why) {
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   return base + "/tarvelo2/";
+}
+
+int OpenNullDevice() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
+
+void CatchEndSignals(void (*handler)(int)) {
+  struct sigaction act {};
+  act.sa_handler = handler;
+  sigemptyset(&act.sa_mask);
+  sigaction(SIGTERM, &act, nullptr);
+  sigaction(SIGHUP, &act, nullptr);
 }
 
 uint64_t BootMilliseconds() {

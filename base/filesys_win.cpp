@@ -13,6 +13,7 @@
 // clang-format on
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cwchar>
 
@@ -210,6 +211,10 @@ std::string UserSaveFolder(std::string* why) {
   while (!folder.empty() && folder.back() == '/') folder.pop_back();
   return folder + "/Tarvelo2/";
 }
+
+int OpenNullDevice() { return _open("NUL", _O_WRONLY | _O_BINARY); }
+
+void CatchEndSignals(void (*handler)(int)) { std::signal(SIGTERM, handler); }
 
 uint64_t BootMilliseconds() { return GetTickCount64(); }
 

@@ -377,13 +377,7 @@ void CloseOnEndSignal() {
 }
 }  // namespace
 
-void PlatformCatchEndSignals() {
-  struct sigaction act {};
-  act.sa_handler = OnEndSignal;
-  sigemptyset(&act.sa_mask);
-  sigaction(SIGTERM, &act, nullptr);
-  sigaction(SIGHUP, &act, nullptr);
-}
+void PlatformCatchEndSignals() { fsys::CatchEndSignals(OnEndSignal); }
 
 int PlatformPeekMessage() {
   CloseOnEndSignal();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/filesys.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/sdl2/audio.h"
@@ -56,7 +57,7 @@ class QuietStderr {
     if (PlatformGetConfig().verbose) return;
     std::fflush(stderr);
     saved_ = dup(2);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int null = fsys::OpenNullDevice();
     if (saved_ < 0 || null < 0 || dup2(null, 2) < 0) Restore();
     if (null >= 0) close(null);
   }

@@ -59,6 +59,26 @@ bool MakePrivateFolder(std::string* pattern) {
   return false;
 }
 
+// Windows keeps a folder another process works in from being removed, and tells no lock
+// apart: nothing is held here, and a killed pack's folder is left for the player.
+int HoldFolder(const std::string&) { return -1; }
+void ReleaseFolder(int) {}
+void RemovePackLeftovers(const std::string&) {}
+
+void RemoveWorkFiles(const std::string& folder) {
+  const std::wstring pattern = WidePath(folder + "/*");
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW(pattern.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    char name[MAX_PATH * 3] = {};
+    if (WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, name, int(sizeof name), nullptr, nullptr) <= 0) continue;
+    const std::string n = name;
+    if (n == "container.rzp" || IsWriterTemp(n, "container.rzp")) DeleteFileW(WidePath(folder + "/" + n).c_str());
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+}
+
 bool RemoveFolder(const std::string& path) { return RemoveDirectoryW(WidePath(path).c_str()) != 0; }
 
 bool PlaceFile(const std::string& built, const Destination& d) {

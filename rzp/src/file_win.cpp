@@ -64,14 +64,20 @@ bool InFile::ReadExact(int64_t pos, void* buffer, size_t length) {
   return ReadAt(pos, buffer, length, &got) && got == length;
 }
 
+// On Windows a writer's temporary that a killed writer left is not told apart from one at
+// work (no advisory locks): none is removed, and the next write makes a new one.
+int RemoveWriterLeftovers(const std::string&) { return 0; }
+
 OutFile::~OutFile() {
   if (fd_ >= 0) _close(fd_);
   if (!temp_.empty()) DeleteFileW(WidePath(temp_).c_str());
 }
 
-bool OutFile::Create(const std::string& target) {
+bool OutFile::Create(const std::string& target, bool replace) {
   refused_ = false;
+  replace_ = replace;
   if (target.empty() || fd_ >= 0) return false;
+  if (!replace && GetFileAttributesW(WidePath(target).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   Destination d;
   const DestinationResult where = ResolveDestination(target, &d);
   if (where != kDestinationOk) {
@@ -86,7 +92,8 @@ bool OutFile::Create(const std::string& target) {
   for (int attempt = 0; attempt < 64; ++attempt) {
     char tail[7];
     if (!RandomTail(tail)) return false;
-    const std::string name = dir + "." + base + "." + tail;
+    tail[6] = 0;
+    const std::string name = dir + "." + base + kWriterTempMark + tail + kWriterTempEnd;
     // Created exclusively: never a file that was there.
     const int fd =
         _wopen(WidePath(name).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
@@ -119,8 +126,9 @@ bool OutFile::Commit() {
   const bool closed = _close(fd_) == 0;
   fd_ = -1;
   if (!synced || !closed) return false;
+  // Without replace, the move refuses a file that appeared meanwhile.
   if (!MoveFileExW(WidePath(temp_).c_str(), WidePath(target_).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                   (replace_ ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH))
     return false;
   temp_.clear();
   return true;

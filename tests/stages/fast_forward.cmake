@@ -36,7 +36,11 @@ foreach(_run normal fast)
   if(COUNT_SHOWN)
     set(_shots --shot ${WORK}/${_run} --shot-every 1)
   endif()
-  execute_process(COMMAND ${OLV2} --headless --frames ${_frames} --trace --script ${_script} ${_shots} ${STAGE}
+  # Each run keeps its files in a fresh folder of its own: what other tests save beside the
+  # build's game (bindings, language, cleared stages) changes nothing here.
+  file(REMOVE_RECURSE ${WORK}/${_run}-saves)
+  execute_process(COMMAND ${OLV2} --headless --save-dir ${WORK}/${_run}-saves --frames ${_frames} --trace
+                          --script ${_script} ${_shots} ${STAGE}
                   OUTPUT_VARIABLE _out_${_run} ERROR_VARIABLE _err RESULT_VARIABLE _rc)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "olv2 (${_run}) ended with ${_rc}\n${_err}")
