@@ -186,11 +186,15 @@ else
 fi
 
 # The player's files in %APPDATA%\Tarvelo2: the first start's settings, then the options
-# scene's BGM switched off and saved over them.
+# scene's BGM switched off and saved over them. A headless run keeps its files in a
+# temporary folder unless --save-dir names one, so these runs name the per-user folder; that
+# the game takes that folder by itself is shown by the windowed run below, whose log lands
+# there.
+saves="--save-dir $(winpath "$APPDATA_DIR")"
 options=$WORK/options.txt
 printf 'wait scene 1\n+120 press Down\n+20 press Enter\nwait scene 3\n+60 press Enter\n+30 press Escape\nwait scene 1\n' > "$options"
 rm -rf "$APPDATA_DIR"
-(cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 || true
+(cd "$WIN_GAME" && "$WINE" ./olv2.exe $saves --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 || true
 if grep -q "BGM     = 0" "$APPDATA_DIR/Olv2Cfg.ini" 2>/dev/null && [ -f "$APPDATA_DIR/Olv2Ext.ini" ] && [ ! -e "$WIN_GAME/Olv2Cfg.ini" ]; then
   ok "a changed setting replaces the first start's in %APPDATA%\\Tarvelo2"
 else
@@ -202,7 +206,7 @@ cp -R "$LINUX_GAME" "$WORK/linux-game"
 rm -f "$WORK/linux-game/Score.dat" "$WORK/linux-game/Password.txt"
 result=$ROOT/tests/windows/result_session.txt
 (cd "$WORK/linux-game" && ./olv2 --headless --frames 6000 --script "$result") >/dev/null 2>&1 || true
-(cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 6000 --script "$(winpath "$result")") >/dev/null 2>&1 || true
+(cd "$WIN_GAME" && "$WINE" ./olv2.exe $saves --headless --frames 6000 --script "$(winpath "$result")") >/dev/null 2>&1 || true
 if [ -s "$WORK/linux-game/Score.dat" ] && cmp -s "$WORK/linux-game/Score.dat" "$APPDATA_DIR/Score.dat" &&
   cmp -s "$WORK/linux-game/Password.txt" "$APPDATA_DIR/Password.txt"; then
   ok "a cleared stage's high scores and password line in %APPDATA%\\Tarvelo2, as on Linux"
@@ -218,18 +222,18 @@ held_ok=0
 if cc -shared -fPIC -O2 -o "$WORK/slow_sync.so" "$ROOT/tests/windows/slow_sync.c" -ldl 2>"$WORK/cc.txt"; then
   before=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")  # BGM = 0 from the case above
   (cd "$WIN_GAME" && LD_PRELOAD=$WORK/slow_sync.so SLOW_SYNC_MATCH=Olv2Cfg.ini. SLOW_SYNC_MARK=$WORK/held \
-    "$WINE" ./olv2.exe --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 &
+    "$WINE" ./olv2.exe $saves --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 &
   i=0
   while [ ! -f "$WORK/held" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
   held=$(sed 's|.*/||' "$WORK/held" 2>/dev/null || true)
-  (cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 || true
+  (cd "$WIN_GAME" && "$WINE" ./olv2.exe $saves --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 || true
   second=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
   [ -n "$held" ] && [ -f "$APPDATA_DIR/$held" ] && [ "$second" != "$before" ] && held_ok=1
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   wait
   after_kill=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
-  (cd "$WIN_GAME" && "$WINE" ./olv2.exe --headless --frames 1200 --trace --script "$(winpath "$options")") 2>/dev/null |
+  (cd "$WIN_GAME" && "$WINE" ./olv2.exe $saves --headless --frames 1200 --trace --script "$(winpath "$options")") 2>/dev/null |
     tr -d '\r' > "$WORK/again.txt" || true
   third=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
   if [ $held_ok = 1 ] && [ "$after_kill" = "$second" ] && [ ! -e "$APPDATA_DIR/$held" ] && [ "$third" = "$before" ] &&
