@@ -84,6 +84,11 @@ void SetEnvDefault(const char* name, const char* value);
 // when the system names no such folder.
 std::string UserSaveFolder(std::string* why);
 
+// The language of the user's interface as a locale name ("ja_JP.UTF-8", "ja-JP", "en-US"):
+// LC_ALL, LC_MESSAGES or LANG on POSIX systems, the user's interface language on Windows;
+// "" when none is set.
+std::string UserInterfaceLocale();
+
 // A descriptor of the null device (/dev/null, NUL) open for writing, -1 when none.
 int OpenNullDevice();
 

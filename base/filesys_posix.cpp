@@ -185,6 +185,14 @@ std::string UserSaveFolder(std::string* why) {
   return base + "/tarvelo2/";
 }
 
+std::string UserInterfaceLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return value;
+  }
+  return std::string();
+}
+
 int OpenNullDevice() { return ::open("/dev/null", O_WRONLY | O_CLOEXEC); }
 
 void CatchEndSignals(void (*handler)(int)) {

@@ -212,6 +212,15 @@ std::string UserSaveFolder(std::string* why) {
   return folder + "/Tarvelo2/";
 }
 
+std::string UserInterfaceLocale() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  if (!LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0))
+    return std::string();
+  std::string out;
+  for (const wchar_t* p = name; *p; ++p) out += char(*p < 128 ? *p : '?');
+  return out;
+}
+
 int OpenNullDevice() { return _open("NUL", _O_WRONLY | _O_BINARY); }
 
 void CatchEndSignals(void (*handler)(int)) { std::signal(SIGTERM, handler); }

@@ -299,6 +299,20 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
   else
     fail "no olv2.log beside the saves"; ls -la "$APPDATA_DIR"
   fi
+  # The first start takes the user's interface language: English for the C locale above,
+  # Japanese for a Japanese one (Wine's interface language follows LC_ALL).
+  first_en=$(sed -n 's/^language *= *//p' "$APPDATA_DIR/Olv2Ext.ini" 2>/dev/null | tr -d '\r')
+  rm -rf "$APPDATA_DIR"
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  LC_ALL=ja_JP.UTF-8 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
+    '$WINE' start /unix '$WIN_GAME/olv2.exe'; sleep 12; '$WINESERVER' -k" >/dev/null 2>&1 || true
+  first_ja=$(sed -n 's/^language *= *//p' "$APPDATA_DIR/Olv2Ext.ini" 2>/dev/null | tr -d '\r')
+  if [ "$first_en" = en ] && [ "$first_ja" = ja ]; then
+    ok "the first start takes the interface language (en for C, ja for ja_JP)"
+  else
+    fail "the first start's language: '$first_en' for C, '$first_ja' for ja_JP"
+  fi
 else
   fail "the window test needs xvfb-run and ImageMagick (scripts/deps.sh)"
 fi
