@@ -89,6 +89,16 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# The Linux game runs in a game folder of this test's own (the program, the data set linked,
+# a portable marker, no saves yet), so that settings other tests left in the build's game
+# folder (music or goal sound off, bindings, language) change nothing here: both systems
+# start from the first start's files.
+own=$WORK/linux-game-own
+mkdir -p "$own"
+cp "$LINUX_GAME/olv2" "$LINUX_GAME/librzp2.so" "$own/"
+for d in Bmp Dat Icons Maps Midi Music Wav; do ln -s "$LINUX_GAME/$d" "$own/$d"; done
+: > "$own/portable"
+LINUX_GAME=$own
 passed=0 failed=0
 ok() { passed=$((passed + 1)); echo "ok   $*"; }
 fail() { failed=$((failed + 1)); echo "FAIL $*"; }
@@ -123,9 +133,9 @@ else
   fail "tmqtool.exe check"; cat "$WORK/check.txt"
 fi
 mkdir -p "$WORK/rzp"
-(cd "$WORK/rzp" && "$LINUX_GAME/../tools/rzptool" extract "$LINUX_GAME/Bmp/Wnd.rzp" 0 a.bmp >/dev/null &&
-  "$LINUX_GAME/../tools/rzptool" extract "$LINUX_GAME/Bmp/Wnd.rzp" 1 b.bmp >/dev/null &&
-  "$LINUX_GAME/../tools/rzptool" pack linux.rzp a.bmp b.bmp >/dev/null) 2>/dev/null || true
+(cd "$WORK/rzp" && "$LINUX/tools/rzptool" extract "$LINUX_GAME/Bmp/Wnd.rzp" 0 a.bmp >/dev/null &&
+  "$LINUX/tools/rzptool" extract "$LINUX_GAME/Bmp/Wnd.rzp" 1 b.bmp >/dev/null &&
+  "$LINUX/tools/rzptool" pack linux.rzp a.bmp b.bmp >/dev/null) 2>/dev/null || true
 (cd "$WORK/rzp" && "$WINE" "$(winpath "$WIN_GAME/rzptool.exe")" pack win.rzp a.bmp b.bmp >/dev/null 2>&1 &&
   "$WINE" "$(winpath "$WIN_GAME/rzptool.exe")" pack win.rzp a.bmp b.bmp >/dev/null 2>&1 &&
   "$WINE" "$(winpath "$WIN_GAME/rzptool.exe")" extract win.rzp 1 b2.bmp >/dev/null 2>&1 &&
