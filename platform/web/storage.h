@@ -7,13 +7,14 @@
 
 #include "platform/storage.h"
 
-// Brings the stored files back from the browser's lasting storage (waits until they are in
-// place). When the browser keeps nothing, the files live in memory for this visit only.
+// Opens the browser's lasting storage (waits until it is open). When the browser keeps
+// nothing, the files live in memory for this visit only (and the page says so).
 void WebStorageStart();
 void WebStorageStop();
+bool WebStorageLasting();
 
 StorageResult WebStorageLoad(const char* name, size_t limit, std::string* bytes);
-// Saves the file, then copies it out to lasting storage.
+// Replaces the file's record; refused in a tab that another tab took the game from.
 bool WebStorageSave(const char* name, const void* data, size_t size);
 bool WebStorageAvailable();
 std::string WebStorageLocation(const char* name);
