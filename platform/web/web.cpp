@@ -136,6 +136,8 @@ struct State {
   HeadlessScript script;
   bool scripted = false;
   std::vector<int> releaseAfterFrame;  // script keys pressed for one frame
+  uint32_t pressedAt[kInputCodeCount] = {};  // the frame a page button or pad press came before (+1)
+  std::vector<int> releaseLater;             // taps let go before their frame ran
   uint32_t releaseFrame = 0;
   double pausedMs = 0;  // time spent behind the start cover or hidden, left out of the clock
   bool hidden = false;  // the page is hidden: the game stands still
@@ -218,9 +220,26 @@ void TakeInput() {
       code = sources.front();
     }
     if (code <= 0 || code >= kInputCodeCount) continue;
-    if (down) KeyDown(code, g->held[code] != 0);
-    g->held[code] = uint8_t(down ? 1 : 0);
+    if (down) {
+      KeyDown(code, g->held[code] != 0);
+      g->held[code] = 1;
+      g->pressedAt[code] = PlatformFrameNumber() + 1;
+    } else if (g->pressedAt[code] == PlatformFrameNumber() + 1) {
+      g->releaseLater.push_back(code);  // a tap: held through the frame that runs next
+    } else {
+      g->held[code] = 0;
+    }
   }
+}
+
+// Taps released once the frame after their press has run.
+void ReleaseTaps() {
+  std::vector<int> later;
+  for (int code : g->releaseLater) {
+    if (g->pressedAt[code] == PlatformFrameNumber() + 1) later.push_back(code);
+    else g->held[code] = 0;
+  }
+  g->releaseLater.swap(later);
 }
 
 // Stands still while the page holds the game back (hidden, or taken over by another tab):
@@ -306,6 +325,7 @@ void FeedScript() {
 void Pump() {
   if (!g) return;
   WebMusicPoll();
+  ReleaseTaps();
   TakeInput();
   if (g->scripted) FeedScript();
 }
