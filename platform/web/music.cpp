@@ -19,17 +19,24 @@
 
 // clang-format off
 // The music's state on the page: each track's file is fetched when it is first played and
-// kept as it came (a few hundred KB); only the track playing (and the one before, for a
-// quick return) is kept decoded, so a few tens of MB of samples at most, never all twelve.
+// kept as it came (a few hundred KB); only the track playing last is kept decoded (a few
+// tens of MB of samples at most, never all twelve).
 EM_JS(void, web_music_init, (), {
   const ctx = Module.olvAudio;
   if (!ctx || Module.olvMusic) return;
   const m = Module.olvMusic = {files : {}, decoded : {}, recent : [], cur : null, next : null, want : null, log : []};
+  // Decoded at 32 kHz (the rendered tracks hold nothing above 16 kHz at their quality): two
+  // thirds of the samples of the output's usual 48 kHz; WebAudio converts as it plays.
+  try {
+    m.decoder = new OfflineAudioContext(2, 1, 32000);
+  } catch (e) {
+    m.decoder = ctx;
+  }
   // The decoded samples of `name`, fetched and decoded on first use (a promise).
   m.decode = function(name) {
     if (m.decoded[name]) return m.decoded[name];
     const file = m.files[name] || (m.files[name] = fetch('music/' + name + '.ogg?v=' + (Module.olvVersion || "")).then(r => r.ok ? r.arrayBuffer() : Promise.reject('HTTP ' + r.status)));
-    const p = m.decoded[name] = file.then(b => ctx.decodeAudioData(b.slice(0)));
+    const p = m.decoded[name] = file.then(b => m.decoder.decodeAudioData(b.slice(0)));
     p.catch(e => {
       console.warn('olv2: music ' + name + ' unavailable:', e);
       delete m.decoded[name];
@@ -37,7 +44,7 @@ EM_JS(void, web_music_init, (), {
     });
     m.recent = m.recent.filter(n => n != name);
     m.recent.push(name);
-    while (m.recent.length > 2) delete m.decoded[m.recent.shift()];
+    while (m.recent.length > 1) delete m.decoded[m.recent.shift()];
     return p;
   };
   // A source of `buffer` through the music level, with a gain of its own (a loop's copy

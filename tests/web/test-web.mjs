@@ -392,9 +392,6 @@ async function stagePlay() {
   await waitFor(/^frame \d+ stage /, 20000);
   await sleep(6000);
   await shot(page, 'stage.png');
-  // The renderer's memory in play (printed, not checked).
-  const rss = await rendererMemory(page);
-  console.log(`     renderer memory in play: ${rss}`);
   const goal = await waitFor(/^frame \d+ (goal|miss)/, 90000).catch((e) => e.message);
   check(/goal$/.test(goal) && !lines.some((l) => / miss /.test(l)), `stage: Easy 3 solution reaches the goal (${goal})`);
   await page.close();
@@ -415,6 +412,18 @@ async function rendererMemory(page) {
   } catch (e) {
     return `unknown (${e.message})`;
   }
+}
+
+// The renderer's memory in play after the opening, the title and the setup (printed, not
+// checked), with no other page open.
+async function memoryInPlay() {
+  const run = '+30 press Enter\nwait scene 1\n+60 press Enter\nwait scene 2\n+60 press Enter\n+120 press Enter\n' +
+              '+180 press Enter\nwait scene 4\n+20 press Enter\nwait step 3\n';
+  const { page, waitFor } = await open(null, `${base}/?trace&` + script(run));
+  await waitFor(/^frame \d+ stage 1$/, 90000);
+  await sleep(5000);
+  console.log(`     renderer memory in play (Easy 1 from the title): ${await rendererMemory(page)}`);
+  await page.close();
 }
 
 async function hiddenTab() {
@@ -518,6 +527,7 @@ try {
   await Promise.all([highScoreKept(), twoTabs(), noIndexedDb()]);
   await Promise.all([stagePlay(), jingle(), sharpFit()]);
   await Promise.all([touchPlay(), hiddenTab(), offline()]);
+  await memoryInPlay();
 } catch (e) {
   check(false, e.message);
 } finally {
