@@ -45,7 +45,6 @@ struct PlatformWindowService {
 
 // Showing frames.
 struct PlatformVideoService {
-  void (*frameBegin)(uint32_t frameNumber);
   void (*present)(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette);
 };
 
@@ -120,7 +119,7 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& f = b.storage;
   const bool lifecycle = l.start && l.stop;
   const bool window = w.create && w.destroy && w.messageBox;
-  const bool video = v.frameBegin && v.present;
+  const bool video = v.present;
   const bool input = i.pump && i.keyHeld && i.traceEvent;
   const bool clock = c.ticks && c.wait && c.set;
   const bool sound =

@@ -380,7 +380,6 @@ void PlatformFrameBegin() {
     for (int k = 0; k < 256; ++k) g_heldSnapshot[k] = uint8_t(MappedHeld(k));
     RecordHeld(g_frame, g_heldSnapshot);
   }
-  if (g_backend) g_backend->video.frameBegin(g_frame);
 }
 
 void PlatformFrameEnd() {

@@ -86,7 +86,7 @@ uint32_t PlatformFrameClock();
 // ---- Frames ------------------------------------------------------------------------------
 
 // Called by the frame loop each time a frame is about to run (before the scene handler).
-// The headless backend counts frames here and feeds scripted input; --record logs here.
+// The frame is counted here (scripted input is fed by the frame number); --record logs here.
 void PlatformFrameBegin();
 // Called by the frame loop when a frame has run: the trace and a recording are flushed, so a
 // program killed from outside keeps them up to its last frame.

@@ -145,11 +145,9 @@ void Wait(uint32_t timeoutMs) {
 
 int KeyHeld(int code) { return code >= 0 && code < kInputCodeCount && g.held[code] ? 1 : 0; }
 
-void MessageBox(const char*) {}  // the text is already on stderr
+void NoMessageBox(const char*) {}  // no display: the text is already on stderr
 
 uint32_t Ticks() { return g.clock; }
-
-void FrameBegin(uint32_t) {}
 
 void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
   HeadlessFrame& f = g.last;
@@ -181,8 +179,8 @@ void SetEffectsVolume(int level) { g.volume.effects = level; }
 constexpr PlatformBackend kBackend = {
     .name = "headless",
     .lifecycle = {.start = Start, .stop = Stop},
-    .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present},
+    .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = NoMessageBox},
+    .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
     .sound = {.init = HeadlessSoundInit,

@@ -193,8 +193,6 @@ uint32_t Ticks() {
   return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
 }
 
-void FrameBegin(uint32_t) {}
-
 void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
   if (g && g->videoOpen) VideoPresent(pixels, pitch, width, height, palette);
 }
@@ -208,7 +206,7 @@ constexpr PlatformBackend kBackend = {
     .name = "SDL2",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present},
+    .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = IgnoreTraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = SdlSoundInit,

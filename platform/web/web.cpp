@@ -349,8 +349,6 @@ void MessageBox(const char* utf8) { web_alert(utf8); }
 
 uint32_t Ticks() { return WebClockNow(); }
 
-void FrameBegin(uint32_t) {}
-
 // Until the page may play sound, the game stops on its first settled picture (the logo
 // faded in) under the page's "click or press a key" cover; the clock stands still meanwhile.
 // The wait also covers the film still on its way.
@@ -416,7 +414,7 @@ constexpr PlatformBackend kBackend = {
     .name = "web",
     .lifecycle = {.start = Start, .stop = Stop},
     .window = {.create = CreateWindow, .destroy = DestroyWindow, .messageBox = MessageBox},
-    .video = {.frameBegin = FrameBegin, .present = Present},
+    .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
     .sound = {.init = WebSoundInit,
