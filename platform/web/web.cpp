@@ -1,9 +1,10 @@
 // The browser backend: the 8-bit frame drawn into a 640x480 <canvas> (the page scales it by
 // CSS), keyboard events through the shared key table (the browser's own shortcuts left to
 // it), pads through the Gamepad API and the page's touch buttons, focus loss as
-// deactivation, a hidden page as a pause, the clock from performance.now. The game's own loop runs unchanged: its waits become emscripten_sleep
-// (ASYNCIFY), which hands control back to the browser until the next frame is due. The
-// player's files are the storage table's (storage.cpp). A `script=` in the page's address feeds input like the headless
+// deactivation, a hidden page as a pause, the clock from performance.now. The game's own
+// loop runs unchanged: its waits become emscripten_sleep (ASYNCIFY), which hands control
+// back to the browser until the next frame is due. The player's files are the storage
+// table's (storage.cpp). A `script=` in the page's address feeds input like the headless
 // --script.
 #include "platform/web/web.h"
 
@@ -135,7 +136,7 @@ struct State {
   uint8_t held[kInputCodeCount] = {};  // keys and the pad buttons a script names
   HeadlessScript script;
   bool scripted = false;
-  std::vector<int> releaseAfterFrame;  // script keys pressed for one frame
+  std::vector<int> releaseAfterFrame;        // script keys pressed for one frame
   uint32_t pressedAt[kInputCodeCount] = {};  // the frame a page button or pad press came before (+1)
   std::vector<int> releaseLater;             // taps let go before their frame ran
   uint32_t releaseFrame = 0;
