@@ -484,16 +484,20 @@ async function touchPlay() {
   await page.setViewport({ ...phone, width: 844, height: 390 });
   await sleep(500);
   await shot(page, 'phone-landscape.png');
-  await tap('Confirm');
-  await waitFor(/^frame \d+ scene 2$/, 10000);
-  for (let i = 0; i < 3; ++i) {
-    await sleep(1500);
-    await tap('Confirm');
-  }
-  await waitFor(/^frame \d+ scene 4$/, 15000);
+  // Confirm tapped, a moment apart, until the next scene comes (a tap during a fade is lost,
+  // as a key press is).
+  const tapUntil = async (re, most) => {
+    for (let i = 0; i < most; ++i) {
+      await tap('Confirm');
+      if (await waitFor(re, 1500).then(() => true, () => false)) return;
+    }
+  };
+  await tapUntil(/^frame \d+ scene 2$/, 5);
+  await sleep(1200);
+  await tapUntil(/^frame \d+ scene 4$/, 8);
   await sleep(800);
-  await tap('Confirm');
-  await sleep(4000);
+  await tapUntil(/^frame \d+ goal$/, 2);
+  await sleep(2500);
   await shot(page, 'phone-play.png');
   const goal = await waitFor(/^frame \d+ (goal|miss)/, 60000).catch((e) => e.message);
   check(/goal$/.test(goal), `touch: cover to Easy 1's goal by touch alone (${goal})`);
