@@ -4,7 +4,8 @@
 //     time, the whole site's size; a phone's first visit, portrait and landscape;
 //   - the title by keyboard, the volume keys on the music and effects gain; the browser's
 //     shortcuts left to the browser; a virtual pad that walks the menu and confirms;
-//   - loading that fails (each missing file, a bad script, a bad ?stage=): said on the page;
+//   - loading that fails (each missing file, a bad script, a bad ?stage=) and the game's end
+//     (quit from the title): said on the page;
 //   - the player's files: a high score kept across a reload, two tabs (the second one's
 //     notice, the take-over, the scores kept), no IndexedDB at all (play on, say so);
 //   - sound: the logo's jingle from its start after the click, a track that does not loop
@@ -272,6 +273,14 @@ async function failedLoads() {
     const said = await waitFor(/^script: script line 1: /, 30000).catch((e) => e.message);
     const shown = await page.$eval('#status', (e) => e.textContent);
     check(/unknown action 'jump'/.test(said) && /unknown action 'jump'/.test(shown), `bad script: reason on the page (${shown})`);
+    await page.close();
+  }
+  // Quitting from the title: the page says the game ended and offers to play again.
+  {
+    const { page } = await open(null, `${base}/?lang=en&` + script('+30 press Enter\nwait scene 1\n+60 press Down\n+70 press Down\n+80 press Down\n+120 press Enter\n'));
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('panel')).display === 'flex', { timeout: 30000 }).catch(() => {});
+    const text = await visibleText(page, '#panel');
+    check(/has ended/.test(text) && /Play again/.test(text), `quit from the title: said on the page (${text.replace(/\s+/g, ' ')})`);
     await page.close();
   }
   // A bad stage in the address: found before anything starts, the reason on the page.
