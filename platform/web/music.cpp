@@ -18,17 +18,17 @@
 #include "platform/web/web.h"
 
 // clang-format off
-// The music's state on the page: each track's file is fetched when it is first played and
-// kept as it came (a few hundred KB); only the track playing last is kept decoded (a few
-// tens of MB of samples at most, never all twelve).
+// The music's state on the page: a track's file is fetched and decoded when it is played;
+// only the track played last is kept (its file and its samples, some tens of MB at most),
+// never all twelve.
 EM_JS(void, web_music_init, (), {
   const ctx = Module.olvAudio;
   if (!ctx || Module.olvMusic) return;
   const m = Module.olvMusic = {files : {}, decoded : {}, recent : [], cur : null, next : null, want : null, log : []};
-  // Decoded at 32 kHz (the rendered tracks hold nothing above 16 kHz at their quality): two
-  // thirds of the samples of the output's usual 48 kHz; WebAudio converts as it plays.
+  // Decoded at 28 kHz: the rendered tracks hold nothing above 14 kHz at their quality, and
+  // this is 58 % of the samples of the output's usual 48 kHz; WebAudio converts as it plays.
   try {
-    m.decoder = new OfflineAudioContext(2, 1, 32000);
+    m.decoder = new OfflineAudioContext(2, 1, 28000);
   } catch (e) {
     m.decoder = ctx;
   }
@@ -44,7 +44,11 @@ EM_JS(void, web_music_init, (), {
     });
     m.recent = m.recent.filter(n => n != name);
     m.recent.push(name);
-    while (m.recent.length > 1) delete m.decoded[m.recent.shift()];
+    while (m.recent.length > 1) {
+      const old = m.recent.shift();
+      delete m.decoded[old];
+      delete m.files[old];  // fetched again when played again (from the browser's cache)
+    }
     return p;
   };
   // A source of `buffer` through the music level, with a gain of its own (a loop's copy

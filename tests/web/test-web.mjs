@@ -4,8 +4,8 @@
 //     time, the whole site's size; a phone's first visit, portrait and landscape;
 //   - the title by keyboard, the volume keys on the music and effects gain; the browser's
 //     shortcuts left to the browser; a virtual pad that walks the menu and confirms;
-//   - loading that fails (each missing file, a bad script, a bad ?stage=) and the game's end
-//     (quit from the title): said on the page;
+//   - loading that fails (each missing file, a bad script, a bad ?stage=), a fatal error and
+//     the game's end (quit from the title): said on the page;
 //   - the player's files: a high score kept across a reload, two tabs (the second one's
 //     notice, the take-over, the scores kept), no IndexedDB at all (play on, say so);
 //   - sound: the logo's jingle from its start after the click, a track that does not loop
@@ -283,6 +283,28 @@ async function failedLoads() {
     check(/has ended/.test(text) && /Play again/.test(text), `quit from the title: said on the page (${text.replace(/\s+/g, ' ')})`);
     await page.close();
   }
+  // A fatal error (Easy 1's map gone from the data set when a game starts): its message and
+  // the end on the page, not a frozen frame.
+  {
+    const setup = () => {
+      let module;
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (m) => {
+          module = m;
+          m.preRun = [() => m.FS.unlink('/Maps/Easy/Stage01.tmq')];
+        },
+      });
+    };
+    const start = '+30 press Enter\nwait scene 1\n+60 press Enter\nwait scene 2\n+60 press Enter\n+120 press Enter\n+180 press Enter\n';
+    const { page } = await open(null, `${base}/?lang=en&` + script(start), { setup });
+    await page.waitForFunction(() => /ended/.test(document.getElementById('panelTitle').textContent), { timeout: 30000 }).catch(() => {});
+    const text = await visibleText(page, '#panel');
+    await shot(page, 'fatal.png');
+    check(/has ended\s*\S.*Reload to play again/s.test(text), `fatal error: its message and the end on the page (${text.replace(/\s+/g, ' ')})`);
+    await page.close();
+  }
   // A bad stage in the address: found before anything starts, the reason on the page.
   for (const [stage, reason] of [['Maps/Easy/Stage99.tmq', 'no such file'], ['Dat/Blend.pal', 'not a stage'],
                                  ['../../etc/passwd', 'not a path inside']]) {
@@ -431,7 +453,9 @@ async function memoryInPlay() {
   const { page, waitFor } = await open(null, `${base}/?trace&` + script(run));
   await waitFor(/^frame \d+ stage 1$/, 90000);
   await sleep(5000);
-  console.log(`     renderer memory in play (Easy 1 from the title): ${await rendererMemory(page)}`);
+  const early = await rendererMemory(page);
+  await sleep(30000);  // the garbage of the earlier tracks collected by then
+  console.log(`     renderer memory in play (Easy 1 from the title): ${early} after 5 s, ${await rendererMemory(page)} after 35 s`);
   await page.close();
 }
 
