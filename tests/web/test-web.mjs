@@ -12,7 +12,7 @@
 //     ending without its opening again;
 //   - a stage played to its goal by its solution; by touch alone on a phone from the cover
 //     to Easy 1's goal; a hidden tab pausing play with its pause screen and silencing it;
-//   - the offline copy: a reload with the network off after a first visit;
+//   - the offline copy: a reload with the network off after a first visit; installable;
 //   - the picture's fit at a fractional device pixel ratio, the page's buttons out of it.
 // The renderer's memory in play is printed (a measurement, not a check). Screenshots go to
 // build-web/test/. Exits 0 when every check passed.
@@ -539,14 +539,21 @@ async function touchPlay() {
 
 // ---- Offline, the picture's fit ------------------------------------------------------------------
 async function offline() {
-  const context = await fresh();
+  // The browser's own profile (no other page uses it): installing needs a context that is
+  // not incognito, as every fresh one is.
+  const context = browser.defaultBrowserContext();
   const { page, waitFor } = await open(context, `${base}/?trace&lang=en&` + script('+30 press Enter\n'));
   const ready = await waitFor(/^olv2: offline copy ready$/, 90000).then(() => true, () => false);
+  // Installable: the manifest, its icons and the worker as chromium reads them.
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `installable as an app (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+  await cdp.detach();
   await page.setOfflineMode(true);
   await page.reload();
   const title = await waitFor(/^frame \d+ scene 1$/, 60000).then(() => true, () => false);
   check(ready && title, `offline: the second visit plays with the network off (copy ${ready}, title ${title})`);
-  await context.close();
+  await page.close();
 }
 
 async function sharpFit() {
