@@ -157,6 +157,18 @@ bool WebStorageSave(const char* name, const void* data, size_t size) {
   return WaitFor([&](int* done) { web_db_put(name, bytes, int(size), done); }) == 1;
 }
 
+bool WebStorageUpdate(const char* name, size_t limit,
+                      const std::function<bool(const std::string* current, std::string* next)>& change) {
+  // Read as it is now (another tab's last save included), changed, saved; the tab holds the
+  // game's lock meanwhile, so no other tab writes between.
+  std::string current;
+  const StorageResult r = WebStorageLoad(name, limit, &current);
+  if (r == StorageResult::Unreadable || r == StorageResult::TooLarge) return false;
+  std::string next;
+  if (!change(r == StorageResult::Found ? &current : nullptr, &next)) return true;
+  return WebStorageSave(name, next.data(), next.size());
+}
+
 bool WebStorageAvailable() { return g_kept == Kept::Lasting ? true : SaveFolderAvailable(); }
 
 std::string WebStorageLocation(const char* name) {
