@@ -78,6 +78,14 @@ EM_JS(int, web_held_back, (), { return Module.olvHeldBack ? (Module.olvHeldBack(
 // The film comes after the first frame (index.html): 1 once it is in place or failed to come.
 EM_JS(int, web_late_files_ready, (), { return Module.olvLateReady ? (Module.olvLateReady() ? 1 : 0) : 1; });
 
+// The opening film is shown once, at the start: once another scene came, its 9 MB go.
+EM_JS(void, web_drop_film, (), {
+  try {
+    FS.unlink('/Bmp/Opening.mov');
+  } catch (e) {
+  }
+});
+
 // The game ended (quit from the title, or a fatal error): the page says so and offers a start.
 EM_JS(void, web_ended, (int status), { if (Module.olvEnded) Module.olvEnded(status); });
 
@@ -141,7 +149,7 @@ struct State {
   std::vector<int> releaseLater;             // taps let go before their frame ran
   uint32_t releaseFrame = 0;
   double pausedMs = 0;  // time spent behind the start cover or hidden, left out of the clock
-  bool hidden = false;  // the page is hidden: the game stands still
+  bool filmDropped = false;
   bool audioStarted = false;
   bool pastStart = false;  // the start hold (the cover, the film on its way) is over
   std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
@@ -394,7 +402,13 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
 }
 
 void TraceEvent(const char* text) {
-  if (g && g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
+  if (!g) return;
+  if (g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
+  // The program starts in the opening (scene 0) and never comes back to it.
+  if (!g->filmDropped && std::strncmp(text, "scene ", 6) == 0 && std::strcmp(text, "scene 0") != 0) {
+    g->filmDropped = true;
+    web_drop_film();
+  }
 }
 
 }  // namespace
