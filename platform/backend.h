@@ -171,6 +171,8 @@ void PlatformCatchEndSignals();
 // bindings, the volume keys).
 void PlatformKeyPressed(int code, bool repeat);
 void PlatformPadRemoved();
+// The page or window was hidden (the browser's tab): play pauses, as for an unplugged pad.
+void PlatformWindowHidden();
 void PlatformWindowActive(bool active);
 void PlatformCloseRequested();
 void PlatformWindowCreated();

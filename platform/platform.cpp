@@ -329,6 +329,7 @@ int MappedHeld(int vkey) {
 void PlatformKeyPressed(int code, bool repeat) { KeyPressed(code, repeat); }
 void PlatformCaptureInput(bool on) { g_capture = on; }
 void PlatformPadRemoved() { g_queue.push_back({PM_PADREMOVED}); }
+void PlatformWindowHidden() { g_queue.push_back({PM_HIDDEN}); }
 void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
 void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }
 void PlatformWindowCreated() { g_queue.push_back({PM_CREATE}); }

@@ -29,6 +29,7 @@ enum PlatformMessageType : uint32_t {
   PM_QUIT,         // posted by PlatformPostQuit: the message loop ends with value
   PM_PADREMOVED,   // a gamepad was unplugged
   PM_VOLUME,       // value: the new master volume 0..100 (acted on by the platform layer)
+  PM_HIDDEN,       // the game's page was hidden (the browser's tab): play pauses
 };
 
 // What comes with a key press besides the key the game expects for it.

@@ -144,6 +144,9 @@ void OpeningFrame() {
       break;
     case 5:
       if (FadeOutStep()) {
+        // A film not there at the start (the browser fetches it while the logo shows) is
+        // looked for again; a film counted at the start is not read twice.
+        if (Opening.frameCount == 0) LoadFrames();
         if (!HasFilm()) {
           Opening.step = 9;
           break;

@@ -1,24 +1,44 @@
 #!/bin/sh
-# make web: the browser build into build-web/site/ (index.html, olv2.js, olv2.wasm, the
-# packed data set olv2.data and the rendered music music/*.ogg), from the data set and the
-# music the desktop build generated in $BUILD/game. Nothing is downloaded: emscripten is
-# Debian's (scripts/deps.sh web installs it).
+# make web: the browser build into build-web/site/, from the data set the desktop build
+# generated in $BUILD/game. The site carries its own compression, so that any plain static
+# server serves it small: olv2.js, olv2.wasm, the packed data set olv2.data and the opening
+# film (fetched after the first frame) as gzip packs the page unpacks (DecompressionStream);
+# the rendered music music/*.ogg, fetched when a track is first played; index.html with the
+# packs' sizes, the service worker sw.js with this version's file list (the offline copy),
+# the web app manifest and its icons. Nothing is downloaded: emscripten, fluidsynth and
+# vorbis-tools are Debian's (scripts/deps.sh web installs them).
 #   scripts/web-build.sh [desktop build folder, default build]
 set -e
+# The music's Vorbis quality: -1 (about 45 kbit/s) keeps the whole site under 6 MB.
+QUALITY=-1
+if [ "$1" = --render-track ]; then  # one track, run in parallel by the build below
+  out=$2 font=$3 mid=$4
+  name=$(basename "$mid" .mid)
+  ogg=$out/$name.ogg
+  sum="$(md5sum < "$mid") q$QUALITY"
+  [ -f "$ogg" ] && [ "$(cat "$ogg.src" 2>/dev/null)" = "$sum" ] && exit 0
+  fluidsynth -ni -q -F "$out/$name.wav" -r 44100 -g 0.5 -R 1 -C 0 "$font" "$mid" >/dev/null 2>&1
+  oggenc -Q -q "$QUALITY" -o "$ogg.tmp" "$out/$name.wav"
+  rm -f "$out/$name.wav"
+  mv "$ogg.tmp" "$ogg"
+  echo "$sum" > "$ogg.src"
+  exit 0
+fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
 OUT=$ROOT/build-web
 GAME=$BUILD/game
+SOUNDFONT=${OLV2_SOUNDFONT:-/usr/share/sounds/sf2/TimGM6mb.sf2}
 JOBS=${JOBS:-2}
 # Debian's emscripten runs its JavaScript optimizer with Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 [ -d "$GAME/Bmp" ] || { echo "web-build: no data set in $GAME (build the desktop game first)" >&2; exit 1; }
-for tool in emcmake em++; do
+for tool in emcmake em++ fluidsynth oggenc; do
   command -v $tool >/dev/null || { echo "web-build: $tool is missing (scripts/deps.sh web)" >&2; exit 1; }
 done
-mkdir -p "$OUT/data" "$OUT/site/music"
+mkdir -p "$OUT/data" "$OUT/music" "$OUT/site/music"
 
 # The data set as the game folder holds it, without the desktop program, its library, the
 # "portable" marker and the build's own saves: the browser keeps the player's files in its
@@ -30,6 +50,11 @@ for item in Bmp Dat Maps Midi Wav; do
   [ -e "$GAME/$item" ] && cp -R "$GAME/$item" "$STAGE/"
 done
 rm -f "$STAGE/portable"
+# The opening film (9 MB, most of the data set) is not in the first download: the page
+# fetches it after the first frame.
+rm -rf "$OUT/late.new"
+mkdir -p "$OUT/late.new"
+[ -f "$STAGE/Bmp/Opening.mov" ] && mv "$STAGE/Bmp/Opening.mov" "$OUT/late.new/"
 SUM=$(cd "$STAGE" && find . -type f | LC_ALL=C sort | xargs md5sum | md5sum | cut -d' ' -f1)
 if [ "$(cat "$OUT/data.stamp" 2>/dev/null)" != "$SUM" ]; then
   rm -rf "$OUT/data"
@@ -39,17 +64,38 @@ else
   rm -rf "$STAGE"
 fi
 
-# The music: the desktop build's rendered tracks (tools/music.cmake), one for each MIDI file.
-for mid in "$OUT"/data/Midi/*.mid; do
-  [ -f "$GAME/Music/$(basename "$mid" .mid).ogg" ] || { echo "web-build: $mid has no rendered track in $GAME/Music" >&2; exit 1; }
-done
+# The music: each MIDI track rendered once by FluidSynth with the desktop build's soundfont
+# and settings (44.1 kHz, gain 0.5, reverb, no chorus), encoded as Ogg Vorbis ($QUALITY). A track is
+# rendered again only when its MIDI file changed.
+[ -f "$SOUNDFONT" ] || { echo "web-build: no soundfont $SOUNDFONT (package timgm6mb-soundfont)" >&2; exit 1; }
+ls "$OUT"/data/Midi/*.mid | xargs -P "$JOBS" -n 1 "$0" --render-track "$OUT/music" "$SOUNDFONT"
 
 emcmake cmake -S "$ROOT/web" -B "$OUT/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOLV2_WEB_DATA="$OUT/data" >/dev/null
 cmake --build "$OUT/cmake" -j "$JOBS"
 
 SITE=$OUT/site
-cp "$ROOT/platform/web/index.html" "$SITE/index.html"
-cp "$OUT/cmake/olv2.js" "$OUT/cmake/olv2.wasm" "$OUT/cmake/olv2.data" "$SITE/"
-rm -f "$SITE"/music/*.ogg
-cp "$GAME"/Music/*.ogg "$SITE/music/"
-echo "web-build: $SITE ($(du -sh "$SITE" | cut -f1))"
+rm -rf "$SITE"
+mkdir -p "$SITE/music"
+pack() {  # pack NAME FILE FIRST: FILE gzipped into the site as NAME.gz
+  gzip -9 -n -c "$2" > "$SITE/$1.gz"
+  size=$(wc -c < "$SITE/$1.gz")
+  PACKS="$PACKS${PACKS:+, }\"$1\": {\"file\": \"$1.gz\", \"size\": $size, \"first\": $3}"
+}
+PACKS=
+pack olv2.js "$OUT/cmake/olv2.js" true
+pack olv2.wasm "$OUT/cmake/olv2.wasm" true
+pack olv2.data "$OUT/cmake/olv2.data" true
+[ -f "$OUT/late.new/Opening.mov" ] && pack Opening.mov "$OUT/late.new/Opening.mov" false
+rm -rf "$OUT/late.new"
+cp "$OUT"/music/*.ogg "$SITE/music/"
+cp "$ROOT/platform/web/manifest.webmanifest" "$ROOT/platform/web/icon-192.png" "$ROOT/platform/web/icon-512.png" "$SITE/"
+# The version: the contents of every file of the site and of the page and its worker.
+VERSION=$( (cd "$SITE" && find . -type f | LC_ALL=C sort | xargs md5sum; md5sum < "$ROOT/platform/web/index.html";
+            md5sum < "$ROOT/platform/web/sw.js") | md5sum | cut -c1-12)
+sed "s|/\*@SITE@\*/{ version: 'dev', packs: {} }|{ version: '$VERSION', packs: { $PACKS } }|" \
+  "$ROOT/platform/web/index.html" > "$SITE/index.html"
+grep -q "version: '$VERSION'" "$SITE/index.html" || { echo "web-build: the page's pack table was not written" >&2; exit 1; }
+FILES=$(cd "$SITE" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | sed 's|.*|"&"|' | paste -sd, -)
+sed -e "s|@VERSION@|$VERSION|" -e "s|@FILES@|[$FILES]|" "$ROOT/platform/web/sw.js" > "$SITE/sw.js"
+echo "web-build: $SITE ($(du -sh "$SITE" | cut -f1), version $VERSION; first download $(
+  cat "$SITE/index.html" "$SITE/olv2.js.gz" "$SITE/olv2.wasm.gz" "$SITE/olv2.data.gz" | wc -c) bytes)"

@@ -13,16 +13,20 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.ogg': 'audio/ogg',
   '.png': 'image/png',
+  '.gz': 'application/gzip',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `folder` on 127.0.0.1:`port` (0: any free port); resolves to the server.
-export function serve(folder, port) {
+// Serves `folder` on 127.0.0.1:`port` (0: any free port); resolves to the server. The
+// files named in `missing` (paths below the folder) answer 404, as on a broken upload.
+export function serve(folder, port, missing = []) {
   const root = resolve(folder);
   const server = createServer(async (req, res) => {
     try {
       const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw new Error('outside');
+      if (missing.some((m) => join(root, m) === file)) throw new Error('missing');
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
       const body = await readFile(file);
       res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',

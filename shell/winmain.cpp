@@ -94,7 +94,8 @@ intptr_t WindowProc(const PlatformMessage& message) {
       if (message.keyData.captured || !ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
       return 0;
     case PM_PADREMOVED:
-      // A pad unplugged in the middle of play pauses the game.
+    case PM_HIDDEN:
+      // A pad unplugged, or the page hidden, in the middle of play pauses the game.
       if (App.scene == ScenePlay && PlayState.step == PlayStepRunning && !PlayState.paused)
         DispatchKey(vk::Pause, KeyData{});
       return 0;

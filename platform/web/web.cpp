@@ -1,8 +1,10 @@
 // The browser backend: the 8-bit frame drawn into a 640x480 <canvas> (the page scales it by
-// CSS), keyboard events through the shared key table, focus loss as deactivation, the clock from
-// performance.now. The game's own loop runs unchanged: its waits become emscripten_sleep
-// (ASYNCIFY), which hands control back to the browser until the next frame is due. The
-// player's files are the storage table's (storage.cpp). A `script=` in the page's address feeds input like the headless
+// CSS), keyboard events through the shared key table (the browser's own shortcuts left to
+// it), pads through the Gamepad API and the page's touch buttons, focus loss as
+// deactivation, a hidden page as a pause, the clock from performance.now. The game's own
+// loop runs unchanged: its waits become emscripten_sleep (ASYNCIFY), which hands control
+// back to the browser until the next frame is due. The player's files are the storage
+// table's (storage.cpp). A `script=` in the page's address feeds input like the headless
 // --script.
 #include "platform/web/web.h"
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/ext_config.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
 #include "platform/vk.h"
@@ -26,6 +29,65 @@
 // ---- JavaScript side ---------------------------------------------------------------------
 // (JavaScript bodies: kept out of clang-format, which would read them as C++.)
 // clang-format off
+
+// The page's on-screen buttons and the pads (the Gamepad API): every input that came since
+// the last call, as pairs of (input code, 1 down / 0 up) into `out` (at most `max` pairs);
+// returns the number of pairs. A touch button gives 1000 + its action. Pad buttons are read with the standard mapping; a pad that
+// went away gives code -1.
+EM_JS(int, web_take_input, (int* out, int max), {
+  const q = Module.olvInput || (Module.olvInput = []);
+  // Pads: each button and the left stick against what was seen at the last call.
+  const pads = (navigator.getGamepads ? Array.from(navigator.getGamepads()) : []).filter(p => p && p.connected);
+  const seen = Module.olvPads || (Module.olvPads = {});
+  const map = [[0, 0], [1, 1], [2, 2], [3, 3], [4, 4], [5, 5], [6, 6], [7, 7], [9, 8], [8, 9],
+               [12, 10], [13, 11], [14, 12], [15, 13]];
+  const now = {};
+  for (const p of pads) {
+    const held = new Array(14).fill(false);
+    for (const pair of map) {
+      const b = p.buttons[pair[0]];
+      if (b && (b.pressed || b.value > 0.5)) held[pair[1]] = true;
+    }
+    const ax = p.axes[0] || 0, ay = p.axes[1] || 0;
+    if (ax < -0.5) held[12] = true;
+    if (ax > 0.5) held[13] = true;
+    if (ay < -0.5) held[10] = true;
+    if (ay > 0.5) held[11] = true;
+    const before = seen[p.index] || new Array(14).fill(false);
+    for (let b = 0; b < 14; ++b)
+      if (held[b] != before[b]) q.push([256 + b, held[b] ? 1 : 0]);
+    now[p.index] = held;
+  }
+  for (const i in seen)
+    if (!(i in now)) q.push([-1, 0]);
+  Module.olvPads = now;
+  let n = 0;
+  while (q.length && n < max) {
+    const item = q.shift();
+    HEAP32[(out >> 2) + 2 * n] = item[0];
+    HEAP32[(out >> 2) + 2 * n + 1] = item[1];
+    ++n;
+  }
+  return n;
+});
+
+// The page's holds on the game: 1 while the game must stand still (the tab hidden, or the
+// game taken over by another tab).
+EM_JS(int, web_held_back, (), { return Module.olvHeldBack ? (Module.olvHeldBack() ? 1 : 0) : 0; });
+
+// The film comes after the first frame (index.html): 1 once it is in place or failed to come.
+EM_JS(int, web_late_files_ready, (), { return Module.olvLateReady ? (Module.olvLateReady() ? 1 : 0) : 1; });
+
+// The opening film is shown once, at the start: once another scene came, its 9 MB go.
+EM_JS(void, web_drop_film, (), {
+  try {
+    FS.unlink('/Bmp/Opening.mov');
+  } catch (e) {
+  }
+});
+
+// The game ended (quit from the title, or a fatal error): the page says so and offers a start.
+EM_JS(void, web_ended, (int status), { if (Module.olvEnded) Module.olvEnded(status); });
 
 // The page's address parameter `name`, or null (the caller frees it).
 EM_JS(char*, web_query_param, (const char* name), {
@@ -54,7 +116,12 @@ EM_JS(void, web_present, (const uint8_t* rgba, int width, int height), {
 // 1 when the page's audio may play now; otherwise shows the start cover over the canvas.
 EM_JS(int, web_audio_gate, (), { return Module.olvGate ? Module.olvGate() : 1; });
 
-EM_JS(void, web_alert, (const char* text), { alert(UTF8ToString(text)); });
+// A message for the player, shown on the page (the game goes on, or ends after it).
+EM_JS(void, web_alert, (const char* text), {
+  const t = UTF8ToString(text);
+  console.warn('olv2: ' + t);
+  if (Module.olvMessage) Module.olvMessage(t); else alert(t);
+});
 
 EM_JS(void, web_set_trace, (int on), { Module.olvTrace = !!on; });
 
@@ -68,6 +135,8 @@ constexpr uint32_t kClockStart = 1000000;  // nothing timed against the clock lo
 constexpr int kWidth = 640, kHeight = 480;
 // The start cover waits on the first settled picture (the logo faded in), or this many frames.
 constexpr uint32_t kCoverLatestFrame = 120;
+// The page's touch buttons send kTouchBase + an action (platform/ext_config.h).
+constexpr int kTouchBase = 1000;
 
 struct State {
   PlatformConfig config;
@@ -75,10 +144,14 @@ struct State {
   uint8_t held[kInputCodeCount] = {};  // keys and the pad buttons a script names
   HeadlessScript script;
   bool scripted = false;
-  std::vector<int> releaseAfterFrame;  // script keys pressed for one frame
+  std::vector<int> releaseAfterFrame;        // script keys pressed for one frame
+  uint32_t pressedAt[kInputCodeCount] = {};  // the frame a page button or pad press came before (+1)
+  std::vector<int> releaseLater;             // taps let go before their frame ran
   uint32_t releaseFrame = 0;
-  double pausedMs = 0;  // time spent behind the start cover, left out of the clock
+  double pausedMs = 0;  // time spent behind the start cover or hidden, left out of the clock
+  bool filmDropped = false;
   bool audioStarted = false;
+  bool pastStart = false;  // the start hold (the cover, the film on its way) is over
   std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
   std::vector<uint8_t> previous;  // the last frame's indices and palette, until the cover is passed
 };
@@ -87,20 +160,32 @@ State* g = nullptr;
 
 void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
+// Keys the browser keeps for itself: reload, full screen, the developer tools.
+bool BrowserKey(const EmscriptenKeyboardEvent* e) {
+  return std::strcmp(e->key, "F5") == 0 || std::strcmp(e->key, "F11") == 0 || std::strcmp(e->key, "F12") == 0;
+}
+
+bool ModifierKey(const EmscriptenKeyboardEvent* e) {
+  return std::strcmp(e->key, "Control") == 0 || std::strcmp(e->key, "Alt") == 0 || std::strcmp(e->key, "Meta") == 0 ||
+         std::strcmp(e->key, "AltGraph") == 0;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   if (!g) return EM_FALSE;
   // Keys through the shared key table: the layout's letter, or the key's position.
   const int key = KeyFromDomEvent(e->key, e->code);
-  // Alt+Enter is the page's full-screen switch (handled by the page script): not a key.
-  if (key == vk::Return && e->altKey) return EM_TRUE;
-  if (!key) return EM_FALSE;
-  if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-    g->held[key] = 1;
-    KeyDown(key, e->repeat != 0);
-  } else {
-    g->held[key] = 0;
+  if (type != EMSCRIPTEN_EVENT_KEYDOWN) {
+    if (key) g->held[key] = 0;  // a release always counts, whatever was held with it
+    return key && !ModifierKey(e) ? EM_TRUE : EM_FALSE;
   }
-  return EM_TRUE;  // taken: no scrolling, no browser shortcut
+  // The browser's shortcuts reach the browser, and not the game: anything with Ctrl, Meta
+  // or Alt (Alt+Enter is the page's full-screen switch, handled by the page script), F5,
+  // F11, F12. The modifier keys themselves still count as held for the game.
+  if (BrowserKey(e) || ((e->ctrlKey || e->metaKey || e->altKey) && !ModifierKey(e))) return EM_FALSE;
+  if (!key) return EM_FALSE;
+  g->held[key] = 1;
+  KeyDown(key, e->repeat != 0);
+  return ModifierKey(e) ? EM_FALSE : EM_TRUE;  // taken: no scrolling
 }
 
 EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
@@ -114,11 +199,65 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
   return EM_FALSE;
 }
 
+// A hidden page pauses play (the game's own pause, shown when the page comes back), and the
+// game and its sound stand still until then (the page suspends the audio).
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (!g || !g->window) return EM_FALSE;
-  if (e->hidden) std::memset(g->held, 0, sizeof g->held);
+  if (e->hidden) {
+    std::memset(g->held, 0, sizeof g->held);
+    PlatformWindowHidden();
+  }
   PlatformWindowActive(!e->hidden);
   return EM_FALSE;
+}
+
+// The page's buttons and the pads, since the last pump.
+void TakeInput() {
+  int pairs[64];
+  const int n = web_take_input(pairs, 32);
+  for (int i = 0; i < n; ++i) {
+    int code = pairs[2 * i];
+    const int down = pairs[2 * i + 1];
+    if (code < 0) {
+      PlatformPadRemoved();
+      continue;
+    }
+    if (code >= kTouchBase) {
+      // A button of the page names an action: the key that gives it (the player's bindings).
+      const std::vector<int>& sources = PlatformInputSources(ActionOf(code - kTouchBase).gameKey);
+      if (code - kTouchBase >= kActionCount || sources.empty()) continue;
+      code = sources.front();
+    }
+    if (code <= 0 || code >= kInputCodeCount) continue;
+    if (down) {
+      KeyDown(code, g->held[code] != 0);
+      g->held[code] = 1;
+      g->pressedAt[code] = PlatformFrameNumber() + 1;
+    } else if (g->pressedAt[code] == PlatformFrameNumber() + 1) {
+      g->releaseLater.push_back(code);  // a tap: held through the frame that runs next
+    } else {
+      g->held[code] = 0;
+    }
+  }
+}
+
+// Taps released once the frame after their press has run.
+void ReleaseTaps() {
+  std::vector<int> later;
+  for (int code : g->releaseLater) {
+    if (g->pressedAt[code] == PlatformFrameNumber() + 1) later.push_back(code);
+    else g->held[code] = 0;
+  }
+  g->releaseLater.swap(later);
+}
+
+// Stands still while the page holds the game back (hidden, or taken over by another tab):
+// the clock leaves that time out, as behind the start cover.
+void StandStill() {
+  if (!web_held_back()) return;
+  const double from = emscripten_get_now();
+  while (web_held_back()) emscripten_sleep(50);
+  g->pausedMs += emscripten_get_now() - from;
 }
 
 int Start(const PlatformConfig& config) {
@@ -150,6 +289,7 @@ int Start(const PlatformConfig& config) {
 
 void Stop() {
   if (!g) return;
+  web_ended(PlatformExitStatus());
   WebStorageStop();
   delete g;
   g = nullptr;
@@ -194,12 +334,15 @@ void FeedScript() {
 void Pump() {
   if (!g) return;
   WebMusicPoll();
+  ReleaseTaps();
+  TakeInput();
   if (g->scripted) FeedScript();
 }
 
 // Hands control to the browser until the timeout, or until the music's end is due (so that
 // its notice comes on time). Input arrives meanwhile through the event callbacks.
 void Wait(uint32_t timeoutMs) {
+  StandStill();
   uint32_t ms = timeoutMs == 0xFFFFFFFFu ? 50u : timeoutMs;
   if (const uint32_t due = WebMusicNextDue()) {
     const uint32_t now = WebClockNow();
@@ -217,6 +360,7 @@ uint32_t Ticks() { return WebClockNow(); }
 
 // Until the page may play sound, the game stops on its first settled picture (the logo
 // faded in) under the page's "click or press a key" cover; the clock stands still meanwhile.
+// The wait also covers the film still on its way.
 void HoldForStart(const uint8_t* pixels, int pitch, const uint8_t* palette) {
   std::vector<uint8_t> now(size_t(kWidth) * kHeight + 1024);
   for (int y = 0; y < kHeight; ++y) std::memcpy(&now[size_t(y) * kWidth], pixels + size_t(y) * size_t(pitch), kWidth);
@@ -231,8 +375,11 @@ void HoldForStart(const uint8_t* pixels, int pitch, const uint8_t* palette) {
   if (!settled && PlatformFrameNumber() < kCoverLatestFrame) return;
   g->previous.clear();
   const double from = emscripten_get_now();
-  while (!web_audio_gate()) emscripten_sleep(30);
+  // The film, fetched after the first frame, is in place before the game goes on to it.
+  while (!web_audio_gate() || !web_late_files_ready()) emscripten_sleep(30);
   g->pausedMs += emscripten_get_now() - from;
+  g->pastStart = true;
+  if (g->audioStarted) return;
   g->audioStarted = true;
   WebMusicResume();
 }
@@ -251,11 +398,17 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
     }
   }
   web_present(g->rgba.data(), width, height);
-  if (!g->audioStarted) HoldForStart(pixels, pitch, palette);
+  if (!g->pastStart) HoldForStart(pixels, pitch, palette);
 }
 
 void TraceEvent(const char* text) {
-  if (g && g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
+  if (!g) return;
+  if (g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
+  // The program starts in the opening (scene 0) and never comes back to it.
+  if (!g->filmDropped && std::strncmp(text, "scene ", 6) == 0 && std::strcmp(text, "scene 0") != 0) {
+    g->filmDropped = true;
+    web_drop_film();
+  }
 }
 
 }  // namespace

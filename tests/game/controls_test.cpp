@@ -107,17 +107,24 @@ TEST_F(ControlsTest, TheHelpStopsThePlayClockUntilAnyKeyClosesIt) {
   EXPECT_EQ(PlayState.step, uint32_t(PlayStepRunning));
 }
 
-TEST_F(ControlsTest, APadPulledOutPausesPlayOnce) {
+// A pad pulled out, or the browser's page hidden, pauses running play; a second one does not
+// resume it.
+class PauseMessageTest : public ControlsTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(PauseMessageTest, PausesPlayOnce) {
   Use(Room());
   StartRunning();
-  PlatformQueuePush({PM_PADREMOVED});
+  PlatformQueuePush({GetParam()});
   Frames(2);
   EXPECT_EQ(PlayState.paused, 1u);
   EXPECT_EQ(PlayState.step, uint32_t(PlayStepPaused));
-  PlatformQueuePush({PM_PADREMOVED});  // a second pad going does not resume play
+  PlatformQueuePush({GetParam()});
   Frames(2);
   EXPECT_EQ(PlayState.paused, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(PadRemovedOrPageHidden, PauseMessageTest,
+                         ::testing::Values(uint32_t(PM_PADREMOVED), uint32_t(PM_HIDDEN)));
 
 // The volume keys reach the backend: every step of the master volume sets the music and the
 // effects levels it scales (the headless backend keeps what it was given).

@@ -1,15 +1,24 @@
-// The browser build played in Debian's chromium, headless (make test-web):
-//   1. the title appears: its trace line, and a canvas picture that is not blank;
-//      Enter on the title reaches the setup; the keyboard's volume keys (minus, equals)
-//      change the master volume, and the music's and effects' gains with it;
-//   2. a stage given in the address is test-played to its goal by its committed solution,
-//      fed through the page's script parameter;
-//   3. a high score saved by the game is still there after the page is loaded again, and the
-//      ranking shows it.
-// Screenshots go to build-web/test/. Exits 0 when every check passed.
+// The browser build played in Debian's chromium, headless (make test-web). Each group below
+// is one behaviour of the page as a player or a web developer meets it:
+//   - the first load: bytes fetched before the first frame at 10 Mbit/s (at most 2 MB), its
+//     time, the whole site's size; a phone's first visit, portrait and landscape;
+//   - the title by keyboard, the volume keys on the music and effects gain; the browser's
+//     shortcuts left to the browser; a virtual pad that walks the menu and confirms;
+//   - loading that fails (each missing file, a bad script, a bad ?stage=), a fatal error and
+//     the game's end (quit from the title): said on the page;
+//   - the player's files: a high score kept across a reload, two tabs (the second one's
+//     notice, the take-over, the scores kept), no IndexedDB at all (play on, say so);
+//   - sound: the logo's jingle from its start after the click, a track that does not loop
+//     ending without its opening again;
+//   - a stage played to its goal by its solution; by touch alone on a phone from the cover
+//     to Easy 1's goal; a hidden tab pausing play with its pause screen and silencing it;
+//   - the offline copy: a reload with the network off after a first visit; installable;
+//   - the picture's fit at a fractional device pixel ratio, the page's buttons out of it.
+// The renderer's memory in play is printed (a measurement, not a check). Screenshots go to
+// build-web/test/. Exits 0 when every check passed.
 //   node tests/web/test-web.mjs <site folder> <stage solutions folder>
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -43,12 +52,20 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
 }
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // One page of the game with its console lines collected; `waitFor` resolves at the first
-// line matching a pattern, seen before or after the call.
-async function open(browser, query) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600 });
+// line matching a pattern, seen before or after the call. `setup` runs before the page's
+// own script (a stand-in for a browser feature), `viewport` sizes the page. Without a
+// context the page gets one of its own (closed with it): chromium shows only the newest
+// page of a context, and the game stands still in a hidden one.
+async function open(context, url, { setup, setupArg, viewport, before } = {}) {
+  const own = !context;
+  if (own) context = await fresh();
+  const page = await context.newPage();
+  if (own) page.close = () => context.close();
+  await page.setViewport(viewport || { width: 800, height: 600 });
+  if (setup) await page.evaluateOnNewDocument(setup, setupArg);
   const lines = [];
   const waiters = [];
   page.on('console', (m) => {
@@ -73,7 +90,8 @@ async function open(browser, query) {
       timer.unref();
     });
   };
-  await page.goto(`${base}/${query}`);
+  if (before) await before(page);
+  await page.goto(url);
   return { page, lines, waitFor };
 }
 
@@ -86,17 +104,32 @@ const canvasColours = (page) =>
     for (let i = 0; i < d.length; i += 4 * 7) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
     return seen.size;
   });
-
 const shot = (page, name) => page.screenshot({ path: join(shots, name) });
 const script = (text) => `script=${encodeURIComponent(text)}`;
+// A player's file as the page's IndexedDB holds it (null when there is none).
 const readSave = (page, name) =>
-  page.evaluate((n) => {
-    try {
-      return Array.from(Module.FS.readFile('/save/tarvelo2/' + n));
-    } catch {
-      return null;
-    }
-  }, name);
+  page.evaluate((n) => new Promise((ok) => {
+    const r = indexedDB.open('tarvelo2', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('files');
+    r.onsuccess = () => {
+      const get = r.result.transaction('files').objectStore('files').get(n);
+      get.onsuccess = () => { ok(get.result ? Array.from(get.result) : null); r.result.close(); };
+      get.onerror = () => ok(null);
+    };
+    r.onerror = () => ok(null);
+  }), name);
+const visibleText = (page, id) =>
+  page.$eval(id, (e) => (getComputedStyle(e).display === 'none' ? '' : e.textContent)).catch(() => '');
+
+// The run that enters a high score: the opening skipped, a game of Easy begun and lost
+// (three lives given up), the name TARO entered.
+const lose = 'wait step 3\n+10 press Q\n';
+const highScoreRun =
+    '+30 press Enter\nwait scene 1\n+60 press Enter\nwait scene 2\n+60 press Enter\n+120 press Enter\n' +
+    '+180 press Enter\nwait scene 4\n+20 press Enter\n' + lose +
+    ['lives 2', 'lives 1', 'lives 0'].map((l) => `wait ${l}\nwait stage 1\n+20 press Enter\n${lose}`).join('') +
+    'wait scene 6\n+100 press Down\n+130 press Enter\nwait scene 7\n' +
+    '+120 press T\n+130 press A\n+140 press R\n+150 press O\n+200 press Enter\n';
 
 const server = await serve(site, 0);
 const base = `http://127.0.0.1:${server.address().port}`;
@@ -108,99 +141,447 @@ const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-r
 if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium refuses root without it
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
 const started = Date.now();
+const fresh = () => browser.createBrowserContext();  // its own storage, cache and workers
 
-try {
-  // 1. The title, reached by Enter during the opening film; Enter again reaches the setup.
-  {
-    const { page, lines, waitFor } = await open(browser, '?trace&' + script('+30 press Enter\nwait scene 1\n+100 press Enter\n'));
-    const first = await waitFor(/^olv2: first frame after \d+ ms/, 60000);
-    console.log(`     ${first}`);
-    await waitFor(/^frame \d+ scene 1$/, 30000);
-    check(true, 'title: trace line "scene 1"');
-    await new Promise((r) => setTimeout(r, 1500));  // the title faded in
-    const colours = await canvasColours(page);
-    check(colours > 8, `title: the canvas shows a picture (${colours} colours)`);
-    await shot(page, 'title.png');
-    await waitFor(/^frame \d+ scene 2$/, 20000);
-    check(true, 'title: Enter reaches the setup (scene 2)');
-    // The volume keys, pressed on the keyboard (not by script): minus, then equals, each
-    // with and without Shift (a shifted key reads '_' or '+', and counts by its position).
-    // Each level reaches the page's audio: the music's and the effects' gain nodes (looked at
-    // until they show the level, for at most two seconds a key).
-    const gains = () =>
-      page.evaluate(() => [Module.olvMusicGain, Module.olvEffectsGain].map((g) => (g ? g.gain.value.toFixed(2) : 'none')).join('/'));
-    const heard = [];
-    for (const [key, shift, want] of [['Minus', false, '0.90'], ['Minus', true, '0.80'], ['Equal', true, '0.90'], ['Equal', false, '1.00']]) {
-      if (shift) await page.keyboard.down('Shift');
-      await page.keyboard.press(key);
-      if (shift) await page.keyboard.up('Shift');
-      let now = await gains();
-      for (let waited = 0; now !== `${want}/${want}` && waited < 2000; waited += 50) {
-        await new Promise((r) => setTimeout(r, 50));
-        now = await gains();
-      }
-      heard.push(now);
+// ---- The first load ----------------------------------------------------------------------
+async function firstLoad() {
+  const context = await fresh();
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 20, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  let bytes = 0;
+  let firstFrameBytes = -1;
+  const files = new Map();
+  cdp.on('Network.responseReceived', (e) => files.set(e.requestId, new URL(e.response.url).pathname));
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  const first = new Promise((ok) => page.on('console', (m) => {
+    if (/^olv2: first frame after/.test(m.text())) {
+      firstFrameBytes = bytes;
+      ok(m.text());
     }
-    await waitFor(/^frame \d+ volume 100$/, 10000).catch(() => {});
-    const levels = lines.filter((l) => / volume \d+$/.test(l)).map((l) => l.replace(/^frame \d+ volume /, ''));
-    check(levels.join(' ') === '90 80 90 100', `volume keys: minus, Shift+minus, Shift+equals, equals give ${levels.join(' ')}`);
-    check(heard.join(' ') === '0.90/0.90 0.80/0.80 0.90/0.90 1.00/1.00', `volume keys: music/effects gains ${heard.join(' ')}`);
-    await page.close();
-  }
+  }));
+  const t = Date.now();
+  await page.goto(`${base}/?lang=en`);
+  const line = await Promise.race([first, sleep(60000).then(() => 'none')]);
+  const ms = Date.now() - t;
+  const total = readdirSync(site, { recursive: true }).map((f) => join(site, f))
+                    .filter((f) => statSync(f).isFile()).reduce((a, f) => a + statSync(f).size, 0);
+  console.log(`     first frame at 10 Mbit/s: ${firstFrameBytes} bytes fetched, ${ms} ms to the first frame ` +
+              `(${line.replace(/^olv2: /, 'page: ')}); whole site ${total} bytes`);
+  check(firstFrameBytes > 0 && firstFrameBytes <= 2e6, `first load: at most 2 MB before the first frame (${firstFrameBytes})`);
+  check(total <= 6e6, `site: at most 6 MB in all (${total})`);
+  await context.close();
+}
 
-  // A script that cannot be read stops the start with its reason on the page, not a blank one.
+// ---- The title by keyboard, the volume keys, the shortcuts, a pad ---------------------------
+async function titleAndKeys() {
+  const { page, lines, waitFor } = await open(null, `${base}/?trace&lang=en&` + script('+30 press Enter\nwait scene 1\n+100 press Enter\n'));
+  const first = await waitFor(/^olv2: first frame after \d+ ms/, 60000);
+  console.log(`     ${first}`);
+  await waitFor(/^frame \d+ scene 1$/, 30000);
+  await sleep(1500);  // the title faded in
+  const colours = await canvasColours(page);
+  check(colours > 8, `title: the canvas shows a picture (${colours} colours)`);
+  await shot(page, 'title.png');
+  // The page's buttons are out of the picture after a moment without the mouse.
+  await sleep(2600);
+  const tools = await page.evaluate(() => {
+    const t = document.getElementById('tools').getBoundingClientRect();
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const over = t.left < c.right && t.right > c.left && t.top < c.bottom && t.bottom > c.top;
+    return { over, hidden: getComputedStyle(document.getElementById('tools')).opacity === '0' };
+  });
+  check(!tools.over || tools.hidden, `page buttons: not over the picture (over ${tools.over}, hidden ${tools.hidden})`);
+  await waitFor(/^frame \d+ scene 2$/, 20000);
+  // The volume keys, pressed on the keyboard (not by script): minus, then equals, each
+  // with and without Shift; each press changes the music's and the effects' gain nodes.
+  const gains = [];
+  for (const [key, shift] of [['Minus', false], ['Minus', true], ['Equal', true], ['Equal', false]]) {
+    if (shift) await page.keyboard.down('Shift');
+    await page.keyboard.press(key);
+    if (shift) await page.keyboard.up('Shift');
+    await sleep(150);
+    gains.push(await page.evaluate(() => [Module.olvMusicGain, Module.olvEffectsGain].map((g) => g ? Math.round(g.gain.value * 100) : -1).join('/')));
+  }
+  const levels = lines.filter((l) => / volume \d+$/.test(l)).map((l) => l.replace(/^frame \d+ volume /, ''));
+  check(levels.join(' ') === '90 80 90 100', `volume keys: minus, Shift+minus, Shift+equals, equals give ${levels.join(' ')}`);
+  check(gains.join(' ') === '90/90 80/80 90/90 100/100', `volume keys: music/effects gain ${gains.join(' ')}`);
+  // The browser's shortcuts: not taken by the game (not prevented); a game key is.
+  const shortcuts = [['F5', 'F5', {}], ['r', 'KeyR', { ctrlKey: true }], ['l', 'KeyL', { ctrlKey: true }],
+                     ['f', 'KeyF', { ctrlKey: true }], ['p', 'KeyP', { ctrlKey: true }], ['F11', 'F11', {}],
+                     ['F12', 'F12', {}], ['I', 'KeyI', { ctrlKey: true, shiftKey: true }],
+                     ['ArrowLeft', 'ArrowLeft', { altKey: true }], ['r', 'KeyR', { metaKey: true }]];
+  const taken = await page.evaluate((list) => list.map(([key, code, mods]) => {
+    const e = new KeyboardEvent('keydown', { key, code, cancelable: true, bubbles: true, ...mods });
+    window.dispatchEvent(e);
+    window.dispatchEvent(new KeyboardEvent('keyup', { key, code, cancelable: true, bubbles: true, ...mods }));
+    return e.defaultPrevented;
+  }), shortcuts.concat([['ArrowDown', 'ArrowDown', {}]]));
+  const names = shortcuts.map(([k, , m]) => `${m.ctrlKey ? 'Ctrl+' : ''}${m.metaKey ? 'Meta+' : ''}${m.altKey ? 'Alt+' : ''}${m.shiftKey ? 'Shift+' : ''}${k}`);
+  const swallowed = names.filter((n, i) => taken[i]);
+  check(swallowed.length === 0 && taken[taken.length - 1] === true,
+        `shortcuts reach the browser (${swallowed.length ? 'taken: ' + swallowed.join(' ') : names.join(' ')}); the arrow key stays the game's`);
+  await page.close();
+}
+
+async function virtualPad() {
+  // A pad stands in for navigator.getGamepads: the page script sets its buttons.
+  const setup = () => {
+    const pad = { index: 0, id: 'virtual', connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.olvTestPad = pad;
+    navigator.getGamepads = () => [pad];
+  };
+  const { page, waitFor } = await open(null, `${base}/?trace&` + script('+30 press Enter\n'), { setup });
+  await waitFor(/^frame \d+ scene 1$/, 60000);
+  await sleep(1500);
+  const press = async (button) => {
+    await page.evaluate((b) => { window.olvTestPad.buttons[b] = { pressed: true, value: 1 }; }, button);
+    await sleep(120);
+    await page.evaluate((b) => { window.olvTestPad.buttons[b] = { pressed: false, value: 0 }; }, button);
+    await sleep(250);
+  };
+  // Down twice on the d-pad (the menu's third entry, the ranking), then A.
+  await press(13);
+  await press(13);
+  await press(0);
+  const ranking = await waitFor(/^frame \d+ scene 8$/, 10000).then(() => true, () => false);
+  check(ranking, 'virtual pad: the d-pad walks the title menu and A confirms (the ranking)');
+  await page.close();
+}
+
+// ---- Loading that fails ----------------------------------------------------------------------
+async function failedLoads() {
+  for (const file of ['olv2.js.gz', 'olv2.wasm.gz', 'olv2.data.gz']) {
+    const broken = await serve(site, 0, [file]);
+    const context = await fresh();
+    const { page } = await open(context, `http://127.0.0.1:${broken.address().port}/?lang=en`);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('panel')).display === 'flex', { timeout: 20000 }).catch(() => {});
+    const text = await visibleText(page, '#panel');
+    check(text.includes(file) && text.includes('HTTP 404') && /Reload/.test(text), `missing ${file}: said on the page (${text.replace(/\s+/g, ' ')})`);
+    if (file === 'olv2.wasm.gz') await shot(page, 'missing-file.png');
+    await context.close();
+    broken.close();
+  }
+  // A script that cannot be read stops the start with its reason on the page.
   {
-    const { page, waitFor } = await open(browser, '?' + script('12 jump Enter\n'));
+    const { page, waitFor } = await open(null, `${base}/?` + script('12 jump Enter\n'));
     const said = await waitFor(/^script: script line 1: /, 30000).catch((e) => e.message);
     const shown = await page.$eval('#status', (e) => e.textContent);
     check(/unknown action 'jump'/.test(said) && /unknown action 'jump'/.test(shown), `bad script: reason on the page (${shown})`);
     await page.close();
   }
-
-  // 2. Test play of Easy 3 with its solution; 3. a high score kept across a reload. The two
-  // pages run side by side.
-  const stagePlay = (async () => {
-    const solution = readFileSync(join(solutions, 'Stage03.solution'), 'utf8');
-    const { page, lines, waitFor } = await open(browser, '?trace&stage=Maps/Easy/Stage03.tmq&' + script(solution));
-    await waitFor(/^frame \d+ scene 4$/, 60000);
-    await waitFor(/^frame \d+ stage /, 20000);
-    await new Promise((r) => setTimeout(r, 6000));
-    await shot(page, 'stage.png');
-    const goal = await waitFor(/^frame \d+ (goal|miss)/, 90000).catch((e) => e.message);
-    check(/goal$/.test(goal) && !lines.some((l) => / miss /.test(l)), `stage: Easy 3 solution reaches the goal (${goal})`);
+  // Quitting from the title: the page says the game ended and offers to play again.
+  {
+    const { page } = await open(null, `${base}/?lang=en&` + script('+30 press Enter\nwait scene 1\n+60 press Down\n+70 press Down\n+80 press Down\n+120 press Enter\n'));
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('panel')).display === 'flex', { timeout: 30000 }).catch(() => {});
+    const text = await visibleText(page, '#panel');
+    check(/has ended/.test(text) && /Play again/.test(text), `quit from the title: said on the page (${text.replace(/\s+/g, ' ')})`);
     await page.close();
-  })();
-
-  const highScore = (async () => {
-    const lose = 'wait step 3\n+10 press Q\n';
-    const run =
-        '+30 press Enter\nwait scene 1\n+60 press Enter\nwait scene 2\n+60 press Enter\n+120 press Enter\n' +
-        '+180 press Enter\nwait scene 4\n+20 press Enter\n' + lose +
-        ['lives 2', 'lives 1', 'lives 0'].map((l) => `wait ${l}\nwait stage 1\n+20 press Enter\n${lose}`).join('') +
-        'wait scene 6\n+100 press Down\n+130 press Enter\nwait scene 7\n' +
-        '+120 press T\n+130 press A\n+140 press R\n+150 press O\n+200 press Enter\n';
-    const { page, lines, waitFor } = await open(browser, '?trace&' + script(run));
-    const rank = await waitFor(/^frame \d+ rank \d$/, 120000);
-    await waitFor(/^olv2: saves stored$/, 30000);
-    // The ranked score is saved as soon as it ranks (its name follows at each key).
-    const ranked = await readSave(page, 'Score.dat');
-    check(ranked !== null && ranked.length > 0, `high score: ${rank.replace(/^frame \d+ /, '')} saved (${ranked && ranked.length} bytes)`);
-    await waitFor(/^frame \d+ scene 8$/, 30000);  // the ranking after the name entry
-    await new Promise((r) => setTimeout(r, 1500));  // the last save, with the name, stored
-    const before = await readSave(page, 'Score.dat');
-    // The page again: the title's ranking entry shows the stored table.
-    lines.length = 0;
-    await page.goto(`${base}/?trace&` + script('+30 press Enter\nwait scene 1\n+100 press Down\n+110 press Down\n+120 press Enter\nwait scene 8\n+80 press Enter\n'));
-    await waitFor(/^frame \d+ scene 8$/, 60000);
-    const after = await readSave(page, 'Score.dat');
-    check(after !== null && JSON.stringify(after) === JSON.stringify(before),
-          `high score: the same table after the reload (${after ? after.length + ' bytes' : 'no file'})`);
-    await new Promise((r) => setTimeout(r, 4500));  // Easy's table chosen and shown
-    await shot(page, 'ranking.png');
+  }
+  // A fatal error (Easy 1's map gone from the data set when a game starts): its message and
+  // the end on the page, not a frozen frame.
+  {
+    const setup = () => {
+      let module;
+      Object.defineProperty(window, 'Module', {
+        configurable: true,
+        get: () => module,
+        set: (m) => {
+          module = m;
+          m.preRun = [() => m.FS.unlink('/Maps/Easy/Stage01.tmq')];
+        },
+      });
+    };
+    const start = '+30 press Enter\nwait scene 1\n+60 press Enter\nwait scene 2\n+60 press Enter\n+120 press Enter\n+180 press Enter\n';
+    const { page } = await open(null, `${base}/?lang=en&` + script(start), { setup });
+    await page.waitForFunction(() => /ended/.test(document.getElementById('panelTitle').textContent), { timeout: 30000 }).catch(() => {});
+    const text = await visibleText(page, '#panel');
+    await shot(page, 'fatal.png');
+    check(/has ended\s*\S.*Reload to play again/s.test(text), `fatal error: its message and the end on the page (${text.replace(/\s+/g, ' ')})`);
     await page.close();
-  })();
+  }
+  // A bad stage in the address: found before anything starts, the reason on the page, its
+  // title in the page's language (?lang=, which the game gets as --lang).
+  for (const [stage, reason, lang, title] of [['Maps/Easy/Stage99.tmq', 'no such file', 'ja', 'ステージを開けません'],
+                                              ['Dat/Blend.pal', 'not a stage', 'en', 'The stage cannot be opened'],
+                                              ['../../etc/passwd', 'not a path inside', 'en', 'The stage cannot be opened']]) {
+    const { page, lines } = await open(null, `${base}/?trace&lang=${lang}&stage=${encodeURIComponent(stage)}`);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('panel')).display === 'flex', { timeout: 30000 }).catch(() => {});
+    const text = await visibleText(page, '#panel');
+    const args = await page.evaluate(() => window.Module && Module.arguments.join(' '));
+    check(text.includes(reason) && !lines.some((l) => / scene /.test(l)), `?stage=${stage}: "${reason}" on the page before the setup (${text.replace(/\s+/g, ' ')})`);
+    check(text.startsWith(title) && args.startsWith(`--trace --lang ${lang} `), `?lang=${lang}: the page's title in it, the game given "${args}"`);
+    await page.close();
+  }
+}
 
-  await Promise.all([stagePlay, highScore]);
+// ---- The player's files ----------------------------------------------------------------------
+async function highScoreKept() {
+  const context = await fresh();
+  const { page, waitFor } = await open(context, `${base}/?trace&` + script(highScoreRun));
+  const rank = await waitFor(/^frame \d+ rank \d$/, 120000);
+  await waitFor(/^olv2: saved Score\.dat$/, 30000);
+  // The ranked score is saved as soon as it ranks (its name follows at each key).
+  const ranked = await readSave(page, 'Score.dat');
+  check(ranked !== null && ranked.length > 0, `high score: ${rank.replace(/^frame \d+ /, '')} saved (${ranked && ranked.length} bytes)`);
+  await waitFor(/^frame \d+ scene 8$/, 30000);  // the ranking after the name entry
+  await sleep(1500);  // the last save, with the name, stored
+  const before = await readSave(page, 'Score.dat');
+  await page.goto(`${base}/?trace&` + script('+30 press Enter\nwait scene 1\n+100 press Down\n+110 press Down\n+120 press Enter\nwait scene 8\n+80 press Enter\n'));
+  await page.waitForFunction(() => window.Module && Module.olvMusic, { timeout: 60000 }).catch(() => {});
+  await sleep(9000);  // the ranking entry chosen, Easy's table shown
+  const after = await readSave(page, 'Score.dat');
+  check(after !== null && JSON.stringify(after) === JSON.stringify(before),
+        `high score: the same table after the reload (${after ? after.length + ' bytes' : 'no file'})`);
+  await shot(page, 'ranking.png');
+  await context.close();
+}
+
+async function twoTabs() {
+  const context = await fresh();
+  // Tab A idles at the title.
+  const a = await open(context, `${base}/?trace&lang=en&` + script('+30 press Enter\n'));
+  await a.waitFor(/^frame \d+ scene 1$/, 60000);
+  const filesBefore = await Promise.all(['Olv2Cfg.ini', 'Olv2Ext.ini'].map((n) => readSave(a.page, n)));
+  // Tab B: told that the game is open elsewhere; it takes it over.
+  const b = await open(context, `${base}/?trace&lang=en&` + script(highScoreRun));
+  await b.page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none', { timeout: 20000 }).catch(() => {});
+  const told = await visibleText(b.page, '#notice');
+  await shot(b.page, 'second-tab.png');
+  check(/another tab/.test(told) && /Play here/.test(told), `two tabs: the second tab says so and offers to play (${told})`);
+  await b.page.click('#noticeButton');
+  await a.page.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none', { timeout: 10000 }).catch(() => {});
+  const moved = await visibleText(a.page, '#notice');
+  check(/moved to another tab/.test(moved), `two tabs: the first tab is told the game moved (${moved})`);
+  // B plays and enters a name (saved as it ranks and again at each key of the name); A then
+  // visits the options and leaves them.
+  await b.waitFor(/^olv2: saved Score\.dat$/, 150000);
+  await b.waitFor(/^frame \d+ scene 8$/, 30000);  // the ranking after the name entry
+  await sleep(1500);  // the last save, with the name, stored
+  const score = await readSave(b.page, 'Score.dat');
+  for (const k of ['ArrowDown', 'Enter', 'Escape', 'Escape']) {
+    await a.page.keyboard.press(k);
+    await sleep(300);
+  }
+  await sleep(1000);
+  const scoreAfter = await readSave(b.page, 'Score.dat');
+  const filesAfter = await Promise.all(['Olv2Cfg.ini', 'Olv2Ext.ini'].map((n) => readSave(b.page, n)));
+  check(score !== null && JSON.stringify(scoreAfter) === JSON.stringify(score) &&
+        filesAfter.every((f, i) => f !== null || filesBefore[i] === null),
+        `two tabs: Score.dat and the other files survive the first tab (${scoreAfter ? scoreAfter.length : 'no'} bytes)`);
+  await context.close();
+}
+
+async function noIndexedDb() {
+  const context = await fresh();
+  const setup = () => {
+    try { delete window.indexedDB; } catch {}
+    Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+  };
+  const { page, waitFor } = await open(context, `${base}/?trace&lang=en&` + script('+30 press Enter\n'), { setup });
+  const title = await waitFor(/^frame \d+ scene 1$/, 60000).then(() => true, () => false);
+  const said = await visibleText(page, '#notice');
+  check(title && /saves/.test(said) && /this visit only/.test(said), `no IndexedDB: the game starts and says saves will not be kept (${said})`);
+  await shot(page, 'no-saves.png');
+  await context.close();
+}
+
+// ---- Sound -----------------------------------------------------------------------------------
+async function jingle() {
+  // A stand-in for the autoplay policy: the page's audio is held until a click.
+  const setup = () => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor() {
+        super();
+        this.held = true;
+        super.suspend();
+      }
+      get state() { return this.held ? 'suspended' : super.state; }
+      resume() { this.held = false; return super.resume(); }
+    };
+  };
+  const context = await fresh();
+  const { page, waitFor } = await open(context, `${base}/?trace&lang=en`, { setup });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('cover')).display === 'flex', { timeout: 60000 });
+  await sleep(1500);  // the game stands behind the cover
+  await page.click('#cover');
+  await page.waitForFunction(() => Module.olvMusic && Module.olvMusic.log.length > 0, { timeout: 10000 }).catch(() => {});
+  const start = await page.evaluate(() => ({ log: Module.olvMusic.log[0], click: Module.olvClickAt }));
+  const late = start.log ? start.log.at - start.click : -1;
+  check(start.log && start.log.name === 'Logo' && start.log.offset < 0.1 && late >= 0 && late < 0.1,
+        `jingle: the logo's tune starts at ${start.log && start.log.offset.toFixed(3)} s, ${late.toFixed(3)} s after the click`);
+  // The logo's tune does not loop: its end sounds nothing of its opening again.
+  await waitFor(/^frame \d+ scene 1$/, 30000).catch(() => {});
+  const logo = await page.evaluate(() => Module.olvMusic.log.filter((e) => e.name === 'Logo'));
+  const replayed = logo.filter((e) => e.loop || (e.dropped && e.gain > 0));
+  check(logo.some((e) => e.dropped !== undefined) && replayed.length === 0,
+        `non-looping track: the logo tune's end replays nothing (${JSON.stringify(logo.map((e) => Object.keys(e).join('+')))})`);
+  await context.close();
+}
+
+// ---- Play ------------------------------------------------------------------------------------
+async function stagePlay() {
+  const solution = readFileSync(join(solutions, 'Stage03.solution'), 'utf8');
+  const { page, lines, waitFor } = await open(null, `${base}/?trace&stage=Maps/Easy/Stage03.tmq&` + script(solution));
+  await waitFor(/^frame \d+ scene 4$/, 60000);
+  await waitFor(/^frame \d+ stage /, 20000);
+  await sleep(6000);
+  await shot(page, 'stage.png');
+  const goal = await waitFor(/^frame \d+ (goal|miss)/, 90000).catch((e) => e.message);
+  check(/goal$/.test(goal) && !lines.some((l) => / miss /.test(l)), `stage: Easy 3 solution reaches the goal (${goal})`);
+  await page.close();
+}
+
+// The resident memory of the renderer processes (one per page here), from /proc (Linux).
+async function rendererMemory(page) {
+  try {
+    const cdp = await page.browser().target().createCDPSession();
+    const pid = (await cdp.send('SystemInfo.getProcessInfo').catch(() => null));
+    await cdp.detach();
+    const ids = pid ? pid.processInfo.filter((p) => p.type === 'renderer').map((p) => p.id) : [];
+    const rows = ids.map((id) => {
+      const m = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${id}/status`, 'utf8'));
+      return m ? Math.round(Number(m[1]) / 1024) : 0;
+    });
+    return rows.length ? `${Math.max(...rows)} MB (largest of ${rows.length} renderers: ${rows.join(', ')} MB)` : 'unknown';
+  } catch (e) {
+    return `unknown (${e.message})`;
+  }
+}
+
+// The renderer's memory in play after the opening, the title and the setup (printed, not
+// checked), with no other page open.
+async function memoryInPlay() {
+  const run = '+30 press Enter\nwait scene 1\n+60 press Enter\nwait scene 2\n+60 press Enter\n+120 press Enter\n' +
+              '+180 press Enter\nwait scene 4\n+20 press Enter\nwait step 3\n';
+  const { page, waitFor } = await open(null, `${base}/?trace&` + script(run));
+  await waitFor(/^frame \d+ stage 1$/, 90000);
+  await sleep(5000);
+  const early = await rendererMemory(page);
+  await sleep(30000);  // the garbage of the earlier tracks collected by then
+  console.log(`     renderer memory in play (Easy 1 from the title): ${early} after 5 s, ${await rendererMemory(page)} after 35 s`);
+  await page.close();
+}
+
+async function hiddenTab() {
+  // Easy 1 in test play: the child walks to the goal by itself unless play pauses.
+  const solution = readFileSync(join(solutions, 'Stage01.solution'), 'utf8');
+  const { page, lines, waitFor } = await open(null, `${base}/?trace&lang=en&stage=Maps/Easy/Stage01.tmq&` + script(solution));
+  await waitFor(/^frame \d+ stage /, 60000);
+  await sleep(1500);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await sleep(600);
+  const silent = await page.evaluate(() => Module.olvAudio.state);
+  await sleep(1500);
+  await setHidden(false);
+  await sleep(2500);
+  const sounding = await page.evaluate(() => Module.olvAudio.state);
+  await shot(page, 'hidden-pause.png');
+  check(silent === 'suspended' && sounding === 'running', `hidden tab: the sound stops (${silent}) and comes back (${sounding})`);
+  // Easy 1's walk takes under 11 s (550 frames): paused, it is still on its way after 12 s.
+  await sleep(9500);
+  check(!lines.some((l) => / goal$/.test(l)), 'hidden tab: play paused (no goal 12 s after the tab came back), the pause screen shown');
+  await page.keyboard.press('KeyP');
+  const goal = await waitFor(/^frame \d+ goal$/, 30000).then(() => true, () => false);
+  check(goal, 'hidden tab: the pause ends with P and the walk reaches the goal');
+  await page.close();
+}
+
+async function touchPlay() {
+  const context = await fresh();
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page, waitFor } = await open(context, `${base}/?trace&lang=en`, { viewport: phone });
+  await waitFor(/^olv2: first frame after/, 60000);
+  await sleep(1000);
+  await shot(page, 'phone-portrait.png');
+  const shown = await page.$eval('#dpad', (e) => e.getBoundingClientRect().width > 0);
+  const sizes = await page.$$eval('#touch button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
+  const overlap = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return Array.from(document.querySelectorAll('#touch button')).some((b) => {
+      const r = b.getBoundingClientRect();
+      return r.left < c.right && r.right > c.left && r.top < c.bottom && r.bottom > c.top;
+    });
+  });
+  check(shown && Math.min(...sizes) >= 44 && !overlap, `touch: controls shown beside the picture, at least ${Math.min(...sizes)} px each`);
+  const tap = async (act) => {
+    const box = await (await page.$(`#touch button[data-act="${act}"]`)).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await sleep(150);
+  };
+  // From the cover to Easy 1's goal by taps on Confirm alone.
+  await tap('Confirm');  // the opening skipped
+  await waitFor(/^frame \d+ scene 1$/, 30000);
+  await sleep(1500);
+  await page.setViewport({ ...phone, width: 844, height: 390 });
+  await sleep(500);
+  await shot(page, 'phone-landscape.png');
+  // Confirm tapped, a moment apart, until the next scene comes (a tap during a fade is lost,
+  // as a key press is).
+  const tapUntil = async (re, most) => {
+    for (let i = 0; i < most; ++i) {
+      await tap('Confirm');
+      if (await waitFor(re, 1500).then(() => true, () => false)) return;
+    }
+  };
+  await tapUntil(/^frame \d+ scene 2$/, 5);
+  await sleep(1200);
+  await tapUntil(/^frame \d+ scene 4$/, 8);
+  await sleep(800);
+  await tapUntil(/^frame \d+ goal$/, 2);
+  await sleep(2500);
+  await shot(page, 'phone-play.png');
+  const goal = await waitFor(/^frame \d+ (goal|miss)/, 60000).catch((e) => e.message);
+  check(/goal$/.test(goal), `touch: cover to Easy 1's goal by touch alone (${goal})`);
+  await context.close();
+}
+
+// ---- Offline, the picture's fit ------------------------------------------------------------------
+async function offline() {
+  // The browser's own profile (no other page uses it): installing needs a context that is
+  // not incognito, as every fresh one is.
+  const context = browser.defaultBrowserContext();
+  const { page, waitFor } = await open(context, `${base}/?trace&lang=en&` + script('+30 press Enter\n'));
+  const ready = await waitFor(/^olv2: offline copy ready$/, 90000).then(() => true, () => false);
+  // Installable: the manifest, its icons and the worker as chromium reads them.
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `installable as an app (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+  await cdp.detach();
+  await page.setOfflineMode(true);
+  await page.reload();
+  const title = await waitFor(/^frame \d+ scene 1$/, 60000).then(() => true, () => false);
+  check(ready && title, `offline: the second visit plays with the network off (copy ${ready}, title ${title})`);
+  await page.close();
+}
+
+async function sharpFit() {
+  const { page, waitFor } = await open(null, `${base}/?lang=en`, { viewport: { width: 1366, height: 768, deviceScaleFactor: 1.5 } });
+  await waitFor(/^olv2: first frame after/, 60000);
+  const px = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().width * devicePixelRatio);
+  check(Math.abs(px - 640 * Math.round(px / 640)) < 0.5, `fit at device pixel ratio 1.5: ${px} device pixels wide (${px / 640} per game pixel)`);
+  await shot(page, 'dpr-1.5.png');
+  await page.close();
+}
+
+try {
+  await firstLoad();
+  await Promise.all([titleAndKeys(), failedLoads(), virtualPad()]);
+  await Promise.all([highScoreKept(), twoTabs(), noIndexedDb()]);
+  await Promise.all([stagePlay(), jingle(), sharpFit()]);
+  await Promise.all([touchPlay(), hiddenTab(), offline()]);
+  await memoryInPlay();
 } catch (e) {
   check(false, e.message);
 } finally {
