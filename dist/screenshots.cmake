@@ -22,9 +22,12 @@ foreach(_shot title play)
     set(_stage ${STAGE})
   endif()
   file(WRITE ${_work}/${_shot}.txt "${_${_shot}_script}")
+  # A save folder of the shot's own: what earlier runs saved beside the build's game (settings,
+  # language, cleared stages) changes nothing in the pictures.
+  file(REMOVE_RECURSE ${_work}/${_shot}-saves)
   execute_process(
-    COMMAND ${OLV2} --headless --frames ${_frames} --shot-every ${_frames} --shot ${_work}/${_shot}
-      --script ${_work}/${_shot}.txt ${_stage}
+    COMMAND ${OLV2} --headless --save-dir ${_work}/${_shot}-saves --frames ${_frames} --shot-every ${_frames}
+      --shot ${_work}/${_shot} --script ${_work}/${_shot}.txt ${_stage}
     WORKING_DIRECTORY ${GAME} RESULT_VARIABLE _rc ERROR_VARIABLE _err)
   set(_frame ${_work}/${_shot}/frame000${_frames}.png)
   if(NOT _rc EQUAL 0 OR NOT EXISTS ${_frame})
