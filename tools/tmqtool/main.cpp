@@ -10,7 +10,7 @@
 
 #include "base/atomic_file.h"
 #include "base/regular_file.h"
-#include "tools/tmqtool/stage_text.h"
+#include "game/stage_text.h"
 
 namespace {
 
