@@ -42,10 +42,22 @@ bool InTable(const PieceTable& t, int tile) {
   return false;
 }
 
-const char* const kJoinNames[16] = {"alone",         "up",           "right",           "up, right",
-                                    "down",          "up, down",     "right, down",     "up, right, down",
-                                    "left",          "up, left",     "right, left",     "up, right, left",
-                                    "down, left",    "up, down, left", "right, down, left", "up, right, down, left"};
+const char* const kJoinNames[16] = {"alone",
+                                    "up",
+                                    "right",
+                                    "up, right",
+                                    "down",
+                                    "up, down",
+                                    "right, down",
+                                    "up, right, down",
+                                    "left",
+                                    "up, left",
+                                    "right, left",
+                                    "up, right, left",
+                                    "down, left",
+                                    "up, down, left",
+                                    "right, down, left",
+                                    "up, right, down, left"};
 
 struct Dir {
   int dx, dy, bit;

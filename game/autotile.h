@@ -16,7 +16,7 @@ namespace tmq {
 enum class TileFamily : uint8_t {
   Other,  // any tile that is drawn as it stands (grass, trees, the goal house...)
   Road,
-  Zebra,   // zebra crossings and the goal doorstep: stay as drawn, join roads
+  Zebra,  // zebra crossings and the goal doorstep: stay as drawn, join roads
   River,
   Bridge,  // 80 carries the road left-right over a river running up-down, 81 the other way
   RedRoof,

@@ -19,46 +19,47 @@ constexpr size_t kMinMatch = 3, kMaxMatch = 0x7F + kMinMatch, kMaxLiterals = 0x8
 constexpr size_t kWindow = 0xFFFF;
 constexpr int kChainDepth = 48;
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+// Base32 of RFC 4648 (A-Z, 2-7) without padding: URL-safe, and in capitals and digits only,
+// so the game's own small font can show a link and a player can read one out or type it.
+// Small letters are read as capitals.
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 
 int AlphabetValue(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '-') return 62;
-  if (c == '_') return 63;
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= '2' && c <= '7') return c - '2' + 26;
   return -1;
 }
 
-std::string ToBase64(const std::vector<uint8_t>& b) {
+std::string ToBase32(const std::vector<uint8_t>& b) {
   std::string out;
-  size_t i = 0;
-  for (; i + 3 <= b.size(); i += 3) {
-    const uint32_t v = uint32_t(b[i]) << 16 | uint32_t(b[i + 1]) << 8 | b[i + 2];
-    for (int k = 18; k >= 0; k -= 6) out.push_back(kAlphabet[(v >> k) & 63]);
+  uint32_t acc = 0;
+  int bits = 0;
+  for (uint8_t v : b) {
+    acc = (acc << 8 | v) & 0xFFFF;
+    bits += 8;
+    while (bits >= 5) {
+      bits -= 5;
+      out.push_back(kAlphabet[(acc >> bits) & 31]);
+    }
   }
-  if (b.size() - i == 1) {
-    const uint32_t v = uint32_t(b[i]) << 16;
-    out.push_back(kAlphabet[(v >> 18) & 63]);
-    out.push_back(kAlphabet[(v >> 12) & 63]);
-  } else if (b.size() - i == 2) {
-    const uint32_t v = uint32_t(b[i]) << 16 | uint32_t(b[i + 1]) << 8;
-    for (int k = 18; k >= 6; k -= 6) out.push_back(kAlphabet[(v >> k) & 63]);
-  }
+  if (bits) out.push_back(kAlphabet[(acc << (5 - bits)) & 31]);
   return out;
 }
 
-LinkError FromBase64(const std::string& s, std::vector<uint8_t>* out) {
-  if (s.size() % 4 == 1) return LinkError::BadLength;
+LinkError FromBase32(const std::string& s, std::vector<uint8_t>* out) {
+  // 8 characters carry 5 bytes; a last group of 1, 3 or 6 characters carries no whole byte.
+  const size_t tail = s.size() % 8;
+  if (tail == 1 || tail == 3 || tail == 6) return LinkError::BadLength;
   out->clear();
-  out->reserve(s.size() / 4 * 3 + 2);
+  out->reserve(s.size() * 5 / 8 + 1);
   uint32_t acc = 0;
   int bits = 0;
   for (char c : s) {
     const int v = AlphabetValue(c);
     if (v < 0) return LinkError::BadCharacter;
-    acc = (acc << 6 | uint32_t(v)) & 0xFFFFFF;
-    bits += 6;
+    acc = (acc << 5 | uint32_t(v)) & 0xFFFF;
+    bits += 5;
     if (bits >= 8) {
       bits -= 8;
       out->push_back(uint8_t(acc >> bits));
@@ -197,7 +198,7 @@ std::string EncodeStageLink(const StageLink& link) {
   PutVarint(&bytes, content.size());
   const std::vector<uint8_t> packed = PackBytes(content);
   bytes.insert(bytes.end(), packed.begin(), packed.end());
-  return ToBase64(bytes);
+  return ToBase32(bytes);
 }
 
 LinkError DecodeStageLink(const std::string& text, StageLink* out) {
@@ -205,7 +206,7 @@ LinkError DecodeStageLink(const std::string& text, StageLink* out) {
   if (text.empty()) return LinkError::Empty;
   if (text.size() > kStageLinkMaxChars) return LinkError::TooLong;
   std::vector<uint8_t> bytes;
-  if (LinkError e = FromBase64(text, &bytes); e != LinkError::None) return e;
+  if (LinkError e = FromBase32(text, &bytes); e != LinkError::None) return e;
   if (bytes.empty()) return LinkError::Truncated;
   if (bytes[0] != kStageLinkVersion) return LinkError::UnknownVersion;
   if (bytes.size() < 7) return LinkError::Truncated;

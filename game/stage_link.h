@@ -1,7 +1,7 @@
 // A stage, and optionally its solution script, packed into a short string that can travel
 // in a message or an address ("#s=..." in the browser, --stage-link on the desktop).
 //
-// The string is URL-safe base64 (A-Z a-z 0-9 - _, no padding) of:
+// The string is base32 (A-Z 2-7, no padding; small letters read as capitals) of:
 //   byte 0     the format version (kStageLinkVersion)
 //   byte 1     flags: bit 0 a solution follows the stage
 //   bytes 2-5  CRC-32 of the packed content, little-endian
@@ -19,21 +19,21 @@
 namespace tmq {
 
 constexpr uint8_t kStageLinkVersion = 1;
-constexpr size_t kStageLinkMaxChars = 96 * 1024;     // longer strings are refused unread
+constexpr size_t kStageLinkMaxChars = 128 * 1024;    // longer strings are refused unread
 constexpr size_t kStageLinkMaxContent = 512 * 1024;  // stage and solution, unpacked
 
 enum class LinkError : uint8_t {
   None,
-  Empty,          // nothing given
-  TooLong,        // more than kStageLinkMaxChars characters
-  BadCharacter,   // a character outside the URL-safe base64 alphabet
-  BadLength,      // a length no base64 string can have
-  Truncated,      // shorter than its own header says
-  UnknownVersion, // made by a later (or no) version of the game
-  BadCompression, // the packed content does not unpack
-  BadChecksum,    // the content is not what was packed: the link was damaged
-  NotAStage,      // the content unpacks but the game would refuse its stage
-  BadSolution,    // the solution part is not a text
+  Empty,           // nothing given
+  TooLong,         // more than kStageLinkMaxChars characters
+  BadCharacter,    // a character outside the base32 alphabet
+  BadLength,       // a length no base32 string can have
+  Truncated,       // shorter than its own header says
+  UnknownVersion,  // made by a later (or no) version of the game
+  BadCompression,  // the packed content does not unpack
+  BadChecksum,     // the content is not what was packed: the link was damaged
+  NotAStage,       // the content unpacks but the game would refuse its stage
+  BadSolution,     // the solution part is not a text
 };
 
 // A short English explanation for messages and logs ("the link is damaged (checksum)").

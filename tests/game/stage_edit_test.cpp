@@ -1,13 +1,14 @@
 // The stage document: each edit gives the bytes `tmqtool build` makes of the stage text
 // written by hand; undo and redo walk back and forth through them; the text form of every
 // shipped stage reads back to the same bytes; the autotiler keeps the shipped maps as drawn.
+#include "game/stage_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "game/autotile.h"
-#include "game/stage_edit.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -20,7 +21,8 @@ const char kStartPersons[] = "child 0 0 right\nfather 1 0 right\n";
 std::string Text(const std::string& mapRows, const std::string& rest, const std::string& header = "time 120\n",
                  const std::string& persons = kStartPersons) {
   return header + persons +
-         "legend\n . 0\n - 15\n o 5\n [ 7\n ] 13\n L 8\n n 9\n u 6\n | 10\n r 11\n J 14\n ? 17\n ~ 74\n ( 70\n ) 76\n T 19\n"
+         "legend\n . 0\n - 15\n o 5\n [ 7\n ] 13\n L 8\n n 9\n u 6\n | 10\n r 11\n J 14\n ? 17\n ~ 74\n ( 70\n ) 76\n "
+         "T 19\n"
          " < 67\n ! 69\n h 111\n c 101\n p 103\n q 109\n a 156\n w 157\n e 155\nend\nmap\n" +
          mapRows + "end\n" + rest;
 }
@@ -57,7 +59,8 @@ std::vector<EditCase> Cases() {
          d.Paint(1, 2, 5);
        },
        Text(".....\n.rT].\n.LJ..\n.....\n", "")},
-      {"a river bends", [](StageDocument& d) {
+      {"a river bends",
+       [](StageDocument& d) {
          d.Paint(1, 0, 74);
          d.Paint(1, 1, 74);
          d.Paint(2, 1, 74);
@@ -66,15 +69,18 @@ std::vector<EditCase> Cases() {
          d.Paint(3, 3, 74);
        },
        Text(".!...\n.<~).\n...!.\n...!.\n", "")},
-      {"a hedge ends at the edge", [](StageDocument& d) {
+      {"a hedge ends at the edge",
+       [](StageDocument& d) {
          for (int x = 0; x < 3; ++x) d.Paint(x, 3, 101);
        },
        Text(".....\n.....\n.....\nphq..\n", "")},
-      {"house walls join left and right", [](StageDocument& d) {
+      {"house walls join left and right",
+       [](StageDocument& d) {
          for (int x = 1; x < 4; ++x) d.Paint(x, 0, 156);
        },
        Text(".awe.\n.....\n.....\n.....\n", "")},
-      {"painting grass back re-joins the neighbours", [](StageDocument& d) {
+      {"painting grass back re-joins the neighbours",
+       [](StageDocument& d) {
          for (int x = 0; x < 5; ++x) d.Paint(x, 1, 5);
          d.Paint(2, 1, 0);
        },

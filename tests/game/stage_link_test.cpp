@@ -1,14 +1,16 @@
 // Stage links: every shipped stage with its solution goes through a link and back whole and
 // short; a damaged, cut or hostile link is refused with its own reason.
+#include "game/stage_link.h"
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "game/stage.h"
 #include "game/stage_edit.h"
-#include "game/stage_link.h"
 
 namespace {
 
@@ -20,8 +22,9 @@ std::vector<uint8_t> Stage(const char* name) {
   return bytes;
 }
 
-const char kSolution[] = "wait scene 2\n+60 press Enter\n+120 press Enter\nwait scene 4\n+20 press Enter\n"
-                         "wait step 3\n+0 press C\n+1 down Left\n+49 up Left\n";
+const char kSolution[] =
+    "wait scene 2\n+60 press Enter\n+120 press Enter\nwait scene 4\n+20 press Enter\n"
+    "wait step 3\n+0 press C\n+1 down Left\n+49 up Left\n";
 
 TEST(StageLink, ShippedStagesGoThroughWholeAndShort) {
   for (const char* level : {"Easy", "Normal", "Hard"})
@@ -30,9 +33,8 @@ TEST(StageLink, ShippedStagesGoThroughWholeAndShort) {
       std::vector<uint8_t> bytes;
       ASSERT_TRUE(ReadStageFile(e.path().c_str(), &bytes));
       const std::string link = tmq::EncodeStageLink({bytes, kSolution});
-      EXPECT_LT(link.size(), bytes.size() / 2) << "packs to less than half the file";
-      EXPECT_EQ(link.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-                std::string::npos);
+      EXPECT_LT(link.size(), bytes.size() * 2 / 3) << "under two thirds of the file's size in characters";
+      EXPECT_EQ(link.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"), std::string::npos);
       tmq::StageLink back;
       ASSERT_EQ(tmq::DecodeStageLink(link, &back), LinkError::None);
       EXPECT_EQ(back.stage, bytes);
@@ -48,15 +50,15 @@ TEST(StageLink, AStageWithoutSolution) {
   EXPECT_TRUE(back.solution.empty());
 }
 
-// The link's bytes, to build hostile ones from.
+// A link's bytes and back (base32), to build hostile ones from.
+const std::string kBase32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 std::vector<uint8_t> Raw(const std::string& link) {
   std::vector<uint8_t> out;
   uint32_t acc = 0;
   int bits = 0;
-  const std::string a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   for (char c : link) {
-    acc = acc << 6 | uint32_t(a.find(c));
-    bits += 6;
+    acc = (acc << 5 | uint32_t(kBase32.find(c))) & 0xFFFF;
+    bits += 5;
     if (bits >= 8) {
       bits -= 8;
       out.push_back(uint8_t(acc >> bits));
@@ -65,19 +67,18 @@ std::vector<uint8_t> Raw(const std::string& link) {
   return out;
 }
 std::string Link(const std::vector<uint8_t>& b) {
-  const std::string a = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string out;
   uint32_t acc = 0;
   int bits = 0;
   for (uint8_t v : b) {
-    acc = acc << 8 | v;
+    acc = (acc << 8 | v) & 0xFFFF;
     bits += 8;
-    while (bits >= 6) {
-      bits -= 6;
-      out.push_back(a[(acc >> bits) & 63]);
+    while (bits >= 5) {
+      bits -= 5;
+      out.push_back(kBase32[(acc >> bits) & 31]);
     }
   }
-  if (bits) out.push_back(a[(acc << (6 - bits)) & 63]);
+  if (bits) out.push_back(kBase32[(acc << (5 - bits)) & 31]);
   return out;
 }
 
@@ -130,7 +131,7 @@ TEST(StageLink, DamagedAndHostileLinksAreRefusedWithTheirReason) {
   };
   const std::vector<uint8_t> whole = content(stage, "");
   std::vector<uint8_t> flipped = whole;
-  flipped[60] ^= 0x10;  // a byte of the stage's title, packed as it came
+  flipped[60] ^= 0x10;                                  // a byte of the stage's title, packed as it came
   std::vector<uint8_t> oversized = {0xFF, 0xFF, 0x03};  // says 65535 bytes of stage, holds none
 
   const struct {
@@ -140,11 +141,18 @@ TEST(StageLink, DamagedAndHostileLinksAreRefusedWithTheirReason) {
   } cases[] = {
       {"empty", "", LinkError::Empty},
       {"too long", std::string(tmq::kStageLinkMaxChars + 1, 'A'), LinkError::TooLong},
-      {"a character outside the alphabet", good.substr(0, 10) + "+" + good.substr(11), LinkError::BadCharacter},
+      {"a character outside the alphabet", good.substr(0, 10) + "1" + good.substr(11), LinkError::BadCharacter},
+      {"small letters read as capitals",
+       [&] {
+         std::string s = good;
+         for (char& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+         return s;
+       }(),
+       LinkError::None},
       {"a blank inside", good.substr(0, 10) + " " + good.substr(11), LinkError::BadCharacter},
-      {"a length no base64 string has", good.substr(0, good.size() - good.size() % 4) + "A", LinkError::BadLength},
+      {"a length no base32 string has", good.substr(0, good.size() - good.size() % 8) + "A", LinkError::BadLength},
       {"cut to its header", good.substr(0, 4), LinkError::Truncated},
-      {"cut in the content", good.substr(0, good.size() - 8), LinkError::BadCompression},
+      {"cut in the content", good.substr(0, good.size() - good.size() % 8 - 8), LinkError::BadCompression},
       {"a later version", Link(version), LinkError::UnknownVersion},
       {"unknown flags", Link(flags), LinkError::UnknownVersion},
       {"a flipped content byte", Forged(0, flipped, &whole), LinkError::BadChecksum},
