@@ -63,6 +63,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--record FILE", "save this session's input and clock for replay"},
     {"--replay FILE", "headless: replay a recorded session"},
     {"--verbose", "log how the video output is set up, on stderr"},
+    {"--stage-link LINK", "open the stage of a link (from the editor) in test play"},
     {"--version", "print the version and end"},
     {"--help, -h", "print this help and end"},
 };

@@ -52,9 +52,9 @@ void NameEntryFrame() {
         LeaveWithoutName();
         return;
       }
-      if (App.testPlay == 1) {  // test play never enters the table
+      if (App.testPlay) {  // test play never enters the table
         Run.score = 0;
-        App.scene = SceneTitle;
+        App.scene = App.testPlay == 2 ? SceneEditor : SceneTitle;
         return;
       }
       NameEntry.rankIndex = int16_t(InsertHighScore());

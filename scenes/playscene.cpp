@@ -18,6 +18,7 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
+#include "scenes/editor_play.h"
 #include "text/captions.h"
 
 namespace {
@@ -140,6 +141,7 @@ void ResetPlayStep() {
 void PlayFrame() {
   // A step set from outside the scene since its last frame (a new visit) counts as well.
   ReportStep();
+  TestPlayRecordFrame();
   bool present = true;
   switch (PlayState.step) {
     case PlayStepStart:
@@ -192,7 +194,7 @@ void PlayFrame() {
       } else {
         FieldPicture(false);
         Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
-        Run.lives -= 1;
+        if (App.testPlay != 2) Run.lives -= 1;  // the editor's test play spends no life
         PlayState.step = PlayStepMissShown;
       }
       break;
@@ -222,6 +224,7 @@ void PlayFrame() {
 }
 
 void PlayKey(uint32_t key, const KeyData& keyData) {
+  if (TestPlayLeaveKey(key)) return;
   PlayerInput(key, keyData, true);
   // The secret words are typed: a letter key counts as its letter whatever it is bound to.
   if (CheatKey(keyData.letter ? keyData.letter : key) == kCheatWordEnding) {

@@ -7,6 +7,7 @@
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
+#include "scenes/editor_texts.h"
 #include "text/glyph_draw.h"
 #include "text/texts.h"
 
@@ -29,6 +30,7 @@ void DrawMenu() {
   for (const MenuLine& line : kTitleMenu) DrawGlyphString(line.text, 0, line.x, line.y);
   // Where the controls are explained, in the corner.
   DrawGlyphString(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
+  DrawGlyphString(EdText(Ed::TitleHint), 0, 640 - 10 * 19 - 8, 480 - 2 * 19 - 10);
   FigureCursor(kCursorX, kCursorY + kCursorRow * int32_t(Title.cursor), Title.figureFrame, Title.figureTimer,
                Title.figureFrameCount);
 }
@@ -44,6 +46,7 @@ void TitleFrame() {
       SetFadeSpeed(kTitleFadeSpeed);
       BeginFadeIn();
       Title.keysEnabled = 0;
+      Title.toEditor = 0;
       PlaySound(SndK9Open);  // the title voice; the music of the scene before goes on
       Title.step = 1;
       break;
@@ -66,6 +69,12 @@ void TitleFrame() {
       break;
     case 5:
     default:
+      if (Title.toEditor) {
+        Title.toEditor = 0;
+        App.scene = SceneEditor;
+        Title.step = 0;
+        break;
+      }
       switch (Title.cursor) {
         case 0: App.scene = SceneSetup; break;
         case 1: App.scene = SceneOptions; break;
@@ -81,8 +90,14 @@ void TitleFrame() {
   PresentCanvas();
 }
 
-void TitleKey(uint32_t key, const KeyData&) {
+void TitleKey(uint32_t key, const KeyData& keyData) {
   if (Title.keysEnabled != 1) return;
+  if ((keyData.letter == 'E' || keyData.letter == 'e') && Title.step == 2) {
+    Title.toEditor = 1;  // the stage editor, beside the menu's entries
+    ++Title.step;
+    PlaySound(SndDecide);
+    return;
+  }
   switch (key) {
     case vk::Return:
       // From the waiting step to the fade-out; a second Enter before that frame runs does

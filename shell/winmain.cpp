@@ -19,6 +19,7 @@
 #include "platform/ext_config.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
+#include "scenes/editor_play.h"
 #include "scenes/opening.h"
 #include "shell/controls_help.h"
 #include "shell/scenes.h"
@@ -161,6 +162,12 @@ void Shutdown() {
   App.testMapPath = nullptr;
 }
 
+namespace {
+std::string g_startupLink;
+}  // namespace
+
+void SetStartupStageLink(const std::string& link) { g_startupLink = link; }
+
 void EnterTestPlay(const std::string& commandLine) {
   if (commandLine.empty()) return;
   App.testPlay = 1;
@@ -191,6 +198,13 @@ int WinMain(const std::string& commandLine) {
   InitSound();
   StartupLoad();
   EnterTestPlay(commandLine);
+  if (!g_startupLink.empty()) {
+    // Checked on the command line already; a link the browser gives is refused here with
+    // the decoder's reason, and the game starts as it would without one.
+    std::string why;
+    if (!OpenStageLinkPlay(g_startupLink, &why)) std::fprintf(stderr, "stage link: %s\n", why.c_str());
+    g_startupLink.clear();
+  }
   g_tracedScene = -1;
   for (;;) {
     if (PlatformPeekMessage()) {
