@@ -39,16 +39,16 @@ struct GroundBrush {
   uint8_t number;  // 1.. appended to the name (the goal house's pieces), 0 none
 };
 const GroundBrush kGround[] = {
-    {0, Ed::Ground0, 0},       {1, Ed::Ground1, 0},       {2, Ed::Ground2, 0},       {3, Ed::Ground3, 0},
-    {4, Ed::Ground4, 0},       {25, Ed::Ground25, 0},     {27, Ed::Ground27, 0},     {28, Ed::Ground28, 0},
-    {45, Ed::Ground45, 0},     {15, Ed::Road, 0},         {21, Ed::Zebra1, 0},       {22, Ed::Zebra2, 0},
-    {74, Ed::River, 0},        {80, Ed::Bridge1, 0},      {81, Ed::Bridge2, 0},      {111, Ed::Hedge, 0},
-    {137, Ed::RedRoof, 0},     {153, Ed::SlateRoof, 0},   {157, Ed::WallWindow, 0},  {161, Ed::WallDoor, 0},
-    {186, Ed::GoalHouse, 1},   {187, Ed::GoalHouse, 2},   {188, Ed::GoalHouse, 3},   {189, Ed::GoalHouse, 4},
-    {190, Ed::GoalHouse, 5},   {191, Ed::GoalHouse, 6},   {192, Ed::GoalHouse, 7},   {193, Ed::GoalHouse, 8},
-    {194, Ed::GoalHouse, 9},   {195, Ed::GoalStep, 0},    {117, Ed::Tree, 0},        {118, Ed::Pine, 0},
-    {119, Ed::Apple, 0},       {120, Ed::Blossom, 0},     {121, Ed::Bush, 0},        {196, Ed::FlowerBed, 0},
-    {200, Ed::Bench, 0},       {201, Ed::Lamp, 0},        {204, Ed::Fountain, 0},    {206, Ed::Boulder, 0},
+    {0, Ed::Ground0, 0},     {1, Ed::Ground1, 0},     {2, Ed::Ground2, 0},      {3, Ed::Ground3, 0},
+    {4, Ed::Ground4, 0},     {25, Ed::Ground25, 0},   {27, Ed::Ground27, 0},    {28, Ed::Ground28, 0},
+    {45, Ed::Ground45, 0},   {15, Ed::Road, 0},       {21, Ed::Zebra1, 0},      {22, Ed::Zebra2, 0},
+    {74, Ed::River, 0},      {80, Ed::Bridge1, 0},    {81, Ed::Bridge2, 0},     {111, Ed::Hedge, 0},
+    {137, Ed::RedRoof, 0},   {153, Ed::SlateRoof, 0}, {157, Ed::WallWindow, 0}, {161, Ed::WallDoor, 0},
+    {186, Ed::GoalHouse, 1}, {187, Ed::GoalHouse, 2}, {188, Ed::GoalHouse, 3},  {189, Ed::GoalHouse, 4},
+    {190, Ed::GoalHouse, 5}, {191, Ed::GoalHouse, 6}, {192, Ed::GoalHouse, 7},  {193, Ed::GoalHouse, 8},
+    {194, Ed::GoalHouse, 9}, {195, Ed::GoalStep, 0},  {117, Ed::Tree, 0},       {118, Ed::Pine, 0},
+    {119, Ed::Apple, 0},     {120, Ed::Blossom, 0},   {121, Ed::Bush, 0},       {196, Ed::FlowerBed, 0},
+    {200, Ed::Bench, 0},     {201, Ed::Lamp, 0},      {204, Ed::Fountain, 0},   {206, Ed::Boulder, 0},
 };
 constexpr int32_t kGroundCount = int32_t(sizeof kGround / sizeof kGround[0]);
 
@@ -58,17 +58,38 @@ struct ObjectBrush {
   int8_t arrow;  // the direction drawn after the name, -1 none
 };
 const ObjectBrush kObjects[] = {
-    {0, Ed::ObjFixed, 0},          {1, Ed::ObjFixed, 1},         {2, Ed::ObjFixed, 2},
-    {3, Ed::ObjFixed, 3},          {4, Ed::ObjLife, -1},         {5, Ed::ObjSign, 0},
-    {6, Ed::ObjSign, 1},           {7, Ed::ObjSign, 2},          {8, Ed::ObjSign, 3},
-    {9, Ed::ObjDrug, -1},          {10, Ed::ObjTurnable, 0},     {11, Ed::ObjTurnable, 1},
-    {12, Ed::ObjTurnable, 2},      {13, Ed::ObjTurnable, 3},     {14, Ed::ObjSpeed, -1},
-    {15, Ed::ObjCarry, 0},         {16, Ed::ObjCarry, 1},        {17, Ed::ObjCarry, 2},
-    {18, Ed::ObjCarry, 3},         {19, Ed::ObjLife2, -1},       {20, Ed::ObjManhole, -1},
-    {21, Ed::ObjLightGreen, -1},   {22, Ed::ObjLightYellow, -1}, {23, Ed::ObjLightRed, -1},
-    {24, Ed::ObjNone24, -1},       {25, Ed::ObjLid, -1},         {26, Ed::ObjSlippery, -1},
-    {27, Ed::ObjSlipperySpent, -1}, {28, Ed::ObjNone28, -1},     {29, Ed::ObjMarker, -1},
-    {30, Ed::ObjManholeClosed, -1}, {255, Ed::ObjNothing, -1},
+    {0, Ed::ObjFixed, 0},
+    {1, Ed::ObjFixed, 1},
+    {2, Ed::ObjFixed, 2},
+    {3, Ed::ObjFixed, 3},
+    {4, Ed::ObjLife, -1},
+    {5, Ed::ObjSign, 0},
+    {6, Ed::ObjSign, 1},
+    {7, Ed::ObjSign, 2},
+    {8, Ed::ObjSign, 3},
+    {9, Ed::ObjDrug, -1},
+    {10, Ed::ObjTurnable, 0},
+    {11, Ed::ObjTurnable, 1},
+    {12, Ed::ObjTurnable, 2},
+    {13, Ed::ObjTurnable, 3},
+    {14, Ed::ObjSpeed, -1},
+    {15, Ed::ObjCarry, 0},
+    {16, Ed::ObjCarry, 1},
+    {17, Ed::ObjCarry, 2},
+    {18, Ed::ObjCarry, 3},
+    {19, Ed::ObjLife2, -1},
+    {20, Ed::ObjManhole, -1},
+    {21, Ed::ObjLightGreen, -1},
+    {22, Ed::ObjLightYellow, -1},
+    {23, Ed::ObjLightRed, -1},
+    {24, Ed::ObjNone24, -1},
+    {25, Ed::ObjLid, -1},
+    {26, Ed::ObjSlippery, -1},
+    {27, Ed::ObjSlipperySpent, -1},
+    {28, Ed::ObjNone28, -1},
+    {29, Ed::ObjMarker, -1},
+    {30, Ed::ObjManholeClosed, -1},
+    {255, Ed::ObjNothing, -1},
 };
 constexpr int32_t kObjectCount = int32_t(sizeof kObjects / sizeof kObjects[0]);
 
@@ -76,8 +97,8 @@ const Ed kPersons[4] = {Ed::Child, Ed::Father, Ed::Truck, Ed::Abductor};
 const Ed kTriggers[8] = {Ed::TrigGoal,      Ed::TrigMiss,     Ed::TrigChildCw,   Ed::TrigChildCcw,
                          Ed::TrigChildBack, Ed::TrigFatherCw, Ed::TrigFatherCcw, Ed::TrigFatherBack};
 const Ed kSettings[4] = {Ed::SetTitle, Ed::SetTime, Ed::SetAbductorTime, Ed::SetGoalSound};
-const char* const kGoalSounds[] = {"", "Wav\\Found.wav", "Wav\\1up.wav", "Wav\\Score.wav", "Wav\\Item.wav",
-                                   "Wav\\Decide.wav"};
+const char* const kGoalSounds[] = {
+    "", "Wav\\Found.wav", "Wav\\1up.wav", "Wav\\Score.wav", "Wav\\Item.wav", "Wav\\Decide.wav"};
 constexpr int32_t kGoalSoundCount = int32_t(sizeof kGoalSounds / sizeof kGoalSounds[0]);
 const Ed kTools[kEditorToolCount] = {Ed::ToolGround, Ed::ToolPersons, Ed::ToolObjects, Ed::ToolTriggers,
                                      Ed::ToolSettings};
@@ -479,8 +500,9 @@ void DrawBrushPicture(int32_t x, int32_t y) {
   switch (Editor.tool) {
     case ToolGround: {
       const int32_t t = kGround[b].tile;
-      if (Tiles0) Tiles0->DrawPart(x, y, DDRect{t % 5 * 32, t / 5 * 32, t % 5 * 32 + 32, t / 5 * 32 + 32},
-                                   Canvas->Handle(), false);
+      if (Tiles0)
+        Tiles0->DrawPart(x, y, DDRect{t % 5 * 32, t / 5 * 32, t % 5 * 32 + 32, t / 5 * 32 + 32}, Canvas->Handle(),
+                         false);
       break;
     }
     case ToolObjects: {
@@ -544,7 +566,8 @@ void DrawBottom() {
     Text(kHelp[page * 2 + 1], 4, y + kGlyph + 2);
     return;
   }
-  if (!g_diags.empty() && Editor.messageFrames == 0) Box(0, y - 2, 4, 480 - y + 2, g_diags.front().warning ? g_yellow : g_red);
+  if (!g_diags.empty() && Editor.messageFrames == 0)
+    Box(0, y - 2, 4, 480 - y + 2, g_diags.front().warning ? g_yellow : g_red);
   Wrapped(line, 8, y, 26, 2);
 }
 

@@ -31,8 +31,8 @@ struct EditorRecord {
   int32_t cursorX = 0, cursorY = 0;
   int32_t tool = ToolGround;
   int32_t brush[kEditorToolCount] = {};
-  uint8_t direction = 0;     // persons are placed facing this way
-  int32_t condition = 0;     // 0 at once, 1 after conditionTime, 2 child at the mark, 3 father at it
+  uint8_t direction = 0;  // persons are placed facing this way
+  int32_t condition = 0;  // 0 at once, 1 after conditionTime, 2 child at the mark, 3 father at it
   int16_t conditionTime = 30;
   int32_t markX = 0, markY = 0;
   int32_t dialog = DialogNone;

@@ -110,7 +110,8 @@ TEST_F(Pictures, TitleMenu) {
   ExpectLayout("title", Wnd4,
                {Text("new game", 244, 320, 8), Text("options", 272, 345, 5), Text("ranking", 272, 370, 5),
                 Text("quit", 253, 395, 7), Rect("cursor", 202, 314 + 25, 32, 32),
-                Text("controls help hint", 640 - 10 * 19 - 8, 480 - 19 - 6, 10)});
+                Text("controls help hint", 640 - 10 * 19 - 8, 480 - 19 - 6, 10),
+                Text("stage editor hint", 640 - 10 * 19 - 8, 480 - 2 * 19 - 10, 10)});
 }
 
 TEST_F(Pictures, SetupQuestions) {
