@@ -207,7 +207,7 @@ std::string CheckText(const tmq::Diag& d) {
                 {"there is no father", Ed::CheckNoFather},
                 {"no goal trigger", Ed::CheckNoGoal},
                 {"cannot reach any goal", Ed::CheckNoWay},
-                {"the time limit", Ed::CheckTime}};
+                {"time: the time limit is", Ed::CheckTime}};
   for (const auto& k : kKnown)
     if (d.text.find(k.words) != std::string::npos) return EdText(k.text);
   return Wide(d.text);
@@ -482,7 +482,9 @@ void DrawMarks() {
     for (int32_t y = 0; y < s.height; ++y) {
       const StageCellRecord& c = s.Cell(x, y);
       const int32_t sx = CellScreenX(x), sy = CellScreenY(y);
-      if (c.condition != 0 && OnField(sx, sy)) Text(Wide("?"), sx + 13, sy - 2);
+      if (c.condition == 0 || !OnField(sx, sy)) continue;
+      Box(sx + 18, sy + 2, 12, 12, 0);
+      Frame(sx + 20, sy + 4, 8, 8, g_yellow);
     }
   if (Editor.tool == ToolObjects && Editor.condition >= 2) {
     const int32_t sx = CellScreenX(Editor.markX), sy = CellScreenY(Editor.markY);
@@ -601,8 +603,8 @@ void DrawDialog() {
       Text(std::string(EdText(EditorSolved() ? Ed::LinkWithSolution : Ed::LinkNoSolution)) + Wide(" ") +
                Wide(std::to_string(g_link.size())) + EdText(Ed::LinkChars),
            x + 100, y + 14);
-      const int32_t lines = Wrapped(Wide(g_link), x + 16, y + 44, 28, 12);
-      if (int32_t(g_link.size()) > 28 * 12) Text(Wide("..."), x + 16, y + 44 + lines * (kGlyph + 2));
+      const int32_t lines = Wrapped(Wide(g_link), x + 16, y + 44, 28, 11);
+      if (int32_t(g_link.size()) > 28 * 11) Text(Wide("..."), x + 16, y + 44 + lines * (kGlyph + 2));
       Text(Ed::LinkWritten, x + 20, y + h - 30);
       break;
     }

@@ -65,9 +65,9 @@ const EditorLine kLines[] = {
     {TX("リンク"), TX("ＬＩＮＫ")},                                                              // Link
     {TX("リンクをファイルにかきました"),
      TX("ＴＨＥ　ＬＩＮＫ　ＩＳ　ＷＲＩＴＴＥＮ　ＴＯ　Ａ　ＦＩＬＥ")},  // LinkWritten
-    {TX("もじ"), TX("ＣＨＡＲＡＣＴＥＲＳ")},                            // LinkChars
-    {TX("かいほうなし"), TX("ＷＩＴＨＯＵＴ　Ａ　ＳＯＬＵＴＩＯＮ")},    // LinkNoSolution
-    {TX("かいほうつき"), TX("ＷＩＴＨ　ＩＴＳ　ＳＯＬＵＴＩＯＮ")},      // LinkWithSolution
+    {TX("もじ"), TX("ＣＨＡＲＳ")},                                      // LinkChars
+    {TX("てじゅんなし"), TX("ＮＯ　ＳＯＬＵＴＩＯＮ")},                  // LinkNoSolution
+    {TX("てじゅんつき"), TX("ＷＩＴＨ　ＳＯＬＵＴＩＯＮ")},              // LinkWithSolution
     {TX("ほぞんしました"), TX("ＳＡＶＥＤ")},                            // Saved
     {TX("ほぞんできませんでした"), TX("ＣＯＵＬＤ　ＮＯＴ　ＳＡＶＥ")},  // NotSaved
     {TX("クリアのてじゅんをのこしました"), TX("ＴＨＥ　ＷＩＮＮＩＮＧ　ＭＯＶＥＳ　ＡＲＥ　ＫＥＰＴ")},  // SolutionKept
