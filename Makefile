@@ -63,7 +63,7 @@ fuzz-smoke:
 	  echo "fuzz-smoke: clang is not installed; the fuzz targets are not run"; \
 	fi
 
-test: format-check test-fast test-asan fuzz-smoke test-web
+test: format-check test-fast test-asan fuzz-smoke test-web test-windows
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -75,7 +75,7 @@ bench: build
 	$(BUILD)/bench/olv2_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_WIN)
 
 # The browser build (emscripten from Debian; scripts/deps.sh web installs what it needs):
 # `make web` writes build-web/site/, `make web-serve` serves it on 127.0.0.1:8018,
@@ -94,3 +94,28 @@ web-serve: web
 test-web: deps
 	@./scripts/deps.sh web
 	@./scripts/test-web.sh $(BUILD)
+
+# The Windows build (mingw-w64 and Wine from Debian; scripts/deps.sh windows installs them):
+# `make windows` cross-builds the libraries from Debian's source packages once
+# (scripts/win-deps.sh, cached in build-win/deps), then the game, and writes
+# build-win/tarvelo2-VERSION-win64.zip; `make test-windows` tests it under Wine
+# (scripts/test-windows.sh; skipped with a message where the toolchain cannot be installed).
+.PHONY: windows test-windows
+BUILD_WIN ?= build-win
+WIN_TOOLCHAIN = command -v x86_64-w64-mingw32-g++-posix >/dev/null && { command -v wine64 >/dev/null || [ -x /usr/lib/wine/wine64 ]; }
+
+windows: build
+	@./scripts/deps.sh windows
+	./scripts/win-deps.sh $(BUILD_WIN)
+	cmake -S . -B $(BUILD_WIN) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DOLV2_WIN_DEPS=$(abspath $(BUILD_WIN))/deps/prefix -DOLV2_DATA_DIR=$(abspath $(BUILD))/game
+	cmake --build $(BUILD_WIN) -j $(JOBS)
+	./scripts/win-package.sh $(BUILD_WIN)
+
+test-windows: deps
+	@./scripts/deps.sh windows || true
+	@if $(WIN_TOOLCHAIN); then \
+	  $(MAKE) --no-print-directory windows && JOBS=$(JOBS) ./scripts/test-windows.sh $(BUILD) $(BUILD_WIN); \
+	else \
+	  echo "test-windows: mingw-w64 or Wine is not installed (scripts/deps.sh windows); the Windows build is not tested"; \
+	fi

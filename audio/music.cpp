@@ -2,6 +2,7 @@
 
 #include "audio/options.h"
 #include "audio/sound.h"
+#include "base/filesys.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,9 +1,5 @@
 #include "base/atomic_file.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "base/filesys.h"
 
 namespace {
 
@@ -53,18 +51,8 @@ bool IsLeftoverName(const char* entry, const std::string& name) {
 // too); should it be missing, from the clock, the process and a counter mixed together. The
 // name only has to be hard to guess: the exclusive creation is what makes it safe.
 void RandomBytes(uint8_t* out, size_t n) {
-  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  size_t got = 0;
-  if (fd >= 0) {
-    while (got < n) {
-      const ssize_t k = ::read(fd, out + got, n - got);
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) break;
-      got += size_t(k);
-    }
-    ::close(fd);
-  }
-  if (got == n) return;
+  if (fsys::SystemRandom(out, n)) return;
+  const size_t got = 0;
   static uint64_t counter = 0;
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -91,7 +79,7 @@ int MakeTemp(const std::string& path, std::string* temp) {
     for (int i = 2; i < 6; ++i) tail[i] = kAny[r[i] % 62];
     tail[6] = 0;
     *temp = path + "." + tail;
-    const int fd = ::open(temp->c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = fsys::OpenFile(temp->c_str(), fsys::Access::kCreateNew);
     if (fd >= 0) return fd;
     if (errno != EEXIST) return -1;
   }
@@ -115,58 +103,32 @@ bool WriteAll(int fd, const void* data, size_t size) {
 int RemoveSaveLeftovers(const std::string& path) {
   const Parts parts = Split(path);
   if (parts.name.empty()) return 0;
-  DIR* dir = ::opendir(parts.folder.c_str());
-  if (!dir) return 0;
-  const int dirFd = ::dirfd(dir);
-  std::vector<std::string> found;
-  while (const dirent* e = ::readdir(dir))
-    if (IsLeftoverName(e->d_name, parts.name)) found.push_back(e->d_name);
   int removed = 0;
-  for (const std::string& entry : found) {
-    struct stat st;
-    if (::fstatat(dirFd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    const int fd = ::openat(dirFd, entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) continue;
-    // A save in progress holds its temporary locked; a killed one no longer does.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dirFd, entry.c_str(), 0) == 0) ++removed;
-    ::close(fd);
-  }
-  ::closedir(dir);
+  for (const std::string& entry : fsys::FolderNames(parts.folder))
+    if (IsLeftoverName(entry.c_str(), parts.name) && fsys::RemoveUnheldFile(parts.folder, entry)) ++removed;
   return removed;
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
   const Parts parts = Split(path);
   if (parts.name.empty() || (size && !data)) return false;
-  mode_t mode = 0644;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    return false;
-  }
+  unsigned mode = 0644;
+  const fsys::Kind there = fsys::WritableFileKind(path, &mode);
+  if (there != fsys::Kind::kMissing && there != fsys::Kind::kFile) return false;
   RemoveSaveLeftovers(path);
 
   std::string temp;
   const int fd = MakeTemp(path, &temp);
   if (fd < 0) return false;
-  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ok = ok && ::fchmod(fd, mode) == 0;
+  bool ok = fsys::LockFile(fd);
+  ok = ok && fsys::SetFileMode(fd, mode);
   ok = ok && WriteAll(fd, data, size);
-  ok = ok && ::fsync(fd) == 0;
-  // Renamed while still locked, so that no other save takes it for a leftover.
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  ::close(fd);
+  ok = ok && fsys::SyncFile(fd);
+  if (!ok) ::close(fd);
+  ok = ok && fsys::CloseAndReplace(fd, temp, path);
+  if (!ok) fsys::RemoveFile(temp);
   if (!ok) return false;
-  // The rename itself reaches the disk with the folder.
-  const int dirFd = ::open(parts.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  // The replacement itself reaches the disk with the folder.
+  fsys::SyncFolder(parts.folder);
   return true;
 }

@@ -1,12 +1,11 @@
 #include "base/datafile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/filesys.h"
 #include "base/regular_file.h"
 
 void MapDataPath(const char* path, char* out, uint32_t outSize) {
@@ -26,18 +25,9 @@ int DataFile::Open(const char* path, DataFileMode mode) {
     fd_ = OpenRegularFile(mapped);
     return fd_ >= 0 ? 1 : 0;
   }
-  // Written files are regular files too; O_NONBLOCK keeps a FIFO from stalling the open.
-  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_CREAT | O_TRUNC;
-  const int fd = ::open(mapped, flags, 0644);
-  if (fd < 0) return 0;
-  struct stat st;
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return 0;
-  }
-  fd_ = fd;
-  return 1;
+  // Written files are regular files too (opened without waiting, as a FIFO would stall).
+  fd_ = fsys::OpenFile(mapped, fsys::Access::kWriteTruncate);
+  return fd_ >= 0 ? 1 : 0;
 }
 
 int DataFile::ReadCounted(void* buffer, uint32_t count, uint32_t* got) {
@@ -78,8 +68,8 @@ int DataFile::Write(const void* buffer, uint32_t count) {
 uint32_t DataFile::Seek(int32_t offset, SeekFrom origin) {
   if (fd_ < 0) return kSeekFailed;
   const int whence = origin == SeekFrom::Start ? SEEK_SET : origin == SeekFrom::Current ? SEEK_CUR : SEEK_END;
-  off_t r = ::lseek(fd_, offset, whence);
-  if (r < 0 || r >= off_t(kSeekFailed)) return kSeekFailed;
+  const int64_t r = fsys::SeekFile(fd_, offset, whence);
+  if (r < 0 || r >= int64_t(kSeekFailed)) return kSeekFailed;
   return uint32_t(r);
 }
 

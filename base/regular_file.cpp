@@ -1,34 +1,12 @@
 #include "base/regular_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-int OpenRegularFile(const char* path) {
-  if (!path || !*path) {
-    errno = ENOENT;
-    return -1;
-  }
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
-}
+#include "base/filesys.h"
+
+int OpenRegularFile(const char* path) { return fsys::OpenFile(path, fsys::Access::kRead); }
 
 std::FILE* OpenRegularStream(const char* path) {
   const int fd = OpenRegularFile(path);

@@ -1,12 +1,11 @@
 #include "base/save_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "base/filesys.h"
 
 namespace {
 
@@ -17,22 +16,14 @@ struct Decision {
 };
 Decision g_decision;
 
-bool IsRegularFile(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // Makes every missing folder of `path` (absolute, ending in '/'), each with mode 0700.
-// Returns 0 or the errno of the step that failed.
+// Returns 0 or the errno of the step that failed. On Windows the first part is the drive
+// ("C:"), which is there.
 int MakeFolders(const std::string& path) {
   for (size_t at = 1; at < path.size(); ++at) {
-    if (path[at] != '/') continue;
-    const std::string part = path.substr(0, at);
-    if (mkdir(part.c_str(), 0700) == 0) continue;
-    if (errno != EEXIST) return errno;
-    struct stat st;
-    if (stat(part.c_str(), &st) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    if (path[at] != '/' || (at == 2 && path[1] == ':')) continue;
+    int err = 0;
+    if (!fsys::MakeFolder(path.substr(0, at), &err)) return err;
   }
   return 0;
 }
@@ -40,29 +31,21 @@ int MakeFolders(const std::string& path) {
 void Decide() {
   g_decision = Decision{};
   g_decision.made = true;
-  if (IsRegularFile("portable")) {
+  if (fsys::PathKind("portable") == fsys::Kind::kFile) {
     g_decision.enabled = true;
     return;
   }
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-      std::fprintf(stderr, "olv2: no per-user data folder (HOME is not set); nothing will be saved\n");
-      return;
-    }
-    base = std::string(home) + "/.local/share";
+  std::string why;
+  std::string folder = fsys::UserSaveFolder(&why);
+  if (folder.empty()) {
+    std::fprintf(stderr, "olv2: no per-user data folder (%s); nothing will be saved\n", why.c_str());
+    return;
   }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string folder = base + "/tarvelo2/";
   if (const int err = MakeFolders(folder)) {
     std::fprintf(stderr, "olv2: cannot make %s (%s); nothing will be saved\n", folder.c_str(), std::strerror(err));
     return;
   }
-  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+  if (!fsys::FolderWritable(folder)) {
     std::fprintf(stderr, "olv2: cannot write in %s (%s); nothing will be saved\n", folder.c_str(),
                  std::strerror(errno));
     return;

@@ -5,7 +5,9 @@
 // directory while the game runs), as a game unpacked into a folder of its own expects.
 // Otherwise they live in the per-user data folder, $XDG_DATA_HOME/tarvelo2/ (or
 // ~/.local/share/tarvelo2/ when XDG_DATA_HOME is unset, empty or not absolute), made with
-// mode 0700 on first use; an installed game never writes into its installation folder.
+// mode 0700 on first use; an installed game never writes into its installation folder. On
+// Windows the per-user folder is %APPDATA%\Tarvelo2\ (base/filesys.h, UserSaveFolder), which
+// SaveFolder() gives with '/' separators.
 // When that folder cannot be made the game keeps nothing: SavePath gives "" (which no file
 // call opens, so reads give the defaults and writes fail quietly) and the reason is said
 // once on stderr.

@@ -6,11 +6,5 @@ add_executable(olv2_bench ${_bench_sources})
 target_link_libraries(olv2_bench PRIVATE olv2core platform_sdl2 platform_headless PNG::PNG)
 target_compile_definitions(olv2_bench PRIVATE OLV2_GAME_DIR="${OLV2_GAME_DIR}"
   OLV2_BENCH_DIR="${CMAKE_CURRENT_SOURCE_DIR}" OLV2_BARE_WINDOW="$<TARGET_FILE:olv2_bare_window>")
-# The music row's reference, FluidSynth's own player, where FluidSynth is installed.
-pkg_check_modules(BENCH_FLUIDSYNTH IMPORTED_TARGET fluidsynth)
-if(BENCH_FLUIDSYNTH_FOUND)
-  target_link_libraries(olv2_bench PRIVATE PkgConfig::BENCH_FLUIDSYNTH)
-  target_compile_definitions(olv2_bench PRIVATE OLV2_BENCH_FLUIDSYNTH)
-endif()
 add_dependencies(olv2_bench assets olv2 olv2_bare_window)
 olv2_warnings(olv2_bench)

@@ -18,10 +18,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#if defined(OLV2_BENCH_FLUIDSYNTH)
-#include <fluidsynth.h>
-#endif
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -35,7 +31,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio/sound.h"
@@ -603,7 +598,7 @@ void BenchPersons() {
       PersonIndexOn = index;
       const double t0 = Now();
       for (int f = 0; f < kFrames; ++f) {
-        DrawField(1);
+        DrawField(true);
         HeadlessAdvanceClock(20);
       }
       return (Now() - t0) / kFrames * 1e3;
@@ -632,12 +627,14 @@ void BenchMusic() {
     PlatformStop();
     return;
   }
-  // The music finds its tracks under the data folder, the current directory.
+  // The game's switch: the track's MIDI length read, its rendered file opened by the decoder
+  // and started. The reference does the decoder's part alone on the same files. The music
+  // finds its tracks under the data folder, the current directory.
   const std::string dir = OLV2_GAME_DIR;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   const char* const names[2] = {"Main", "opening"};
-  const std::string tracks[2] = {dir + "/Midi/Main.mid", dir + "/Midi/opening.mid"};
+  const std::string rendered[2] = {dir + "/Music/Main.ogg", dir + "/Music/opening.ogg"};
   int i = 0;
   constexpr int kSwitches = 20;
   const Stats ours = Time(
@@ -649,66 +646,20 @@ void BenchMusic() {
       },
       kSwitches, 1e6);
   PlatformMusicStop();
-#if defined(OLV2_BENCH_FLUIDSYNTH)
-  // The same switch with FluidSynth's own MIDI player on a synthesizer made once, its
-  // soundfont loaded once: the player of the old track ended, one made for the new track,
-  // started, and the synthesizer's first 64 frames rendered (the player reads and parses its
-  // file only then, where ours does it when the track is opened).
-  std::string font;
-  for (const char* f : {static_cast<const char*>(std::getenv("OLV2_SOUNDFONT")), "/usr/share/sounds/sf2/TimGM6mb.sf2",
-                        "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                        "/usr/share/sounds/sf3/default-GM.sf3"})
-    if (f && *f && std::filesystem::is_regular_file(f)) {
-      font = f;
-      break;
-    }
-  fluid_settings_t* settings = new_fluid_settings();
-  fluid_settings_setint(settings, "synth.threadsafe-api", 1);
-  fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
-  if (synth && !font.empty() && fluid_synth_sfload(synth, font.c_str(), 1) != FLUID_FAILED) {
-    fluid_player_t* player = nullptr;
-    int16_t block[128];
-    const Stats fluid = Time(
-        [&] {
-          for (int k = 0; k < kSwitches; ++k) {
-            if (player) {
-              fluid_player_stop(player);
-              delete_fluid_player(player);
-            }
-            player = new_fluid_player(synth);
-            fluid_player_add(player, tracks[i ^= 1].c_str());
-            fluid_player_play(player);
-            fluid_synth_write_s16(synth, 64, block, 0, 2, block, 1, 2);
-          }
-        },
-        kSwitches, 1e6);
-    if (player) {
-      fluid_player_stop(player);
-      delete_fluid_player(player);
-    }
-    g_rows.push_back({"music track switch", "us", ours, fluid, "FluidSynth's player, synth loaded once"});
-  } else {
-    g_rows.push_back({"music track switch", "us", ours, {}, "(no soundfont for the reference)"});
-  }
-  if (synth) delete_fluid_synth(synth);
-  if (settings) delete_fluid_settings(settings);
-#else
-  g_rows.push_back({"music track switch", "us", ours, {}, "(FluidSynth not installed for the reference)"});
-#endif
-  // The longest time the audio callback waited for the music lock across 100 switches, one
-  // every 10 ms while the audio thread renders.
-  std::vector<double> waits;
-  for (int r = 0; r < g_runs; ++r) {
-    for (int k = 0; k < 100; ++k) {
-      PlatformMusicStop();
-      PlatformMusicPlay(names[i ^= 1]);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    waits.push_back(double(SdlMusicLongestLockWaitNs()) / 1000.0);
-  }
-  PlatformMusicStop();
-  if (SdlMusicLongestLockWaitNs() >= 0)
-    g_rows.push_back({"audio callback's longest lock wait, 100 switches", "us", Summarise(waits), {}, ""});
+  Mix_Music* playing = nullptr;
+  const Stats mixer = Time(
+      [&] {
+        for (int k = 0; k < kSwitches; ++k) {
+          Mix_HaltMusic();
+          if (playing) Mix_FreeMusic(playing);
+          playing = Mix_LoadMUS(rendered[i ^= 1].c_str());
+          if (playing) Mix_PlayMusic(playing, -1);
+        }
+      },
+      kSwitches, 1e6);
+  Mix_HaltMusic();
+  if (playing) Mix_FreeMusic(playing);
+  g_rows.push_back({"music track switch", "us", ours, mixer, "SDL_mixer: load and play the same Ogg"});
   PlatformSoundShutdown();
   PlatformStop();
   std::filesystem::current_path(previous);

@@ -18,7 +18,7 @@ install(TARGETS olv2 rzptool tmqtool RUNTIME DESTINATION bin)
 install(TARGETS rzp2 LIBRARY DESTINATION ${OLV2_INSTALL_LIBDIR})
 set_target_properties(rzptool tmqtool PROPERTIES INSTALL_RPATH "${OLV2_INSTALL_RPATH}")
 install(DIRECTORY ${OLV2_GAME_DIR}/Bmp ${OLV2_GAME_DIR}/Dat ${OLV2_GAME_DIR}/Icons ${OLV2_GAME_DIR}/Maps
-  ${OLV2_GAME_DIR}/Midi ${OLV2_GAME_DIR}/Wav DESTINATION share/tarvelo2)
+  ${OLV2_GAME_DIR}/Midi ${OLV2_GAME_DIR}/Music ${OLV2_GAME_DIR}/Wav DESTINATION share/tarvelo2)
 foreach(_size 16 32 48 64 128 256)
   install(FILES ${OLV2_GAME_DIR}/Icons/${_size}.png DESTINATION share/icons/hicolor/${_size}x${_size}/apps
     RENAME ${OLV2_APP_ID}.png)
@@ -58,10 +58,9 @@ set(CPACK_PACKAGE_DESCRIPTION "A child walks on its own through a town and obeys
 You are its father, who follows unseen and steers it by taking, placing and
 turning signs, so that it reaches the goal before the clock runs out.")
 # The libraries actually linked (dpkg-shlibdeps; the game's own library is found in the
-# game folder) and the soundfont the music is played with. No font package is needed at run
-# time: the glyphs are drawn into the data set when it is built.
+# game folder), nothing else. No font or soundfont package is needed at run time: the glyphs
+# are drawn into the data set and the music is rendered into it when it is built.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${OLV2_GAME_DIR})
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 include(CPack)

@@ -1,6 +1,7 @@
 #include "game/cheat.h"
 
 #include "base/app.h"
+#include "base/clock_lead.h"
 #include "game/cellobject.h"
 #include "game/field.h"
 #include "game/person.h"
@@ -73,7 +74,7 @@ int32_t CheatKey(uint32_t key) {
     case WordSign: GiveToHand(CellPortableSign); break;
     case WordPurge:
       PurgeActive = 1;
-      PurgeStart = PurgeLast = PlatformTicks();
+      PurgeStart = PurgeLast = PlatformTicks() + ClockLead;
       break;
     default: break;
   }
@@ -83,7 +84,7 @@ int32_t CheatKey(uint32_t key) {
 void RunPurge() {
   // Times are compared as time passed since the start, so the 32-bit clock's wrap neither
   // stretches the captions nor skips a wait.
-  const uint32_t now = PlatformTicks();
+  const uint32_t now = PlatformTicks() + ClockLead;
   Caption* const captions[3] = {CapPurgeWord1, CapPurgeWord2, CapPurgePlea};
   if (now - PurgeStart <= kPurgeCaptionMs) {
     for (Caption* c : captions)

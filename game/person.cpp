@@ -2,6 +2,7 @@
 
 #include "base/app.h"
 #include "base/bytes.h"
+#include "base/clock_lead.h"
 #include "base/datafile.h"
 #include "game/cellobject.h"
 #include "game/control.h"
@@ -111,13 +112,13 @@ void Person::SetAnimState(int32_t state) {
   frameTimer_ = 0;
 }
 
-void Person::StartAccel() { accelStart_ = PlatformTicks(); }
-void Person::StartDrug() { drugStart_ = PlatformTicks(); }
+void Person::StartAccel() { accelStart_ = PlatformTicks() + ClockLead; }
+void Person::StartDrug() { drugStart_ = PlatformTicks() + ClockLead; }
 // Measured as the time since the start, so that an effect taken shortly before the 32-bit
 // clock wraps still lasts its 15 seconds (start + 15000 > now would end it at once there).
 // Never taken (0), an effect counts as active only while the clock is below 15000.
-bool Person::AccelActive() const { return uint32_t(PlatformTicks() - accelStart_) < kEffectMs; }
-bool Person::DrugActive() const { return uint32_t(PlatformTicks() - drugStart_) < kEffectMs; }
+bool Person::AccelActive() const { return uint32_t(PlatformTicks() + ClockLead - accelStart_) < kEffectMs; }
+bool Person::DrugActive() const { return uint32_t(PlatformTicks() + ClockLead - drugStart_) < kEffectMs; }
 
 int32_t Person::Step() const {
   switch (kind_) {

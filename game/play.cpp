@@ -4,6 +4,7 @@
 #include "audio/options.h"
 #include "audio/sound.h"
 #include "base/app.h"
+#include "game/play_notes.h"
 #include "game/stage.h"
 #include "platform/platform.h"
 
@@ -22,6 +23,7 @@ void ReportOutcome() {
 
 void StageGoal() {
   PlatformTrace("goal");
+  ForgetMiss();
   if (PlayMode.autopilot) {
     ReportOutcome();
   } else if (App.scene == ScenePlay) {
@@ -33,6 +35,7 @@ void StageGoal() {
 
 void StageMiss(const char* cause) {
   PlatformTrace("miss %s", cause ? cause : "");
+  NoteMiss(cause);
   if (PlayMode.autopilot) {
     ReportOutcome();
   } else if (App.scene == ScenePlay) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/filesys.h"
 #include "base/regular_file.h"
 #include "base/sjis.h"
 #include "game/autotile.h"
@@ -79,7 +80,7 @@ long FirstSingleByte(const std::string& sj) {
 }
 
 std::string Folder(const std::string& file) {
-  const size_t slash = file.find_last_of('/');
+  const size_t slash = file.find_last_of(std::string("/") + fsys::FolderSeparator());
   return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
@@ -229,7 +230,7 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
     }
     if (t[0] == "use" && t.size() >= 2) {
       const std::string named = Trim(body.substr(3));
-      const std::string path = named[0] == '/' ? named : Folder(file) + named;
+      const std::string path = fsys::IsAbsolutePath(named) ? named : Folder(file) + named;
       std::string used;
       if (depth > 0) {
         Fault(file, line, "use: a used file cannot use another");
@@ -805,7 +806,7 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   } else if (!ctx.gameDir.empty()) {
     // A relative name counts from the game folder; an absolute one stands as it is.
     std::string path(s.goalSoundName.begin(), s.goalSoundName.end());
-    if (path[0] != '/') path = ctx.gameDir + "/" + path;
+    if (!fsys::IsAbsolutePath(path)) path = ctx.gameDir + "/" + path;
     for (char& c : path)
       if (c == '\\') c = '/';
     std::string dummy;

@@ -36,6 +36,7 @@ const ActionInfo kActions[kActionCount] = {
     {"Help", vk::F1, {vk::F1}},
     {"VolumeDown", kVkVolumeDown, {kVkVolumeDown}},
     {"VolumeUp", kVkVolumeUp, {kVkVolumeUp}},
+    {"FastForward", vk::Tab, {vk::Tab}},
 };
 
 // The buttons' actions when [pad] says nothing.

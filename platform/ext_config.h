@@ -36,6 +36,7 @@ enum Action : int {
   ActHelp,
   ActVolumeDown,
   ActVolumeUp,
+  ActFastForward,  // held: play runs four times as fast
   kActionCount
 };
 

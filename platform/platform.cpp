@@ -2,14 +2,13 @@
 // counter and the trace. Every call is forwarded to the backend chosen at start.
 #include "platform/platform.h"
 
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 
+#include "base/filesys.h"
 #include "base/sjis.h"
 #include "platform/backend.h"
 #include "platform/ext_config.h"
@@ -32,10 +31,10 @@ int g_exitStatus = 0;
 // A path given relative to the folder the program was started from, made absolute before the
 // program moves to its own folder.
 std::string FromStartFolder(const std::string& path) {
-  if (path.empty() || path[0] == '/') return path;
-  char cwd[4096];
-  if (!getcwd(cwd, sizeof cwd)) return path;
-  return std::string(cwd) + "/" + path;
+  if (path.empty() || fsys::IsAbsolutePath(path)) return path;
+  const std::string cwd = fsys::CurrentFolder();
+  if (cwd.empty()) return path;
+  return cwd + fsys::FolderSeparator() + path;
 }
 
 // A replay that cannot go on the way the session did: said once, and the window closed.
@@ -224,13 +223,7 @@ bool PlatformSessionCommandLine(std::string* commandLine, std::string* error) {
 int PlatformExitStatus() { return g_exitStatus; }
 void PlatformSetExitStatus(int status) { g_exitStatus = status; }
 
-std::string PlatformExePath() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  buf[n] = 0;
-  return buf;
-}
+std::string PlatformExePath() { return fsys::ProgramPath(); }
 
 int PlatformCreateWindow(const char* title) { return g_backend ? g_backend->window.create(title) : 0; }
 void PlatformDestroyWindow() {

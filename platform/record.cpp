@@ -8,6 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "base/filesys.h"
+#include "base/regular_file.h"
+
 namespace {
 
 FILE* g_out = nullptr;
@@ -67,7 +70,8 @@ bool Unescape(const std::string& s, std::string* out) {
 std::string Inconsistency(const Replay& r) {
   for (size_t i = 1; i < r.frameClock.size(); ++i) {
     const int32_t step = int32_t(r.frameClock[i] - r.frameClock[i - 1]);
-    if (step < int32_t(kFrameMs))
+    // 0: a frame run in the same wait as the one before (the game's fast-forward).
+    if (step != 0 && step < int32_t(kFrameMs))
       return "frame " + std::to_string(i + 1) + " comes " + std::to_string(step) + " ms after the one before";
   }
   const uint32_t frames = uint32_t(r.frameClock.size());
@@ -90,7 +94,8 @@ std::string Inconsistency(const Replay& r) {
 }  // namespace
 
 bool RecordOpen(const std::string& path) {
-  g_out = std::fopen(path.c_str(), "w");
+  // Binary: the lines end in LF on every system, so a recording replays anywhere.
+  g_out = fsys::CreateStream(path);
   if (!g_out) return false;
   std::memset(g_lastHeld, 0, sizeof g_lastHeld);
   std::fprintf(g_out, "olv2-record 2\n");
@@ -142,15 +147,23 @@ void RecordHeld(uint32_t frame, const uint8_t held[256]) {
 
 bool ReplayOpen(const std::string& path, std::string* error) {
   g_replay = Replay{};
-  std::ifstream in(path);
+  // A line may end in CR LF (a recording passed through a text-mode copy): the CR is dropped.
+  std::string text;
+  const bool readable = ReadRegularFile(path.c_str(), size_t(256) << 20, &text);
+  std::istringstream in(text);
   std::string line;
-  if (!in || !std::getline(in, line) || (line != "olv2-record 1" && line != "olv2-record 2")) {
+  auto getLine = [&in](std::string& l) {
+    if (!std::getline(in, l)) return false;
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    return true;
+  };
+  if (!readable || !getLine(line) || (line != "olv2-record 1" && line != "olv2-record 2")) {
     if (error) *error = path + ": not a recording";
     return false;
   }
   const bool version1 = line == "olv2-record 1";
   int lineNo = 1;
-  while (std::getline(in, line)) {
+  while (getLine(line)) {
     ++lineNo;
     std::istringstream ls(line);
     std::string tag;

@@ -2,6 +2,7 @@
 
 #include "audio/music.h"
 #include "base/app.h"
+#include "base/clock_lead.h"
 #include "game/field.h"
 #include "game/play.h"
 #include "game/stage.h"
@@ -52,11 +53,11 @@ void PutUpPage() {
   const uint8_t* names = kStaffPageNames[Page()];
   for (int32_t slot = 0; slot < kStaffSlots; ++slot)
     if (Caption* name = StaffName(names[slot])) name->MoveTo(kCentred, kStaffSlotTop + kStaffSlotPitch * slot);
-  EndingState.pageStart = PlatformTicks();
+  EndingState.pageStart = PlatformTicks() + ClockLead;
 }
 
 // Elapsed time on the wrapping millisecond clock since the page was put up.
-uint32_t SincePageStart() { return PlatformTicks() - EndingState.pageStart; }
+uint32_t SincePageStart() { return PlatformTicks() + ClockLead - EndingState.pageStart; }
 
 void ShowPage() {
   DrawBackground(Wnd9);
@@ -152,7 +153,7 @@ void EndingFrame() {
     case 11:
       DrawBackground(Wnd9);
       CapMakerName->Appear(Caption::kStagger, Caption::kFlyIn);
-      e.pageStart = PlatformTicks();
+      e.pageStart = PlatformTicks() + ClockLead;
       e.step = 12;
       break;
     case 12:

@@ -11,6 +11,8 @@
 #include "game/panel.h"
 #include "game/person.h"
 #include "game/play.h"
+#include "game/play_notes.h"
+#include "game/practice.h"
 #include "game/rules.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
@@ -19,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/vk.h"
 #include "scenes/editor_play.h"
+#include "scenes/practice.h"
 #include "text/captions.h"
 
 namespace {
@@ -142,6 +145,7 @@ void PlayFrame() {
   // A step set from outside the scene since its last frame (a new visit) counts as well.
   ReportStep();
   TestPlayRecordFrame();
+  if (PracticeLeaving()) return;
   bool present = true;
   switch (PlayState.step) {
     case PlayStepStart:
@@ -179,11 +183,14 @@ void PlayFrame() {
       if (PlatformKeyHeld(vk::Return)) PlayState.step = PlayStepCleared;
       break;
     case PlayStepCleared:
+      NoteStageCleared();
+      if (PracticeCleared()) break;
       App.scene = SceneStageClear;
       ResetPlayStep();
       break;
     case PlayStepMiss:
-      if (Run.lives <= 0) {
+      if (PracticeMiss()) break;
+      if (Run.lives <= 0 && !Practice.active) {
         // The continue offer opens on what Canvas holds. Putting the goal captions back on
         // their way out draws them (after an earlier goal they are still vanishing), so the
         // field picture comes after that and covers them.
@@ -194,7 +201,8 @@ void PlayFrame() {
       } else {
         FieldPicture(false);
         Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
-        if (App.testPlay != 2) Run.lives -= 1;  // the editor's test play spends no life
+        if (!Practice.active && App.testPlay != 2)
+          Run.lives -= 1;  // a practice's and the editor's test play's attempts are free
         PlayState.step = PlayStepMissShown;
       }
       break;
@@ -219,12 +227,14 @@ void PlayFrame() {
       break;
     default: break;
   }
+  if (present) DrawPlayNotes();
   ReportChanges();
   if (present && Canvas) Canvas->DrawToBack(0, 0, false);
 }
 
 void PlayKey(uint32_t key, const KeyData& keyData) {
   if (TestPlayLeaveKey(key)) return;
+  if (PracticeKey(key)) return;
   PlayerInput(key, keyData, true);
   // The secret words are typed: a letter key counts as its letter whatever it is bound to.
   if (CheatKey(keyData.letter ? keyData.letter : key) == kCheatWordEnding) {

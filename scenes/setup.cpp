@@ -1,5 +1,7 @@
 #include "scenes/setup.h"
 
+#include <cstring>
+
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "base/app.h"
@@ -11,6 +13,8 @@
 #include "scenes/common.h"
 #include "text/caption.h"
 #include "text/captions.h"
+#include "text/glyph_draw.h"
+#include "text/lines.h"
 
 SetupRecord Setup;
 
@@ -21,6 +25,17 @@ constexpr int32_t kFaceSize = 150;
 constexpr int32_t kFaceY = 200;
 constexpr int32_t kFaceLeftX = 50, kFaceRightX = 370;
 constexpr int32_t kPointerX = 218, kPointerY = 192, kPointerRow = 40;
+
+// Under each face, how far that child sees; the girl, who sees farther, is the harder one.
+void DrawChildLabels() {
+  const auto under = [](int32_t faceX, const char* text, int32_t y) {
+    const int32_t width = int32_t(std::strlen(text) / 2) * 19;
+    DrawGlyphString(text, 0, faceX + kFaceSize / 2 - width / 2, y);
+  };
+  under(kFaceLeftX, Line(LineChildBoy), 362);
+  under(kFaceRightX, Line(LineChildGirl), 362);
+  under(kFaceRightX, Line(LineChildHarder), 386);
+}
 
 void DrawChildQuestion() {
   if (Setup.animTimer > 5) {
@@ -42,6 +57,7 @@ void DrawChildQuestion() {
     if (asking) Appear(c, Caption::kFan, Caption::kFlyIn);
     else VanishIfShown(c, Caption::kScatter, Caption::kFlyOut);
   }
+  if (asking) DrawChildLabels();
 }
 
 // A question with its answers and the pointer on the chosen one.

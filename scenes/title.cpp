@@ -3,12 +3,15 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "base/app.h"
+#include "game/play_notes.h"
 #include "graphics/catalogue.h"
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
 #include "scenes/editor_texts.h"
+#include "scenes/practice_menu.h"
 #include "text/glyph_draw.h"
+#include "text/lines.h"
 #include "text/texts.h"
 
 TitleRecord Title;
@@ -28,9 +31,14 @@ constexpr int32_t kCursorX = 202, kCursorY = 314, kCursorRow = 25;
 void DrawMenu() {
   DrawBackground(Wnd4);
   for (const MenuLine& line : kTitleMenu) DrawGlyphString(line.text, 0, line.x, line.y);
-  // Where the controls are explained, in the corner.
+  // Where the controls are explained, and the practice, in the corners.
   DrawGlyphString(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
-  DrawGlyphString(EdText(Ed::TitleHint), 0, 640 - 10 * 19 - 8, 480 - 2 * 19 - 10);
+  DrawGlyphString(Line(LinePracticeHint), 0, 8, 480 - 19 - 6);
+  DrawGlyphString(EdText(Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);  // the stage editor, above it
+  if (PracticeMenu.open) {
+    DrawPracticeMenu();
+    return;
+  }
   FigureCursor(kCursorX, kCursorY + kCursorRow * int32_t(Title.cursor), Title.figureFrame, Title.figureTimer,
                Title.figureFrameCount);
 }
@@ -40,6 +48,7 @@ void DrawMenu() {
 void TitleFrame() {
   switch (Title.step) {
     case 0:
+      ForgetMiss();  // a new run starts without the last one's miss
       Title.cursor = 0;
       Title.figureFrame = 0;
       Title.figureFrameCount = 2;
@@ -75,6 +84,11 @@ void TitleFrame() {
         Title.step = 0;
         break;
       }
+      if (PracticeMenu.start) {
+        BeginChosenPractice();
+        Title.step = 0;
+        break;
+      }
       switch (Title.cursor) {
         case 0: App.scene = SceneSetup; break;
         case 1: App.scene = SceneOptions; break;
@@ -92,8 +106,18 @@ void TitleFrame() {
 
 void TitleKey(uint32_t key, const KeyData& keyData) {
   if (Title.keysEnabled != 1) return;
+  if (PracticeMenu.open) {
+    PracticeMenuKey(key);
+    if (PracticeMenu.start && Title.step == 2) ++Title.step;  // fade out into the practice
+    return;
+  }
+  if (key == kPracticeMenuKey) {
+    OpenPracticeMenu();
+    PlaySound(SndDecide);
+    return;
+  }
   if ((keyData.letter == 'E' || keyData.letter == 'e') && Title.step == 2) {
-    Title.toEditor = 1;  // the stage editor, beside the menu's entries
+    Title.toEditor = 1;  // the stage editor, beside the practice
     ++Title.step;
     PlaySound(SndDecide);
     return;

@@ -1,17 +1,24 @@
 #!/bin/sh
 # Installs the Debian packages the build, the game and the tests need (the packaging and
 # installed-tree tests too: validators, dpkg-dev, a virtual X server), when any is missing.
+# The music is rendered at build time (FluidSynth, the soundfont, vorbis-tools' encoder); the
+# game itself plays the rendered files and needs neither.
 # As root they are installed with apt-get; otherwise the exact apt-get line is printed and
 # the script fails, so the build does not start half-equipped.
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
-libfluidsynth-dev timgm6mb-soundfont libpng-dev unifont espeak-ng \
+fluidsynth timgm6mb-soundfont vorbis-tools libpng-dev unifont espeak-ng \
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format \
 desktop-file-utils appstream dpkg-dev file xvfb xdotool imagemagick x11-utils strace"
-# `deps.sh web` (make web): the browser build's compiler and its node modules, the music
-# renderer and encoder, and the browser its test drives. Node.js and npm come from Debian
+# `deps.sh web` (make web): the browser build's compiler and its node modules and the browser
+# its test drives (the music is the desktop build's). Node.js and npm come from Debian
 # only where the machine has none of its own.
+# `deps.sh windows` (make windows, make test-windows): the mingw-w64 cross compiler, zlib built
+# for it, Wine to run the tests, the source-package tools the libraries are built from, and zip.
+if [ "$1" = windows ]; then
+  PKGS="$PKGS g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev zip unzip"
+fi
 if [ "$1" = web ]; then
-  PKGS="$PKGS emscripten node-acorn fluidsynth vorbis-tools chromium"
+  PKGS="$PKGS emscripten node-acorn chromium"
   command -v node >/dev/null || PKGS="$PKGS nodejs"
   command -v npm >/dev/null || PKGS="$PKGS npm"
 fi

@@ -14,13 +14,12 @@ skip() {
 command -v em++ >/dev/null || skip "no emscripten (em++)"
 command -v ${CHROMIUM:-chromium} >/dev/null || [ -x "${CHROMIUM:-/nonexistent}" ] || skip "no chromium"
 command -v node >/dev/null && command -v npm >/dev/null || skip "no Node.js/npm"
-command -v fluidsynth >/dev/null && command -v oggenc >/dev/null || skip "no fluidsynth/oggenc for the music"
 
 JOBS=${JOBS:-$(nproc)}
 export JOBS
 [ -f "$BUILD/build.ninja" ] || cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Only the game and its data set are needed, not the tests.
-cmake --build "$BUILD" -j "$JOBS" --target assets stages
+# Only the game's data set and its rendered music are needed, not the tests.
+cmake --build "$BUILD" -j "$JOBS" --target assets stages music_rendered
 "$ROOT/scripts/web-build.sh" "$BUILD"
 cd "$ROOT/tests/web"
 [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error

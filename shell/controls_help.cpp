@@ -11,25 +11,32 @@
 #include "platform/ext_config.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
+#include "shell/legend.h"
 #include "text/glyph_draw.h"
+#include "text/lines.h"
 #include "text/texts.h"
 
 namespace {
 
 constexpr int kCellWidth = 19;  // small glyphs
 constexpr int kLabelX = 34, kKeysX = 176, kPadX = 420, kRightEdge = 616;
-constexpr int kTop = 12, kRowsY = 62, kRowHeight = 21;
+constexpr int kTop = 12, kRowsY = 62, kRowHeight = 20;
 
 const char* const kLabels[kActionCount] = {
     TX("うえ"),     TX("した"),         TX("ひだり"),         TX("みぎ"),         TX("むきをかえる"), TX("てもち１"),
     TX("てもち２"), TX("てもち３"),     TX("つかう"),         TX("ポ－ズ"),       TX("あきらめる"),   TX("けってい"),
     TX("もどる"),   TX("いちもじけす"), TX("そうさせつめい"), TX("おんりょう－"), TX("おんりょう＋"),
+    nullptr,  // fast-forward: from the table of lines (text/lines.h)
 };
+
+const char* Label(int action) { return kLabels[action] ? kLabels[action] : Line(LineFastForward); }
 
 // x of a text centred on the screen.
 int Centred(const char* text) { return (640 - int(std::string(text).size() / 2) * kCellWidth) / 2; }
 
 bool g_shown = false;
+int g_page = 0;  // 0 the controls, 1 the objects, 2 the child's sight (shell/legend.h)
+constexpr int kPages = 3;
 Surface* g_saved = nullptr;  // the scene's picture while the help covers it
 Surface* g_frame = nullptr;  // the help's border
 Surface* g_panel = nullptr;  // and its dark ground
@@ -92,6 +99,7 @@ void Open() {
   EnsureSurfaces();
   CopyAll(Canvas, g_saved);
   g_shown = true;
+  g_page = 0;
   PlatformTrace("help 1");
 }
 
@@ -114,7 +122,7 @@ std::vector<ControlsHelpRow> ControlsHelpRows() {
     // The pad's volume is Start with a shoulder button, whatever [pad] says.
     if (a == ActVolumeDown) pad.push_back(SJW("ＳＴＡＲＴ＋ＬＢ"));
     if (a == ActVolumeUp) pad.push_back(SJW("ＳＴＡＲＴ＋ＲＢ"));
-    rows.push_back({kLabels[a], JoinNames(keys, (kPadX - kKeysX) / kCellWidth - 1),
+    rows.push_back({Label(a), JoinNames(keys, (kPadX - kKeysX) / kCellWidth - 1),
                     JoinNames(pad, (kRightEdge - kPadX) / kCellWidth)});
   }
   return rows;
@@ -124,7 +132,9 @@ bool ControlsHelpShown() { return g_shown; }
 
 bool ControlsHelpKey(uint32_t key) {
   if (g_shown) {
-    Close();
+    // The help key turns the page (the legend follows the controls); any other key closes.
+    if (key == uint32_t(vk::F1)) g_page = (g_page + 1) % kPages;
+    else Close();
     return true;
   }
   if (key != uint32_t(vk::F1)) return false;
@@ -139,17 +149,24 @@ void ControlsHelpFrame() {
   const DDRect panel{0, 0, g_panel->Width(), g_panel->Height()};
   g_frame->DrawPart(kLabelX - 18, kTop - 2, frame, Canvas->Handle(), false);
   g_panel->DrawPart(kLabelX - 16, kTop, panel, Canvas->Handle(), false);
-  DrawGlyphString(TX("そうさせつめい"), 0, Centred(TX("そうさせつめい")), kTop + 6);
-  DrawGlyphString(TX("キ－ボ－ド"), 0, kKeysX, kTop + 30);
-  DrawGlyphString(TX("パッド"), 0, kPadX, kTop + 30);
-  int y = kRowsY + 8;
-  for (const ControlsHelpRow& row : ControlsHelpRows()) {
-    DrawGlyphString(row.label, 0, kLabelX, y);
-    DrawGlyphString(row.keys.c_str(), 0, kKeysX, y);
-    DrawGlyphString(row.pad.c_str(), 0, kPadX, y);
-    y += kRowHeight;
+  if (g_page == 0) {
+    DrawGlyphString(TX("そうさせつめい"), 0, Centred(TX("そうさせつめい")), kTop + 6);
+    DrawGlyphString(TX("キ－ボ－ド"), 0, kKeysX, kTop + 30);
+    DrawGlyphString(TX("パッド"), 0, kPadX, kTop + 30);
+    int y = kRowsY + 8;  // 18 rows end above the foot
+    for (const ControlsHelpRow& row : ControlsHelpRows()) {
+      DrawGlyphString(row.label, 0, kLabelX, y);
+      DrawGlyphString(row.keys.c_str(), 0, kKeysX, y);
+      DrawGlyphString(row.pad.c_str(), 0, kPadX, y);
+      y += kRowHeight;
+    }
+  } else {
+    DrawLegendPage(g_page);
   }
-  DrawGlyphString(TX("なにかおすと　もどります"), 0, Centred(TX("なにかおすと　もどります")), y + 6);
+  // The foot of every page: the help key turns the page, any other key closes.
+  constexpr int kFootY = kRowsY + 18 * kRowHeight + 14;
+  DrawGlyphString(Line(LineHelpNextPage), 0, kLabelX, kFootY);
+  DrawGlyphString(TX("なにかおすと　もどります"), 0, kRightEdge - 12 * kCellWidth, kFootY);
   Canvas->DrawToBack(0, 0, false);
   FlipDisplay();
 }
@@ -159,5 +176,6 @@ void ControlsHelpRelease() {
   delete g_frame;
   delete g_panel;
   g_saved = g_frame = g_panel = nullptr;
+  LegendRelease();
   g_shown = false;
 }

@@ -1,11 +1,10 @@
 // The program: starts the platform (window or headless) and runs the game.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "base/app.h"
+#include "base/filesys.h"
 #include "game/stage_link.h"
 #include "platform/backend.h"
 #include "shell/winmain.h"
@@ -40,14 +39,21 @@ bool TakeStageLink(std::vector<char*>* args, std::string* link) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The arguments as UTF-8 on every system (file names in any script).
+  std::vector<std::string> args = fsys::ProgramArguments(argc, argv);
+  std::vector<char*> argp;
+  for (std::string& a : args) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  argc = int(args.size());
+  argv = argp.data();
   std::vector<std::string> rest;
   // A stage link opens straight into its test play; the platform never sees the option.
-  std::vector<char*> args(argv, argv + argc);
+  argp.pop_back();
   std::string link;
-  if (!TakeStageLink(&args, &link)) return 2;
-  args.push_back(nullptr);
-  argc = int(args.size() - 1);
-  argv = args.data();
+  if (!TakeStageLink(&argp, &link)) return 2;
+  argp.push_back(nullptr);
+  argc = int(argp.size() - 1);
+  argv = argp.data();
   // Exit statuses: 0 normal end (and --help, --version), 1 fatal error, 2 usage error, bad
   // script line or inconsistent recording, 3 headless script still waiting at its end.
   if (!PlatformStartWith(argc, argv, &rest, SdlBackend(), HeadlessBackend()))
@@ -59,9 +65,9 @@ int main(int argc, char** argv) {
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += a;
   }
-  if (!commandLine.empty() && commandLine[0] != '/') {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) commandLine = std::string(cwd) + "/" + commandLine;
+  if (!commandLine.empty() && !fsys::IsAbsolutePath(commandLine)) {
+    const std::string cwd = fsys::CurrentFolder();
+    if (!cwd.empty()) commandLine = cwd + fsys::FolderSeparator() + commandLine;
   }
   std::string error;
   if (!PlatformSessionCommandLine(&commandLine, &error)) {

@@ -1,18 +1,20 @@
 // Program entry, the window's message handling, the frame loop, shutdown and fatal errors.
 #include "shell/winmain.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "audio/music.h"
 #include "audio/sound.h"
+#include "base/clock_lead.h"
+#include "base/filesys.h"
+#include "base/save_folder.h"
 #include "game/cellobject.h"
 #include "game/person.h"
 #include "game/play.h"
+#include "game/play_notes.h"
+#include "game/practice.h"
 #include "game/stage.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
@@ -21,6 +23,7 @@
 #include "platform/vk.h"
 #include "scenes/editor_play.h"
 #include "scenes/opening.h"
+#include "scenes/playscene.h"
 #include "shell/controls_help.h"
 #include "shell/scenes.h"
 #include "shell/startup.h"
@@ -49,6 +52,7 @@ int16_t g_tracedScene = -1;  // the scene last reported to the trace
 void GetExeDirectory(const char* path, char* directory) {
   if (!path || !directory) return;
   const char* slash = std::strrchr(path, '/');
+  if (const char* own = std::strrchr(path, fsys::FolderSeparator()); own && (!slash || own > slash)) slash = own;
   if (!slash) return;
   std::memcpy(directory, path, size_t(slash - path));
   directory[slash - path] = 0;
@@ -56,8 +60,7 @@ void GetExeDirectory(const char* path, char* directory) {
 
 std::string GameDataFolder(const std::string& programFolder) {
   auto holdsData = [](const std::string& folder) {
-    struct stat st;
-    return stat((folder + "/Dat").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return fsys::PathKind((folder + "/Dat").c_str()) == fsys::Kind::kFolder;
   };
   if (holdsData(programFolder)) return programFolder;
   const std::string installed = programFolder + "/../share/tarvelo2";
@@ -109,6 +112,45 @@ void DispatchKey(uint32_t key, const KeyData& keyData) {
   if (KeyHandler h = kSceneTable[App.scene].keys) h(key, keyData);
 }
 
+namespace {
+
+constexpr int kFastForwardFactor = 4;
+
+// Fast-forward applies while its key is held in the running town (not paused, no help).
+bool FastForwarding() {
+  return App.scene == ScenePlay && PlayState.step == PlayStepRunning && !PlayState.paused && !ControlsHelpShown() &&
+         PlatformKeyHeld(ActionOf(ActFastForward).gameKey);
+}
+
+// After the frame the tick ran, up to three more frames of play in the same wait, each as
+// the loop would run it at normal speed: the messages that came before it are handled
+// first, it is begun and ended as a frame of its own (so its number, its input and its trace
+// are those of a normal frame) and the game's clock is one frame interval further on. Only
+// the last of them is shown. Stops when play stops running (a goal, a miss, a pause) or a
+// quit message arrives, which is left for the loop. Returns false when it ended the last
+// frame itself (the quit), true when the last frame is still to be ended by the caller.
+bool FastForwardFrames() {
+  for (int i = 1; i < kFastForwardFactor && FastForwarding(); ++i) {
+    PlatformFrameEnd();
+    while (PlatformPeekMessage()) {
+      PlatformMessage msg;
+      if (!PlatformGetMessage(&msg)) continue;
+      if (msg.type == PM_QUIT) {
+        PlatformPostMessage(msg);
+        return false;
+      }
+      WindowProc(msg);
+    }
+    ClockLead += App.frameInterval;
+    PlatformFrameBegin();
+    if (App.scene != ScenePlay || ControlsHelpShown()) return true;
+    PlayFrame();
+  }
+  return true;
+}
+
+}  // namespace
+
 int FrameTick() {
   const uint32_t now = PlatformFrameClock();
   const uint32_t elapsed = now - App.lastTick;
@@ -128,7 +170,9 @@ int FrameTick() {
   } else {
     if (App.scene >= 0 && App.scene < kSceneCount)
       if (SceneHandler h = kSceneTable[App.scene].frame) h();
+    const bool open = FastForwardFrames();
     FlipDisplay();
+    if (!open) return 1;
   }
   PlatformFrameEnd();
   return 1;
@@ -155,6 +199,8 @@ void Shutdown() {
   ReleaseSound();
   // 7: the display, after the surfaces of the controls help.
   ControlsHelpRelease();
+  ReleasePlayNotes();
+  ReleasePracticeSight();
   ReleaseDisplay();
   // 8: the fatal message, shown on the normal desktop.
   if (App.fatalMessage) PlatformMessageBox(App.fatalMessage);
@@ -188,10 +234,14 @@ int WinMain(const std::string& commandLine) {
     GetExeDirectory(exe.c_str(), dir.data());
     dir.resize(std::strlen(dir.c_str()));
     if (!dir.empty()) dir = GameDataFolder(dir);
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-      // Ignored: data files are then looked up in the current directory.
+    if (!dir.empty() && !fsys::ChangeFolder(dir)) {
+      // Data files are then looked up in the current directory.
+      std::fprintf(stderr, "olv2: cannot move to the game folder %s; looking in the current folder\n", dir.c_str());
     }
   }
+  // Without a console (the Windows game started from the desktop) stderr goes to a log beside
+  // the saves.
+  if (SavingEnabled()) fsys::LogWithoutConsole(SavePath("olv2.log"));
   PlatformLoadExtConfig();
   if (!CreateMainWindow()) FatalError(kMsgNoWindow);
   if (!InitDisplay(640, 480)) FatalError(kMsgNoDisplay);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/clock_lead.h"
 #include "base/random.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
@@ -67,7 +68,7 @@ void Caption::BeginPhase(int32_t effect, int32_t mode, int32_t phase) {
   started_ = (effect & kStagger) ? 0 : Count();
   for (int32_t i = 0; i < started_; ++i) StartGlyph(i, effect, mode);
   phase_ = phase;
-  SeedRandom(PlatformTicks());
+  SeedRandom(PlatformTicks() + ClockLead);
   staggerTicks_ = 0;
 }
 

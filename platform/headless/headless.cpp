@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/filesys.h"
 #include "base/regular_file.h"
 #include "platform/backend.h"
 #include "platform/folder_storage.h"
@@ -228,7 +229,7 @@ uint32_t HeadlessClockNow() { return g.clock; }
 
 bool HeadlessWritePng(const std::string& path, const HeadlessFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return false;
-  FILE* fp = std::fopen(path.c_str(), "wb");
+  FILE* fp = fsys::CreateStream(path);
   if (!fp) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -1,4 +1,4 @@
-// The SDL2 backend's sound (sound.cpp, SDL2_mixer) and music (music.cpp, FluidSynth),
+// The SDL2 backend's sound (sound.cpp) and music device (music.cpp), both on SDL2_mixer,
 // the entries the backend table in sdl2.cpp points at.
 #pragma once
 
@@ -18,7 +18,8 @@ int SdlSoundIsPlaying(PlatformSound* sound);
 void SdlSoundSetVolume(int level);
 void SdlMusicSetVolume(int level);
 
-// The music device opens and closes with the sound device, at its mixing frequency.
+// The music device opens and closes with the sound device (the decoder converts the tracks
+// to the mixer's frequency).
 void SdlMusicOpen(int frequency);
 void SdlMusicClose();
 bool SdlMusicPlay(const char* track);
@@ -26,6 +27,3 @@ bool SdlMusicRestart();
 void SdlMusicStop();
 // Called from the message pump: reports a track's natural end on the main thread.
 void SdlMusicPoll();
-// The longest time the audio callback has waited for the music lock, in nanoseconds, or -1
-// without a music device (measurements).
-int64_t SdlMusicLongestLockWaitNs();

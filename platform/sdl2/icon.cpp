@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/filesys.h"
+
 void SdlSetWindowClass() {
   // Read when the video subsystem starts (the X11 WM_CLASS, the Wayland app id): SDL 2.26
   // reads them from the environment, later versions as hints. A value the user set wins.
   for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
-    setenv(name, OLV2_APP_ID, 0);
+    fsys::SetEnvDefault(name, OLV2_APP_ID);
     SDL_SetHint(name, OLV2_APP_ID);
   }
 }

@@ -1,232 +1,139 @@
-// The music of the SDL2 backend: MIDI through FluidSynth, fed into SDL2_mixer's
-// music hook. One synthesizer with the General MIDI soundfont is made once when the sound
-// device opens. The file of a track is read and parsed into its channel events on the main
-// thread when it is started, outside the lock the audio thread takes; the audio callback only
-// sends the events that fall due into the synthesizer, sample-exactly, as it renders.
+// The music of the SDL2 backend: the tracks as rendered at build time (Music/<track>.ogg under
+// the data folder, made from Midi/<track>.mid with the General MIDI soundfont), streamed by
+// SDL2_mixer's own Ogg decoder. Nothing of a synthesizer or a soundfont is needed while the
+// game runs, and nothing here is particular to one operating system.
 //
-// The natural end of a track is its length as computed from the file, counted on the same
-// clock as the frames from the moment it starts: the main thread reports it from the message
-// pump once that time has passed (within a frame), so the real device and the headless run
-// report it on the same frame. A track that was closed or replaced never reports an end.
+// A track's natural end is its MIDI playing time, counted on the backend's frame clock from
+// the moment it starts (TrackClock, shared with the browser), so the real device and the
+// headless run report it on the same frame whatever the decoder and the audio device's
+// buffering do. A track that was stopped or replaced never reports an end.
+//
+// Every rendered file carries its loop point (the LOOPSTART/LOOPLENGTH comments, in samples:
+// the MIDI length) and runs on past it with the last notes' release. The decoder jumps to the
+// loop point sample-exactly when it is told to loop, but it must be told before it gets
+// there, and whether the game restarts a track comes only with the end notice, after the
+// audio device has taken the samples around the end. So a track is started looping until it
+// has once ended without a restart: a restart that comes with the notice continues the lap
+// already playing (no gap, no drift), and when none came the track goes on from its release
+// at the place it would have reached, at the next pump; the start of the next lap sounds
+// meanwhile (up to a frame and the device's buffer, 20 to 45 ms). From then on that track is
+// played once, release and all; should it be restarted after all, it starts again from its
+// first note at the restart and loops again from then on.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fluidsynth.h>
-#include <sys/stat.h>
-#include <time.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <mutex>
+#include <set>
 #include <string>
-#include <vector>
 
-#include "base/regular_file.h"
 #include "platform/backend.h"
 #include "platform/midi_length.h"
 #include "platform/sdl2/audio.h"
+#include "platform/sdl2/sdl2_ext.h"
+#include "platform/track_clock.h"
 
 namespace {
 
-// A track being played: the parsed file and the audio thread's position in it.
-struct Playing {
-  std::shared_ptr<const MidiSequence> sequence;
-  uint64_t sample = 0;  // samples rendered since the start
-  size_t next = 0;      // the next event to send
-};
-
 struct Music {
-  fluid_settings_t* settings = nullptr;
-  fluid_synth_t* synth = nullptr;
-  int frequency = 44100;
-  // Main thread only.
-  std::shared_ptr<const MidiSequence> opened;  // the opened track, or null
-  bool notifyPending = false;                  // a started track whose end has not been reported
-  uint64_t endAt = 0;                          // when it ends, on NowMs()
-  // Guarded by the lock, which the audio callback takes for every buffer.
-  std::mutex lock;
-  std::unique_ptr<Playing> playing;
-  bool reset = false;  // silence the synthesizer before rendering the next buffer
-  std::atomic<int64_t> longestWaitNs{0};
+  bool open = false;            // the mixer is open: tracks can play
+  Mix_Music* track = nullptr;   // the started track's decoder, or null
+  std::string name;             // its name
+  bool looping = false;         // the decoder was told to loop
+  std::set<std::string> once;   // tracks that ended without a restart: played once
+  TrackClock clock;             // its end, on the frame clock
+  bool lapWaits = false;        // the end was reported while the decoder went on into its next lap
+  uint32_t endedAt = 0;         // the clock value of that end
+  int volume = MIX_MAX_VOLUME;  // of the music, 0..MIX_MAX_VOLUME
+  std::string lastMissing;      // the last rendered file found missing (said once)
 };
 
-Music* g_music = nullptr;
+Music g_music;
 
-// Milliseconds on the clock the backend's frame clock reads.
-uint64_t NowMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  return uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u;
-}
-
-void Send(fluid_synth_t* s, const MidiEvent& e) {
-  const int ch = e.status & 0x0F;
-  switch (e.status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(s, ch, e.data1); break;
-    case 0x90:
-      if (e.data2) fluid_synth_noteon(s, ch, e.data1, e.data2);
-      else fluid_synth_noteoff(s, ch, e.data1);
-      break;
-    case 0xA0: fluid_synth_key_pressure(s, ch, e.data1, e.data2); break;
-    case 0xB0: fluid_synth_cc(s, ch, e.data1, e.data2); break;
-    case 0xC0: fluid_synth_program_change(s, ch, e.data1); break;
-    case 0xD0: fluid_synth_channel_pressure(s, ch, e.data1); break;
-    case 0xE0: fluid_synth_pitch_bend(s, ch, (e.data2 & 0x7F) << 7 | (e.data1 & 0x7F)); break;
-    default: break;
-  }
-}
-
-void Render(void*, Uint8* stream, int len) {
-  Music* m = g_music;
-  const auto asked = std::chrono::steady_clock::now();
-  std::unique_lock<std::mutex> hold(m->lock);
-  const int64_t waited =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - asked).count();
-  if (waited > m->longestWaitNs.load(std::memory_order_relaxed))
-    m->longestWaitNs.store(waited, std::memory_order_relaxed);
-  if (m->reset) {
-    fluid_synth_all_sounds_off(m->synth, -1);
-    fluid_synth_system_reset(m->synth);
-    m->reset = false;
-  }
-  const int frames = len / 4;  // 16-bit stereo
-  Playing* p = m->playing.get();
-  int done = 0;
-  while (done < frames) {
-    int chunk = frames - done;
-    if (p) {
-      const auto& events = p->sequence->events;
-      const double perUs = m->frequency / 1e6;
-      while (p->next < events.size() && uint64_t(double(events[p->next].us) * perUs) <= p->sample)
-        Send(m->synth, events[p->next++]);
-      if (p->next < events.size()) {
-        const uint64_t due = uint64_t(double(events[p->next].us) * perUs);
-        if (due - p->sample < uint64_t(chunk)) chunk = int(due - p->sample);
-      }
-    }
-    Uint8* at = stream + size_t(done) * 4;
-    fluid_synth_write_s16(m->synth, chunk, at, 0, 2, at, 1, 2);
-    done += chunk;
-    if (p) p->sample += uint64_t(chunk);
-  }
-}
-
-// Only a regular file is handed to the synthesizer, which opens it itself.
-bool IsRegular(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string FindSoundfont() {
-  if (const char* env = std::getenv("OLV2_SOUNDFONT"); env && *env) return IsRegular(env) ? env : std::string();
-  const char* candidates[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
-                              "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"};
-  for (const char* c : candidates)
-    if (IsRegular(c)) return c;
-  return {};
-}
-
-// Replaces the playing track (null: silence). The old one is freed after the lock is given
-// back, so the audio thread never waits for more than the exchange.
-void Switch(Music* m, std::unique_ptr<Playing> next) {
-  {
-    std::lock_guard<std::mutex> hold(m->lock);
-    m->playing.swap(next);
-    m->reset = true;
-  }
-  next.reset();
+// Music/<track>.ogg under the data folder, or "" for a name that is not a plain file name.
+std::string RenderedFile(const char* track) {
+  const std::string midi = MidiTrackFile(track);
+  return midi.empty() ? std::string() : "Music/" + std::string(track) + ".ogg";
 }
 
 }  // namespace
 
-// Called once the mixer is open (sound.cpp). Without a soundfont the game runs without music.
-void SdlMusicOpen(int frequency) {
-  const std::string font = FindSoundfont();
-  if (font.empty()) {
-    std::fprintf(stderr,
-                 "No General MIDI soundfont found (package timgm6mb-soundfont, or set OLV2_SOUNDFONT): no music.\n");
-    return;
-  }
-  auto* m = new Music;
-  m->frequency = frequency;
-  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-  fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-  fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-  m->settings = new_fluid_settings();
-  fluid_settings_setnum(m->settings, "synth.sample-rate", double(frequency));
-  fluid_settings_setnum(m->settings, "synth.gain", 0.5);
-  fluid_settings_setint(m->settings, "synth.reverb.active", 1);
-  fluid_settings_setint(m->settings, "synth.chorus.active", 0);
-  m->synth = new_fluid_synth(m->settings);
-  if (!m->synth || fluid_synth_sfload(m->synth, font.c_str(), 1) == FLUID_FAILED) {
-    std::fprintf(stderr, "Soundfont %s could not be loaded: no music.\n", font.c_str());
-    if (m->synth) delete_fluid_synth(m->synth);
-    delete_fluid_settings(m->settings);
-    delete m;
-    return;
-  }
-  g_music = m;
-  Mix_HookMusic(Render, nullptr);
+// Called once the mixer is open (sound.cpp); the decoder converts to the mixer's rate.
+void SdlMusicOpen(int) {
+  Mix_Init(MIX_INIT_OGG);
+  g_music.open = true;
+  Mix_VolumeMusic(g_music.volume);
 }
 
 void SdlMusicClose() {
-  if (!g_music) return;
-  Mix_HookMusic(nullptr, nullptr);
-  g_music->playing.reset();
-  delete_fluid_synth(g_music->synth);
-  delete_fluid_settings(g_music->settings);
-  delete g_music;
-  g_music = nullptr;
+  if (!g_music.open) return;
+  SdlMusicStop();
+  g_music.open = false;
 }
 
 void SdlMusicStop() {
-  Music* m = g_music;
-  if (!m) return;
-  m->opened.reset();
-  m->notifyPending = false;
-  Switch(m, nullptr);
+  Music& m = g_music;
+  if (m.track) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(m.track);
+    m.track = nullptr;
+  }
+  m.clock.Close();
+  m.lapWaits = false;
 }
 
-// The track's MIDI file is read and parsed here, on the main thread.
 bool SdlMusicPlay(const char* track) {
   SdlMusicStop();
-  Music* m = g_music;
-  if (!m) return false;  // no device: silent
-  auto sequence = std::make_shared<MidiSequence>();
-  if (!MidiParseFile(MidiTrackFile(track).c_str(), sequence.get())) return false;
-  m->opened = std::move(sequence);
+  Music& m = g_music;
+  if (!m.open) return false;  // no device: silent
+  const int64_t lengthMs = MidiFileLengthMs(MidiTrackFile(track).c_str());
+  const std::string ogg = RenderedFile(track);
+  if (lengthMs < 0 || ogg.empty()) return false;
+  m.track = Mix_LoadMUS(ogg.c_str());
+  if (!m.track) {
+    if (ogg != m.lastMissing) std::fprintf(stderr, "Music %s could not be played: %s\n", ogg.c_str(), Mix_GetError());
+    m.lastMissing = ogg;
+    return false;
+  }
+  m.clock.Open(lengthMs);
+  m.name = track;
   return SdlMusicRestart();
 }
 
 bool SdlMusicRestart() {
-  Music* m = g_music;
-  if (!m || !m->opened) return false;
-  // Every play starts from the first note.
-  auto next = std::make_unique<Playing>();
-  next->sequence = m->opened;
-  m->endAt = NowMs() + uint64_t(m->opened->lengthMs);
-  m->notifyPending = true;
-  Switch(m, std::move(next));
-  return true;
+  Music& m = g_music;
+  const TrackClock::Start start = m.clock.Play(SdlTicks());
+  if (start == TrackClock::Start::None || !m.track) return false;
+  if (start == TrackClock::Start::Loop) m.once.erase(m.name);  // the track loops after all
+  const bool continues = start == TrackClock::Start::Loop && m.lapWaits && m.looping && Mix_PlayingMusic();
+  m.lapWaits = false;
+  if (continues) return true;  // the decoder is already in this lap
+  m.looping = m.once.count(m.name) == 0;
+  Mix_VolumeMusic(m.volume);
+  return Mix_PlayMusic(m.track, m.looping ? -1 : 0) == 0;
 }
 
 // From the message pump, on the main thread.
 void SdlMusicPoll() {
-  Music* m = g_music;
-  if (!m || !m->notifyPending || NowMs() < m->endAt) return;
-  m->notifyPending = false;
-  PlatformMusicEnded();
+  Music& m = g_music;
+  if (!m.open) return;
+  const uint32_t now = SdlTicks();
+  if (m.lapWaits) {
+    // The end notice was taken (the pump runs only once the queue is empty) and the track was
+    // not restarted: it ends here, its release going on from where it would be now.
+    m.lapWaits = false;
+    m.once.insert(m.name);
+    const double at = double(m.clock.LengthMs()) / 1000.0 + double(now - m.endedAt) / 1000.0;
+    if (m.track && m.looping && Mix_FadeInMusicPos(m.track, 0, 0, at) != 0) Mix_HaltMusic();
+    m.looping = false;
+  }
+  if (m.clock.Poll(now, false).ended) {
+    m.lapWaits = true;
+    m.endedAt = now;
+    PlatformMusicEnded();
+  }
 }
 
 void SdlMusicSetVolume(int level) {
-  if (!g_music) return;
-  std::unique_lock<std::mutex> hold(g_music->lock);
-  if (g_music->synth)
-    fluid_synth_set_gain(g_music->synth, 0.5f * float(level < 0 ? 0 : level > 100 ? 100 : level) / 100.0f);
+  g_music.volume = (level < 0 ? 0 : level > 100 ? 100 : level) * MIX_MAX_VOLUME / 100;
+  if (g_music.open) Mix_VolumeMusic(g_music.volume);
 }
-
-// The longest time the audio callback has waited for the lock, in nanoseconds (measurements).
-int64_t SdlMusicLongestLockWaitNs() { return g_music ? g_music->longestWaitNs.load() : -1; }

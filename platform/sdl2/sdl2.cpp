@@ -2,12 +2,12 @@
 // integer scale that fits, centred (present.cpp), key events as virtual-key codes, the
 // millisecond clock.
 #include <SDL.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "base/filesys.h"
 #include "platform/backend.h"
 #include "platform/folder_storage.h"
 #include "platform/keys.h"
@@ -188,9 +188,7 @@ void MessageBox(const char* utf8) {
 
 uint32_t Ticks() {
   // Milliseconds since the machine booted, 32-bit and wrapping like the system timer.
-  timespec ts{};
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
+  return uint32_t(fsys::BootMilliseconds());
 }
 
 void Present(const uint8_t* pixels, int pitch, int width, int height, const uint8_t* palette) {
@@ -227,5 +225,7 @@ constexpr PlatformBackend kBackend = {
 static_assert(PlatformBackendFilled(kBackend));
 
 }  // namespace
+
+uint32_t SdlTicks() { return Ticks(); }
 
 const PlatformBackend* SdlBackend() { return &kBackend; }

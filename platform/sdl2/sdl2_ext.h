@@ -34,3 +34,6 @@ bool SdlOverlayNeedsFrame();
 void SdlWindowRestore(SDL_Window* window, bool* fullscreen);
 // The window's placement as it is now, kept for the settings.
 void SdlWindowRemember(SDL_Window* window);
+
+// The backend's millisecond clock, the one its frames are timed by (the music's end too).
+uint32_t SdlTicks();

@@ -1,6 +1,6 @@
-// The music of the browser backend. The game's MIDI tracks were rendered at build
-// time with the same synthesizer and soundfont as the desktop build (music/<name>.ogg next
-// to the page); here they are decoded by WebAudio and played. The MIDI files themselves
+// The music of the browser backend. The game's MIDI tracks are the desktop build's rendered
+// files (music/<name>.ogg next to the page, made at build time by tools/music.cmake); here
+// they are decoded by WebAudio and played. The MIDI files themselves
 // stay in the data set: a track's natural end is its MIDI playing time counted from its start
 // on the backend's clock, so the notice comes on time whatever the decoder or the page's
 // audio state, and never for a track that was stopped or replaced. A track the game plays
@@ -15,7 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/midi_length.h"
-#include "platform/web/track_clock.h"
+#include "platform/track_clock.h"
 #include "platform/web/web.h"
 
 // clang-format off

@@ -10,10 +10,12 @@
 // - Anything but a regular file (a folder, a device, a pipe) is never replaced.
 // The replacement itself is made by the caller under an unpredictable name created
 // exclusively beside Destination::path, and renamed over it.
+// On Windows (destination_win.cpp) there are no owners or sticky folders: a link or other
+// reparse point is never replaced, a read-only file is refused, and a replacement is moved
+// over the old file once closed.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
 namespace rzp {
@@ -21,9 +23,9 @@ namespace rzp {
 struct Destination {
   std::string path;  // the file to create or replace (where a followed link points)
   bool exists = false;
-  mode_t mode = 0;  // permission bits the new file gets: the old file's, or the umask's
-  uid_t uid = 0;    // owner and group of the old file (when it exists)
-  gid_t gid = 0;
+  unsigned mode = 0;  // permission bits the new file gets: the old file's, or the umask's
+  uint32_t uid = 0;   // owner and group of the old file (when it exists)
+  uint32_t gid = 0;
 };
 
 enum DestinationResult {
@@ -39,9 +41,17 @@ DestinationResult ResolveDestination(const std::string& target, Destination* out
 std::string FolderOf(const std::string& path);
 
 // Permission bits for a file that did not exist before: 0666 under the process's umask.
-mode_t NewFileMode();
+unsigned NewFileMode();
 
 // Gives the file behind fd the owner (where allowed) and permission bits of the destination.
 void MatchDestination(int fd, const Destination& d);
+
+// Makes a new private folder (mode 0700) named `pattern` with its last six characters
+// "XXXXXX" replaced, which *pattern then holds; false when none can be made.
+bool MakePrivateFolder(std::string* pattern);
+bool RemoveFolder(const std::string& path);
+// Puts the finished file `built` (closed) in place of the destination with the destination's
+// owner and mode; false leaves `built` where it is.
+bool PlaceFile(const std::string& built, const Destination& d);
 
 }  // namespace rzp

@@ -1,5 +1,5 @@
-# The built Debian package: its dependencies name the libraries the program links and the
-# soundfont; its files lie under /usr in the installed layout; extracted (dpkg-deb -x), the
+# The built Debian package: its dependencies name the libraries the program links and
+# nothing of the music synthesizer (the music is rendered into the data set); its files lie under /usr in the installed layout; extracted (dpkg-deb -x), the
 # program in it plays Easy 1 to its goal headless and keeps its files in the per-user folder.
 #   cmake -DPACKAGES=<folder of the .deb> -DWORK=<scratch> -DSCRIPT=<Stage01.solution>
 #         -DRUN_SOLUTION=<run_solution.cmake> -DAPP_ID=<id> -P package_run.cmake
@@ -11,9 +11,14 @@ if(NOT _debs)
 endif()
 list(GET _debs 0 _deb)
 execute_process(COMMAND dpkg-deb -f ${_deb} Depends OUTPUT_VARIABLE _depends RESULT_VARIABLE _rc)
-foreach(_need timgm6mb-soundfont libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libpng16-16 libc6 libstdc\\+\\+6)
+foreach(_need libsdl2-2.0-0 libsdl2-mixer-2.0-0 libpng16-16 libc6 libstdc\\+\\+6)
   if(NOT _rc EQUAL 0 OR NOT _depends MATCHES "(^|, )${_need}( |,|\n|$)")
     message(FATAL_ERROR "the package does not depend on ${_need}: ${_depends}")
+  endif()
+endforeach()
+foreach(_not timgm6mb-soundfont libfluidsynth)
+  if(_depends MATCHES "(^|, )${_not}")
+    message(FATAL_ERROR "the package still depends on ${_not}: ${_depends}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK})

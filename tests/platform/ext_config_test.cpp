@@ -200,7 +200,7 @@ TEST(ExtConfig, SavingChangesOnlyTheValuesTheGameKeeps) {
 
 // The one key table: every name reads in Olv2Ext.ini and in scripts and gives the key the
 // browser's translation gives for the same key (the SDL backend's translation is checked
-// against the same table in tests/sdl_pad).
+// against the same table in tests/platform/sdl2).
 namespace {
 
 TEST(KeyTable, EveryNameReadsInTheSettingsAndScriptsAndTheBrowserGivesTheSameKey) {

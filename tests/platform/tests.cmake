@@ -9,6 +9,12 @@ olv2_test(test_platform ${_platform_sources})
 add_test(NAME olv2_record_replay
          COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2> -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/session.txt
                  -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-work -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/record_replay.cmake)
+# A session that fast-forwards the running town replays exactly as well.
+add_test(NAME olv2_record_replay_fast_forward
+         COMMAND ${CMAKE_COMMAND} -DOLV2=$<TARGET_FILE:olv2>
+                 -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/fast_forward_session.txt -DFRAMES=1800
+                 -DWORK=${CMAKE_CURRENT_BINARY_DIR}/replay-fast-forward-work
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/record_replay.cmake)
 
 # A recording of the first format still replays exactly.
 add_test(NAME olv2_replay_first_format
@@ -22,6 +28,8 @@ add_test(NAME olv2_replay_first_format
 add_executable(test_music_device ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/music_device_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/sdl_sound_test.cpp)
 target_link_libraries(test_music_device PRIVATE olv2core platform_sdl2 platform_headless GTest::gtest_main)
+# The music device plays Ogg files the fixture encodes with the build's own encoder.
+target_compile_definitions(test_music_device PRIVATE OLV2_OGGENC="${OLV2_OGGENC}" OLV2_GAME_DIR="${OLV2_GAME_DIR}")
 olv2_warnings(test_music_device)
 gtest_discover_tests(test_music_device DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=2")
 
@@ -38,12 +46,9 @@ add_test(NAME olv2_window_resize
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/resize_test.sh ${OLV2_GAME_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/window-work)
 set_tests_properties(olv2_window_resize PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb)
-
-# The browser backend's music timing (web/), which builds natively too (the rest of
-# platform/web/ needs emscripten and is played in chromium by make test-web, tests/web).
-add_executable(test_web_track_clock ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/track_clock_test.cpp
-  ${CMAKE_SOURCE_DIR}/platform/web/track_clock.cpp)
-target_include_directories(test_web_track_clock PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(test_web_track_clock PRIVATE GTest::gtest_main)
-olv2_warnings(test_web_track_clock)
-gtest_discover_tests(test_web_track_clock DISCOVERY_TIMEOUT 60)
+# The logo voice after the logo tune, on the same frame as headless, with the music in real
+# time (same skips).
+add_test(NAME olv2_window_logo_voice
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/logo_voice_test.sh ${OLV2_GAME_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/logo-voice-work)
+set_tests_properties(olv2_window_logo_voice PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 RESOURCE_LOCK xvfb RUN_SERIAL TRUE)

@@ -1,13 +1,10 @@
 #include "rzp_fixture.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace rzptest {
 
@@ -30,8 +27,8 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
 }
 
 std::vector<std::string> ListDir(const std::string& dir) {
@@ -41,12 +38,15 @@ std::vector<std::string> ListDir(const std::string& dir) {
   return names;
 }
 
+// A new folder under the system's temporary folder ($TMPDIR or /tmp; %TEMP% on Windows).
 TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/rzp-test-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (::mkdtemp(name.data())) dir_ = name.data();
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+    const std::filesystem::path p = base / ("rzp-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(p, ec)) dir_ = p.generic_string();
+  }
 }
 
 TempDir::~TempDir() {

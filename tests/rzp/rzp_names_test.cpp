@@ -1,10 +1,10 @@
 // Source names and palettes: Set* then Get*, what each changes in the file, what they refuse,
 // and CreateBmpFile's use of the source name.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "rzp_fixture.h"
 
@@ -173,7 +173,7 @@ TEST_P(HostileNames, AreRefused) {
   Container k;
   TempDir out;
   const std::string sub = out.Path("sub");
-  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(sub));
   ASSERT_EQ(SetOrgName(k.rzp.c_str(), 0, GetParam()), RZP_OK);
   InFolder(sub, [&] { EXPECT_EQ(CreateBmpFile(k.rzp.c_str(), 0, nullptr), RZP_ERR_CREATE_OUTPUT); });
   EXPECT_EQ(ListDir(out.dir()), std::vector<std::string>{"sub"});

@@ -2,6 +2,8 @@
 // by key with undo; test play refused while the stage has faults, and left with Escape back
 // to the same document; the player's stage slots through the storage service, a damaged
 // one left unopened.
+#include "scenes/editor.h"
+
 #include <gtest/gtest.h>
 
 #include "base/app.h"
@@ -9,7 +11,6 @@
 #include "game/stage.h"
 #include "platform/vk.h"
 #include "scene_fixture.h"
-#include "scenes/editor.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
 
@@ -64,13 +65,13 @@ TEST_F(EditorScene, TestPlayNeedsAPlayableStageAndComesBackToTheSameDocument) {
   Key('P');  // no child, no father, no goal
   game_->RunFrames(2);
   EXPECT_EQ(App.scene, SceneEditor);
-  Key(vk::Tab);     // persons: the child at (0, 0)
+  Key(vk::Tab);  // persons: the child at (0, 0)
   Key(vk::Return);
-  Key('X');         // the father at (0, 1)
+  Key('X');  // the father at (0, 1)
   Key(vk::Down);
   Key(vk::Return);
   Key(vk::Tab);
-  Key(vk::Tab);     // triggers: the goal at (3, 1)
+  Key(vk::Tab);  // triggers: the goal at (3, 1)
   for (int i = 0; i < 3; ++i) Key(vk::Right);
   Key(vk::Return);
   const std::vector<uint8_t> made = EditorDocument().Bytes();

@@ -111,7 +111,7 @@ TEST_F(Pictures, TitleMenu) {
                {Text("new game", 244, 320, 8), Text("options", 272, 345, 5), Text("ranking", 272, 370, 5),
                 Text("quit", 253, 395, 7), Rect("cursor", 202, 314 + 25, 32, 32),
                 Text("controls help hint", 640 - 10 * 19 - 8, 480 - 19 - 6, 10),
-                Text("stage editor hint", 640 - 10 * 19 - 8, 480 - 2 * 19 - 10, 10)});
+                Text("practice hint", 8, 480 - 19 - 6, 7), Text("stage editor hint", 8, 480 - 2 * 19 - 10, 10)});
 }
 
 TEST_F(Pictures, SetupQuestions) {
@@ -122,7 +122,10 @@ TEST_F(Pictures, SetupQuestions) {
   Settle({CapAskChild});
   ExpectLayout(
       "setup-child", Wnd5,
-      {Centred("question", 150, 4), Rect("left face", 50, 200, 150, 150), Rect("right face", 370, 200, 150, 150)});
+      {Centred("question", 150, 4), Rect("left face", 50, 200, 150, 150), Rect("right face", 370, 200, 150, 150),
+       // Under each face how far that child sees, and that the girl is harder.
+       Text("boy's sight", 125 - 11 * 19 / 2, 362, 11, false), Text("girl's sight", 445 - 11 * 19 / 2, 362, 11, false),
+       Text("girl harder", 445 - 15 * 19 / 2, 386, 15, false)});
   Press(vk::Return);
   RunUntil([] { return ::Setup.step == 4; }, 300);
   Press(vk::Down);

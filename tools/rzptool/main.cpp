@@ -2,9 +2,6 @@
 // Exit status: 0 success, 1 the library (or a file the tool reads itself) failed, 2 the
 // command line was wrong.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -180,14 +177,14 @@ int Pack(std::vector<const char*> a) {
   }
   const std::string folder = rzp::FolderOf(where.path);
   std::string work = folder + "/.rzptool-XXXXXX";
-  if (!::mkdtemp(work.data())) {
+  if (!rzp::MakePrivateFolder(&work)) {
     std::fprintf(stderr, "rzptool: %s: no temporary folder beside it: %s\n", target.c_str(), std::strerror(errno));
     return kFailed;
   }
   const std::string building = work + "/container.rzp";
   auto abandon = [&] {
     std::remove(building.c_str());
-    ::rmdir(work.c_str());
+    rzp::RemoveFolder(work);
   };
   int32_t rc = CompressBmpFile(building.c_str(), a[1], o.mode);
   if (rc != RZP_OK) {
@@ -202,18 +199,12 @@ int Pack(std::vector<const char*> a) {
       return Failed(a[i], rc);
     }
   }
-  bool placed = false;
-  if (const int fd = ::open(building.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
-    rzp::MatchDestination(fd, where);
-    ::close(fd);
-    placed = std::rename(building.c_str(), where.path.c_str()) == 0;
-  }
-  if (!placed) {
+  if (!rzp::PlaceFile(building, where)) {
     std::fprintf(stderr, "rzptool: %s: cannot be put in place: %s\n", target.c_str(), std::strerror(errno));
     abandon();
     return kFailed;
   }
-  ::rmdir(work.c_str());
+  rzp::RemoveFolder(work);
   std::printf("%s: %zu image%s\n", target.c_str(), a.size() - 1, a.size() == 2 ? "" : "s");
   return kOk;
 }

@@ -1,8 +1,6 @@
 // tmqtool: the stage tool. Turns text stages into stage files (build), stage files back into
 // text (dump), checks stages (check), and packs a stage into a link and back (link, unlink).
 // Exit status 0 ok, 1 fault, 2 usage.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/filesys.h"
 #include "base/regular_file.h"
 #include "game/stage_link.h"
 #include "game/stage_text.h"
@@ -98,15 +97,15 @@ int Dump(const std::string& in, const std::string& out) {
 }
 
 std::string DefaultGameDir() {
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  exe[n] = 0;
-  std::string dir(exe);
-  dir = dir.substr(0, dir.find_last_of('/'));
-  const std::string game = dir + "/../game";
+  std::string dir = fsys::ProgramPath();
+  if (dir.empty()) return {};
+  dir = dir.substr(0, dir.find_last_of(std::string("/") + fsys::FolderSeparator()));
+  // The build's game folder beside the tools' one; or, as the Windows zip lays them out, the
+  // tool's own folder.
   std::string probe;
-  return tmq::ReadTextFile(game + "/Dat/MapDat.dat", &probe) ? game : std::string();
+  for (const std::string& game : {dir + "/../game", dir})
+    if (tmq::ReadTextFile(game + "/Dat/MapDat.dat", &probe)) return game;
+  return {};
 }
 
 int Check(const std::vector<std::string>& args) {

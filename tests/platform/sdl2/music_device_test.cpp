@@ -1,27 +1,34 @@
-// The real music device (FluidSynth into SDL2_mixer) on SDL's "disk" audio driver, which
-// writes the mixed output to a file. It sleeps 2 ms after each 23 ms buffer, so the music
-// runs about ten times faster than real time while the file stays small (a few MB a test).
+// The real music device (the rendered Ogg tracks through SDL2_mixer's decoder) on SDL's
+// "disk" audio driver, which writes the mixed output to a file. It sleeps 2 ms after each
+// 23 ms buffer, so the music runs about ten times faster than real time while the file stays
+// small (a few MB a test). Each fixture track is a MIDI file (its length is the track's) and
+// beside it the rendered file, a tone encoded by the build's Ogg encoder with the loop point
+// the build gives every track.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/midi_length.h"
 #include "platform/platform.h"
 
 namespace {
 
 // A format-0 MIDI file: one note of `noteTicks` at the start, then silence up to `endTicks`
 // (96 ticks a quarter note at 120 bpm: 192 ticks a second).
-std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks, uint8_t program = 0) {
+std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks) {
   std::vector<uint8_t> t;
   auto vlq = [&](uint32_t v) {
     uint8_t b[5];
@@ -31,7 +38,6 @@ std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks, uint8_t program
     while (n) t.push_back(b[--n]);
   };
   vlq(0), t.insert(t.end(), {0xFF, 0x51, 3, 0x07, 0xA1, 0x20});  // 500000 us a quarter
-  vlq(0), t.insert(t.end(), {0xC0, program});
   vlq(0), t.insert(t.end(), {0x90, 60, 110});
   vlq(noteTicks), t.insert(t.end(), {0x80, 60, 0});
   vlq(endTicks - noteTicks), t.insert(t.end(), {0xFF, 0x2F, 0});
@@ -42,12 +48,37 @@ std::vector<uint8_t> Midi(uint32_t noteTicks, uint32_t endTicks, uint8_t program
   return f;
 }
 
+void Put(const std::filesystem::path& p, const void* data, size_t size) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
+}
+
+// A 44.1 kHz mono WAV: a 440 Hz tone for `toneMs`, silence up to `endMs`, then `tailMs` of
+// the tone at `tailLevel` (a release).
+std::vector<uint8_t> Wav(int toneMs, int endMs, int tailMs, int tailLevel) {
+  const uint32_t tone = uint32_t(toneMs) * 441 / 10, end = uint32_t(endMs) * 441 / 10;
+  const uint32_t frames = end + uint32_t(tailMs) * 441 / 10;
+  std::vector<uint8_t> w;
+  auto u32 = [&](uint32_t v) { w.insert(w.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); };
+  auto u16 = [&](uint32_t v) { w.insert(w.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+  w.insert(w.end(), {'R', 'I', 'F', 'F'}), u32(36 + frames * 2), w.insert(w.end(), {'W', 'A', 'V', 'E'});
+  w.insert(w.end(), {'f', 'm', 't', ' '}), u32(16), u16(1), u16(1), u32(44100), u32(88200), u16(2), u16(16);
+  w.insert(w.end(), {'d', 'a', 't', 'a'}), u32(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i)
+    u16(uint16_t(int16_t(std::lround((i < tone   ? 9000.0
+                                      : i >= end ? tailLevel
+                                                 : 0.0) *
+                                     std::sin(2 * M_PI * 440.0 * i / 44100.0)))));
+  return w;
+}
+
 class MusicDevice : public ::testing::Test {
  protected:
   // The disk driver's pause after each buffer in ms; null: the buffer's own duration (real time).
   virtual const char* DiskDelay() const { return "2"; }
   void SetUp() override {
-    // The tracks are found under the data folder, the current directory: Midi/<name>.mid.
+    // The tracks are found under the data folder, the current directory: Midi/<name>.mid
+    // and Music/<name>.ogg.
     dir = std::filesystem::temp_directory_path() / ("olv2-music-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "Midi");
     previous = std::filesystem::current_path();
@@ -70,10 +101,23 @@ class MusicDevice : public ::testing::Test {
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
   }
-  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, uint8_t program = 0) {
-    const auto bytes = Midi(noteTicks, endTicks, program);
-    std::ofstream(dir / "Midi" / (std::string(name) + ".mid"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  // Midi/<name>.mid of `noteTicks` sounding in `endTicks`, and Music/<name>.ogg rendered from
+  // it: the tone for as long as the note, silence to the end and after it `tailMs` of the
+  // tone at `tailLevel` (the release a rendered file has past its loop point).
+  std::string Track(const char* name, uint32_t noteTicks, uint32_t endTicks, int tailMs = 0, int tailLevel = 0) {
+    const std::filesystem::path mid = dir / "Midi" / (std::string(name) + ".mid");
+    const auto bytes = Midi(noteTicks, endTicks);
+    Put(mid, bytes.data(), bytes.size());
+    const int64_t lengthMs = MidiFileLengthMs(mid.c_str());
+    const std::filesystem::path wav = dir / (std::string(name) + ".wav");
+    const auto pcm = Wav(int(noteTicks * 1000 / 192), int(lengthMs), tailMs, tailLevel);
+    Put(wav, pcm.data(), pcm.size());
+    const std::filesystem::path ogg = dir / "Music" / (std::string(name) + ".ogg");
+    std::filesystem::create_directories(ogg.parent_path());
+    const std::string cmd = std::string(OLV2_OGGENC) +
+                            " -Q -q 0 -c LOOPSTART=0 -c LOOPLENGTH=" + std::to_string(lengthMs * 441 / 10) + " -o '" +
+                            ogg.string() + "' '" + wav.string() + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return name;
   }
   void Start(const std::string& track) {
@@ -96,21 +140,18 @@ class MusicDevice : public ::testing::Test {
     }
     return n;
   }
-  // Peak sample magnitude in the output file between byte `from` and its size now (the
-  // audio thread goes on writing while the test reads).
-  int Peak(size_t from) const {
-    const size_t to = Written();
-    if (to <= from) return 0;
+  // Peak sample magnitude in the output file from byte `from` to its size now (the audio
+  // thread goes on writing while the test reads), or to byte `to`.
+  int Peak(size_t from) const { return PeakBetween(from, Written()); }
+  int PeakBetween(size_t from, size_t to) const {
     std::ifstream f(out, std::ios::binary);
     f.seekg(std::streamoff(from));
-    std::vector<char> b(to - from);
+    std::vector<char> b(to > from ? to - from : 0);
     f.read(b.data(), std::streamsize(b.size()));
     b.resize(size_t(f.gcount()));
     int peak = 0;
-    for (size_t i = 0; i + 1 < b.size(); i += 2) {
-      const int v = int16_t(uint16_t(uint8_t(b[i])) | uint16_t(uint8_t(b[i + 1])) << 8);
-      peak = std::max(peak, std::abs(v));
-    }
+    for (size_t i = 0; i + 1 < b.size(); i += 2)
+      peak = std::max(peak, std::abs(int(int16_t(uint16_t(uint8_t(b[i])) | uint16_t(uint8_t(b[i + 1])) << 8))));
     return peak;
   }
   size_t Written() const {
@@ -129,7 +170,7 @@ TEST_F(MusicDevice, TrackSoundsAndItsNaturalEndIsReportedExactlyOnce) {
 }
 
 TEST_F(MusicDevice, ReplacedTrackNeverReportsAnEnd) {
-  Start(Track("long", 96, 192 * 600));  // ten minutes
+  Start(Track("long", 96, 192 * 60));  // a minute
   Notices(50);
   Start(Track("short", 96, 192));
   EXPECT_EQ(Notices(1500), 1);  // only the short track's end
@@ -144,8 +185,8 @@ TEST_F(MusicDevice, ClosedTrackReportsNothing) {
 }
 
 TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
-  // The note sounds only in the first quarter second of a long track.
-  const std::string p = Track("first", 48, 192 * 600);
+  // The tone sounds only in the first quarter second of a long track.
+  const std::string p = Track("first", 48, 192 * 30);
   Start(p);
   Notices(300);
   PlatformMusicStop();
@@ -160,6 +201,14 @@ TEST_F(MusicDevice, ReplayAfterAStopStartsFromTheFirstNote) {
 TEST_F(MusicDevice, LoopingTrackRestartsOnItsEnd) {
   Start(Track("loop", 96, 192));
   EXPECT_GE(Notices(2500, true), 2);
+  // A track that once ended without a restart (played once since) still loops when the
+  // game restarts it, from its first note.
+  Start(Track("late", 48, 96));  // half a second
+  EXPECT_EQ(Notices(800), 1);
+  Start("late");
+  const size_t mark = Written();
+  EXPECT_GE(Notices(1300, true), 2);
+  EXPECT_GT(Peak(mark), 500);
 }
 
 TEST_F(MusicDevice, MissingTracksAndRestartsOfNothingFail) {
@@ -172,20 +221,65 @@ TEST_F(MusicDevice, MissingTracksAndRestartsOfNothingFail) {
   Start("a");
   PlatformMusicStop();
   EXPECT_FALSE(PlatformMusicRestart());  // stopped: nothing to play again
+  // A MIDI file without its rendered file, and a rendered file that is not Ogg.
+  Track("unrendered", 96, 192);
+  std::filesystem::remove(dir / "Music" / "unrendered.ogg");
+  EXPECT_FALSE(PlatformMusicPlay("unrendered"));
+  EXPECT_FALSE(PlatformMusicRestart());
+  Track("damaged", 96, 192);
+  std::ofstream(dir / "Music" / "damaged.ogg", std::ios::binary) << "OggS not really";
+  EXPECT_FALSE(PlatformMusicPlay("damaged"));
+  EXPECT_FALSE(PlatformMusicRestart());
   EXPECT_EQ(Notices(400), 0);
 }
 
+// The data set's rendered tracks: one for every MIDI file, which loops at the MIDI length
+// (the moment the end is reported) and lasts at least that long.
+TEST_F(MusicDevice, EveryTrackOfTheDataSetIsRenderedWithItsLoopPoint) {
+  int tracks = 0;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(OLV2_GAME_DIR) / "Midi")) {
+    if (e.path().extension() != ".mid") continue;
+    ++tracks;
+    const std::string name = e.path().stem().string();
+    SCOPED_TRACE(name);
+    const int64_t lengthMs = MidiFileLengthMs(e.path().c_str());
+    ASSERT_GT(lengthMs, 0);
+    const std::filesystem::path ogg = std::filesystem::path(OLV2_GAME_DIR) / "Music" / (name + ".ogg");
+    Mix_Music* m = Mix_LoadMUS(ogg.c_str());
+    ASSERT_NE(m, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicLoopStartTime(m), 0.0);
+    EXPECT_NEAR(Mix_GetMusicLoopLengthTime(m) * 1000.0, double(lengthMs), 0.5);
+    EXPECT_GE(Mix_MusicDuration(m) * 1000.0, double(lengthMs));
+    Mix_FreeMusic(m);
+  }
+  EXPECT_EQ(tracks, 12);
+}
+
 // In real time: the end is reported when the track's length has passed on the frame clock,
-// not when the synthesizer's voices have died away, and a looping track restarts at once.
+// a looping track goes on from its loop point without a pause (not from the end of its
+// rendered file), and a track not played again after its end falls silent.
 class MusicDeviceRealTime : public MusicDevice {
  protected:
   const char* DiskDelay() const override { return nullptr; }
+  int Rate() const {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    return freq;
+  }
+  std::vector<char> Output() const {
+    std::ifstream f(out, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  }
+  static int Sample(const std::vector<char>& b, size_t frame) {
+    return std::abs(int(int16_t(uint16_t(uint8_t(b[frame * 4])) | uint16_t(uint8_t(b[frame * 4 + 1])) << 8)));
+  }
 };
 
 TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
-  // An organ note held through the whole 250 ms track (48 ticks), so that any pause between
-  // two rounds is silence in the output.
-  const std::string p = Track("held", 48, 48, 19);
+  // The tone through the whole 250 ms track (48 ticks), and 100 ms of silence in the rendered
+  // file after it: any pause between two rounds is silence in the output.
+  const std::string p = Track("held", 48, 48, 100);
   const int64_t lengthMs = 250;
   Start(p);
   const auto start = std::chrono::steady_clock::now();
@@ -208,20 +302,46 @@ TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
     EXPECT_LE(ends[i], due + 60) << "round " << i;
   }
   // The longest stretch of silence between the first sound and the last restart.
-  std::ifstream f(out, std::ios::binary);
-  std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const size_t frames = b.size() / 4, last = std::min(frames, size_t(44100 * ends.back() / 1000));
+  const std::vector<char> b = Output();
+  const size_t rate = size_t(Rate()), frames = b.size() / 4, last = std::min(frames, size_t(rate * ends.back() / 1000));
   size_t first = 0, run = 0, longest = 0;
-  auto sample = [&](size_t i) {
-    return std::abs(int(int16_t(uint16_t(uint8_t(b[i * 4])) | uint8_t(b[i * 4 + 1]) << 8)));
-  };
-  while (first < last && sample(first) < 50) ++first;
+  while (first < last && Sample(b, first) < 50) ++first;
   ASSERT_LT(first, last) << "the track made no sound";
   for (size_t i = first; i < last; ++i) {
-    run = sample(i) < 50 ? run + 1 : 0;
+    run = Sample(b, i) < 50 ? run + 1 : 0;
     longest = std::max(longest, run);
   }
-  EXPECT_LT(longest, size_t(44100 / 10)) << "a pause of " << longest * 1000 / 44100 << " ms";
+  EXPECT_LE(longest, rate / 50) << "a pause of " << longest * 1000 / rate << " ms";
+}
+
+TEST_F(MusicDeviceRealTime, TrackNotRestartedEndsWithItsReleaseAndIsThenPlayedOnce) {
+  // The tone for the first quarter of the 250 ms track, silence, then a release of 400 ms at
+  // a third of its level.
+  const std::string track = Track("once", 12, 48, 400, 3000);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Start(track);
+    EXPECT_EQ(Notices(150), 0);
+    EXPECT_EQ(Notices(190), 1);  // at 250 ms, not restarted
+    const size_t end = Written();
+    Notices(90);
+    // From 90 ms after the end the output is the release, not the next lap's full tone...
+    const size_t from = Written();
+    Notices(200);
+    const int release = Peak(from);
+    EXPECT_GT(release, 500) << "the release did not sound";
+    EXPECT_LT(release, 6000) << "the track went on with its next lap";
+    // ...and the second time the next lap's start does not sound even at the end, where the
+    // first time it did until the track was found not restarted.
+    const int atEnd = PeakBetween(end - std::min<size_t>(end, size_t(Rate()) * 4 / 10), from);
+    if (round == 1) {
+      EXPECT_LT(atEnd, 6000) << "the next lap began again";
+    }
+    Notices(250);  // the rest of the release
+    const size_t mark = Written();
+    Notices(200);
+    EXPECT_LT(Peak(mark), 50) << "the track went on after its release";
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ fail() {
 # A game folder of this run's own (settings and scores stay here).
 rm -rf "$work" && mkdir -p "$work/game" || exit 1
 for f in olv2 librzp2.so Olv2Cfg.ini portable; do cp "$game/$f" "$work/game/" || exit 1; done
-for d in Bmp Dat Maps Midi Wav; do ln -s "$game/$d" "$work/game/$d"; done
+for d in Bmp Dat Maps Midi Music Wav; do ln -s "$game/$d" "$work/game/$d"; done
 cd "$work/game" || exit 1
 
 # The title as the headless run draws it (Enter held skips the opening).

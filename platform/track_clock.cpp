@@ -1,4 +1,4 @@
-#include "platform/web/track_clock.h"
+#include "platform/track_clock.h"
 
 void TrackClock::Open(int64_t lengthMs) {
   *this = TrackClock{};

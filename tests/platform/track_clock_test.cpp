@@ -1,7 +1,7 @@
-// The browser's music timing: the end notice exactly at the MIDI length after "play", once,
+// The music timing of the SDL and browser devices: the end notice exactly at the MIDI length after "play", once,
 // never for a track closed or replaced; a play from the notice continues as a gapless loop
 // counted from the exact end; the loop's copy scheduled ahead only where audio plays.
-#include "platform/web/track_clock.h"
+#include "platform/track_clock.h"
 
 #include <gtest/gtest.h>
 

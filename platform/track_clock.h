@@ -1,7 +1,9 @@
-// The timing of the browser's music device, apart from WebAudio: when a started track
-// reaches its natural end (its MIDI playing time after "play", on the backend's clock), when
-// the copy for a gapless loop is scheduled, and whether a "play" that follows the end notice
-// continues the track as its loop. Clock values are 32-bit milliseconds that may wrap.
+// The timing of a music device apart from its audio, shared by the SDL and browser backends:
+// when a started track reaches its natural end (its MIDI playing time after "play", on the
+// backend's frame clock, the same figure the headless backend counts), whether a "play" that
+// follows the end notice continues the track as its loop, and (for the browser, which
+// schedules the loop's copy itself) when that copy is due. Clock values are 32-bit
+// milliseconds that may wrap.
 #pragma once
 
 #include <cstdint>

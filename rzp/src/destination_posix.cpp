@@ -1,5 +1,3 @@
-#include "destination.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "destination.h"
 
 namespace rzp {
 
@@ -18,7 +18,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Read from /proc so that no thread's umask is changed even briefly.
-mode_t NewFileMode() {
+unsigned NewFileMode() {
   mode_t mask = 022;
   if (FILE* f = std::fopen("/proc/self/status", "r")) {
     char line[128];
@@ -89,7 +89,18 @@ void MatchDestination(int fd, const Destination& d) {
   if (d.exists && ::fchown(fd, d.uid, d.gid) != 0 && ::fchown(fd, uid_t(-1), d.gid) != 0) {
     // The file stays this user's, with this user's group.
   }
-  ::fchmod(fd, d.mode);
+  ::fchmod(fd, mode_t(d.mode));
+}
+
+bool MakePrivateFolder(std::string* pattern) { return ::mkdtemp(pattern->data()) != nullptr; }
+bool RemoveFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+bool PlaceFile(const std::string& built, const Destination& d) {
+  const int fd = ::open(built.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  MatchDestination(fd, d);
+  ::close(fd);
+  return std::rename(built.c_str(), d.path.c_str()) == 0;
 }
 
 }  // namespace rzp

@@ -1,0 +1,3 @@
+#include "base/clock_lead.h"
+
+uint32_t ClockLead = 0;

@@ -1,0 +1,66 @@
+#include "scenes/practice.h"
+
+#include "audio/music.h"
+#include "base/app.h"
+#include "game/play.h"
+#include "game/play_notes.h"
+#include "game/practice.h"
+#include "platform/vk.h"
+#include "scenes/playscene.h"
+
+namespace {
+
+void EndPractice() {
+  Run.lives = Practice.savedLives;
+  Run.score = Practice.savedScore;
+  Practice = PracticeRecord{};
+  ResetPlayStep();
+  PlayMusic(kMusicOpening);
+  App.scene = SceneTitle;
+}
+
+}  // namespace
+
+void StartPractice(int32_t level, int32_t stage, int32_t child) {
+  Practice = PracticeRecord{};
+  Practice.active = true;
+  Practice.savedLives = Run.lives;
+  Practice.savedScore = Run.score;
+  Run.level = level;
+  Run.stage = stage;
+  Run.child = child;
+  Run.speed = 0;
+  if (Run.lives <= 0) Run.lives = 1;  // shown on the panel; a practice never spends it
+  ForgetMiss();
+  PlayState.step = PlayStepStart;
+  App.scene = ScenePlay;
+}
+
+bool PracticeMiss() {
+  if (!Practice.active) return false;
+  if (MissNote.cause == MissCause::GiveUp) {
+    // The restart key: the stage again at once, as it was.
+    ForgetMiss();
+    ResetPlayStep();
+    return true;
+  }
+  return false;  // the miss is shown as in a game; the play scene spends no life in practice
+}
+
+bool PracticeCleared() {
+  if (!Practice.active) return false;
+  EndPractice();
+  return true;
+}
+
+bool PracticeLeaving() {
+  if (!Practice.active || !Practice.leave) return false;
+  EndPractice();
+  return true;
+}
+
+bool PracticeKey(uint32_t key) {
+  if (!Practice.active || key != uint32_t(vk::Escape)) return false;
+  Practice.leave = true;
+  return true;
+}
