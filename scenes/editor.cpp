@@ -126,38 +126,7 @@ uint8_t g_white = 255, g_yellow = 255, g_red = 255, g_grey = 0, g_cyan = 255;
 
 // --- text -------------------------------------------------------------------------------
 
-// Shift-JIS of a full-width character for an ASCII one (capitals for small letters); the
-// check messages and numbers are written this way in the small glyphs.
-uint16_t WideOf(char c) {
-  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  if (c >= 'A' && c <= 'Z') return uint16_t(0x8260 + (c - 'A'));
-  if (c >= '0' && c <= '9') return uint16_t(0x824F + (c - '0'));
-  switch (c) {
-    case '(': return 0x8169;
-    case ')': return 0x816A;
-    case ':': return 0x8146;
-    case '/': return 0x815E;
-    case '-': return 0x817C;
-    case '+': return 0x817B;
-    case '.': return 0x8144;
-    case ',': return 0x8141;
-    case '!': return 0x8149;
-    case '?': return 0x8148;
-    case '=': return 0x8181;
-    case '&': return 0x8195;
-    default: return 0x8140;
-  }
-}
-
-std::string Wide(const std::string& ascii) {
-  std::string out;
-  for (char c : ascii) {
-    const uint16_t w = WideOf(c);
-    out.push_back(char(w >> 8));
-    out.push_back(char(w & 0xFF));
-  }
-  return out;
-}
+std::string Wide(const std::string& ascii) { return WideText(ascii); }
 
 void Text(const char* sjis, int32_t x, int32_t y) { DrawGlyphString(sjis, 0, x, y); }
 void Text(const std::string& sjis, int32_t x, int32_t y) { DrawGlyphString(sjis.c_str(), 0, x, y); }

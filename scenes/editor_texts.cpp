@@ -7,144 +7,176 @@ int EditorLanguage = 0;
 namespace {
 
 struct EditorLine {
-  const char* ja;
-  const char* en;
+  const char* ja;  // Shift-JIS
+  const char* en;  // ASCII
 };
 
 const EditorLine kLines[] = {
-    {TX("じめん"), TX("ＧＲＯＵＮＤ")},                                                            // ToolGround
-    {TX("ひと"), TX("ＰＥＲＳＯＮＳ")},                                                            // ToolPersons
-    {TX("もの"), TX("ＯＢＪＥＣＴＳ")},                                                            // ToolObjects
-    {TX("しかけ"), TX("ＴＲＩＧＧＥＲＳ")},                                                        // ToolTriggers
-    {TX("せってい"), TX("ＳＥＴＴＩＮＧＳ")},                                                      // ToolSettings
-    {TX("こども"), TX("ＣＨＩＬＤ")},                                                              // Child
-    {TX("おとうさん"), TX("ＦＡＴＨＥＲ")},                                                        // Father
-    {TX("トラック"), TX("ＴＲＵＣＫ")},                                                            // Truck
-    {TX("ひとさらい"), TX("ＡＢＤＵＣＴＯＲ")},                                                    // Abductor
-    {TX("すぐでる"), TX("ＡＴ　ＯＮＣＥ")},                                                        // CondAtOnce
-    {TX("じかんででる"), TX("ＡＦＴＥＲ　ＴＩＭＥ")},                                              // CondAfter
-    {TX("こどもがきたら"), TX("ＣＨＩＬＤ　ＡＴ　ＭＡＲＫ")},                                      // CondChild
-    {TX("おとうさんがきたら"), TX("ＦＡＴＨＥＲ　ＡＴ　ＭＡＲＫ")},                                // CondFather
-    {TX("ゴ－ル"), TX("ＧＯＡＬ")},                                                                // TrigGoal
-    {TX("ミス"), TX("ＭＩＳＳ")},                                                                  // TrigMiss
-    {TX("こどもみぎへ"), TX("ＣＨＩＬＤ　ＴＵＲＮＳ　ＣＷ")},                                      // TrigChildCw
-    {TX("こどもひだりへ"), TX("ＣＨＩＬＤ　ＴＵＲＮＳ　ＣＣＷ")},                                  // TrigChildCcw
-    {TX("こどもうしろへ"), TX("ＣＨＩＬＤ　ＴＵＲＮＳ　ＢＡＣＫ")},                                // TrigChildBack
-    {TX("おとうさんみぎへ"), TX("ＦＡＴＨＥＲ　ＴＵＲＮＳ　ＣＷ")},                                // TrigFatherCw
-    {TX("おとうさんひだりへ"), TX("ＦＡＴＨＥＲ　ＴＵＲＮＳ　ＣＣＷ")},                            // TrigFatherCcw
-    {TX("おとうさんうしろへ"), TX("ＦＡＴＨＥＲ　ＴＵＲＮＳ　ＢＡＣＫ")},                          // TrigFatherBack
-    {TX("タイトル"), TX("ＴＩＴＬＥ")},                                                            // SetTitle
-    {TX("せいげんじかん"), TX("ＴＩＭＥ　ＬＩＭＩＴ")},                                            // SetTime
-    {TX("ひとさらいのじかん"), TX("ＡＢＤＵＣＴＯＲ　ＴＩＭＥ")},                                  // SetAbductorTime
-    {TX("ゴ－ルのおと"), TX("ＧＯＡＬ　ＳＯＵＮＤ")},                                              // SetGoalSound
-    {TX("なし"), TX("ＮＯＮＥ")},                                                                  // SoundNone
-    {TX("ばしょ"), TX("ＣＥＬＬ")},                                                                // Cursor
-    {TX("もんだい"), TX("ＦＡＵＬＴＳ")},                                                          // Faults
-    {TX("ちゅうい"), TX("ＷＡＲＮＩＮＧＳ")},                                                      // Warnings
-    {TX("もんだいなし"), TX("ＮＯ　ＦＡＵＬＴＳ")},                                                // NoFaults
-    {TX("クリアずみ"), TX("ＷＯＮ")},                                                              // Solved
-    {TX("みクリア"), TX("ＮＯＴ　ＷＯＮ")},                                                        // Unsolved
-    {TX("Ｐ：ためす"), TX("Ｐ：ＰＬＡＹ")},                                                        // PanelPlay
-    {TX("ＴＡＢ：どうぐ　Ｚ／Ｘ：えらぶ"), TX("ＴＡＢ：ＴＯＯＬ　Ｚ／Ｘ：ＣＨＯＯＳＥ")},          // HelpKeys1
-    {TX("ＥＮＴＥＲ：おく　ＤＥＬ：けす"), TX("ＥＮＴＥＲ：ＰＵＴ　ＤＥＬ：ＲＥＭＯＶＥ")},        // HelpKeys2
-    {TX("Ｒ：むき　Ｃ：じょうけん　Ｍ：しるし"), TX("Ｒ：ＴＵＲＮ　Ｃ：ＷＨＥＮ　Ｍ：ＭＡＲＫ")},  // HelpKeys3
-    {TX("Ｕ：もどす　Ｙ：やりなおす"), TX("Ｕ：ＵＮＤＯ　Ｙ：ＲＥＤＯ")},                          // HelpKeys4
-    {TX("Ｐ：ためす　Ｓ：ほぞん　Ｋ：リンク"), TX("Ｐ：ＰＬＡＹ　Ｓ：ＳＡＶＥ　Ｋ：ＬＩＮＫ")},    // HelpKeys5
-    {TX("Ｏ：ひらく　Ｎ：あたらしく　ＥＳＣ：おわる"),
-     TX("Ｏ：ＯＰＥＮ　Ｎ：ＮＥＷ　ＥＳＣ：ＬＥＡＶＥ")},                                        // HelpKeys6
-    {TX("あたらしいステ－ジ"), TX("ＮＥＷ　ＳＴＡＧＥ")},                                        // NewStage
-    {TX("よこ"), TX("ＷＩＤＴＨ")},                                                              // Width
-    {TX("たて"), TX("ＨＥＩＧＨＴ")},                                                            // Height
-    {TX("ＥＮＴＥＲ：けってい　ＥＳＣ：やめる"), TX("ＥＮＴＥＲ：ＯＫ　ＥＳＣ：ＣＡＮＣＥＬ")},  // EnterOk
-    {TX("ステ－ジをひらく"), TX("ＯＰＥＮ　Ａ　ＳＴＡＧＥ")},                                    // Open
-    {TX("やさしい"), TX("ＥＡＳＹ")},                                                            // Easy
-    {TX("ふつう"), TX("ＮＯＲＭＡＬ")},                                                          // Normal
-    {TX("むずかしい"), TX("ＨＡＲＤ")},                                                          // Hard
-    {TX("じぶんの"), TX("ＭＹ　ＳＴＡＧＥ")},                                                    // Mine
-    {TX("あき"), TX("ＥＭＰＴＹ")},                                                              // Empty
-    {TX("リンク"), TX("ＬＩＮＫ")},                                                              // Link
-    {TX("リンクをファイルにかきました"),
-     TX("ＴＨＥ　ＬＩＮＫ　ＩＳ　ＷＲＩＴＴＥＮ　ＴＯ　Ａ　ＦＩＬＥ")},  // LinkWritten
-    {TX("もじ"), TX("ＣＨＡＲＳ")},                                      // LinkChars
-    {TX("てじゅんなし"), TX("ＮＯ　ＳＯＬＵＴＩＯＮ")},                  // LinkNoSolution
-    {TX("てじゅんつき"), TX("ＷＩＴＨ　ＳＯＬＵＴＩＯＮ")},              // LinkWithSolution
-    {TX("ほぞんしました"), TX("ＳＡＶＥＤ")},                            // Saved
-    {TX("ほぞんできませんでした"), TX("ＣＯＵＬＤ　ＮＯＴ　ＳＡＶＥ")},  // NotSaved
-    {TX("クリアのてじゅんをのこしました"), TX("ＴＨＥ　ＷＩＮＮＩＮＧ　ＭＯＶＥＳ　ＡＲＥ　ＫＥＰＴ")},  // SolutionKept
-    {TX("もどせません"), TX("ＮＯＴＨＩＮＧ　ＴＯ　ＵＮＤＯ")},      // NothingToUndo
-    {TX("やりなおせません"), TX("ＮＯＴＨＩＮＧ　ＴＯ　ＲＥＤＯ")},  // NothingToRedo
-    {TX("こどもとおとうさんとゴ－ルがいります"),
-     TX("Ａ　ＣＨＩＬＤ　Ａ　ＦＡＴＨＥＲ　ＡＮＤ　Ａ　ＧＯＡＬ　ＡＲＥ　ＮＥＥＤＥＤ")},  // CannotPlay
-    {TX("しるしをつけました"), TX("ＭＡＲＫ　ＳＥＴ")},                                    // MarkSet
-    {TX("リンクがこわれています"), TX("ＴＨＥ　ＬＩＮＫ　ＩＳ　ＤＡＭＡＧＥＤ")},          // BadLink
-    {TX("びょう"), TX("Ｓ")},                                                              // Units
-    {TX("こどもがいません"), TX("ＴＨＥＲＥ　ＩＳ　ＮＯ　ＣＨＩＬＤ")},                    // CheckNoChild
-    {TX("おとうさんがいません"), TX("ＴＨＥＲＥ　ＩＳ　ＮＯ　ＦＡＴＨＥＲ")},              // CheckNoFather
-    {TX("ゴ－ルがありません"), TX("ＴＨＥＲＥ　ＩＳ　ＮＯ　ＧＯＡＬ")},                    // CheckNoGoal
-    {TX("こどもがゴ－ルにいけません"), TX("ＴＨＥ　ＣＨＩＬＤ　ＣＡＮＮＯＴ　ＲＥＡＣＨ　Ａ　ＧＯＡＬ")},  // CheckNoWay
-    {TX("せいげんじかんがありません"),
-     TX("ＴＨＥ　ＴＩＭＥ　ＬＩＭＩＴ　ＩＳ　ＮＯＴ　ＰＯＳＩＴＩＶＥ")},    // CheckTime
-    {TX("くさ"), TX("ＧＲＡＳＳ")},                                          // Ground0
-    {TX("しばふ"), TX("ＬＡＷＮ")},                                          // Ground1
-    {TX("はなばたけ"), TX("ＦＬＯＷＥＲＳ")},                                // Ground2
-    {TX("あかいはな"), TX("ＲＥＤ　ＦＬＯＷＥＲＳ")},                        // Ground3
-    {TX("クロ－バ－"), TX("ＣＬＯＶＥＲ")},                                  // Ground4
-    {TX("いしだたみ"), TX("ＰＡＶＩＮＧ")},                                  // Ground25
-    {TX("レンガ"), TX("ＢＲＩＣＫＳ")},                                      // Ground27
-    {TX("しきいし"), TX("ＣＯＢＢＬＥＳ")},                                  // Ground28
-    {TX("つちのみち"), TX("ＤＩＲＴ　ＰＡＴＨ")},                            // Ground45
-    {TX("どうろ"), TX("ＲＯＡＤ")},                                          // Road
-    {TX("おうだんほどう"), TX("ＺＥＢＲＡ　ＣＲＯＳＳＩＮＧ")},              // Zebra1
-    {TX("おうだんほどう／たて"), TX("ＺＥＢＲＡ　ＣＲＯＳＳＩＮＧ／ＵＤ")},  // Zebra2
-    {TX("かわ"), TX("ＲＩＶＥＲ")},                                          // River
-    {TX("はし"), TX("ＢＲＩＤＧＥ")},                                        // Bridge1
-    {TX("はし／たて"), TX("ＢＲＩＤＧＥ／ＵＤ")},                            // Bridge2
-    {TX("いけがき"), TX("ＨＥＤＧＥ")},                                      // Hedge
-    {TX("あかいやね"), TX("ＲＥＤ　ＲＯＯＦ")},                              // RedRoof
-    {TX("あおいやね"), TX("ＳＬＡＴＥ　ＲＯＯＦ")},                          // SlateRoof
-    {TX("まどのかべ"), TX("ＷＡＬＬ　ＷＩＴＨ　ＷＩＮＤＯＷ")},              // WallWindow
-    {TX("ドアのかべ"), TX("ＷＡＬＬ　ＷＩＴＨ　ＤＯＯＲ")},                  // WallDoor
-    {TX("ゴ－ルのいえ"), TX("ＧＯＡＬ　ＨＯＵＳＥ")},                        // GoalHouse
-    {TX("ゴ－ルのまえ"), TX("ＧＯＡＬ　ＤＯＯＲＳＴＥＰ")},                  // GoalStep
-    {TX("き"), TX("ＴＲＥＥ")},                                              // Tree
-    {TX("まつ"), TX("ＰＩＮＥ")},                                            // Pine
-    {TX("りんごのき"), TX("ＡＰＰＬＥ　ＴＲＥＥ")},                          // Apple
-    {TX("はなのき"), TX("ＢＬＯＳＳＯＭ　ＴＲＥＥ")},                        // Blossom
-    {TX("しげみ"), TX("ＢＵＳＨ")},                                          // Bush
-    {TX("かだん"), TX("ＦＬＯＷＥＲ　ＢＥＤ")},                              // FlowerBed
-    {TX("ベンチ"), TX("ＢＥＮＣＨ")},                                        // Bench
-    {TX("がいとう"), TX("ＳＴＲＥＥＴ　ＬＡＭＰ")},                          // Lamp
-    {TX("ふんすい"), TX("ＦＯＵＮＴＡＩＮ")},                                // Fountain
-    {TX("いわ"), TX("ＢＯＵＬＤＥＲ")},                                      // Boulder
-    {TX("こていひょうしき"), TX("ＦＩＸＥＤ　ＳＩＧＮ")},                    // ObjFixed
-    {TX("ライフ"), TX("ＬＩＦＥ")},                                          // ObjLife
-    {TX("ひょうしき"), TX("ＳＩＧＮ")},                                      // ObjSign
-    {TX("くすり"), TX("ＤＲＵＧ")},                                          // ObjDrug
-    {TX("まわせるひょうしき"), TX("ＴＵＲＮＡＢＬＥ　ＳＩＧＮ")},            // ObjTurnable
-    {TX("スピ－ド"), TX("ＳＰＥＥＤ")},                                      // ObjSpeed
-    {TX("はこべるひょうしき"), TX("ＣＡＲＲＩＥＤ　ＳＩＧＮ")},              // ObjCarry
-    {TX("ライフ２"), TX("ＬＩＦＥ　２")},                                    // ObjLife2
-    {TX("マンホ－ル"), TX("ＭＡＮＨＯＬＥ")},                                // ObjManhole
-    {TX("しんごう／あお"), TX("ＬＩＧＨＴ　ＧＲＥＥＮ")},                    // ObjLightGreen
-    {TX("しんごう／きいろ"), TX("ＬＩＧＨＴ　ＹＥＬＬＯＷ")},                // ObjLightYellow
-    {TX("しんごう／あか"), TX("ＬＩＧＨＴ　ＲＥＤ")},                        // ObjLightRed
-    {TX("なにもおきない"), TX("ＮＯＴＨＩＮＧ　ＨＡＰＰＥＮＳ")},            // ObjNone24
-    {TX("ふた"), TX("ＬＩＤ")},                                              // ObjLid
-    {TX("すべるみち"), TX("ＳＬＩＰＰＥＲＹ")},                              // ObjSlippery
-    {TX("すべったあと"), TX("ＳＬＩＰＰＥＲＹ　ＳＰＥＮＴ")},                // ObjSlipperySpent
-    {TX("なにもおきない２"), TX("ＮＯＴＨＩＮＧ　ＨＡＰＰＥＮＳ　２")},      // ObjNone28
-    {TX("しるし"), TX("ＭＡＲＫＥＲ")},                                      // ObjMarker
-    {TX("しまったマンホ－ル"), TX("ＣＬＯＳＥＤ　ＭＡＮＨＯＬＥ")},          // ObjManholeClosed
-    {TX("かくれたなにも"), TX("ＨＩＤＤＥＮ　ＮＯＴＨＩＮＧ")},              // ObjNothing
-    {TX("テストプレイ"), TX("ＴＥＳＴ　ＰＬＡＹ")},                          // TestPlay
-    {TX("ステ－ジをつくる"), TX("ＭＡＫＥ　Ａ　ＳＴＡＧＥ")},                // EditorName
-    {TX("Ｅ：ステ－ジをつくる"), TX("Ｅ：ＭＡＫＥ　Ａ　ＳＴＡＧＥ")},        // TitleHint
+    {TX("じめん"), "Ground"},                                                                // ToolGround
+    {TX("ひと"), "Persons"},                                                                 // ToolPersons
+    {TX("もの"), "Objects"},                                                                 // ToolObjects
+    {TX("しかけ"), "Triggers"},                                                              // ToolTriggers
+    {TX("せってい"), "Settings"},                                                            // ToolSettings
+    {TX("こども"), "Child"},                                                                 // Child
+    {TX("おとうさん"), "Father"},                                                            // Father
+    {TX("トラック"), "Truck"},                                                               // Truck
+    {TX("ひとさらい"), "Abductor"},                                                          // Abductor
+    {TX("すぐでる"), "At once"},                                                             // CondAtOnce
+    {TX("じかんででる"), "After time"},                                                      // CondAfter
+    {TX("こどもがきたら"), "Child at mark"},                                                 // CondChild
+    {TX("おとうさんがきたら"), "Father at mark"},                                            // CondFather
+    {TX("ゴ－ル"), "Goal"},                                                                  // TrigGoal
+    {TX("ミス"), "Miss"},                                                                    // TrigMiss
+    {TX("こどもみぎへ"), "Child turns CW"},                                                  // TrigChildCw
+    {TX("こどもひだりへ"), "Child turns CCW"},                                               // TrigChildCcw
+    {TX("こどもうしろへ"), "Child turns back"},                                              // TrigChildBack
+    {TX("おとうさんみぎへ"), "Father turns CW"},                                             // TrigFatherCw
+    {TX("おとうさんひだりへ"), "Father turns CCW"},                                          // TrigFatherCcw
+    {TX("おとうさんうしろへ"), "Father turns back"},                                         // TrigFatherBack
+    {TX("タイトル"), "Title"},                                                               // SetTitle
+    {TX("せいげんじかん"), "Time limit"},                                                    // SetTime
+    {TX("ひとさらいのじかん"), "Abductor time"},                                             // SetAbductorTime
+    {TX("ゴ－ルのおと"), "Goal sound"},                                                      // SetGoalSound
+    {TX("なし"), "None"},                                                                    // SoundNone
+    {TX("ばしょ"), "Cell"},                                                                  // Cursor
+    {TX("もんだい"), "Faults"},                                                              // Faults
+    {TX("ちゅうい"), "Warnings"},                                                            // Warnings
+    {TX("もんだいなし"), "No faults"},                                                       // NoFaults
+    {TX("クリアずみ"), "Won"},                                                               // Solved
+    {TX("みクリア"), "Not won"},                                                             // Unsolved
+    {TX("Ｐ：ためす"), "P: play"},                                                           // PanelPlay
+    {TX("ＴＡＢ：どうぐ　Ｚ／Ｘ：えらぶ"), "Tab: tool  Z/X: choose"},                        // HelpKeys1
+    {TX("ＥＮＴＥＲ：おく　ＤＥＬ：けす"), "Enter: put  Del: remove"},                       // HelpKeys2
+    {TX("Ｒ：むき　Ｃ：じょうけん　Ｍ：しるし"), "R: turn  C: when  M: mark"},               // HelpKeys3
+    {TX("Ｕ：もどす　Ｙ：やりなおす"), "U: undo  Y: redo"},                                  // HelpKeys4
+    {TX("Ｐ：ためす　Ｓ：ほぞん　Ｋ：リンク"), "P: play  S: save  K: link"},                 // HelpKeys5
+    {TX("Ｏ：ひらく　Ｎ：あたらしく　ＥＳＣ：おわる"), "O: open  N: new  Esc: leave"},       // HelpKeys6
+    {TX("あたらしいステ－ジ"), "New stage"},                                                 // NewStage
+    {TX("よこ"), "Width"},                                                                   // Width
+    {TX("たて"), "Height"},                                                                  // Height
+    {TX("ＥＮＴＥＲ：けってい　ＥＳＣ：やめる"), "Enter: OK  Esc: cancel"},                  // EnterOk
+    {TX("ステ－ジをひらく"), "Open a stage"},                                                // Open
+    {TX("やさしい"), "Easy"},                                                                // Easy
+    {TX("ふつう"), "Normal"},                                                                // Normal
+    {TX("むずかしい"), "Hard"},                                                              // Hard
+    {TX("じぶんの"), "My stage"},                                                            // Mine
+    {TX("あき"), "Empty"},                                                                   // Empty
+    {TX("リンク"), "Link"},                                                                  // Link
+    {TX("リンクをファイルにかきました"), "The link is written to a file"},                   // LinkWritten
+    {TX("もじ"), "Chars"},                                                                   // LinkChars
+    {TX("てじゅんなし"), "No solution"},                                                     // LinkNoSolution
+    {TX("てじゅんつき"), "With solution"},                                                   // LinkWithSolution
+    {TX("ほぞんしました"), "Saved"},                                                         // Saved
+    {TX("ほぞんできませんでした"), "Could not save"},                                        // NotSaved
+    {TX("クリアのてじゅんをのこしました"), "The winning moves are kept"},                    // SolutionKept
+    {TX("もどせません"), "Nothing to undo"},                                                 // NothingToUndo
+    {TX("やりなおせません"), "Nothing to redo"},                                             // NothingToRedo
+    {TX("こどもとおとうさんとゴ－ルがいります"), "A child a father and a goal are needed"},  // CannotPlay
+    {TX("しるしをつけました"), "Mark set"},                                                  // MarkSet
+    {TX("リンクがこわれています"), "The link is damaged"},                                   // BadLink
+    {TX("びょう"), "S"},                                                                     // Units
+    {TX("こどもがいません"), "There is no child"},                                           // CheckNoChild
+    {TX("おとうさんがいません"), "There is no father"},                                      // CheckNoFather
+    {TX("ゴ－ルがありません"), "There is no goal"},                                          // CheckNoGoal
+    {TX("こどもがゴ－ルにいけません"), "The child cannot reach a goal"},                     // CheckNoWay
+    {TX("せいげんじかんがありません"), "The time limit is not positive"},                    // CheckTime
+    {TX("くさ"), "Grass"},                                                                   // Ground0
+    {TX("しばふ"), "Lawn"},                                                                  // Ground1
+    {TX("はなばたけ"), "Flowers"},                                                           // Ground2
+    {TX("あかいはな"), "Red flowers"},                                                       // Ground3
+    {TX("クロ－バ－"), "Clover"},                                                            // Ground4
+    {TX("いしだたみ"), "Paving"},                                                            // Ground25
+    {TX("レンガ"), "Bricks"},                                                                // Ground27
+    {TX("しきいし"), "Cobbles"},                                                             // Ground28
+    {TX("つちのみち"), "Dirt path"},                                                         // Ground45
+    {TX("どうろ"), "Road"},                                                                  // Road
+    {TX("おうだんほどう"), "Zebra crossing"},                                                // Zebra1
+    {TX("おうだんほどう／たて"), "Zebra CROSSING/UD"},                                       // Zebra2
+    {TX("かわ"), "River"},                                                                   // River
+    {TX("はし"), "Bridge"},                                                                  // Bridge1
+    {TX("はし／たて"), "BRIDGE/UD"},                                                         // Bridge2
+    {TX("いけがき"), "Hedge"},                                                               // Hedge
+    {TX("あかいやね"), "Red roof"},                                                          // RedRoof
+    {TX("あおいやね"), "Slate roof"},                                                        // SlateRoof
+    {TX("まどのかべ"), "Wall with window"},                                                  // WallWindow
+    {TX("ドアのかべ"), "Wall with door"},                                                    // WallDoor
+    {TX("ゴ－ルのいえ"), "Goal house"},                                                      // GoalHouse
+    {TX("ゴ－ルのまえ"), "Goal doorstep"},                                                   // GoalStep
+    {TX("き"), "Tree"},                                                                      // Tree
+    {TX("まつ"), "Pine"},                                                                    // Pine
+    {TX("りんごのき"), "Apple tree"},                                                        // Apple
+    {TX("はなのき"), "Blossom tree"},                                                        // Blossom
+    {TX("しげみ"), "Bush"},                                                                  // Bush
+    {TX("かだん"), "Flower bed"},                                                            // FlowerBed
+    {TX("ベンチ"), "Bench"},                                                                 // Bench
+    {TX("がいとう"), "Street lamp"},                                                         // Lamp
+    {TX("ふんすい"), "Fountain"},                                                            // Fountain
+    {TX("いわ"), "Boulder"},                                                                 // Boulder
+    {TX("こていひょうしき"), "Fixed sign"},                                                  // ObjFixed
+    {TX("ライフ"), "Life"},                                                                  // ObjLife
+    {TX("ひょうしき"), "Sign"},                                                              // ObjSign
+    {TX("くすり"), "Drug"},                                                                  // ObjDrug
+    {TX("まわせるひょうしき"), "Turnable sign"},                                             // ObjTurnable
+    {TX("スピ－ド"), "Speed"},                                                               // ObjSpeed
+    {TX("はこべるひょうしき"), "Carried sign"},                                              // ObjCarry
+    {TX("ライフ２"), "Life 2"},                                                              // ObjLife2
+    {TX("マンホ－ル"), "Manhole"},                                                           // ObjManhole
+    {TX("しんごう／あお"), "Light green"},                                                   // ObjLightGreen
+    {TX("しんごう／きいろ"), "Light yellow"},                                                // ObjLightYellow
+    {TX("しんごう／あか"), "Light red"},                                                     // ObjLightRed
+    {TX("なにもおきない"), "Nothing happens"},                                               // ObjNone24
+    {TX("ふた"), "Lid"},                                                                     // ObjLid
+    {TX("すべるみち"), "Slippery"},                                                          // ObjSlippery
+    {TX("すべったあと"), "Slippery spent"},                                                  // ObjSlipperySpent
+    {TX("なにもおきない２"), "Nothing happens 2"},                                           // ObjNone28
+    {TX("しるし"), "Marker"},                                                                // ObjMarker
+    {TX("しまったマンホ－ル"), "Closed manhole"},                                            // ObjManholeClosed
+    {TX("かくれたなにも"), "Hidden nothing"},                                                // ObjNothing
+    {TX("テストプレイ"), "Test play"},                                                       // TestPlay
+    {TX("ステ－ジをつくる"), "Make a stage"},                                                // EditorName
+    {TX("Ｅ：ステ－ジをつくる"), "E: make a stage"},                                         // TitleHint
 };
 static_assert(sizeof kLines / sizeof kLines[0] == size_t(Ed::kCount), "one row for every editor text");
 
+uint16_t WideOf(char c) {
+  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  if (c >= 'A' && c <= 'Z') return uint16_t(0x8260 + (c - 'A'));
+  if (c >= '0' && c <= '9') return uint16_t(0x824F + (c - '0'));
+  switch (c) {
+    case '(': return 0x8169;
+    case ')': return 0x816A;
+    case ':': return 0x8146;
+    case '/': return 0x815E;
+    case '-': return 0x817C;
+    case '+': return 0x817B;
+    case '.': return 0x8144;
+    case ',': return 0x8141;
+    case '!': return 0x8149;
+    case '?': return 0x8148;
+    case '=': return 0x8181;
+    case '&': return 0x8195;
+    default: return 0x8140;
+  }
+}
+
 }  // namespace
 
+std::string WideText(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    const uint16_t w = WideOf(c);
+    out.push_back(char(w >> 8));
+    out.push_back(char(w & 0xFF));
+  }
+  return out;
+}
+
+const char* EdEnglish(Ed id) { return kLines[size_t(id) < size_t(Ed::kCount) ? size_t(id) : 0].en; }
+
 const char* EdText(Ed id) {
-  const EditorLine& l = kLines[size_t(id) < size_t(Ed::kCount) ? size_t(id) : 0];
-  return EditorLanguage == 1 ? l.en : l.ja;
+  const size_t i = size_t(id) < size_t(Ed::kCount) ? size_t(id) : 0;
+  if (EditorLanguage != 1) return kLines[i].ja;
+  static std::string wide[size_t(Ed::kCount)];
+  if (wide[i].empty()) wide[i] = WideText(kLines[i].en);
+  return wide[i].c_str();
 }

@@ -1,9 +1,12 @@
 // Every text of the stage editor, in Japanese and English: one row a text, both lines side by
-// side, drawn with the small glyphs (the English in full-width capitals, which that font has).
-// Written by hand; the ids and the rows are in the same order.
+// side. The Japanese is drawn with the small glyphs as it stands; the English is written in
+// ASCII and drawn in the small glyphs' full-width capitals and digits (EdText converts it),
+// so a face with small letters can take it as it is. The ids and the rows are in the same
+// order.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class Ed : uint8_t {
   ToolGround,
@@ -132,7 +135,12 @@ enum class Ed : uint8_t {
   kCount
 };
 
-// The text in the editor's language, Shift-JIS.
+// The text in the editor's language, Shift-JIS for DrawGlyphString.
 const char* EdText(Ed id);
+// The English line as written (ASCII).
+const char* EdEnglish(Ed id);
+// An ASCII text in the small glyphs' full-width characters (small letters as capitals, a
+// character without a glyph as a blank), Shift-JIS.
+std::string WideText(const std::string& ascii);
 // 0 Japanese (the default), 1 English.
 extern int EditorLanguage;
