@@ -267,6 +267,11 @@ int MappedHeld(int vkey) {
 
 void PlatformKeyPressed(int code, bool repeat) { KeyPressed(code, repeat); }
 void PlatformPadRemoved() { g_queue.push_back({PM_PADREMOVED}); }
+void PlatformPointer(int x, int y, int buttons) {
+  x = x < 0 ? 0 : x > 639 ? 639 : x;
+  y = y < 0 ? 0 : y > 479 ? 479 : y;
+  g_queue.push_back({PM_POINTER, PointerValue(x, y, buttons)});
+}
 void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
 void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }
 void PlatformWindowCreated() { g_queue.push_back({PM_CREATE}); }

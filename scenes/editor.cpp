@@ -684,6 +684,58 @@ bool EditorLoadSlot(int32_t slot, StageData* stage, std::string* solution) {
   return true;
 }
 
+namespace {
+int g_pointerButtons = 0;
+int g_pointerCellX = -1, g_pointerCellY = -1;
+}  // namespace
+
+void EditorPointer(int x, int y, int buttons) {
+  const int newly = buttons & ~g_pointerButtons;
+  g_pointerButtons = buttons;
+  if (Editor.step != 2) return;
+  if (Editor.dialog != DialogNone) {
+    if (!(newly & 1)) return;
+    switch (Editor.dialog) {
+      case DialogOpen: {
+        const int32_t perPage = 12, first = Editor.dialogCursor / perPage * perPage, row = (y - 101) / 22;
+        if (y < 101 || row >= perPage || first + row >= kOpenEntries) return;
+        if (first + row == Editor.dialogCursor) {
+          OpenEntry(Editor.dialogCursor);
+        } else {
+          Editor.dialogCursor = first + row;
+          PlaySound(SndSelect);
+        }
+        return;
+      }
+      case DialogNew:
+        if (y >= 136 && y < 196) DialogKey(uint32_t(Editor.dialogCursor == (y >= 166 ? 1 : 0) ? vk::Right : vk::Down));
+        else if (y >= 360) DialogKey(uint32_t(vk::Return));
+        return;
+      default: DialogKey(uint32_t(vk::Return)); return;
+    }
+  }
+  if (x >= kPanelX) {
+    if (!newly) return;
+    if (y < 26) NextTool();
+    else if (y < 110) NextBrush(newly & 2 ? -1 : 1);
+    else if (y >= 436) TestPlay();
+    return;
+  }
+  if (y >= 480 - 2 * (kGlyph + 2) - 6) return;  // the message lines under the town
+  const int32_t cx = (x - FieldOffsetX() + (ViewColumns() > Stage.width ? 0 : View.scrollX)) / 32;
+  const int32_t cy = (y - FieldOffsetY() + (ViewRows() > Stage.height ? 0 : View.scrollY)) / 32;
+  const StageData& s = g_doc.Stage();
+  if (x < FieldOffsetX() || y < FieldOffsetY() || cx >= s.width || cy >= s.height) return;
+  const bool moved = cx != g_pointerCellX || cy != g_pointerCellY;
+  g_pointerCellX = cx;
+  g_pointerCellY = cy;
+  Editor.cursorX = cx;
+  Editor.cursorY = cy;
+  // Ground is painted along a drag; everything else is put once a click.
+  if ((newly & 1) || ((buttons & 1) && moved && Editor.tool == ToolGround)) Put();
+  else if (newly & 2) Remove();
+}
+
 void EditorFrame() {
   switch (Editor.step) {
     case 0:

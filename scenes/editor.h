@@ -61,5 +61,10 @@ bool EditorSlotUsed(int32_t slot);
 bool EditorSaveSlot(int32_t slot, const std::vector<uint8_t>& stage, const std::string& solution);
 bool EditorLoadSlot(int32_t slot, StageData* stage, std::string* solution);
 
+// The mouse (a touch in the browser): on the town, moving sets the cursor, the left button
+// puts the brush (painting along as it is dragged) and the right one removes; on the panel,
+// the tool's name changes tool and the brush's picture or name the brush; in a dialog, a
+// click on a line chooses it and a second click on it takes it.
+void EditorPointer(int x, int y, int buttons);
 void EditorFrame();
 void EditorKey(uint32_t key, const KeyData& keyData);

@@ -21,6 +21,7 @@
 #include "platform/ext_config.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
+#include "scenes/editor.h"
 #include "scenes/editor_play.h"
 #include "scenes/opening.h"
 #include "scenes/playscene.h"
@@ -90,6 +91,10 @@ intptr_t WindowProc(const PlatformMessage& message) {
     case PM_ACTIVATEAPP: App.active = int32_t(message.value); return 0;
     case PM_KEYDOWN:
       if (!ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
+      return 0;
+    case PM_POINTER:
+      if (App.scene == SceneEditor)
+        EditorPointer(PointerX(message.value), PointerY(message.value), PointerButtons(message.value));
       return 0;
     case PM_PADREMOVED:
       // A pad unplugged in the middle of play pauses the game.

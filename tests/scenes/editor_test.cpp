@@ -9,6 +9,7 @@
 #include "base/app.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "platform/backend.h"
 #include "platform/vk.h"
 #include "scene_fixture.h"
 #include "scenes/setup.h"
@@ -58,6 +59,36 @@ TEST_F(EditorScene, KeysEditAndUndo) {
   EXPECT_EQ(EditorDocument().Bytes(), empty);
   Key('Y');
   EXPECT_EQ(EditorDocument().Stage().Tile(1, 0), 5);
+}
+
+TEST_F(EditorScene, TheMousePaintsAlongADragAndRemovesWithTheRightButton) {
+  Enter();
+  auto pointer = [&](int x, int y, int buttons) {
+    PlatformQueuePush({PM_POINTER, PointerValue(x, y, buttons)});
+    game_->RunFrames(1);
+  };
+  // A 16 x 12 map is 512 pixels wide: it scrolls across the 504 of the view, and fits
+  // down it, 48 pixels from the top.
+  for (int i = 0; i < 9; ++i) Key('X');  // the road brush
+  pointer(32 * 2 + 5, 48 + 32 * 3 + 5, 0);
+  EXPECT_EQ(Editor.cursorX, 2);
+  EXPECT_EQ(Editor.cursorY, 3);
+  EXPECT_EQ(EditorDocument().Stage().Tile(2, 3), 0);  // moving alone puts nothing
+  pointer(32 * 2 + 5, 48 + 32 * 3 + 5, 1);
+  pointer(32 * 3 + 5, 48 + 32 * 3 + 5, 1);
+  pointer(32 * 4 + 5, 48 + 32 * 3 + 5, 1);
+  pointer(32 * 4 + 5, 48 + 32 * 3 + 5, 0);
+  const StageData& s = EditorDocument().Stage();
+  EXPECT_EQ(s.Tile(2, 3), 7);               // joining right
+  EXPECT_EQ(s.Tile(3, 3), 15);              // right and left
+  EXPECT_EQ(s.Tile(4, 3), 13);              // left
+  pointer(32 * 3 + 5, 48 + 32 * 3 + 5, 2);  // the right button: grass again
+  EXPECT_EQ(EditorDocument().Stage().Tile(3, 3), 0);
+  pointer(32 * 3 + 5, 48 + 32 * 3 + 5, 0);
+  // The panel: the tool's name changes tool.
+  pointer(520, 10, 1);
+  pointer(520, 10, 0);
+  EXPECT_EQ(Editor.tool, ToolPersons);
 }
 
 TEST_F(EditorScene, TestPlayNeedsAPlayableStageAndComesBackToTheSameDocument) {
