@@ -43,7 +43,7 @@ const EditorLine kLines[] = {
     {TX("ちゅうい"), "Warnings"},                                                            // Warnings
     {TX("もんだいなし"), "No faults"},                                                       // NoFaults
     {TX("クリアずみ"), "Won"},                                                               // Solved
-    {TX("みクリア"), "Not won"},                                                             // Unsolved
+    {TX("みクリア"), "No win"},                                                              // Unsolved
     {TX("Ｐ：ためす"), "P: play"},                                                           // PanelPlay
     {TX("ＴＡＢ：どうぐ　Ｚ／Ｘ：えらぶ"), "Tab: tool  Z/X: choose"},                        // HelpKeys1
     {TX("ＥＮＴＥＲ：おく　ＤＥＬ：けす"), "Enter: put  Del: remove"},                       // HelpKeys2
@@ -62,7 +62,7 @@ const EditorLine kLines[] = {
     {TX("じぶんの"), "My stage"},                                                            // Mine
     {TX("あき"), "Empty"},                                                                   // Empty
     {TX("リンク"), "Link"},                                                                  // Link
-    {TX("リンクをファイルにかきました"), "The link is written to a file"},                   // LinkWritten
+    {TX("リンクをファイルにかきました"), "Written to MyStageLink.txt"},                      // LinkWritten
     {TX("もじ"), "Chars"},                                                                   // LinkChars
     {TX("てじゅんなし"), "No solution"},                                                     // LinkNoSolution
     {TX("てじゅんつき"), "With solution"},                                                   // LinkWithSolution
