@@ -18,6 +18,18 @@ const char* TrackName(int32_t track) {
   return track >= 1 && track <= 13 ? names[track] : nullptr;
 }
 
+// The tracks the end of which starts them again (OnMusicEnd): the player is told so up front.
+bool TrackLoops(int32_t track) {
+  switch (track) {
+    case kMusicOpening:
+    case kMusicSetup:
+    case kMusicHighScores:
+    case kMusicReady:
+    case kMusicPlay: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 void PlayMusic(int32_t track) {
@@ -25,17 +37,10 @@ void PlayMusic(int32_t track) {
   PlatformMusicStop();
   if (!Options.bgmOn) return;
   PlatformTrace("music %d", track);
-  if (const char* name = TrackName(track)) PlatformMusicPlay(name);
+  if (const char* name = TrackName(track)) PlatformMusicPlay(name, TrackLoops(track));
 }
 
 void OnMusicEnd() {
-  switch (g_track) {
-    case kMusicLogo: PlaySound(SndLogo); break;
-    case kMusicOpening:
-    case kMusicSetup:
-    case kMusicHighScores:
-    case kMusicReady:
-    case kMusicPlay: PlatformMusicRestart(); break;
-    default: break;
-  }
+  if (g_track == kMusicLogo) PlaySound(SndLogo);
+  else if (TrackLoops(g_track)) PlatformMusicRestart();
 }

@@ -641,7 +641,7 @@ void BenchMusic() {
       [&] {
         for (int k = 0; k < kSwitches; ++k) {
           PlatformMusicStop();
-          PlatformMusicPlay(names[i ^= 1]);
+          PlatformMusicPlay(names[i ^= 1], true);
         }
       },
       kSwitches, 1e6);

@@ -81,7 +81,7 @@ struct PlatformSoundService {
 // file it plays under the data folder, and reports a track's natural end with
 // PlatformMusicEnded.
 struct PlatformMusicService {
-  bool (*play)(const char* track);
+  bool (*play)(const char* track, bool loops);
   bool (*restart)();
   void (*stop)();
   void (*setVolume)(int level);  // 0..100

@@ -446,7 +446,9 @@ int PlatformSoundIsPlaying(PlatformSound* s) {
   if (Recording()) RecordSoundPlaying(v);
   return v;
 }
-bool PlatformMusicPlay(const char* track) { return g_backend && track && g_backend->music.play(track); }
+bool PlatformMusicPlay(const char* track, bool loops) {
+  return g_backend && track && g_backend->music.play(track, loops);
+}
 bool PlatformMusicRestart() { return g_backend && g_backend->music.restart(); }
 void PlatformMusicStop() {
   if (g_backend) g_backend->music.stop();

@@ -149,8 +149,11 @@ int PlatformSoundIsPlaying(PlatformSound* sound);
 // Starts `track` from its first note in place of whatever played, which never reports an end.
 // When the track reaches its natural end a PM_MUSICNOTIFY with value 1 is queued, once.
 // Returns false when the track cannot be played (no such file, no music device): nothing
-// plays then, and the game goes on silently.
-bool PlatformMusicPlay(const char* track);
+// plays then, and the game goes on silently. `loops` says whether the game will restart the
+// track at its end notice: a player that must prepare a loop ahead of the end (the decoder is
+// told before it gets there) prepares one only then, and a track that does not loop is played
+// to the end of its release. It changes nothing of when the end notice comes.
+bool PlatformMusicPlay(const char* track, bool loops);
 // Plays the track last started again from its first note, with the same end notice (a loop).
 // false when there is none: nothing was started since the last stop, or it could not play.
 bool PlatformMusicRestart();

@@ -261,7 +261,8 @@ fi
 
 # The window under Xvfb: the title shows (a screenshot of many colours) after the opening.
 # Started as from the desktop (`start`: no standard handles), the program writes what it
-# says on stderr to olv2.log beside the saves.
+# says on stderr (here --verbose's account of how the window shows frames) to olv2.log
+# beside the saves.
 # The Wine server of the headless runs holds a desktop without a display: it is ended first.
 if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
   shot=${OLV2_WINDOWS_SCREENSHOT:-$WORK/window.png}
@@ -269,11 +270,11 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
   "$WINESERVER" -w 2>/dev/null || true
   rm -f "$APPDATA_DIR/olv2.log"
   SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
-    '$WINE' start /unix '$WIN_GAME/olv2.exe'; sleep 24; import -window root '$shot'; '$WINESERVER' -k" \
+    '$WINE' start /unix '$WIN_GAME/olv2.exe' --verbose; sleep 24; import -window root '$shot'; '$WINESERVER' -k" \
     >/dev/null 2>&1 || true
   colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
   if [ "$colours" -ge 64 ]; then ok "the windowed game under Xvfb: $colours colours on the screen ($shot)"; else fail "the windowed game shows $colours colours"; fi
-  if grep -q "plays no music" "$APPDATA_DIR/olv2.log" 2>/dev/null; then
+  if grep -q "^video: " "$APPDATA_DIR/olv2.log" 2>/dev/null; then
     ok "without a console stderr goes to %APPDATA%\\Tarvelo2\\olv2.log"
   else
     fail "no olv2.log beside the saves"; ls -la "$APPDATA_DIR"

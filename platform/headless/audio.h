@@ -15,7 +15,7 @@ void HeadlessSoundStop(PlatformSound* sound);
 void HeadlessSoundRewind(PlatformSound* sound);
 int HeadlessSoundIsPlaying(PlatformSound* sound);
 
-bool HeadlessMusicPlay(const char* track);
+bool HeadlessMusicPlay(const char* track, bool loops);
 bool HeadlessMusicRestart();
 void HeadlessMusicStop();
 // Called from the message pump: reports a track's end once its length has passed.

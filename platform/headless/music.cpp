@@ -15,7 +15,7 @@ struct {
 } g_music;
 }  // namespace
 
-bool HeadlessMusicPlay(const char* track) {
+bool HeadlessMusicPlay(const char* track, bool /*loops*/) {
   g_music = {};
   g_music.lengthMs = MidiFileLengthMs(MidiTrackFile(track).c_str());
   return HeadlessMusicRestart();

@@ -22,7 +22,7 @@ void SdlMusicSetVolume(int level);
 // to the mixer's frequency).
 void SdlMusicOpen(int frequency);
 void SdlMusicClose();
-bool SdlMusicPlay(const char* track);
+bool SdlMusicPlay(const char* track, bool loops);
 bool SdlMusicRestart();
 void SdlMusicStop();
 // Called from the message pump: reports a track's natural end on the main thread.

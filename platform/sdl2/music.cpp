@@ -12,13 +12,14 @@
 // the MIDI length) and runs on past it with the last notes' release. The decoder jumps to the
 // loop point sample-exactly when it is told to loop, but it must be told before it gets
 // there, and whether the game restarts a track comes only with the end notice, after the
-// audio device has taken the samples around the end. So a track is started looping until it
-// has once ended without a restart: a restart that comes with the notice continues the lap
-// already playing (no gap, no drift), and when none came the track goes on from its release
-// at the place it would have reached, at the next pump; the start of the next lap sounds
-// meanwhile (up to a frame and the device's buffer, 20 to 45 ms). From then on that track is
-// played once, release and all; should it be restarted after all, it starts again from its
-// first note at the restart and loops again from then on.
+// audio device has taken the samples around the end. The game says at the start whether it
+// will restart the track (PlatformMusicPlay's `loops`): a looping track is started looping,
+// and the restart that comes with the notice continues the lap already playing (no gap, no
+// drift); a track that does not loop is played once, release and all. Should a track started
+// looping not be restarted after all, it goes on from its release at the place it would have
+// reached, at the next pump (the start of the next lap sounds meanwhile, up to a frame and the
+// device's buffer, 20 to 45 ms) and is played once from then on; should one started once be
+// restarted, it starts again from its first note at the restart and loops from then on.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -81,7 +82,7 @@ void SdlMusicStop() {
   m.lapWaits = false;
 }
 
-bool SdlMusicPlay(const char* track) {
+bool SdlMusicPlay(const char* track, bool loops) {
   SdlMusicStop();
   Music& m = g_music;
   if (!m.open) return false;  // no device: silent
@@ -96,6 +97,10 @@ bool SdlMusicPlay(const char* track) {
   }
   m.clock.Open(lengthMs);
   m.name = track;
+  // The game says whether it will restart the track: one that does not loop plays once, its
+  // release and all, from the first time on.
+  if (loops) m.once.erase(m.name);
+  else m.once.insert(m.name);
   return SdlMusicRestart();
 }
 

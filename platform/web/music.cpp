@@ -142,7 +142,7 @@ void WebMusicStop() {
   g_music.clock.Close();
 }
 
-bool WebMusicPlay(const char* track) {
+bool WebMusicPlay(const char* track, bool /*loops*/) {
   Prefetch();
   Music& m = g_music;
   web_music_halt();

@@ -24,7 +24,7 @@ void WebSoundStop(PlatformSound* sound);
 void WebSoundRewind(PlatformSound* sound);
 int WebSoundIsPlaying(PlatformSound* sound);
 void WebSoundSetVolume(int level);  // 0..100, every effect
-bool WebMusicPlay(const char* track);
+bool WebMusicPlay(const char* track, bool loops);
 bool WebMusicRestart();
 void WebMusicStop();
 void WebMusicSetVolume(int level);  // 0..100 (sound.cpp, beside the effects' level)

@@ -120,9 +120,9 @@ class MusicDevice : public ::testing::Test {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return name;
   }
-  void Start(const std::string& track) {
+  void Start(const std::string& track, bool loops = true) {
     PlatformMusicStop();
-    ASSERT_TRUE(PlatformMusicPlay(track.c_str()));
+    ASSERT_TRUE(PlatformMusicPlay(track.c_str(), loops));
   }
   // Pumps messages for `ms` of wall time (the disk driver runs far faster than real time);
   // counts end-of-track notices and, with `loop`, restarts the track on each as the game does.
@@ -213,22 +213,22 @@ TEST_F(MusicDevice, LoopingTrackRestartsOnItsEnd) {
 
 TEST_F(MusicDevice, MissingTracksAndRestartsOfNothingFail) {
   EXPECT_FALSE(PlatformMusicRestart());  // nothing started yet
-  EXPECT_FALSE(PlatformMusicPlay("none"));
+  EXPECT_FALSE(PlatformMusicPlay("none", true));
   EXPECT_FALSE(PlatformMusicRestart());
   Track("a", 96, 192);
-  EXPECT_FALSE(PlatformMusicPlay("Midi/a"));  // a name, not a path
-  EXPECT_FALSE(PlatformMusicPlay(""));
+  EXPECT_FALSE(PlatformMusicPlay("Midi/a", true));  // a name, not a path
+  EXPECT_FALSE(PlatformMusicPlay("", true));
   Start("a");
   PlatformMusicStop();
   EXPECT_FALSE(PlatformMusicRestart());  // stopped: nothing to play again
   // A MIDI file without its rendered file, and a rendered file that is not Ogg.
   Track("unrendered", 96, 192);
   std::filesystem::remove(dir / "Music" / "unrendered.ogg");
-  EXPECT_FALSE(PlatformMusicPlay("unrendered"));
+  EXPECT_FALSE(PlatformMusicPlay("unrendered", true));
   EXPECT_FALSE(PlatformMusicRestart());
   Track("damaged", 96, 192);
   std::ofstream(dir / "Music" / "damaged.ogg", std::ios::binary) << "OggS not really";
-  EXPECT_FALSE(PlatformMusicPlay("damaged"));
+  EXPECT_FALSE(PlatformMusicPlay("damaged", true));
   EXPECT_FALSE(PlatformMusicRestart());
   EXPECT_EQ(Notices(400), 0);
 }
@@ -314,33 +314,40 @@ TEST_F(MusicDeviceRealTime, EndIsReportedOnTimeAndALoopRestartsWithoutAGap) {
   EXPECT_LE(longest, rate / 50) << "a pause of " << longest * 1000 / rate << " ms";
 }
 
-TEST_F(MusicDeviceRealTime, TrackNotRestartedEndsWithItsReleaseAndIsThenPlayedOnce) {
+TEST_F(MusicDeviceRealTime, TrackNotRestartedEndsWithItsRelease) {
   // The tone for the first quarter of the 250 ms track, silence, then a release of 400 ms at
-  // a third of its level.
-  const std::string track = Track("once", 12, 48, 400, 3000);
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
-    Start(track);
-    EXPECT_EQ(Notices(150), 0);
-    EXPECT_EQ(Notices(190), 1);  // at 250 ms, not restarted
-    const size_t end = Written();
-    Notices(90);
-    // From 90 ms after the end the output is the release, not the next lap's full tone...
-    const size_t from = Written();
-    Notices(200);
-    const int release = Peak(from);
-    EXPECT_GT(release, 500) << "the release did not sound";
-    EXPECT_LT(release, 6000) << "the track went on with its next lap";
-    // ...and the second time the next lap's start does not sound even at the end, where the
-    // first time it did until the track was found not restarted.
-    const int atEnd = PeakBetween(end - std::min<size_t>(end, size_t(Rate()) * 4 / 10), from);
-    if (round == 1) {
-      EXPECT_LT(atEnd, 6000) << "the next lap began again";
+  // a third of its level. Started as one that does not loop, the next lap's start never
+  // sounds; started as a looping one and then not restarted, the next lap's start may sound
+  // until the track is found not restarted, and then its release plays out all the same.
+  struct Case {
+    const char* name;
+    bool loops;
+  };
+  for (const Case c : {Case{"said not to loop", false}, Case{"said to loop, not restarted", true}}) {
+    const std::string track = Track(c.loops ? "once_looping" : "once", 12, 48, 400, 3000);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      Start(track, c.loops);
+      EXPECT_EQ(Notices(150), 0);
+      EXPECT_EQ(Notices(190), 1);  // at 250 ms, not restarted
+      const size_t end = Written();
+      Notices(90);
+      // From 90 ms after the end the output is the release, not the next lap's full tone...
+      const size_t from = Written();
+      Notices(200);
+      const int release = Peak(from);
+      EXPECT_GT(release, 500) << "the release did not sound";
+      EXPECT_LT(release, 6000) << "the track went on with its next lap";
+      // ...and for a track said not to loop the next lap's start does not sound even at the end.
+      const int atEnd = PeakBetween(end - std::min<size_t>(end, size_t(Rate()) * 4 / 10), from);
+      if (!c.loops) {
+        EXPECT_LT(atEnd, 6000) << "the next lap began";
+      }
+      Notices(250);  // the rest of the release
+      const size_t mark = Written();
+      Notices(200);
+      EXPECT_LT(Peak(mark), 50) << "the track went on after its release";
     }
-    Notices(250);  // the rest of the release
-    const size_t mark = Written();
-    Notices(200);
-    EXPECT_LT(Peak(mark), 50) << "the track went on after its release";
   }
 }
 
