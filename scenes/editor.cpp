@@ -132,12 +132,25 @@ void Text(const char* sjis, int32_t x, int32_t y) { DrawGlyphString(sjis, 0, x, 
 void Text(const std::string& sjis, int32_t x, int32_t y) { DrawGlyphString(sjis.c_str(), 0, x, y); }
 void Text(Ed id, int32_t x, int32_t y) { Text(EdText(id), x, y); }
 
-// Draws a Shift-JIS text of double-byte characters in lines of at most `perLine` characters.
+// Draws a Shift-JIS text of double-byte characters in lines of at most `perLine` characters,
+// broken after a blank where a line has one (the English words), else where it is full.
 int32_t Wrapped(const std::string& sjis, int32_t x, int32_t y, int32_t perLine, int32_t maxLines) {
   const int32_t chars = int32_t(sjis.size() / 2);
-  int32_t line = 0;
-  for (int32_t at = 0; at < chars && line < maxLines; at += perLine, ++line)
-    Text(sjis.substr(size_t(at) * 2, size_t(std::min(perLine, chars - at)) * 2), x, y + line * (kGlyph + 2));
+  auto blank = [&](int32_t i) { return sjis[size_t(i) * 2] == '\x81' && sjis[size_t(i) * 2 + 1] == '\x40'; };
+  int32_t line = 0, at = 0;
+  while (at < chars && line < maxLines) {
+    int32_t n = std::min(perLine, chars - at);
+    if (at + n < chars && !blank(at + n))
+      for (int32_t k = n - 1; k > 0; --k)
+        if (blank(at + k)) {
+          n = k + 1;
+          break;
+        }
+    Text(sjis.substr(size_t(at) * 2, size_t(n) * 2), x, y + line * (kGlyph + 2));
+    at += n;
+    while (at < chars && blank(at)) ++at;
+    ++line;
+  }
   return line;
 }
 
@@ -570,8 +583,8 @@ void DrawDialog() {
     case DialogShare: {
       Text(Ed::Link, x + 20, y + 14);
       Text(std::string(EdText(EditorSolved() ? Ed::LinkWithSolution : Ed::LinkNoSolution)) + Wide(" ") +
-               Wide(std::to_string(g_link.size())) + EdText(Ed::LinkChars),
-           x + 100, y + 14);
+               Wide(std::to_string(g_link.size()) + " ") + EdText(Ed::LinkChars),
+           x + 140, y + 14);
       const int32_t lines = Wrapped(Wide(g_link), x + 16, y + 44, 28, 11);
       if (int32_t(g_link.size()) > 28 * 11) Text(Wide("..."), x + 16, y + 44 + lines * (kGlyph + 2));
       Text(Ed::LinkWritten, x + 20, y + h - 30);

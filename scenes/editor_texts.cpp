@@ -15,8 +15,8 @@ const EditorLine kLines[] = {
     {TX("じめん"), "Ground"},                                                                // ToolGround
     {TX("ひと"), "Persons"},                                                                 // ToolPersons
     {TX("もの"), "Objects"},                                                                 // ToolObjects
-    {TX("しかけ"), "Triggers"},                                                              // ToolTriggers
-    {TX("せってい"), "Settings"},                                                            // ToolSettings
+    {TX("しかけ"), "Trigger"},                                                               // ToolTriggers
+    {TX("せってい"), "Details"},                                                             // ToolSettings
     {TX("こども"), "Child"},                                                                 // Child
     {TX("おとうさん"), "Father"},                                                            // Father
     {TX("トラック"), "Truck"},                                                               // Truck
