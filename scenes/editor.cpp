@@ -23,6 +23,7 @@
 #include "scenes/editor_play.h"
 #include "scenes/editor_texts.h"
 #include "text/glyph_draw.h"
+#include "text/language.h"
 
 EditorRecord Editor;
 
@@ -126,11 +127,32 @@ uint8_t g_white = 255, g_yellow = 255, g_red = 255, g_grey = 0, g_cyan = 255;
 
 // --- text -------------------------------------------------------------------------------
 
+// The editor's texts follow the game's language: each is a TX text drawn with DrawText. A
+// Latin language draws them, and the numbers and names beside them, in its small face, one
+// line each (its lines are written to fit); Japanese draws them in the small glyphs, broken
+// into lines where a place asks for it.
+
 std::string Wide(const std::string& ascii) { return WideText(ascii); }
 
-void Text(const char* sjis, int32_t x, int32_t y) { DrawGlyphString(sjis, 0, x, y); }
+bool Latin() { return LocalSize(0) != 0; }
+
 void Text(const std::string& sjis, int32_t x, int32_t y) { DrawGlyphString(sjis.c_str(), 0, x, y); }
-void Text(Ed id, int32_t x, int32_t y) { Text(EdText(id), x, y); }
+
+// Editor text `id` in the current language from its left edge x; returns where it ends.
+int32_t Text(Ed id, int32_t x, int32_t y) {
+  DrawText(EdText(id), 0, x, y, TextAlign::Left);
+  const LocalText t = LocalizeIn(CurrentLanguage(), EdText(id), 0, x, TextAlign::Left);
+  return t.x + TextWidth(t.text, t.size);
+}
+
+// An ASCII text (a number, a file's name, the checker's words) in the language's small face:
+// as written in a Latin face, in full-width capitals in the Japanese one. Returns where it ends.
+int32_t Plain(const std::string& ascii, int32_t x, int32_t y) {
+  const int32_t size = LocalSize(0);
+  const std::string s = size ? ascii : Wide(ascii);
+  DrawGlyphString(s.c_str(), size, x, y);
+  return x + TextWidth(s.c_str(), size);
+}
 
 // Draws a Shift-JIS text of double-byte characters in lines of at most `perLine` characters,
 // broken after a blank where a line has one (the English words), else where it is full.
@@ -154,34 +176,71 @@ int32_t Wrapped(const std::string& sjis, int32_t x, int32_t y, int32_t perLine, 
   return line;
 }
 
+// An ASCII text in lines of at most `perLine` characters of the Latin face, broken after a blank.
+int32_t WrappedPlain(const std::string& ascii, int32_t x, int32_t y, int32_t perLine, int32_t maxLines) {
+  int32_t line = 0;
+  size_t at = 0;
+  while (at < ascii.size() && line < maxLines) {
+    size_t n = std::min(size_t(perLine), ascii.size() - at);
+    if (at + n < ascii.size() && ascii[at + n] != ' ') {
+      const size_t blank = ascii.rfind(' ', at + n - 1);
+      if (blank != std::string::npos && blank > at) n = blank - at + 1;
+    }
+    Plain(ascii.substr(at, n), x, y + line * (kGlyph + 2));
+    at += n;
+    while (at < ascii.size() && ascii[at] == ' ') ++at;
+    ++line;
+  }
+  return line;
+}
+
+// Editor text `id` where Japanese breaks it into lines of `perLine` glyphs: one line in a
+// Latin language.
+void WrappedText(Ed id, int32_t x, int32_t y, int32_t perLine, int32_t maxLines) {
+  if (Latin()) Text(id, x, y);
+  else Wrapped(EdText(id), x, y, perLine, maxLines);
+}
+
 const char* ArrowOf(int32_t direction) {
   static const char* const kArrows[4] = {"\x81\xa8", "\x81\xa9", "\x81\xab", "\x81\xaa"};  // → ← ↓ ↑
   return kArrows[direction & 3];
 }
 
-std::string BrushName(int32_t tool, int32_t brush) {
+// The brush's name, with its number or its arrow, in at most two lines of the panel.
+void DrawBrushName(int32_t tool, int32_t brush, int32_t x, int32_t y, int32_t perLine) {
+  Ed name = kSettings[brush & 3];
+  std::string number, arrow;
   switch (tool) {
-    case ToolGround: {
-      const GroundBrush& g = kGround[brush];
-      std::string s = EdText(g.name);
-      if (g.number) s += Wide(std::to_string(g.number));
-      return s;
-    }
-    case ToolPersons: return std::string(EdText(kPersons[brush])) + ArrowOf(Editor.direction);
-    case ToolObjects: {
-      const ObjectBrush& o = kObjects[brush];
-      std::string s = EdText(o.name);
-      if (o.arrow >= 0) s += ArrowOf(o.arrow);
-      return s;
-    }
-    case ToolTriggers: return EdText(kTriggers[brush]);
-    default: return EdText(kSettings[brush]);
+    case ToolGround:
+      name = kGround[brush].name;
+      if (kGround[brush].number) number = std::to_string(kGround[brush].number);
+      break;
+    case ToolPersons:
+      name = kPersons[brush];
+      arrow = ArrowOf(Editor.direction);
+      break;
+    case ToolObjects:
+      name = kObjects[brush].name;
+      if (kObjects[brush].arrow >= 0) arrow = ArrowOf(kObjects[brush].arrow);
+      break;
+    case ToolTriggers: name = kTriggers[brush]; break;
+    default: break;
   }
+  if (!Latin()) {
+    Wrapped(std::string(EdText(name)) + Wide(number) + arrow, x, y, perLine, 2);
+    return;
+  }
+  // The number or the arrow after the name, or under it where the line is full.
+  const int32_t end = Text(name, x, y);
+  const int32_t width = number.empty() ? TextWidth(arrow.c_str(), 0) : TextWidth(number.c_str(), LocalSize(0)) + 10;
+  const int32_t at = end + width <= 640 - 6 ? end : x, line = end + width <= 640 - 6 ? y : y + kGlyph + 2;
+  if (!number.empty()) Plain(" " + number, at, line);
+  else if (!arrow.empty()) Text(arrow, at, line);
 }
 
-// A check message in the editor's language: the common faults have a line of their own,
-// the others are the checker's words in capitals.
-std::string CheckText(const tmq::Diag& d) {
+// The editor text of a check message: the common faults have a line of their own (Ed::kCount
+// for the others, shown in the checker's own words).
+Ed CheckMessage(const tmq::Diag& d) {
   static const struct {
     const char* words;
     Ed text;
@@ -191,8 +250,8 @@ std::string CheckText(const tmq::Diag& d) {
                 {"cannot reach any goal", Ed::CheckNoWay},
                 {"time: the time limit is", Ed::CheckTime}};
   for (const auto& k : kKnown)
-    if (d.text.find(k.words) != std::string::npos) return EdText(k.text);
-  return Wide(d.text);
+    if (d.text.find(k.words) != std::string::npos) return k.text;
+  return Ed::kCount;
 }
 
 // --- the document and its view ----------------------------------------------------------
@@ -424,14 +483,16 @@ void OpenEntry(int32_t entry) {
   PlaySound(SndDecide);
 }
 
-std::string EntryName(int32_t entry) {
+// An entry of the open dialog: a shipped stage's level and number, or a slot of the player's.
+void DrawEntryName(int32_t entry, int32_t x, int32_t y) {
   if (entry < kShippedStages) {
     static const Ed kLevels[3] = {Ed::Easy, Ed::Normal, Ed::Hard};
-    return std::string(EdText(kLevels[entry / 15])) + Wide(" " + std::to_string(entry % 15 + 1));
+    Plain(" " + std::to_string(entry % 15 + 1), Text(kLevels[entry / 15], x, y), y);
+    return;
   }
   const int32_t slot = entry - kShippedStages;
-  return std::string(EdText(Ed::Mine)) + Wide(" " + std::to_string(slot + 1) + " ") +
-         (EditorSlotUsed(slot) ? "" : EdText(Ed::Empty));
+  const int32_t end = Plain(" " + std::to_string(slot + 1) + " ", Text(Ed::Mine, x, y), y);
+  if (!EditorSlotUsed(slot)) Text(Ed::Empty, end, y);
 }
 
 // --- drawing ----------------------------------------------------------------------------
@@ -510,26 +571,27 @@ void DrawPanel() {
     Box(x, 28, 36, 36, g_grey);
     DrawBrushPicture(x + 2, 30);
   }
-  Wrapped(BrushName(Editor.tool, Editor.brush[Editor.tool]), x, 68, kPerLine, 2);
+  DrawBrushName(Editor.tool, Editor.brush[Editor.tool], x, 68, kPerLine);
   const StageData& s = g_doc.Stage();
   if (Editor.tool == ToolObjects) {
-    Wrapped(EdText(Ed(int32_t(Ed::CondAtOnce) + Editor.condition)), x, 112, kPerLine, 2);
-    if (Editor.condition == 1) Text(Wide("T " + std::to_string(Editor.conditionTime)), x, 154);
+    WrappedText(Ed(int32_t(Ed::CondAtOnce) + Editor.condition), x, 112, kPerLine, 2);
+    if (Editor.condition == 1) Plain("T " + std::to_string(Editor.conditionTime), x, 154);
   }
   if (Editor.tool == ToolSettings) {
     const std::string title = g_doc.TitleSjis();
     Wrapped(title.empty() ? Wide("-") : title, x, 112, kPerLine, 2);
-    Text(Wide("T " + std::to_string(s.timeLimit)), x, 154);
-    Text(Wide("A " + std::to_string(s.abductorTime)), x, 176);
+    Plain("T " + std::to_string(s.timeLimit), x, 154);
+    Plain("A " + std::to_string(s.abductorTime), x, 176);
     const int32_t sound = GoalSoundIndex();
     std::string name = sound ? std::string(kGoalSounds[sound] + 4) : std::string();
     if (sound) name = name.substr(0, name.find('.'));
-    Text(sound ? Wide(name.substr(0, size_t(kPerLine))) : std::string(EdText(Ed::SoundNone)), x, 198);
+    if (sound) Plain(name.substr(0, size_t(Latin() ? 12 : kPerLine)), x, 198);
+    else Text(Ed::SoundNone, x, 198);
   } else {
-    Text(Wide(std::to_string(Editor.cursorX) + "," + std::to_string(Editor.cursorY)), x, 176);
-    Text(Wide(std::to_string(s.width) + "X" + std::to_string(s.height)), x, 198);
+    Plain(std::to_string(Editor.cursorX) + "," + std::to_string(Editor.cursorY), x, 176);
+    Plain(std::to_string(s.width) + "X" + std::to_string(s.height), x, 198);
   }
-  Text(Wide("!" + std::to_string(g_faults) + " ?" + std::to_string(g_warnings)), x, 226);
+  Plain("!" + std::to_string(g_faults) + " ?" + std::to_string(g_warnings), x, 226);
   Text(EditorSolved() ? Ed::Solved : Ed::Unsolved, x, 250);
   DrawMiniMap();
   Text(Ed::PanelPlay, x, 440);
@@ -537,12 +599,11 @@ void DrawPanel() {
 
 void DrawBottom() {
   // The message of the moment, else the first fault or warning, else the key help.
-  std::string line;
-  if (Editor.message >= 0 && Editor.messageFrames > 0) line = EdText(Ed(Editor.message));
-  else if (!g_diags.empty()) line = CheckText(g_diags.front());
+  const bool message = Editor.message >= 0 && Editor.messageFrames > 0;
+  const Ed line = message ? Ed(Editor.message) : !g_diags.empty() ? CheckMessage(g_diags.front()) : Ed::kCount;
   const int32_t y = 480 - 2 * (kGlyph + 2) - 4;
   Box(0, y - 2, kFieldWidth, 480 - y + 2, 0);
-  if (line.empty()) {
+  if (!message && g_diags.empty()) {
     static const Ed kHelp[6] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3,
                                 Ed::HelpKeys4, Ed::HelpKeys5, Ed::HelpKeys6};
     const uint32_t page = (PlatformFrameNumber() / 100) % 3;
@@ -552,7 +613,9 @@ void DrawBottom() {
   }
   if (!g_diags.empty() && Editor.messageFrames == 0)
     Box(0, y - 2, 4, 480 - y + 2, g_diags.front().warning ? g_yellow : g_red);
-  Wrapped(line, 8, y, 26, 2);
+  if (line != Ed::kCount) WrappedText(line, 8, y, 26, 2);
+  else if (Latin()) WrappedPlain(g_diags.front().text, 8, y, (kFieldWidth - 8) / 10, 2);
+  else Wrapped(Wide(g_diags.front().text), 8, y, 26, 2);
 }
 
 void DrawDialog() {
@@ -564,9 +627,9 @@ void DrawDialog() {
     case DialogNew:
       Text(Ed::NewStage, x + 20, y + 20);
       Text(Ed::Width, x + 40, y + 80);
-      Text(Wide(std::to_string(Editor.newWidth)), x + 200, y + 80);
+      Plain(std::to_string(Editor.newWidth), x + 200, y + 80);
       Text(Ed::Height, x + 40, y + 110);
-      Text(Wide(std::to_string(Editor.newHeight)), x + 200, y + 110);
+      Plain(std::to_string(Editor.newHeight), x + 200, y + 110);
       Frame(x + 30, y + 76 + Editor.dialogCursor * 30, 220, 26, g_yellow);
       Text(Ed::EnterOk, x + 20, y + h - 40);
       break;
@@ -574,7 +637,7 @@ void DrawDialog() {
       Text(Ed::Open, x + 20, y + 14);
       const int32_t perPage = 12, first = Editor.dialogCursor / perPage * perPage;
       for (int32_t i = 0; i < perPage && first + i < kOpenEntries; ++i) {
-        Text(EntryName(first + i), x + 40, y + 44 + i * 22);
+        DrawEntryName(first + i, x + 40, y + 44 + i * 22);
         if (first + i == Editor.dialogCursor) Frame(x + 34, y + 41 + i * 22, 300, 24, g_yellow);
       }
       Text(Ed::EnterOk, x + 20, y + h - 30);
@@ -582,9 +645,10 @@ void DrawDialog() {
     }
     case DialogShare: {
       Text(Ed::Link, x + 20, y + 14);
-      Text(std::string(EdText(EditorSolved() ? Ed::LinkWithSolution : Ed::LinkNoSolution)) + Wide(" ") +
-               Wide(std::to_string(g_link.size()) + " ") + EdText(Ed::LinkChars),
-           x + 140, y + 14);
+      Text(Ed::LinkChars,
+           Plain(" " + std::to_string(g_link.size()) + " ",
+                 Text(EditorSolved() ? Ed::LinkWithSolution : Ed::LinkNoSolution, x + 140, y + 14), y + 14),
+           y + 14);
       const int32_t lines = Wrapped(Wide(g_link), x + 16, y + 44, 28, 11);
       if (int32_t(g_link.size()) > 28 * 11) Text(Wide("..."), x + 16, y + 44 + lines * (kGlyph + 2));
       Text(Ed::LinkWritten, x + 20, y + h - 30);
@@ -846,10 +910,6 @@ void EditorKey(uint32_t key, const KeyData& keyData) {
       case 'P': TestPlay(); return;
       case 'S': Save(); return;
       case 'K': Share(); return;
-      case 'L':
-        EditorLanguage ^= 1;
-        PlaySound(SndSelect);
-        return;
       case 'O':
         Editor.dialog = DialogOpen;
         PlaySound(SndSelect);

@@ -1,8 +1,6 @@
-// Every text of the stage editor, in Japanese and English: one row a text, both lines side by
-// side. The Japanese is drawn with the small glyphs as it stands; the English is written in
-// ASCII and drawn in the small glyphs' full-width capitals and digits (EdText converts it),
-// so a face with small letters can take it as it is. The ids and the rows are in the same
-// order.
+// Every text of the stage editor by id: TX texts of the game, drawn with DrawText in the
+// current language like every scene's (their lines in the other languages are in the
+// language tables, text/lang_en.cpp). The ids and the texts are in the same order.
 #pragma once
 
 #include <cstdint>
@@ -135,12 +133,8 @@ enum class Ed : uint8_t {
   kCount
 };
 
-// The text in the editor's language, Shift-JIS for DrawGlyphString.
+// The editor's text `id`: the Japanese TX text, the key of its line in every language.
 const char* EdText(Ed id);
-// The English line as written (ASCII).
-const char* EdEnglish(Ed id);
 // An ASCII text in the small glyphs' full-width characters (small letters as capitals, a
-// character without a glyph as a blank), Shift-JIS.
+// character without a glyph as a blank), Shift-JIS: numbers and names drawn in the Japanese face.
 std::string WideText(const std::string& ascii);
-// 0 Japanese (the default), 1 English.
-extern int EditorLanguage;

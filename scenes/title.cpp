@@ -34,7 +34,7 @@ void DrawMenu() {
   // Where the controls are explained, and the practice, in the corners.
   DrawText(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
   DrawText(TX("Ｒ：れんしゅう"), 0, 8, 480 - 19 - 6);
-  DrawGlyphString(EdText(Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);  // the stage editor, above it
+  DrawText(EdText(Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);  // the stage editor, above it
   if (PracticeMenu.open) {
     DrawPracticeMenu();
     return;
