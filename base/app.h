@@ -16,7 +16,8 @@ enum SceneId : int16_t {
   SceneNameEntry = 7,
   SceneRanking = 8,
   SceneEnding = 9,
-  SceneQuit = 10,  // stays last: a new scene takes the number before it (docs/scenes.md)
+  SceneEditor = 10,
+  SceneQuit = 11,  // stays last: a new scene takes the number before it (docs/scenes.md)
 };
 constexpr int16_t kSceneCount = SceneQuit + 1;
 
@@ -25,7 +26,7 @@ struct AppRecord {
   int32_t active = 0;                  // nonzero while the application is the active one
   const char* fatalMessage = nullptr;  // Shift-JIS text of a pending fatal error
   SceneId scene = SceneOpening;
-  int16_t testPlay = 0;
+  int16_t testPlay = 0;         // 1 a stage file from the command line, 2 the editor's stage or a link's
   char* testMapPath = nullptr;  // the whole command line in test play, null otherwise
   uint32_t frameInterval = 0;
   uint32_t lastTick = 0;

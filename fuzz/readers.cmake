@@ -5,6 +5,7 @@
 set(FUZZ_READERS
   stage:tmq_text
   stage_text:tmq_text
+  stage_link
   wav
   midi_length
   glyphs:tmq_text

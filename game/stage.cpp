@@ -32,9 +32,16 @@ void DeleteAll(T**& array, int16_t& count) {
   count = 0;
 }
 
+std::vector<uint8_t> g_heldStage;
+
 }  // namespace
 
+void HoldTestStage(const std::vector<uint8_t>& bytes) { g_heldStage = bytes; }
+void ReleaseTestStage() { g_heldStage.clear(); }
+const std::vector<uint8_t>& HeldTestStage() { return g_heldStage; }
+
 std::string BuildStagePath() {
+  if (App.testPlay && !g_heldStage.empty()) return kHeldStagePath;
   // Test play: the command line's path, whole.
   if (App.testPlay && App.testMapPath) return App.testMapPath;
   static const char* const kFolders[3] = {"Easy", "Normal", "Hard"};
@@ -66,7 +73,15 @@ void LoadStage(const char* path) {
   FreeStage();
   std::vector<uint8_t> bytes;
   StageData s;
-  if (!ReadStageFile(path, &bytes) || !ParseStage(bytes.data(), bytes.size(), &s, nullptr)) FatalError(kMsgNoMap);
+  const bool held = std::strcmp(path, kHeldStagePath) == 0;
+  if (held) bytes = g_heldStage;
+  if ((!held && !ReadStageFile(path, &bytes)) || !ParseStage(bytes.data(), bytes.size(), &s, nullptr))
+    FatalError(kMsgNoMap);
+  LoadStageData(s);
+}
+
+void LoadStageData(const StageData& s) {
+  FreeStage();
 
   Stage.title = new char[s.title.size() + 1];
   if (!s.title.empty()) std::memcpy(Stage.title, s.title.data(), s.title.size());

@@ -47,9 +47,20 @@ extern uint8_t TileAttr[256];
 // The path of the stage to load: in test play the command line's path, whole; otherwise
 // "Maps\<Easy|Normal|Hard>\StageNN.tmq" from Run.level and Run.stage.
 std::string BuildStagePath();
+// The stage test play takes from memory instead of a file (the editor's stage, a stage
+// link): while one is held, test play loads it whatever the command line named.
+// BuildStagePath then names kHeldStagePath, which LoadStage reads from the held bytes.
+constexpr char kHeldStagePath[] = "<held stage>";
+void HoldTestStage(const std::vector<uint8_t>& bytes);
+void ReleaseTestStage();
+const std::vector<uint8_t>& HeldTestStage();
 // Replaces the current stage with the one in the file. A missing, unreadable or damaged file
 // ends the program with "マップが開けない" (FatalError) before anything of the new stage exists.
 void LoadStage(const char* path);
+// Replaces the current stage with one already read (the editor's view of its document,
+// which may lack a child or father: nothing here needs them).
+struct StageData;
+void LoadStageData(const StageData& stage);
 // Releases everything the current stage owns; safe when nothing is loaded.
 void FreeStage();
 // Reads "Dat\MapDat.dat" into TileAttr (start-up). A missing or short file leaves zeros;

@@ -170,6 +170,8 @@ void PlatformCatchEndSignals();
 // a pad button; the platform layer turns it into the key the game expects (the player's
 // bindings, the volume keys).
 void PlatformKeyPressed(int code, bool repeat);
+// The mouse moved or a button changed, at (x, y) on the 640x480 picture (kept inside it).
+void PlatformPointer(int x, int y, int buttons);
 void PlatformPadRemoved();
 // The page or window was hidden (the browser's tab): play pauses, as for an unplugged pad.
 void PlatformWindowHidden();

@@ -73,6 +73,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--save-dir DIR", "keep the player's files in DIR (headless: a temporary folder otherwise)"},
     {"--lang ja|en", "the language of the texts for this run (default: as chosen)"},
     {"--verbose", "log how the video output is set up, on stderr"},
+    {"--stage-link LINK", "open the stage of a link (from the editor) in test play"},
     {"--version", "print the version and end"},
     {"--help, -h", "print this help and end"},
 };
@@ -330,6 +331,11 @@ void PlatformKeyPressed(int code, bool repeat) { KeyPressed(code, repeat); }
 void PlatformCaptureInput(bool on) { g_capture = on; }
 void PlatformPadRemoved() { g_queue.push_back({PM_PADREMOVED}); }
 void PlatformWindowHidden() { g_queue.push_back({PM_HIDDEN}); }
+void PlatformPointer(int x, int y, int buttons) {
+  x = x < 0 ? 0 : x > 639 ? 639 : x;
+  y = y < 0 ? 0 : y > 479 ? 479 : y;
+  g_queue.push_back({PM_POINTER, PointerValue(x, y, buttons)});
+}
 void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
 void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }
 void PlatformWindowCreated() { g_queue.push_back({PM_CREATE}); }

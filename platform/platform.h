@@ -30,7 +30,17 @@ enum PlatformMessageType : uint32_t {
   PM_PADREMOVED,   // a gamepad was unplugged
   PM_VOLUME,       // value: the new master volume 0..100 (acted on by the platform layer)
   PM_HIDDEN,       // the game's page was hidden (the browser's tab): play pauses
+  PM_POINTER,      // value: the mouse (or a touch) on the 640x480 picture, PointerValue's packing
 };
+
+// The pointer's place on the picture and its buttons (bit 0 the left or a touch, bit 1 the
+// right), packed into a message's value: x in bits 0-9, y in bits 10-19, buttons above.
+inline uint32_t PointerValue(int x, int y, int buttons) {
+  return uint32_t(x & 1023) | uint32_t(y & 1023) << 10 | uint32_t(buttons & 3) << 20;
+}
+inline int PointerX(uint32_t value) { return int(value & 1023); }
+inline int PointerY(uint32_t value) { return int(value >> 10 & 1023); }
+inline int PointerButtons(uint32_t value) { return int(value >> 20 & 3); }
 
 // What comes with a key press besides the key the game expects for it.
 struct KeyData {

@@ -53,9 +53,9 @@ void NameEntryFrame() {
         LeaveWithoutName();
         return;
       }
-      if (App.testPlay == 1) {  // test play never enters the table
+      if (App.testPlay) {  // test play never enters the table
         Run.score = 0;
-        App.scene = SceneTitle;
+        App.scene = App.testPlay == 2 ? SceneEditor : SceneTitle;
         return;
       }
       // A ranked score is saved at once with the empty name, and the name at each key.

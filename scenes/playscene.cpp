@@ -20,6 +20,7 @@
 #include "graphics/surface.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
+#include "scenes/editor_play.h"
 #include "scenes/practice.h"
 #include "text/captions.h"
 
@@ -143,6 +144,7 @@ void ResetPlayStep() {
 void PlayFrame() {
   // A step set from outside the scene since its last frame (a new visit) counts as well.
   ReportStep();
+  TestPlayRecordFrame();
   if (PracticeLeaving()) return;
   bool present = true;
   switch (PlayState.step) {
@@ -199,7 +201,8 @@ void PlayFrame() {
       } else {
         FieldPicture(false);
         Appear(CapMiss, Caption::kStagger | Caption::kScatter, Caption::kFlyIn);
-        if (!Practice.active) Run.lives -= 1;  // a practice's attempts are free
+        if (!Practice.active && App.testPlay != 2)
+          Run.lives -= 1;  // a practice's and the editor's test play's attempts are free
         PlayState.step = PlayStepMissShown;
       }
       break;
@@ -230,6 +233,7 @@ void PlayFrame() {
 }
 
 void PlayKey(uint32_t key, const KeyData& keyData) {
+  if (TestPlayLeaveKey(key)) return;
   if (PracticeKey(key)) return;
   PlayerInput(key, keyData, true);
   // The secret words are typed: a letter key counts as its letter whatever it is bound to.

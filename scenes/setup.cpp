@@ -157,7 +157,7 @@ void SetupKey(uint32_t key, const KeyData&) {
       if (Setup.step == 2) {
         if (Run.child == 0) PlaySound(r == 1 ? SndChild1Hai : SndChild1Itteki);
         else PlaySound(r == 1 ? SndChild2Hai : SndChild2Itteki);
-        Setup.step = App.testPlay == 1 ? 5 : 3;  // test play has no level question
+        Setup.step = App.testPlay ? 5 : 3;  // test play has no level question
       } else if (Setup.step == 4 || Setup.step == 6) {
         PlaySound(SndDecide);
         ++Setup.step;

@@ -154,6 +154,7 @@ void StageClearFrame() {
     default:
       App.scene = ScenePlay;
       if (!App.testPlay) ++Run.stage;
+      if (App.testPlay == 2) App.scene = SceneEditor;  // back to the editor after the tally
       if (Run.stage >= kLastStageDone) {
         Run.lives = 3;
         App.scene = SceneNameEntry;

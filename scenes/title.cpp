@@ -8,6 +8,7 @@
 #include "graphics/palette.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
+#include "scenes/editor_texts.h"
 #include "scenes/practice_menu.h"
 #include "text/glyph_draw.h"
 #include "text/language.h"
@@ -33,6 +34,7 @@ void DrawMenu() {
   // Where the controls are explained, and the practice, in the corners.
   DrawText(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
   DrawText(TX("Ｒ：れんしゅう"), 0, 8, 480 - 19 - 6);
+  DrawText(EdText(Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);  // the stage editor, above it
   if (PracticeMenu.open) {
     DrawPracticeMenu();
     return;
@@ -53,6 +55,7 @@ void TitleFrame() {
       SetFadeSpeed(kTitleFadeSpeed);
       BeginFadeIn();
       Title.keysEnabled = 0;
+      Title.toEditor = 0;
       PlaySound(SndK9Open);  // the title voice; the music of the scene before goes on
       Title.step = 1;
       break;
@@ -75,6 +78,12 @@ void TitleFrame() {
       break;
     case 5:
     default:
+      if (Title.toEditor) {
+        Title.toEditor = 0;
+        App.scene = SceneEditor;
+        Title.step = 0;
+        break;
+      }
       if (PracticeMenu.start) {
         BeginChosenPractice();
         Title.step = 0;
@@ -95,7 +104,7 @@ void TitleFrame() {
   PresentCanvas();
 }
 
-void TitleKey(uint32_t key, const KeyData&) {
+void TitleKey(uint32_t key, const KeyData& keyData) {
   if (Title.keysEnabled != 1) return;
   if (PracticeMenu.open) {
     PracticeMenuKey(key);
@@ -104,6 +113,12 @@ void TitleKey(uint32_t key, const KeyData&) {
   }
   if (key == kPracticeMenuKey) {
     OpenPracticeMenu();
+    PlaySound(SndDecide);
+    return;
+  }
+  if ((keyData.letter == 'E' || keyData.letter == 'e') && Title.step == 2) {
+    Title.toEditor = 1;  // the stage editor, beside the practice
+    ++Title.step;
     PlaySound(SndDecide);
     return;
   }

@@ -12,6 +12,7 @@ struct TitleRecord {
   uint32_t figureFrameCount = 0;  // 2 from step 0 on
   uint32_t figureTimer = 0;       // not reset at step 0
   uint32_t keysEnabled = 0;       // 1 only while the menu waits for keys
+  uint32_t toEditor = 0;          // 1: the fade-out hands over to the stage editor (key E)
 };
 extern TitleRecord Title;
 

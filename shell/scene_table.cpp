@@ -1,4 +1,5 @@
 #include "scenes/continue.h"
+#include "scenes/editor.h"
 #include "scenes/ending.h"
 #include "scenes/nameentry.h"
 #include "scenes/opening.h"
@@ -22,6 +23,7 @@ constexpr SceneEntry kSceneTable[kSceneCount] = {
     {SceneNameEntry, NameEntryFrame, NameEntryKey},
     {SceneRanking, RankingFrame, RankingKey},
     {SceneEnding, EndingFrame, nullptr},
+    {SceneEditor, EditorFrame, EditorKey},
     {SceneQuit, nullptr, nullptr},
 };
 

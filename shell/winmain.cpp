@@ -22,6 +22,8 @@
 #include "platform/ext_config.h"
 #include "platform/platform.h"
 #include "platform/vk.h"
+#include "scenes/editor.h"
+#include "scenes/editor_play.h"
 #include "scenes/opening.h"
 #include "scenes/playscene.h"
 #include "shell/controls_help.h"
@@ -92,6 +94,10 @@ intptr_t WindowProc(const PlatformMessage& message) {
     case PM_KEYDOWN:
       // A captured input is the scene's (a key being bound), never the help's F1.
       if (message.keyData.captured || !ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
+      return 0;
+    case PM_POINTER:
+      if (App.scene == SceneEditor)
+        EditorPointer(PointerX(message.value), PointerY(message.value), PointerButtons(message.value));
       return 0;
     case PM_PADREMOVED:
     case PM_HIDDEN:
@@ -214,6 +220,12 @@ void Shutdown() {
   App.testMapPath = nullptr;
 }
 
+namespace {
+std::string g_startupLink;
+}  // namespace
+
+void SetStartupStageLink(const std::string& link) { g_startupLink = link; }
+
 void EnterTestPlay(const std::string& commandLine) {
   if (commandLine.empty()) return;
   App.testPlay = 1;
@@ -249,6 +261,13 @@ int WinMain(const std::string& commandLine) {
   InitSound();
   StartupLoad();
   EnterTestPlay(commandLine);
+  if (!g_startupLink.empty()) {
+    // Checked on the command line already; a link the browser gives is refused here with
+    // the decoder's reason, and the game starts as it would without one.
+    std::string why;
+    if (!OpenStageLinkPlay(g_startupLink, &why)) std::fprintf(stderr, "stage link: %s\n", why.c_str());
+    g_startupLink.clear();
+  }
   g_tracedScene = -1;
   for (;;) {
     if (PlatformPeekMessage()) {

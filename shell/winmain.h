@@ -15,6 +15,10 @@ int WinMain(const std::string& commandLine);
 // A non-empty command line starts test play at the setup scene with that stage file
 // (at most 255 characters kept, unchanged).
 void EnterTestPlay(const std::string& commandLine);
+// A stage link (game/stage_link.h) the program was started with (--stage-link, or the
+// browser's #s=... address): after start-up the game opens straight into its test play
+// (scenes/editor_play.h, OpenStageLinkPlay). Set before WinMain; empty: none.
+void SetStartupStageLink(const std::string& link);
 int CreateMainWindow();
 void DestroyMainWindow();
 // Handles one window message; returns the message result.

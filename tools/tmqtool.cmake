@@ -1,8 +1,8 @@
-# tmqtool, the stage tool (build, dump, check), and tmq_text, its text-format and check
-# library, which the stage tests use as well.
-add_library(tmq_text STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tmqtool/stage_text.cpp)
-target_link_libraries(tmq_text PUBLIC olv2core)
-olv2_warnings(tmq_text)
+# tmqtool, the stage tool (build, dump, check). The text form, the checks and the autotiling
+# live in the game layer (game/stage_text, game/autotile), which the editor in the game uses
+# too; tmq_text names that layer for the tool, the stage tests and the fuzz targets.
+add_library(tmq_text INTERFACE)
+target_link_libraries(tmq_text INTERFACE olv2core)
 
 add_executable(tmqtool ${CMAKE_CURRENT_SOURCE_DIR}/tmqtool/main.cpp)
 target_link_libraries(tmqtool PRIVATE tmq_text)

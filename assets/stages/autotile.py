@@ -13,6 +13,11 @@ the tool pick the pieces. A road or river that runs into the map's edge goes on 
 hedges, roofs and walls end there. Bridges (`=` left-right, `H` up-down) join roads along the crossing and
 rivers across it; zebra crossings (`z`, `Z`) and the goal doorstep (`m`) stay as drawn
 and join roads.
+
+The same joining rules are compiled into the game (game/autotile.cpp): the stage editor picks
+pieces with them as it paints, and `tmqtool check` warns of a piece that does not join. A
+change to the tables here must be made there too (the stage tests hold every shipped map to
+the game's rules).
 """
 import sys
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_support.h"
-#include "tools/tmqtool/stage_text.h"
+#include "game/stage_text.h"
 
 using fuzz::Check;
 

@@ -8,7 +8,7 @@
 // accepts, and its own text form (dump) reads back (build) into the same stage and the same
 // bytes; a stage file's text form reads back with the same map, persons and triggers when
 // the text form can hold it at all.
-#include "tools/tmqtool/stage_text.h"
+#include "game/stage_text.h"
 
 #include <cstring>
 #include <string>

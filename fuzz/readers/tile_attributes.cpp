@@ -7,7 +7,7 @@
 
 #include "fuzz/support/fuzz_support.h"
 #include "game/stage.h"
-#include "tools/tmqtool/stage_text.h"
+#include "game/stage_text.h"
 
 using fuzz::Check;
 

@@ -102,6 +102,45 @@ void StageSeeds(const fs::path& game) {
   if (fs::exists(game / "Dat/Ending.dat")) Seed("fuzz_stage", "Ending.dat", Read(game / "Dat/Ending.dat"));
 }
 
+// The bytes under a stage link's base32 (game/stage_link.h) holding a stage file and, for
+// the first stage of each level, its solution: the content is packed as literal runs only
+// (the decoder's simplest form), with its CRC-32 in front. fuzz_stage_link writes these
+// bytes out as a link itself.
+uint32_t Crc32(const Bytes& b) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (uint8_t v : b) {
+    crc ^= v;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+void PutVarint(Bytes* out, size_t v) {
+  for (; v >= 0x80; v >>= 7) out->push_back(uint8_t(v | 0x80));
+  out->push_back(uint8_t(v));
+}
+void StageLinkSeeds(const fs::path& game, const fs::path& source) {
+  for (const fs::path& p : Files(game / "Maps", ".tmq")) {
+    if (p.filename() != "Stage01.tmq" && p.filename() != "Stage07.tmq") continue;
+    const Bytes stage = Read(p);
+    fs::path solution = source / "assets/stages" / p.parent_path().filename() / p.filename();
+    solution.replace_extension(".solution");
+    const Bytes script = p.filename() == "Stage01.tmq" && fs::exists(solution) ? Read(solution) : Bytes();
+    Bytes content;
+    PutVarint(&content, stage.size());
+    content = Cat(Cat(content, stage), script);
+    Bytes link = {1, uint8_t(script.empty() ? 0 : 1)};
+    const uint32_t crc = Crc32(content);
+    for (int k = 0; k < 4; ++k) link.push_back(uint8_t(crc >> (8 * k)));
+    PutVarint(&link, content.size());
+    for (size_t i = 0; i < content.size(); i += 128) {
+      const size_t n = std::min<size_t>(128, content.size() - i);
+      link.push_back(uint8_t(n - 1));
+      link.insert(link.end(), content.begin() + long(i), content.begin() + long(i + n));
+    }
+    Seed("fuzz_stage_link", Name(p, game / "Maps") + ".link", link);
+  }
+}
+
 // Each text stage with the files its "use" lines name after zero bytes, in line order.
 void StageTextSeeds(const fs::path& stages) {
   for (const fs::path& p : Files(stages, ".txt")) {
@@ -246,6 +285,7 @@ int main(int argc, char** argv) {
   TableSeeds(game);
   SaveSeeds(game);
   ScriptSeeds(source);
+  StageLinkSeeds(game, source);
   ContainerSeeds(game, g_out / ".work");
   std::printf("fuzz_make_seeds: %d seeds in %s\n", g_count, argv[3]);
   return 0;

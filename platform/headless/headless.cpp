@@ -123,6 +123,7 @@ void Pump() {
         g.held[ev.vkey] = 1;
         break;
       case HeadlessScript::Item::Up: g.held[ev.vkey] = 0; break;
+      case HeadlessScript::Item::Pointer: PlatformPointer(ev.x, ev.y, ev.buttons); break;
       case HeadlessScript::Item::Press:
         KeyDown(ev.vkey, false);
         g.held[ev.vkey] = 1;

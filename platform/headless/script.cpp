@@ -81,7 +81,21 @@ bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string
       lastAbsoluteLine = lineNo;
       lastAbsolute = frame;
     }
-    if (!(ls >> verb >> key) || (ls >> extra)) return fail("expected: FRAME down|up|press KEY");
+    if (!(ls >> verb)) return fail("expected: FRAME down|up|press KEY");
+    if (verb == "pointer") {
+      // FRAME pointer X Y BUTTONS: the mouse at (X, Y) of the picture, buttons 0..3 held.
+      long x = -1, y = -1, b = -1;
+      if (!(ls >> x >> y >> b) || (ls >> extra) || x < 0 || x > 639 || y < 0 || y > 479 || b < 0 || b > 3)
+        return fail("expected: FRAME pointer X Y BUTTONS (0..639, 0..479, 0..3)");
+      item.frame = frame;
+      item.kind = Item::Pointer;
+      item.x = int(x);
+      item.y = int(y);
+      item.buttons = int(b);
+      items_.push_back(item);
+      continue;
+    }
+    if (!(ls >> key) || (ls >> extra)) return fail("expected: FRAME down|up|press KEY");
     item.frame = frame;
     item.vkey = HeadlessKeyFromName(key);
     if (item.vkey < 0) return fail("unknown key '" + key + "'");

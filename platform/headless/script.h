@@ -24,11 +24,12 @@
 class HeadlessScript {
  public:
   struct Item {
-    enum Kind { Down, Up, Press, Wait } kind = Down;
+    enum Kind { Down, Up, Press, Wait, Pointer } kind = Down;
     bool relative = false;
     uint32_t frame = 0;  // absolute frame, or offset after the wait
     int vkey = 0;
-    std::string text;  // Wait: the event awaited
+    int x = 0, y = 0, buttons = 0;  // Pointer: where on the picture, and the buttons held
+    std::string text;               // Wait: the event awaited
     int line = 0;
   };
   // Parses script text; on a bad line returns false with "script line N: why".

@@ -10,6 +10,7 @@
 #include "base/filesys.h"
 #include "platform/backend.h"
 #include "platform/folder_storage.h"
+#include "platform/frame_convert.h"
 #include "platform/keys.h"
 #include "platform/sdl2/audio.h"
 #include "platform/sdl2/icon.h"
@@ -152,6 +153,19 @@ void Translate(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.keysym.sym == SDLK_RETURN) g->enterForWindow = false;
       break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Window points to the picture's pixels, through the layout the picture is shown in.
+      int w = 0, h = 0, x = 0, y = 0;
+      SDL_GetWindowSize(g->window, &w, &h);
+      const uint32_t held = SDL_GetMouseState(&x, &y);
+      const PictureLayout l = FitPicture(w, h, 640, 480);
+      if (l.width <= 0 || l.height <= 0) break;
+      const int buttons = (held & SDL_BUTTON_LMASK ? 1 : 0) | (held & SDL_BUTTON_RMASK ? 2 : 0);
+      PlatformPointer((x - l.x) * 640 / l.width, (y - l.y) * 480 / l.height, buttons);
+      break;
+    }
     case SDL_RENDER_DEVICE_RESET:
     case SDL_RENDER_TARGETS_RESET:
       // Only the renderer's texture is gone: the window is drawn again from the frame kept.

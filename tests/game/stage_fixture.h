@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/stage.h"
-#include "tools/tmqtool/stage_text.h"
+#include "game/stage_text.h"
 
 namespace stagetest {
 

@@ -8,6 +8,7 @@
 #include "game/field.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "game/stage_text.h"
 #include "scenes/continue.h"
 #include "scenes/ending.h"
 #include "scenes/highscores.h"
@@ -15,7 +16,6 @@
 #include "scenes/ranking.h"
 #include "scenes/stageclear.h"
 #include "scenes/title.h"
-#include "tools/tmqtool/stage_text.h"
 
 namespace fs = std::filesystem;
 

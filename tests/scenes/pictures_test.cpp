@@ -107,11 +107,11 @@ TEST_F(Pictures, TitleMenu) {
   RunUntil([] { return Title.keysEnabled == 1; }, 200);
   Press(vk::Down);
   game_->RunFrames(1);
-  ExpectLayout(
-      "title", Wnd4,
-      {Text("new game", 244, 320, 8), Text("options", 272, 345, 5), Text("ranking", 272, 370, 5),
-       Text("quit", 253, 395, 7), Rect("cursor", 202, 314 + 25, 32, 32),
-       Text("controls help hint", 640 - 10 * 19 - 8, 480 - 19 - 6, 10), Text("practice hint", 8, 480 - 19 - 6, 7)});
+  ExpectLayout("title", Wnd4,
+               {Text("new game", 244, 320, 8), Text("options", 272, 345, 5), Text("ranking", 272, 370, 5),
+                Text("quit", 253, 395, 7), Rect("cursor", 202, 314 + 25, 32, 32),
+                Text("controls help hint", 640 - 10 * 19 - 8, 480 - 19 - 6, 10),
+                Text("practice hint", 8, 480 - 19 - 6, 7), Text("stage editor hint", 8, 480 - 2 * 19 - 10, 10)});
 }
 
 TEST_F(Pictures, SetupQuestions) {

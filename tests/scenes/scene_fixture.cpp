@@ -6,6 +6,7 @@
 
 #include "audio/options.h"
 #include "base/app.h"
+#include "scenes/editor.h"
 #include "scenes/highscores.h"
 #include "scenes/nameentry.h"
 #include "scenes/opening.h"
@@ -19,6 +20,7 @@ void ResetSceneGlobals() {
   ReleaseOpeningFrames();
   Opening = OpeningRecord{};
   Title = TitleRecord{};
+  Editor = EditorRecord{};
   Setup = SetupRecord{};
   OptionsScene = OptionsSceneRecord{};
   NameEntry = NameEntryRecord{};

@@ -10,3 +10,11 @@ target_link_libraries(test_scenes PRIVATE tmq_text)
 # The program test runs a copy of the built program.
 target_compile_definitions(test_scenes PRIVATE OLV2_PROGRAM="$<TARGET_FILE:olv2>")
 add_dependencies(test_scenes assets olv2)
+
+# The stage editor as a player uses it (editor/session.cmake): a stage built from empty and
+# won in test play, saved, shared as a link, the link replayed by the recorded solution.
+add_test(NAME editor_session
+  COMMAND ${CMAKE_COMMAND} -DGAME=${OLV2_GAME_DIR} -DTMQTOOL=$<TARGET_FILE:tmqtool>
+    -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/scenes/editor -DWORK=${CMAKE_CURRENT_BINARY_DIR}/editor-session
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/scenes/editor/session.cmake)
+set_tests_properties(editor_session PROPERTIES TIMEOUT 300)

@@ -85,15 +85,20 @@ TEST_P(EnglishScreens, DifferFromJapaneseOnlyWhereTextIs) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, EnglishScreens,
     ::testing::Values(
-        // The menu's four lines, the F1 hint and the practice hint in the corners.
-        Case{Screen::Title, "title", {{240, 318, 400, 416}, {430, 452, 640, 476}, {0, 452, 210, 476}}},
+        // The menu's four lines, the F1 hint and the practice hint in the corners, the stage
+        // editor's hint above the practice's.
+        Case{Screen::Title,
+             "title",
+             {{240, 318, 400, 416}, {430, 452, 640, 476}, {0, 452, 210, 476}, {0, 428, 210, 452}}},
         // The four lines' labels and values, the two pages' lines, the help strip's line.
         Case{Screen::Options,
              "options",
              {{196, 196, 376, 312}, {436, 196, 520, 312}, {196, 316, 400, 372}, {96, 396, 560, 422}}},
         // The help's heading and column heads, its rows and foot, and the title's hints where
         // they show past the help's frame.
-        Case{Screen::Help, "help", {{20, 14, 620, 60}, {20, 60, 620, 468}, {430, 452, 640, 476}, {0, 452, 210, 476}}}),
+        Case{Screen::Help,
+             "help",
+             {{20, 14, 620, 60}, {20, 60, 620, 468}, {430, 452, 640, 476}, {0, 452, 210, 476}, {0, 428, 210, 452}}}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace

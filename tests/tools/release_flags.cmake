@@ -5,7 +5,7 @@
 #   cmake -DCXX=<compiler> -DSOURCE=<source tree> -DSDL_INCLUDE=<dir> -P release_flags.cmake
 cmake_minimum_required(VERSION 3.25)
 set(_files tests/audio/wav_sound_test.cpp tools/mkassets/glyphs/glyphs.cpp tools/mkassets/sounds/speech.cpp
-  tools/tmqtool/stage_text.cpp tests/assets/screens_test.cpp tests/tools/stage_text_test.cpp)
+  game/stage_text.cpp tests/assets/screens_test.cpp tests/tools/stage_text_test.cpp)
 set(_failed "")
 foreach(_f ${_files})
   execute_process(COMMAND ${CXX} -std=c++20 -O3 -DNDEBUG -fPIE -fno-semantic-interposition -Wall -Wextra -Wshadow

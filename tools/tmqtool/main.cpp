@@ -1,5 +1,6 @@
 // tmqtool: the stage tool. Turns text stages into stage files (build), stage files back into
-// text (dump), and checks stages (check). Exit status 0 ok, 1 fault, 2 usage.
+// text (dump), checks stages (check), and packs a stage into a link and back (link, unlink).
+// Exit status 0 ok, 1 fault, 2 usage.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +10,8 @@
 #include "base/atomic_file.h"
 #include "base/filesys.h"
 #include "base/regular_file.h"
-#include "tools/tmqtool/stage_text.h"
+#include "game/stage_link.h"
+#include "game/stage_text.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ const char kUsage[] =
     "  tmqtool build STAGE.txt OUT.tmq     text stage -> stage file\n"
     "  tmqtool dump STAGE.tmq [OUT.txt]    stage file -> text stage (standard output without OUT)\n"
     "  tmqtool check [--game DIR] FILE...  check stage files or text stages\n"
+    "  tmqtool link STAGE.tmq [SOLUTION]   print the stage's link (with its solution script)\n"
+    "  tmqtool unlink LINK OUT.tmq [OUT.solution]  a link's stage (and solution) back as files\n"
     "      --game DIR: the game folder, for Dat/MapDat.dat (tile attributes), Dat/KanaTbl.dat\n"
     "      (title characters) and the goal sounds; default: the game folder next to tmqtool\n"
     "      (../game), when it exists\n"
@@ -190,6 +194,39 @@ int Check(const std::vector<std::string>& args) {
   return status;
 }
 
+int Link(const std::vector<std::string>& args) {
+  std::vector<uint8_t> stage;
+  StageData parsed;
+  std::string why;
+  if (!ReadBytes(args[0], &stage) || !ParseStage(stage.data(), stage.size(), &parsed, &why)) {
+    std::fprintf(stderr, "%s: not a stage the game can load%s%s\n", args[0].c_str(), why.empty() ? "" : ": ",
+                 why.c_str());
+    return 1;
+  }
+  std::string solution;
+  if (args.size() > 1 && !tmq::ReadTextFile(args[1], &solution)) {
+    std::fprintf(stderr, "%s: cannot read\n", args[1].c_str());
+    return 1;
+  }
+  std::printf("%s\n", tmq::EncodeStageLink({stage, solution}).c_str());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Unlink(const std::vector<std::string>& args) {
+  tmq::StageLink link;
+  const tmq::LinkError e = tmq::DecodeStageLink(args[0], &link);
+  if (e != tmq::LinkError::None) {
+    std::fprintf(stderr, "link: %s (%s)\n", tmq::LinkErrorText(e), tmq::LinkErrorName(e));
+    return 1;
+  }
+  if (!WriteBytes(args[1], link.stage.data(), link.stage.size()) ||
+      (args.size() > 2 && !WriteBytes(args[2], link.solution.data(), link.solution.size()))) {
+    std::fprintf(stderr, "cannot write\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,5 +238,7 @@ int main(int argc, char** argv) {
   if (cmd == "build" && args.size() == 2) return Build(args[0], args[1]);
   if (cmd == "dump" && (args.size() == 1 || args.size() == 2)) return Dump(args[0], args.size() == 2 ? args[1] : "");
   if (cmd == "check") return Check(args);
+  if (cmd == "link" && (args.size() == 1 || args.size() == 2)) return Link(args);
+  if (cmd == "unlink" && (args.size() == 2 || args.size() == 3)) return Unlink(args);
   return Usage();
 }

@@ -32,6 +32,13 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
       {"4294967296 press A\n", "script line 1: frame 4294967296 does not fit in 32 bits"},
       {"+99999999999 press A\n", "script line 1: frame +99999999999 does not fit in 32 bits"},
       {"clock 4294967296\n", "script line 1: expected: clock MILLISECONDS"},
+      // The mouse: a place on the picture and the buttons held.
+      {"5 pointer 0 0 0\n+3 pointer 639 479 3\n", ""},
+      {"5 pointer 640 0 1\n", "script line 1: expected: FRAME pointer X Y BUTTONS (0..639, 0..479, 0..3)"},
+      {"5 pointer 10 -1 1\n", "script line 1: expected: FRAME pointer X Y BUTTONS (0..639, 0..479, 0..3)"},
+      {"5 pointer 10 10 4\n", "script line 1: expected: FRAME pointer X Y BUTTONS (0..639, 0..479, 0..3)"},
+      {"5 pointer 10 10\n", "script line 1: expected: FRAME pointer X Y BUTTONS (0..639, 0..479, 0..3)"},
+      {"5 pointer 10 10 1 1\n", "script line 1: expected: FRAME pointer X Y BUTTONS (0..639, 0..479, 0..3)"},
   };
   for (const Case& c : cases) {
     HeadlessScript s;

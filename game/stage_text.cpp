@@ -1,5 +1,5 @@
 // The text form of stage files and the stage tool's checks.
-#include "tools/tmqtool/stage_text.h"
+#include "game/stage_text.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +14,7 @@
 #include "base/filesys.h"
 #include "base/regular_file.h"
 #include "base/sjis.h"
+#include "game/autotile.h"
 #include "game/cellobject.h"
 #include "game/person.h"  // kinds and directions (declarations only)
 
@@ -694,6 +695,24 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     return "person " + std::to_string(i) + " (" + PersonKindName(s.persons[i].kind) + " at " +
            at(s.persons[i].column, s.persons[i].row) + ")";
   };
+
+  // Joining pieces: a road, river, hedge, roof or house-wall piece other than the one that
+  // joins its neighbours (the piece the editor and autotile pick); the first few are named.
+  if (s.tiles.size() == size_t(s.width) * s.height) {
+    StageData tiled = s;
+    AutotileAll(&tiled);
+    int unjoined = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x) {
+        if (tiled.Tile(x, y) == s.Tile(x, y)) continue;
+        if (++unjoined <= 3)
+          add(src && src->mapLine ? src->mapLine + 1 + y : 0, true,
+              "map: the tile " + std::to_string(s.Tile(x, y)) + " at " + at(x, y) +
+                  " does not join its neighbours (the joining piece is " + std::to_string(tiled.Tile(x, y)) + ")");
+      }
+    if (unjoined > 3)
+      add(0, true, "map: " + std::to_string(unjoined - 3) + " more pieces do not join their neighbours");
+  }
 
   // Persons.
   int child = -1, father = -1;

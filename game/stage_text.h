@@ -1,4 +1,4 @@
-// The readable text form of a stage file, and the stage checks of the stage tool.
+// The readable text form of a stage file, and the stage checks that tmqtool and the editor share.
 // The format is described in docs/stage-format.md.
 #pragma once
 

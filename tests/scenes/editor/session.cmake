@@ -1,0 +1,91 @@
+# The stage editor as a player uses it, headless, in a private game folder:
+#   cmake -DGAME=<game folder> -DTMQTOOL=<tmqtool> -DSOURCE=<this folder> -DWORK=<scratch> -P session.cmake
+# A stage is built from empty by the editor session (build_and_win.txt) and won in its test
+# play; the stage saved is the one expected.txt describes, byte for byte; the solution
+# recorded holds the keys as the session pressed them, counted from the town's start; the
+# link made of it opens the same stage and is won by that solution alone; a damaged link is
+# refused with its reason.
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/private_game_folder.cmake)
+set(_game ${WORK}/game)
+private_game_folder(${GAME} ${_game})
+
+function(run out rc)
+  execute_process(COMMAND ${_game}/olv2 --headless --trace ${ARGN} WORKING_DIRECTORY ${WORK}
+                  OUTPUT_VARIABLE _o ERROR_VARIABLE _e RESULT_VARIABLE _rc TIMEOUT 150)
+  set(${out} "${_o}${_e}" PARENT_SCOPE)
+  set(${rc} "${_rc}" PARENT_SCOPE)
+endfunction()
+
+# The goal is in the trace, and no miss before it.
+function(expect_goal text what)
+  string(REGEX MATCH "frame [0-9]+ goal" _goal "${text}")
+  if(NOT _goal)
+    message(FATAL_ERROR "${what}: no goal\n${text}")
+  endif()
+  string(FIND "${text}" "${_goal}" _at)
+  string(SUBSTRING "${text}" 0 ${_at} _before)
+  if(_before MATCHES "frame [0-9]+ miss")
+    message(FATAL_ERROR "${what}: a miss before the goal\n${text}")
+  endif()
+endfunction()
+
+run(out rc --frames 2200 --script ${SOURCE}/build_and_win.txt)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the editor session ended with ${rc}\n${out}")
+endif()
+expect_goal("${out}" "the session's test play")
+foreach(_f MyStage01.tmq MyStage01.solution MyStageLink.txt)
+  if(NOT EXISTS ${_game}/${_f})
+    message(FATAL_ERROR "the session left no ${_f}\n${out}")
+  endif()
+endforeach()
+
+# The stage, byte for byte.
+execute_process(COMMAND ${TMQTOOL} build ${SOURCE}/expected.txt ${WORK}/expected.tmq RESULT_VARIABLE _rc)
+file(SHA256 ${WORK}/expected.tmq _want)
+file(SHA256 ${_game}/MyStage01.tmq _got)
+if(NOT _rc EQUAL 0 OR NOT _want STREQUAL _got)
+  execute_process(COMMAND ${TMQTOOL} dump ${_game}/MyStage01.tmq OUTPUT_VARIABLE _dump)
+  message(FATAL_ERROR "the saved stage is not the expected one:\n${_dump}")
+endif()
+
+# The solution: the setup's answers, then the father's step as the session pressed it.
+file(READ ${_game}/MyStage01.solution _solution)
+foreach(_line "wait scene 2\n+60 press Enter" "wait step 3\n+10 down Right\n+40 up Right\n")
+  string(FIND "${_solution}" "${_line}" _at)
+  if(_at LESS 0)
+    message(FATAL_ERROR "the recorded solution lacks '${_line}':\n${_solution}")
+  endif()
+endforeach()
+
+# The link holds the stage and the solution, and is won by that solution from the command line.
+file(STRINGS ${_game}/MyStageLink.txt _link LIMIT_COUNT 1)
+execute_process(COMMAND ${TMQTOOL} unlink ${_link} ${WORK}/linked.tmq ${WORK}/linked.solution RESULT_VARIABLE _rc)
+file(SHA256 ${WORK}/linked.tmq _linked)
+file(READ ${WORK}/linked.solution _linkedSolution)
+if(NOT _rc EQUAL 0 OR NOT _linked STREQUAL _want OR NOT _linkedSolution STREQUAL _solution)
+  message(FATAL_ERROR "the link does not hold the saved stage and solution")
+endif()
+run(out rc --frames 1000 --script ${_game}/MyStage01.solution --stage-link ${_link})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the link's replay ended with ${rc}\n${out}")
+endif()
+expect_goal("${out}" "the link's replay")
+
+# A damaged link: refused before anything starts, with its reason and status 2.
+string(SUBSTRING "${_link}" 0 20 _head)
+string(SUBSTRING "${_link}" 21 -1 _tail)
+string(SUBSTRING "${_link}" 20 1 _c)
+if(_c STREQUAL "A")
+  set(_c B)
+else()
+  set(_c A)
+endif()
+run(out rc --frames 10 --stage-link ${_head}${_c}${_tail})
+if(NOT rc EQUAL 2 OR NOT out MATCHES "--stage-link: the link is damaged")
+  message(FATAL_ERROR "a damaged link gave ${rc}:\n${out}")
+endif()
+run(out rc --frames 10 --stage-link)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "--stage-link without its link gave ${rc}:\n${out}")
+endif()
