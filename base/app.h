@@ -16,10 +16,10 @@ enum SceneId : int16_t {
   SceneNameEntry = 7,
   SceneRanking = 8,
   SceneEnding = 9,
-  SceneEditor = 10,
-  SceneQuit = 11,  // stays last: a new scene takes the number before it (docs/scenes.md)
+  SceneQuit = 10,
+  SceneEditor = 11,  // scenes of our own follow the design's numbers 0..10 (docs/scenes.md)
 };
-constexpr int16_t kSceneCount = SceneQuit + 1;
+constexpr int16_t kSceneCount = SceneEditor + 1;
 
 struct AppRecord {
   bool windowOpen = false;             // true while the platform's one window exists

@@ -441,7 +441,7 @@ void Save() {
 void Share() {
   g_link = tmq::EncodeStageLink({g_doc.Bytes(), EditorSolved() ? g_solution : std::string()});
   StorageSave("MyStageLink.txt", g_link + "\n");
-  PlatformEvent("editor link %zu", g_link.size());
+  PlatformEvent("editor link %u", unsigned(g_link.size()));
   std::printf("%s\n", g_link.c_str());
   std::fflush(stdout);
   Editor.dialog = DialogShare;

@@ -77,7 +77,7 @@ bool OpenStageLinkPlay(const std::string& link, std::string* error) {
   if (!tmq::LoadStageBytes(decoded.stage, &stage, error)) return false;
   EditorOpenStage(stage, decoded.solution);
   BeginEditorTestPlay(decoded.stage);
-  PlatformTrace("stage link %zu bytes%s", decoded.stage.size(), decoded.solution.empty() ? "" : " with a solution");
+  PlatformTrace("stage link %u bytes%s", unsigned(decoded.stage.size()), decoded.solution.empty() ? "" : " with a solution");
   return true;
 }
 
@@ -96,7 +96,7 @@ void TestPlayRecordFrame() {
   if (g_rec.running && PlayState.step == PlayStepGoal) {
     g_rec.running = false;
     g_rec.solution = SolutionScript(Run.child, Run.speed, frame - g_rec.begun + 400, g_rec.events);
-    PlatformEvent("solution recorded %zu lines", g_rec.events.size());
+    PlatformEvent("solution recorded %u lines", unsigned(g_rec.events.size()));
     return;
   }
   if (!town) {

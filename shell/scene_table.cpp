@@ -23,8 +23,8 @@ constexpr SceneEntry kSceneTable[kSceneCount] = {
     {SceneNameEntry, NameEntryFrame, NameEntryKey},
     {SceneRanking, RankingFrame, RankingKey},
     {SceneEnding, EndingFrame, nullptr},
-    {SceneEditor, EditorFrame, EditorKey},
     {SceneQuit, nullptr, nullptr},
+    {SceneEditor, EditorFrame, EditorKey},
 };
 
 namespace {
@@ -36,6 +36,6 @@ constexpr bool RowsInSceneOrder() {
     if (kSceneTable[i].scene != i) return false;
   return true;
 }
-static_assert(RowsInSceneOrder(), "kSceneTable needs one row per SceneId, in order, SceneQuit last");
+static_assert(RowsInSceneOrder(), "kSceneTable needs one row per SceneId, in order");
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(Program, QuitFromTheTitleEndsWithStatusZero) {
     const Outcome o = RunProgram(c.script, 5000, &folder);
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(Has(o, "scene 1"));
-    EXPECT_TRUE(Has(o, "scene 11"));
+    EXPECT_TRUE(Has(o, "scene 10"));
     EXPECT_LT(o.lastFrame, 5000) << "the program ended by itself";
     EXPECT_EQ(Has(o, "music 2"), c.film);
     std::ifstream ini(fs::path(folder) / "Olv2Cfg.ini", std::ios::binary);
