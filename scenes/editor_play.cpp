@@ -77,7 +77,8 @@ bool OpenStageLinkPlay(const std::string& link, std::string* error) {
   if (!tmq::LoadStageBytes(decoded.stage, &stage, error)) return false;
   EditorOpenStage(stage, decoded.solution);
   BeginEditorTestPlay(decoded.stage);
-  PlatformTrace("stage link %u bytes%s", unsigned(decoded.stage.size()), decoded.solution.empty() ? "" : " with a solution");
+  PlatformTrace("stage link %u bytes%s", unsigned(decoded.stage.size()),
+                decoded.solution.empty() ? "" : " with a solution");
   return true;
 }
 
