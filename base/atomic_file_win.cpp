@@ -11,63 +11,18 @@
 #include <ctime>
 
 #include "base/atomic_file.h"
+#include "base/atomic_file_parts.h"
 #include "base/filesys.h"
 #include "base/regular_file.h"
 
 namespace {
 
-// A temporary of NAME is ".NAME.olv2-XXXXXX.tmp", as on every system.
-constexpr char kTempMark[] = ".olv2-";
-constexpr char kTempEnd[] = ".tmp";
-constexpr size_t kTailSize = 6;
-
-struct Parts {
-  std::string folder;  // "." when the path has none
-  std::string name;    // the last component
-};
-
-Parts Split(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-std::string Join(const Parts& p) { return p.folder == "." ? p.name : p.folder + (p.folder == "/" ? "" : "/") + p.name; }
-
-bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// "." NAME ".olv2-" six letters or digits ".tmp", exactly.
-bool IsLeftoverName(const char* entry, const std::string& name) {
-  const size_t mark = sizeof kTempMark - 1, end = sizeof kTempEnd - 1;
-  if (std::strlen(entry) != 1 + name.size() + mark + kTailSize + end) return false;
-  if (entry[0] != '.' || std::memcmp(entry + 1, name.data(), name.size()) != 0) return false;
-  const char* p = entry + 1 + name.size();
-  if (std::memcmp(p, kTempMark, mark) != 0) return false;
-  for (size_t i = 0; i < kTailSize; ++i)
-    if (!IsAlnum(p[mark + i])) return false;
-  return std::memcmp(p + mark + kTailSize, kTempEnd, end) == 0;
-}
-
-// The name only has to be hard to guess: the exclusive creation is what makes it safe.
-void RandomBytes(uint8_t* out, size_t n) {
-  if (fsys::SystemRandom(out, n)) return;
-  static uint64_t counter = 0;
-  uint64_t x = uint64_t(std::time(nullptr)) ^ (uint64_t(::getpid()) << 17) ^ (++counter << 40);
-  for (size_t i = 0; i < n; ++i) {
-    x ^= x >> 33;  // splitmix-style steps
-    x *= 0xff51afd7ed558ccdull;
-    x ^= x >> 29;
-    out[i] = uint8_t(x);
-  }
-}
+using namespace save_parts;
 
 int MakeTemp(const std::string& path, std::string* temp) {
-  static const char kAny[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 64; ++attempt) {
-    uint8_t r[kTailSize];
-    RandomBytes(r, sizeof r);
     char tail[kTailSize];
-    for (size_t i = 0; i < kTailSize; ++i) tail[i] = kAny[r[i] % 62];
+    RandomTail(tail);
     *temp = SaveTempName(path, tail);
     const int fd = fsys::OpenFile(temp->c_str(), fsys::Access::kCreateNew);
     if (fd >= 0) return fd;
@@ -76,35 +31,7 @@ int MakeTemp(const std::string& path, std::string* temp) {
   return -1;
 }
 
-bool WriteAll(int fd, const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-bool Fail(std::string* why, const std::string& what, int error) {
-  if (why) *why = what + ": " + std::strerror(error);
-  errno = error;
-  return false;
-}
-
 }  // namespace
-
-std::string SaveTempName(const std::string& path, const char tail[6]) {
-  Parts p = Split(path);
-  p.name = "." + p.name + kTempMark + std::string(tail, kTailSize) + kTempEnd;
-  return Join(p);
-}
 
 std::string SaveTarget(const std::string& path) { return path; }
 

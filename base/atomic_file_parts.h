@@ -1,0 +1,37 @@
+// What the atomic writer's system bodies (atomic_file_posix.cpp, atomic_file_win.cpp) share:
+// splitting a path into its folder and name, the writer's own temporary names, and the
+// failure reason it gives. Not for use outside the writer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace save_parts {
+
+// A temporary of NAME is ".NAME.olv2-XXXXXX.tmp", the X six letters or digits.
+constexpr size_t kTailSize = 6;
+
+struct Parts {
+  std::string folder;  // for opening the folder: "." when the path has none
+  std::string name;    // the last component
+};
+
+// At the last folder separator of this system ('/', and on Windows '\\' as well).
+Parts Split(const std::string& path);
+std::string Join(const Parts& p);
+
+// "." NAME ".olv2-" six letters or digits ".tmp", exactly.
+bool IsLeftoverName(const char* entry, const std::string& name);
+
+// Six letters or digits from the system's random source (should it fail, from the clock, the
+// process and a counter mixed together). The name only has to be hard to guess: the
+// exclusive creation is what makes it safe.
+void RandomTail(char tail[kTailSize]);
+
+// Writes all `size` bytes (false with errno set; ENOSPC when the disk took nothing).
+bool WriteAll(int fd, const void* data, size_t size);
+
+// Sets *why (when given) to "what: the error's text" and errno to `error`; returns false.
+bool Fail(std::string* why, const std::string& what, int error);
+
+}  // namespace save_parts
