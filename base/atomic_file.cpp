@@ -1,3 +1,5 @@
+#include "base/atomic_file.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/atomic_file.h"
 #include "base/atomic_file_parts.h"
 #include "base/filesys.h"
 
@@ -44,8 +45,8 @@ void RandomTail(char tail[kTailSize]) {
   uint8_t r[kTailSize];
   if (!fsys::SystemRandom(r, sizeof r)) {
     static uint64_t counter = 0;
-    uint64_t x = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^
-                 (uint64_t(::getpid()) << 17) ^ (++counter << 40);
+    uint64_t x = uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) ^ (uint64_t(::getpid()) << 17) ^
+                 (++counter << 40);
     for (uint8_t& b : r) {
       x ^= x >> 33;  // splitmix-style steps
       x *= 0xff51afd7ed558ccdull;

@@ -6,6 +6,13 @@
 
 namespace rzp {
 
+void WriterTempParts(const std::string& target, std::string* dir, std::string* base) {
+  const size_t slash = target.rfind('/');
+  *dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  *base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base->size() > 100) base->resize(100);
+}
+
 bool IsWriterTemp(const std::string& entry, const std::string& fullBase) {
   const std::string base = fullBase.size() > 100 ? fullBase.substr(0, 100) : fullBase;
   const std::string head = "." + base + kWriterTempMark;

@@ -55,6 +55,9 @@ const char* PictureNameFault(const std::string& name);
 constexpr char kWriterTempMark[] = ".rzp-";
 constexpr char kWriterTempEnd[] = ".tmp";
 bool IsWriterTemp(const std::string& entry, const std::string& base);
+// The parts a writer's temporary of `target` is named from: its folder (with its '/', or ""
+// beside the current folder) and BASE, its name cut to 100 bytes.
+void WriterTempParts(const std::string& target, std::string* dir, std::string* base);
 
 // Removes what a pack puts in its private work folder: the container it builds there and the
 // library's temporaries of it.

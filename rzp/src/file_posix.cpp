@@ -108,10 +108,8 @@ bool OutFile::Create(const std::string& target, bool replace) {
     return false;
   }
   const std::string& real = d.path;
-  const size_t slash = real.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : real.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
-  if (base.size() > 100) base.resize(100);
+  std::string dir, base;
+  WriterTempParts(real, &dir, &base);
   RemoveWriterLeftovers(real);
   // mkstemps creates the name exclusively (O_EXCL): never a file or link that was there. The
   // lock tells a later writer's clean-up that this one is at work.
