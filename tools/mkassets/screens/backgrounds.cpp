@@ -518,8 +518,9 @@ Image8 OptionsBackground() {
   MusicNote(img, 100, 226, 1.0f, kClothPink + 6);
   MusicNote(img, 498, 338, 1.0f, kTeal + 6);
   MusicNote(img, 536, 208, 0.9f, kClothGreen + 6);
-  // Four lines: the three sound switches and the language.
-  TextPanel(img, 150, 184, 380, 142, 10);
+  // Six lines: the three sound switches, the language, and the controls and volume pages
+  // (the last ends at y 369, above the skirting's lower edge and the help line's strip).
+  TextPanel(img, 150, 184, 380, 200, 10);
   // The help line's strip.
   RoundRect(img, 90, 393, 476, 33, 8, kOutline);
   RoundRect(img, 91, 394, 474, 31, 7, kNavy);
