@@ -278,6 +278,14 @@ void Rebuild() {
   g_viewDirty = false;
 }
 
+// The document as it stands after each change, and where the cursor is, as an event (the
+// browser page's trace shows it; it is no line of the headless trace).
+void DocumentEvent() {
+  const std::vector<uint8_t> bytes = g_doc.Bytes();
+  PlatformEvent("editor stage %u bytes crc %08x cursor %d %d", unsigned(bytes.size()),
+                unsigned(tmq::Crc32(bytes.data(), bytes.size())), int(Editor.cursorX), int(Editor.cursorY));
+}
+
 void Say(Ed id) {
   Editor.message = int32_t(id);
   Editor.messageFrames = kMessageFrames;
@@ -287,6 +295,7 @@ void Changed(bool changed) {
   if (changed) {
     g_viewDirty = true;
     PlaySound(SndSelect);
+    DocumentEvent();
   }
 }
 
@@ -835,6 +844,7 @@ void EditorFrame() {
       Editor.keep = false;
       Editor.leave = false;
       g_viewDirty = true;
+      DocumentEvent();
       g_white = NearestColour(255, 255, 255);
       g_yellow = NearestColour(255, 224, 0);
       g_red = NearestColour(230, 30, 30);

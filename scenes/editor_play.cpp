@@ -77,7 +77,8 @@ bool OpenStageLinkPlay(const std::string& link, std::string* error) {
   if (!tmq::LoadStageBytes(decoded.stage, &stage, error)) return false;
   EditorOpenStage(stage, decoded.solution);
   BeginEditorTestPlay(decoded.stage);
-  PlatformTrace("stage link %u bytes%s", unsigned(decoded.stage.size()),
+  PlatformTrace("stage link %u bytes crc %08x%s", unsigned(decoded.stage.size()),
+                unsigned(tmq::Crc32(decoded.stage.data(), decoded.stage.size())),
                 decoded.solution.empty() ? "" : " with a solution");
   return true;
 }

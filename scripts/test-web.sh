@@ -19,9 +19,10 @@ command -v fluidsynth >/dev/null && command -v oggenc >/dev/null || skip "no flu
 JOBS=${JOBS:-$(nproc)}
 export JOBS
 [ -f "$BUILD/build.ninja" ] || cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Only the game's data set is needed, not the tests (the site renders its own music).
-cmake --build "$BUILD" -j "$JOBS" --target assets stages
+# The game's data set, and the desktop program and tmqtool for the shared-stage checks (a
+# link made and replayed on the desktop); not the tests (the site renders its own music).
+cmake --build "$BUILD" -j "$JOBS" --target assets stages olv2 tmqtool
 "$ROOT/scripts/web-build.sh" "$BUILD"
 cd "$ROOT/tests/web"
 [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error
-node test-web.mjs "$ROOT/build-web/site" "$ROOT/assets/stages/Easy"
+node test-web.mjs "$ROOT/build-web/site" "$ROOT/assets/stages/Easy" "$BUILD"

@@ -23,6 +23,7 @@
 #include "platform/ext_config.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
+#include "platform/storage.h"
 #include "platform/vk.h"
 #include "platform/web/storage.h"
 
@@ -125,6 +126,17 @@ EM_JS(void, web_alert, (const char* text), {
 
 EM_JS(void, web_set_trace, (int on), { Module.olvTrace = !!on; });
 
+// The scene the game shows now (the page fits its touch controls to it).
+EM_JS(void, web_scene, (int scene), { if (Module.olvScene) Module.olvScene(scene); });
+
+// An event of the stage editor ("editor stage ...", "editor link ..."), for the page's trace.
+EM_JS(void, web_editor_event, (const char* text), {
+  if (Module.olvTrace) console.log('olv2: ' + UTF8ToString(text));
+});
+
+// The editor made a stage's link: the page offers its address to copy or share.
+EM_JS(void, web_shared_link, (const char* link), { if (Module.olvSharedLink) Module.olvSharedLink(UTF8ToString(link)); });
+
 // clang-format on
 
 // ---- State -------------------------------------------------------------------------------
@@ -135,8 +147,10 @@ constexpr uint32_t kClockStart = 1000000;  // nothing timed against the clock lo
 constexpr int kWidth = 640, kHeight = 480;
 // The start cover waits on the first settled picture (the logo faded in), or this many frames.
 constexpr uint32_t kCoverLatestFrame = 120;
-// The page's touch buttons send kTouchBase + an action (platform/ext_config.h).
+// The page's touch buttons send kTouchBase + an action (platform/ext_config.h); the mouse
+// or a finger on the picture sends kPointerBase + its buttons with x + 1024 * y.
 constexpr int kTouchBase = 1000;
+constexpr int kPointerBase = 2000;
 
 struct State {
   PlatformConfig config;
@@ -157,6 +171,7 @@ struct State {
 };
 
 State* g = nullptr;
+std::string g_givenScript;  // WebUseScript's, read at the start
 
 void KeyDown(int code, bool repeat) { PlatformKeyPressed(code, repeat); }
 
@@ -222,6 +237,10 @@ void TakeInput() {
       PlatformPadRemoved();
       continue;
     }
+    if (code >= kPointerBase) {
+      PlatformPointer(down % 1024, down / 1024, (code - kPointerBase) & 3);
+      continue;
+    }
     if (code >= kTouchBase) {
       // A button of the page names an action: the key that gives it (the player's bindings).
       const std::vector<int>& sources = PlatformInputSources(ActionOf(code - kTouchBase).gameKey);
@@ -264,12 +283,17 @@ int Start(const PlatformConfig& config) {
   g = new State;
   g->config = config;
   web_set_trace(config.trace ? 1 : 0);
-  if (char* text = web_query_param("script")) {
+  // The input script: the address's `script=`, else the one the program handed over (a
+  // link's solution replayed).
+  std::string text = g_givenScript;
+  if (char* asked = web_query_param("script")) {
+    text = asked;
+    std::free(asked);
+  }
+  if (!text.empty()) {
     std::string error;
     uint32_t unusedClock = 0;  // the real clock cannot be set
-    const bool ok = g->script.Parse(text, &unusedClock, &error);
-    std::free(text);
-    if (!ok) {
+    if (!g->script.Parse(text, &unusedClock, &error)) {
       std::fprintf(stderr, "script: %s\n", error.c_str());
       return 0;
     }
@@ -404,6 +428,17 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
 void TraceEvent(const char* text) {
   if (!g) return;
   if (g->scripted) g->script.OnEvent(text, PlatformFrameNumber());
+  if (std::strncmp(text, "scene ", 6) == 0) web_scene(std::atoi(text + 6));
+  if (std::strncmp(text, "editor ", 7) == 0) {
+    web_editor_event(text);
+    // The link the editor just made, as it kept it for the player.
+    std::string link;
+    if (std::strncmp(text, "editor link ", 12) == 0 &&
+        StorageLoad("MyStageLink.txt", 256 * 1024, &link) == StorageResult::Found) {
+      while (!link.empty() && (link.back() == '\n' || link.back() == '\r')) link.pop_back();
+      web_shared_link(link.c_str());
+    }
+  }
   // The program starts in the opening (scene 0) and never comes back to it.
   if (!g->filmDropped && std::strncmp(text, "scene ", 6) == 0 && std::strcmp(text, "scene 0") != 0) {
     g->filmDropped = true;
@@ -419,6 +454,8 @@ uint32_t WebClockNow() {
 }
 
 bool WebAudioStarted() { return g && g->audioStarted; }
+
+void WebUseScript(const std::string& script) { g_givenScript = script; }
 
 namespace {
 

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
 // The backend's millisecond clock (performance.now, less the time spent behind the start
 // cover, from a start value well above 15000).
 uint32_t WebClockNow();
+// The input script the backend plays when the address names none (set before the platform
+// starts): a shared stage's solution, replayed as the headless --script replays it.
+void WebUseScript(const std::string& script);
 // 1 once the page's audio may play (the cover was dismissed, or autoplay is allowed).
 bool WebAudioStarted();
 // The earliest clock value at which the music wants the loop to look again (its next end),

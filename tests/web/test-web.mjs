@@ -14,10 +14,15 @@
 //     to Easy 1's goal; a hidden tab pausing play with its pause screen and silencing it;
 //   - the offline copy: a reload with the network off after a first visit; installable;
 //   - the picture's fit at a fractional device pixel ratio, the page's buttons out of it.
+//   - a shared stage: a link made on the desktop (tmqtool link, a shipped stage and its
+//     solution) opens the same stage bytes in the page and is won by its own solution on the
+//     frame the desktop's replay wins it; damaged and hostile links said on the page (ja, en)
+//     with the game starting as usual; the stage editor by touch on a phone: opened from the
+//     title, a cell painted by a tap and the paint undone by the editor's Undo button.
 // The renderer's memory in play is printed (a measurement, not a check). Screenshots go to
 // build-web/test/. Exits 0 when every check passed.
-//   node tests/web/test-web.mjs <site folder> <stage solutions folder>
-import { execFileSync } from 'node:child_process';
+//   node tests/web/test-web.mjs <site folder> <stage solutions folder> <desktop build folder>
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -28,6 +33,7 @@ import { serve } from '../../scripts/web-serve.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const site = resolve(process.argv[2] || join(here, '../../build-web/site'));
 const solutions = resolve(process.argv[3] || join(here, '../../assets/stages/Easy'));
+const desktop = resolve(process.argv[4] || join(here, '../../build'));
 const shots = join(site, '../test');
 mkdirSync(shots, { recursive: true });
 
@@ -547,6 +553,143 @@ async function touchPlay() {
   await context.close();
 }
 
+// ---- A shared stage --------------------------------------------------------------------------
+// CRC-32 (the polynomial of zlib and of the links), of a file's bytes.
+function crc32(bytes) {
+  let c = ~0;
+  for (const b of bytes) {
+    c ^= b;
+    for (let k = 0; k < 8; ++k) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+  }
+  return (~c >>> 0).toString(16).padStart(8, '0');
+}
+
+async function sharedStage() {
+  const stageFile = join(desktop, 'game/Maps/Easy/Stage03.tmq');
+  const solutionFile = join(solutions, 'Stage03.solution');
+  const link = execFileSync(join(desktop, 'tools/tmqtool'), ['link', stageFile, solutionFile]).toString().trim();
+  const bytes = readFileSync(stageFile);
+  // The desktop's replay of the link's solution: the frame of its goal.
+  const saves = mkdtempSync(join(tmpdir(), 'olv2-link-'));
+  const run = spawnSync(join(desktop, 'game/olv2'), ['--headless', '--trace', '--save-dir', saves, '--frames', '2000',
+                                                      '--script', solutionFile, '--stage-link', link], { encoding: 'utf8' });
+  rmSync(saves, { recursive: true, force: true });
+  const desktopGoal = (/^frame (\d+) goal$/m.exec(run.stdout) || [])[1];
+  console.log(`     link of Easy 3 with its solution: ${link.length} characters; the desktop's replay wins at frame ${desktopGoal}`);
+  const { page, lines, waitFor } = await open(null, `${base}/?trace&replay&lang=en#s=${link}`);
+  const opened = await waitFor(/^frame \d+ stage link /, 60000).catch((e) => e.message);
+  const want = `stage link ${bytes.length} bytes crc ${crc32(bytes)} with a solution`;
+  check(opened.endsWith(want), `shared stage: the page opens the desktop's stage bytes (${opened.replace(/^frame \d+ /, '')}; want ${want})`);
+  await waitFor(/^frame \d+ stage /, 30000).catch(() => {});
+  await sleep(5000);
+  await shot(page, 'link-play.png');
+  const goal = await waitFor(/^frame \d+ (goal|miss)/, 90000).catch((e) => e.message);
+  const frame = (/^frame (\d+) goal$/.exec(goal) || [])[1];
+  check(desktopGoal && frame === desktopGoal && !lines.some((l) => / miss$/.test(l)) && !lines.some((l) => / scene 0$/.test(l)),
+        `shared stage: won by the link's own solution at frame ${frame}, as on the desktop (${desktopGoal}), straight into test play`);
+  await page.close();
+
+  // Links the game refuses: the reason on the page in its language, and the game starts as
+  // usual (the opening skipped by the script, the title shown).
+  // One character changed in the checksum (bytes 2-5, characters 4-9): a damaged link.
+  const damaged = link.slice(0, 6) + (link[6] === 'A' ? 'B' : 'A') + link.slice(7);
+  for (const [bad, lang, title, why, name] of [
+    [damaged, 'en', 'The shared stage cannot be opened', 'the link is damaged (checksum)', 'damaged'],
+    [damaged, 'ja', '共有されたステージを開けません', 'リンクが壊れています(チェックサム)', 'damaged'],
+    ['B' + link.slice(1), 'en', 'The shared stage cannot be opened', 'a later version', 'later version'],
+    [encodeURIComponent('<img src=x onerror=alert(1)>'), 'en', 'The shared stage cannot be opened', 'a character no link has', 'hostile'],
+    ['A'.repeat(200000), 'ja', '共有されたステージを開けません', 'リンクが長すぎます', 'too long'],
+    [link.slice(0, 5), 'en', 'The shared stage cannot be opened', 'cut short', 'truncated']]) {
+    const { page: p, lines: l, waitFor: w } = await open(null, `${base}/?trace&lang=${lang}&` + script('+30 press Enter\n') + `#s=${bad}`);
+    const title2 = await w(/^frame \d+ scene 1$/, 60000).then(() => true, () => false);
+    const said = await visibleText(p, '#notice');
+    check(title2 && said.startsWith(title) && said.includes(why) && !l.some((x) => /^frame \d+ stage link /.test(x)) &&
+          !l.some((x) => /^pageerror/.test(x)),
+          `${name} link (${lang}): said on the page, the game at its title (${said})`);
+    if (name === 'damaged') await shot(p, `bad-link-${lang}.png`);
+    await p.close();
+  }
+}
+
+// ---- The stage editor by touch ------------------------------------------------------------------
+async function editorTouch() {
+  const context = await fresh();
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page, waitFor, lines } = await open(context, `${base}/?trace&lang=en&` + script('+30 press Enter\n'), { viewport: phone });
+  await waitFor(/^frame \d+ scene 1$/, 60000);
+  await sleep(1500);
+  const tap = async (selector) => {
+    const box = await (await page.$(selector)).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await sleep(200);
+  };
+  const states = () => lines.filter((l) => /^olv2: editor stage /.test(l));
+  await tap('#keys [data-t="edEditor"]');
+  const opened = await waitFor(/^frame \d+ scene 11$/, 10000).then(() => true, () => false);
+  await waitFor(/^olv2: editor stage /, 10000).catch(() => {});
+  await sleep(1200);  // the editor faded in
+  const sizes = await page.$$eval('#edkeys button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
+  const playHidden = await page.$eval('#keys', (e) => getComputedStyle(e).display === 'none');
+  check(opened && sizes.length >= 14 && Math.min(...sizes) >= 44 && playHidden,
+        `editor by touch: opened from the title's button, its ${sizes.length} buttons at least ${Math.min(...sizes)} px in place of the play buttons`);
+  const empty = states().at(-1);
+  // The road brush (nine on from the first), then a tap on the picture at the middle of cell
+  // (3, 2). The new stage's 12 rows stand in the middle of the picture's 480, from y = 48.
+  for (let i = 0; i < 9; ++i) await tap('#edkeys [data-key="88"]');
+  const box = await (await page.$('#canvas')).boundingBox();
+  const at = (gx, gy) => [box.x + gx * box.width / 640, box.y + gy * box.height / 480];
+  const cell = (cx, cy) => at(cx * 32 + 16, 48 + cy * 32 + 16);
+  const [tx, ty] = cell(3, 2);
+  await page.touchscreen.tap(tx, ty);
+  await sleep(400);
+  const painted = states().at(-1);
+  await shot(page, 'editor-phone.png');
+  await tap('#edkeys [data-key="85"]');  // Undo
+  await sleep(300);
+  const undone = states().at(-1);
+  const crc = (line) => (line ? / crc (\w+)/.exec(line)[1] : '');
+  check(empty && painted !== empty && / cursor 3 2$/.test(painted) && crc(painted) !== crc(empty),
+        `editor by touch: a tap paints cell (3, 2) (${painted && painted.replace(/^olv2: editor /, '')})`);
+  check(crc(undone) === crc(empty), `editor by touch: Undo gives the stage bytes back (crc ${crc(undone)}, before ${crc(empty)})`);
+  // A drag paints along a row: the cells it crossed, each a change.
+  const before = states().length;
+  const [dx0, dy] = cell(1, 5);
+  const [dx1] = cell(6, 5);
+  await page.touchscreen.touchStart(dx0, dy);
+  for (let i = 1; i <= 10; ++i) {
+    await page.touchscreen.touchMove(dx0 + (dx1 - dx0) * i / 10, dy);
+    await sleep(40);
+  }
+  await page.touchscreen.touchEnd();
+  await sleep(400);
+  const drag = states().slice(before);
+  if (process.env.OLV2_WEB_VERBOSE) console.log(drag.join('\n'));
+  await shot(page, 'editor-phone-drag.png');
+  const dragged = drag.map((l) => / cursor (\d+ \d+)$/.exec(l)[1]).join(', ');
+  check(dragged === '1 5, 2 5, 3 5, 4 5, 5 5, 6 5', `editor by touch: a drag paints along row 5, cell by cell (${dragged})`);
+  await page.setViewport({ ...phone, width: 844, height: 390 });
+  await sleep(600);
+  await shot(page, 'editor-phone-landscape.png');
+  const overlap = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return Array.from(document.querySelectorAll('#edkeys button, #dpad button')).some((b) => {
+      const r = b.getBoundingClientRect();
+      return r.width && r.left < c.right && r.right > c.left && r.top < c.bottom && r.bottom > c.top;
+    });
+  });
+  const landscapeSizes = await page.$$eval('#edkeys button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
+  const inside = await page.$$eval('#edkeys button', (bs) => bs.every((b) => b.getBoundingClientRect().bottom <= innerHeight + 0.5));
+  check(!overlap && inside && Math.min(...landscapeSizes) >= 44,
+        `editor by touch, landscape: buttons beside the picture, all on the screen, at least ${Math.min(...landscapeSizes)} px`);
+  // Share: the page shows the stage's address.
+  await tap('#edkeys [data-key="75"]');
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('share')).display === 'flex', { timeout: 5000 }).catch(() => {});
+  const address = await page.$eval('#shareLink', (e) => e.value);
+  await shot(page, 'editor-share.png');
+  check(/#s=[A-Z2-7]+$/.test(address), `editor by touch: Share shows the stage's address (${address.length} characters)`);
+  await context.close();
+}
+
 // ---- Offline, the picture's fit ------------------------------------------------------------------
 async function offline() {
   // The browser's own profile (no other page uses it): installing needs a context that is
@@ -575,13 +718,17 @@ async function sharpFit() {
   await page.close();
 }
 
+// OLV2_WEB_ONLY=name,name runs only those groups (while working on one).
+const only = process.env.OLV2_WEB_ONLY ? process.env.OLV2_WEB_ONLY.split(',') : null;
+const groups = (...fs) => Promise.all(fs.filter((f) => !only || only.includes(f.name)).map((f) => f()));
 try {
-  await firstLoad();
-  await Promise.all([titleAndKeys(), failedLoads(), virtualPad()]);
-  await Promise.all([highScoreKept(), twoTabs(), noIndexedDb()]);
-  await Promise.all([stagePlay(), jingle(), sharpFit()]);
-  await Promise.all([touchPlay(), hiddenTab(), offline()]);
-  await memoryInPlay();
+  await groups(firstLoad);
+  await groups(titleAndKeys, failedLoads, virtualPad);
+  await groups(highScoreKept, twoTabs, noIndexedDb);
+  await groups(stagePlay, jingle, sharpFit);
+  await groups(touchPlay, hiddenTab, offline);
+  await groups(sharedStage, editorTouch);
+  await groups(memoryInPlay);
 } catch (e) {
   check(false, e.message);
 } finally {
