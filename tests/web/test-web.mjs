@@ -606,7 +606,10 @@ async function sharedStage() {
     check(title2 && said.startsWith(title) && said.includes(why) && !l.some((x) => /^frame \d+ stage link /.test(x)) &&
           !l.some((x) => /^pageerror/.test(x)),
           `${name} link (${lang}): said on the page, the game at its title (${said})`);
-    if (name === 'damaged') await shot(p, `bad-link-${lang}.png`);
+    if (name === 'damaged') {
+      await sleep(1500);  // the title faded in
+      await shot(p, `bad-link-${lang}.png`);
+    }
     await p.close();
   }
 }
@@ -624,14 +627,23 @@ async function editorTouch() {
     await sleep(200);
   };
   const states = () => lines.filter((l) => /^olv2: editor stage /.test(l));
+  await shot(page, 'title-phone.png');
   await tap('#keys [data-t="edEditor"]');
   const opened = await waitFor(/^frame \d+ scene 11$/, 10000).then(() => true, () => false);
   await waitFor(/^olv2: editor stage /, 10000).catch(() => {});
   await sleep(1200);  // the editor faded in
   const sizes = await page.$$eval('#edkeys button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
   const playHidden = await page.$eval('#keys', (e) => getComputedStyle(e).display === 'none');
-  check(opened && sizes.length >= 14 && Math.min(...sizes) >= 44 && playHidden,
-        `editor by touch: opened from the title's button, its ${sizes.length} buttons at least ${Math.min(...sizes)} px in place of the play buttons`);
+  // The page's own buttons (shown while the screen is touched) leave the picture free: the
+  // panel's tool name at its top right is a place to tap.
+  const toolsOver = await page.evaluate(() => {
+    const t = document.getElementById('tools').getBoundingClientRect();
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return t.left < c.right && t.right > c.left && t.top < c.bottom && t.bottom > c.top;
+  });
+  check(opened && sizes.length >= 14 && Math.min(...sizes) >= 44 && playHidden && !toolsOver,
+        `editor by touch: opened from the title's button, its ${sizes.length} buttons at least ${Math.min(...sizes)} px ` +
+        `in place of the play buttons, the page's buttons off the picture (over it: ${toolsOver})`);
   const empty = states().at(-1);
   // The road brush (nine on from the first), then a tap on the picture at the middle of cell
   // (3, 2). The new stage's 12 rows stand in the middle of the picture's 480, from y = 48.
@@ -678,9 +690,20 @@ async function editorTouch() {
     });
   });
   const landscapeSizes = await page.$$eval('#edkeys button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
-  const inside = await page.$$eval('#edkeys button', (bs) => bs.every((b) => b.getBoundingClientRect().bottom <= innerHeight + 0.5));
-  check(!overlap && inside && Math.min(...landscapeSizes) >= 44,
-        `editor by touch, landscape: buttons beside the picture, all on the screen, at least ${Math.min(...landscapeSizes)} px`);
+  // On the screen, and none under the page's own buttons at the top (shown while touched).
+  const placed = await page.$$eval('#edkeys button', (bs) => {
+    const t = document.getElementById('tools').getBoundingClientRect();
+    return {
+      inside: bs.every((b) => b.getBoundingClientRect().bottom <= innerHeight + 0.5),
+      under: bs.filter((b) => {
+        const r = b.getBoundingClientRect();
+        return r.left < t.right && r.right > t.left && r.top < t.bottom && r.bottom > t.top;
+      }).map((b) => b.textContent),
+    };
+  });
+  check(!overlap && placed.inside && !placed.under.length && Math.min(...landscapeSizes) >= 44,
+        `editor by touch, landscape: buttons beside the picture, on the screen, none under the page's buttons ` +
+        `(${placed.under.join(' ') || 'none'}), at least ${Math.min(...landscapeSizes)} px`);
   // Share: the page shows the stage's address.
   await tap('#edkeys [data-key="75"]');
   await page.waitForFunction(() => getComputedStyle(document.getElementById('share')).display === 'flex', { timeout: 5000 }).catch(() => {});
