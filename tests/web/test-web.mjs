@@ -612,6 +612,19 @@ async function sharedStage() {
     }
     await p.close();
   }
+  // A link put in the address while the game runs: offered, and opened when asked.
+  {
+    const { page: p, waitFor: w } = await open(null, `${base}/?trace&lang=en&` + script('+30 press Enter\n'));
+    await w(/^frame \d+ scene 1$/, 60000);
+    await p.evaluate((l) => { location.hash = '#s=' + l; }, link);
+    await p.waitForFunction(() => getComputedStyle(document.getElementById('notice')).display !== 'none', { timeout: 5000 }).catch(() => {});
+    const offered = await visibleText(p, '#notice');
+    await p.click('#noticeButton').catch(() => {});
+    const reopened = await w(/^frame \d+ stage link /, 60000).catch((e) => e.message);
+    check(/another shared stage/.test(offered) && reopened.endsWith(want),
+          `a link given while the page is open: offered (${offered}) and opened (${reopened.replace(/^frame \d+ /, '')})`);
+    await p.close();
+  }
 }
 
 // ---- The stage editor by touch ------------------------------------------------------------------
