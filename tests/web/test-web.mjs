@@ -512,7 +512,8 @@ async function touchPlay() {
   await sleep(1000);
   await shot(page, 'phone-portrait.png');
   const shown = await page.$eval('#dpad', (e) => e.getBoundingClientRect().width > 0);
-  const sizes = await page.$$eval('#touch button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
+  // The buttons shown (the editor's and the title's own are hidden here).
+  const sizes = await page.$$eval('#touch button', (bs) => bs.filter((b) => b.offsetParent).map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
   const overlap = await page.evaluate(() => {
     const c = document.getElementById('canvas').getBoundingClientRect();
     return Array.from(document.querySelectorAll('#touch button')).some((b) => {
