@@ -14,9 +14,10 @@
 //     to Easy 1's goal; a hidden tab pausing play with its pause screen and silencing it;
 //   - the offline copy: a reload with the network off after a first visit; installable;
 //   - the picture's fit at a fractional device pixel ratio, the page's buttons out of it.
-//   - a shared stage: a link made on the desktop (tmqtool link, a shipped stage and its
-//     solution) opens the same stage bytes in the page and is won by its own solution on the
-//     frame the desktop's replay wins it; damaged and hostile links said on the page (ja, en)
+//   - a shared stage: links made on the desktop (tmqtool link of a shipped stage and its
+//     solution; the editor's own link of the stage its scripted session builds from empty)
+//     open the same stage bytes in the page and are won by their own solutions on the frame
+//     the desktop's replay wins them; damaged and hostile links said on the page (ja, en)
 //     with the game starting as usual; the stage editor by touch on a phone: opened from the
 //     title, a cell painted by a tap and the paint undone by the editor's Undo button.
 // The renderer's memory in play is printed (a measurement, not a check). Screenshots go to
@@ -565,30 +566,58 @@ function crc32(bytes) {
   return (~c >>> 0).toString(16).padStart(8, '0');
 }
 
-async function sharedStage() {
-  const stageFile = join(desktop, 'game/Maps/Easy/Stage03.tmq');
-  const solutionFile = join(solutions, 'Stage03.solution');
-  const link = execFileSync(join(desktop, 'tools/tmqtool'), ['link', stageFile, solutionFile]).toString().trim();
-  const bytes = readFileSync(stageFile);
-  // The desktop's replay of the link's solution: the frame of its goal.
+// The desktop's replay of a link's solution (olv2 --headless --script SOLUTION --stage-link
+// LINK): the frame of its goal.
+function desktopGoal(link, solutionFile) {
   const saves = mkdtempSync(join(tmpdir(), 'olv2-link-'));
-  const run = spawnSync(join(desktop, 'game/olv2'), ['--headless', '--trace', '--save-dir', saves, '--frames', '2000',
+  const run = spawnSync(join(desktop, 'game/olv2'), ['--headless', '--trace', '--save-dir', saves, '--frames', '3000',
                                                       '--script', solutionFile, '--stage-link', link], { encoding: 'utf8' });
   rmSync(saves, { recursive: true, force: true });
-  const desktopGoal = (/^frame (\d+) goal$/m.exec(run.stdout) || [])[1];
-  console.log(`     link of Easy 3 with its solution: ${link.length} characters; the desktop's replay wins at frame ${desktopGoal}`);
-  const { page, lines, waitFor } = await open(null, `${base}/?trace&replay&lang=en#s=${link}`);
-  const opened = await waitFor(/^frame \d+ stage link /, 60000).catch((e) => e.message);
-  const want = `stage link ${bytes.length} bytes crc ${crc32(bytes)} with a solution`;
-  check(opened.endsWith(want), `shared stage: the page opens the desktop's stage bytes (${opened.replace(/^frame \d+ /, '')}; want ${want})`);
-  await waitFor(/^frame \d+ stage /, 30000).catch(() => {});
-  await sleep(5000);
-  await shot(page, 'link-play.png');
-  const goal = await waitFor(/^frame \d+ (goal|miss)/, 90000).catch((e) => e.message);
-  const frame = (/^frame (\d+) goal$/.exec(goal) || [])[1];
-  check(desktopGoal && frame === desktopGoal && !lines.some((l) => / miss$/.test(l)) && !lines.some((l) => / scene 0$/.test(l)),
-        `shared stage: won by the link's own solution at frame ${frame}, as on the desktop (${desktopGoal}), straight into test play`);
-  await page.close();
+  return (/^frame (\d+) goal$/m.exec(run.stdout) || [])[1];
+}
+
+// Links made on the desktop: a shipped stage with its solution (tmqtool link), and the stage
+// the scripted editor session builds from empty, as its own link (K) holds it with the
+// solution recorded in its test play.
+function desktopLinks() {
+  const tmqtool = join(desktop, 'tools/tmqtool');
+  const easy3 = join(desktop, 'game/Maps/Easy/Stage03.tmq');
+  const easy3Solution = join(solutions, 'Stage03.solution');
+  const made = mkdtempSync(join(tmpdir(), 'olv2-editor-'));
+  spawnSync(join(desktop, 'game/olv2'), ['--headless', '--save-dir', made, '--frames', '2200', '--script',
+                                         join(here, '../scenes/editor/build_and_win.txt')], { encoding: 'utf8' });
+  const read = (f) => { try { return readFileSync(join(made, f)); } catch { return Buffer.alloc(0); } };
+  const links = [
+    { name: 'Easy 3', link: execFileSync(tmqtool, ['link', easy3, easy3Solution]).toString().trim(),
+      stage: readFileSync(easy3), solutionFile: easy3Solution },
+    { name: 'the editor session\'s stage', link: read('MyStageLink.txt').toString().trim(), stage: read('MyStage01.tmq'),
+      solutionFile: join(made, 'MyStage01.solution') },
+  ];
+  for (const l of links) l.goal = desktopGoal(l.link, l.solutionFile);
+  rmSync(made, { recursive: true, force: true });
+  return links;
+}
+
+async function sharedStage() {
+  const links = desktopLinks();
+  for (const { name, link, stage, goal: desktopFrame } of links) {
+    console.log(`     link of ${name} with its solution: ${link.length} characters; the desktop's replay wins at frame ${desktopFrame}`);
+    const { page, lines, waitFor } = await open(null, `${base}/?trace&replay&lang=en#s=${link}`);
+    const opened = await waitFor(/^frame \d+ stage link /, 60000).catch((e) => e.message);
+    const want = `stage link ${stage.length} bytes crc ${crc32(stage)} with a solution`;
+    check(stage.length > 0 && opened.endsWith(want),
+          `shared stage (${name}): the page opens the desktop's stage bytes (${opened.replace(/^frame \d+ /, '')}; want ${want})`);
+    await waitFor(/^frame \d+ stage /, 30000).catch(() => {});
+    await sleep(5000);
+    if (name === 'Easy 3') await shot(page, 'link-play.png');
+    const goal = await waitFor(/^frame \d+ (goal|miss)/, 90000).catch((e) => e.message);
+    const frame = (/^frame (\d+) goal$/.exec(goal) || [])[1];
+    check(desktopFrame && frame === desktopFrame && !lines.some((l) => / miss$/.test(l)) && !lines.some((l) => / scene 0$/.test(l)),
+          `shared stage (${name}): won by the link's own solution at frame ${frame}, as on the desktop (${desktopFrame}), straight into test play`);
+    await page.close();
+  }
+  const { link, stage } = links[0];
+  const want = `stage link ${stage.length} bytes crc ${crc32(stage)} with a solution`;
 
   // Links the game refuses: the reason on the page in its language, and the game starts as
   // usual (the opening skipped by the script, the title shown).
