@@ -188,10 +188,10 @@ PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint3
   samples.channels = f.channels;
   samples.bits = f.bitsPerSample;
   samples.rate = f.samplesPerSec;
-  samples.frames = bytes / uint32_t(f.channels * (f.bitsPerSample / 8));  // a part frame at the end is left out
-  samples.bytes.assign(
-      static_cast<const uint8_t*>(pcm),
-      static_cast<const uint8_t*>(pcm) + size_t(samples.frames) * size_t(f.channels) * size_t(f.bitsPerSample / 8));
+  // A part frame at the end is left out.
+  samples.frames = pcm ? bytes / uint32_t(f.channels * (f.bitsPerSample / 8)) : 0;
+  const size_t kept = size_t(samples.frames) * size_t(f.channels) * size_t(f.bitsPerSample / 8);
+  if (kept > 0) samples.bytes.assign(static_cast<const uint8_t*>(pcm), static_cast<const uint8_t*>(pcm) + kept);
   s->voice.samples = &s->samples;
   s->voice.left = s->voice.right = g_volume;
   s->slot = TakeSlot(&s->voice);

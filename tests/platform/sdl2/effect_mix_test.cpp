@@ -198,7 +198,8 @@ TEST(EffectMix, BuffersFromTheVoices) {
 
 // A rate that is no simple multiple of the sound's (22050 Hz on a 48 kHz device): every
 // output frame lies on the line through the sound's frames at its own time, within one step
-// of rounding (the fraction's 16 bits and the step down to a whole sample), and the sound takes as many output frames as its length at the device's rate.
+// of rounding (the fraction's 16 bits and the step down to a whole sample), and the sound
+// takes as many output frames as its length at the device's rate.
 TEST(EffectMix, OtherRateFollowsTheSound) {
   EffectSamples s;
   s.rate = 22050;
