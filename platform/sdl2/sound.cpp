@@ -31,11 +31,12 @@ MixerSound* Of(PlatformSound* p) { return reinterpret_cast<MixerSound*>(p); }
 
 namespace {
 bool g_open = false;
+bool g_mixing = false;                     // the post-mix hook is in place: the effects sound
 unsigned g_device = 0;                     // counts the openings of the sound device
 int g_outChannels = 2, g_outRate = 22050;  // of the mixer's output (signed 16-bit samples)
 // The voices the audio thread mixes, by slot (null: a free slot), in the order they are added.
 // The audio thread holds g_lock while it mixes; the main thread holds it only to change a
-// voice or the slots, never while it calls into the mixer.
+// voice or the slots, never while it calls SDL_mixer (which takes the device's own lock).
 SDL_SpinLock g_lock = 0;
 std::vector<EffectVoice*> g_slots;
 std::vector<int> g_freeSlots;    // slots of released sounds, taken again first
@@ -153,6 +154,7 @@ int SdlSoundInit() {
       g_freeSlots.clear();
     }
     Mix_SetPostMix(MixPlaying, nullptr);
+    g_mixing = true;
   }
   if (fmt == AUDIO_S16SYS && chans == 2) SdlMusicOpen(freq);
   return 1;
@@ -173,6 +175,7 @@ void SdlSoundShutdown() {
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
+  g_mixing = false;
   Locked lock;
   g_slots.clear();
   g_freeSlots.clear();
@@ -183,7 +186,7 @@ PlatformSound* SdlSoundCreate(const PlatformPcmFormat& f, const void* pcm, uint3
     return nullptr;
   auto* s = new MixerSound;
   auto* handle = reinterpret_cast<PlatformSound*>(s);
-  if (!g_open) return handle;  // silent: the sound exists but never plays
+  if (!g_open || !g_mixing) return handle;  // silent: the sound exists but never plays
   EffectSamples& samples = s->samples;
   samples.channels = f.channels;
   samples.bits = f.bitsPerSample;
