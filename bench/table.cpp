@@ -7,7 +7,7 @@
 //
 //   olv2_bench [--runs N] [--cpu-seconds S] [--only NAME]
 //   (S = 0 leaves out the windowed CPU rows; NAME: blit, decoder, conversion, startup, play,
-//   persons, music, memory or cpu runs that one alone)
+//   persons, music, sound, memory or cpu runs that one alone)
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
@@ -48,6 +48,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/sdl2/audio.h"
+#include "platform/sdl2/effect_mix.h"
 #include "platform/video.h"
 #include "platform/vk.h"
 #include "rzp2.h"
@@ -665,6 +666,73 @@ void BenchMusic() {
   std::filesystem::current_path(previous);
 }
 
+// ---- Sound effects mix ---------------------------------------------------------------------
+
+// One 512-frame output buffer (the device's, 23 ms) with four effects sounding, mixed from the
+// files' 16-bit mono samples (effect_mix.cpp), at the device's rate and with the rate
+// converted for a 48 kHz device. The reference is the same buffer the way SDL_mixer mixed the
+// effects before: each sound already converted to the device's format at load, added by
+// SDL_MixAudioFormat at the same level.
+void BenchEffectMix() {
+  constexpr int kVoices = 4, kBuffer = 512, kBuffers = 40, kLength = 22050;
+  std::mt19937 random(7);
+  std::vector<EffectSamples> samples(kVoices);
+  std::vector<std::vector<int16_t>> stereo22(kVoices), stereo48(kVoices);
+  for (int v = 0; v < kVoices; ++v) {
+    EffectSamples& s = samples[size_t(v)];
+    s.frames = kLength;
+    for (int i = 0; i < kLength; ++i) {
+      const int16_t x = int16_t(int(random() % 40000) - 20000);
+      s.bytes.push_back(uint8_t(x & 0xFF));
+      s.bytes.push_back(uint8_t((x >> 8) & 0xFF));
+      stereo22[size_t(v)].push_back(x);
+      stereo22[size_t(v)].push_back(x);
+    }
+    for (int i = 0; i < kLength * 48000 / 22050; ++i) {
+      const int16_t x = stereo22[size_t(v)][size_t(2 * (i * 22050 / 48000))];
+      stereo48[size_t(v)].push_back(x);
+      stereo48[size_t(v)].push_back(x);
+    }
+  }
+  std::vector<int16_t> out(2 * kBuffer);
+  for (const int rate : {22050, 48000}) {
+    std::vector<EffectVoice> voices(kVoices);
+    std::vector<EffectVoice*> list;
+    for (int v = 0; v < kVoices; ++v) list.push_back(&voices[size_t(v)]);
+    const Stats ours = Time(
+        [&] {
+          for (int v = 0; v < kVoices; ++v) {
+            voices[size_t(v)] = EffectVoice{};
+            voices[size_t(v)].samples = &samples[size_t(v)];
+            voices[size_t(v)].playing = true;
+            voices[size_t(v)].left = voices[size_t(v)].right = 100;
+          }
+          for (int b = 0; b < kBuffers; ++b) {
+            std::fill(out.begin(), out.end(), int16_t(0));
+            MixEffects(out.data(), kBuffer, 2, rate, list.data(), list.size());
+            Keep(out[0]);
+          }
+        },
+        kBuffers, 1e6);
+    const auto& converted = rate == 22050 ? stereo22 : stereo48;
+    const Stats sdl = Time(
+        [&] {
+          for (int b = 0; b < kBuffers; ++b) {
+            std::fill(out.begin(), out.end(), int16_t(0));
+            for (int v = 0; v < kVoices; ++v)
+              SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()),
+                                 reinterpret_cast<const Uint8*>(converted[size_t(v)].data() + 2 * kBuffer * b),
+                                 AUDIO_S16SYS, Uint32(out.size() * 2), 100);
+            Keep(out[0]);
+          }
+        },
+        kBuffers, 1e6);
+    g_rows.push_back({rate == 22050 ? "effects mix, 4 voices, 512-frame buffer, 22050 Hz"
+                                    : "effects mix, 4 voices, 512-frame buffer, at 48 kHz",
+                      "us", ours, sdl, "SDL_MixAudioFormat, sounds converted at load"});
+  }
+}
+
 // ---- Memory --------------------------------------------------------------------------------
 
 // Peak resident memory of the whole process (peak_rss.sh: windowed under Xvfb through the
@@ -725,7 +793,7 @@ void BenchMemory() {
 void BenchWindowedCpu(int seconds) {
   const std::string cmd =
       std::string("sh ") + OLV2_BENCH_DIR + "/windowed_cpu.sh " + OLV2_GAME_DIR + " " + std::to_string(seconds);
-  std::vector<double> title, play;
+  std::vector<double> title, play, titleAudio, playAudio;
   const int runs = std::max(1, std::min(g_runs, 3));
   for (int r = 0; r < runs; ++r) {
     FILE* p = popen(cmd.c_str(), "r");
@@ -735,7 +803,12 @@ void BenchWindowedCpu(int seconds) {
       char scene[32];
       double percent = 0;
       if (std::sscanf(line, "cpu %31s %lf", scene, &percent) == 2) {
-        (std::strcmp(scene, "title") == 0 ? title : play).push_back(percent);
+        const std::string name = scene;
+        (name == "title"         ? title
+         : name == "title-audio" ? titleAudio
+         : name == "play-audio"  ? playAudio
+                                 : play)
+            .push_back(percent);
       } else {
         std::fprintf(stderr, "%s", line);
       }
@@ -744,6 +817,8 @@ void BenchWindowedCpu(int seconds) {
   }
   g_rows.push_back({"windowed CPU, title, Xvfb", "% core", Summarise(title), Stats{}, "-"});
   g_rows.push_back({"windowed CPU, play, Xvfb", "% core", Summarise(play), Stats{}, "-"});
+  g_rows.push_back({"windowed CPU, title, audio thread", "% core", Summarise(titleAudio), Stats{}, "-"});
+  g_rows.push_back({"windowed CPU, play, audio thread", "% core", Summarise(playAudio), Stats{}, "-"});
 }
 
 void PrintTable() {
@@ -779,6 +854,7 @@ int main(int argc, char** argv) {
   if (run("play")) BenchPlayFrame();
   if (run("persons")) BenchPersons();
   if (run("music")) BenchMusic();
+  if (run("sound")) BenchEffectMix();
   if (run("memory")) BenchMemory();
   if (run("cpu") && cpuSeconds > 0) BenchWindowedCpu(cpuSeconds);
   PrintTable();

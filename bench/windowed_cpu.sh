@@ -1,8 +1,11 @@
 #!/bin/sh
 # Windowed CPU: the game in a real window on a private Xvfb display, the title and then test
 # play for SECONDS each (default 30), the process's CPU time (all its threads, from
-# /proc/PID/stat) divided by the wall time. Prints one line per scene:
+# /proc/PID/stat) divided by the wall time, and the same for the audio thread alone (SDL's
+# "SDLAudio..." thread, which decodes the music and mixes the effects; its run time from
+# /proc/PID/task/TID/schedstat, in nanoseconds). Prints two lines per scene:
 #   cpu <scene> <percent of one core>
+#   cpu <scene>-audio <percent of one core>
 # usage: windowed_cpu.sh GAME_DIR [SECONDS] [STAGE]
 # Needs Xvfb and xdotool; says so and exits 0 without them. Other environment (such as
 # SDL_AUDIODRIVER or OLV2_VIDEO) is passed on to the game.
@@ -24,13 +27,22 @@ export DISPLAY=":$(cat "$displayfile")"
 
 cputicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
+# The audio thread's run time in nanoseconds (0 without one).
+audions() {
+  for t in /proc/$1/task/*; do
+    case $(cat "$t/comm" 2>/dev/null) in SDLAudio*) awk '{print $1}' "$t/schedstat"; return ;; esac
+  done
+  echo 0
+}
+
 # measure NAME PID: CPU over $secs seconds, after a second to settle.
 measure() {
   sleep 1
-  t0=$(cputicks "$2"); w0=$(date +%s.%N)
+  t0=$(cputicks "$2"); a0=$(audions "$2"); w0=$(date +%s.%N)
   sleep "$secs"
-  t1=$(cputicks "$2"); w1=$(date +%s.%N)
+  t1=$(cputicks "$2"); a1=$(audions "$2"); w1=$(date +%s.%N)
   echo "$1 $t0 $t1 $w0 $w1" | awk -v tck="$tck" '{printf "cpu %s %.2f\n", $1, ($3 - $2) / tck / ($5 - $4) * 100}'
+  echo "$1 $a0 $a1 $w0 $w1" | awk '{printf "cpu %s-audio %.3f\n", $1, ($3 - $2) / 1e9 / ($5 - $4) * 100}'
 }
 
 cd "$game" || exit 1

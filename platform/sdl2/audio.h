@@ -2,6 +2,7 @@
 // the entries the backend table in sdl2.cpp points at.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -12,6 +13,8 @@ int SdlSoundInit();
 void SdlSoundShutdown();
 // Forgets that the missing device was said (tests, which try several).
 void SdlSoundForgetSaid();
+// How many voices the effects mixer goes through (tests: released sounds give theirs back).
+size_t SdlSoundVoiceSlots();
 PlatformSound* SdlSoundCreate(const PlatformPcmFormat& format, const void* pcm, uint32_t bytes);
 void SdlSoundRelease(PlatformSound* sound);
 void SdlSoundPlay(PlatformSound* sound);

@@ -24,9 +24,10 @@ add_test(NAME olv2_replay_first_format
                  -DSCORES=9ffb8307798deec43e778cd14ea5a80df4dc3054dc49df53ea10b76cb93db1dc
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/headless/replay_v1.cmake)
 
-# The SDL2 backend (sdl2/): the real music and sound devices on SDL's disk driver.
+# The SDL2 backend (sdl2/): the real music and sound devices on SDL's disk driver, and the
+# effects mixer on its own.
 add_executable(test_music_device ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/music_device_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/sdl_sound_test.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/sdl_sound_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/effect_mix_test.cpp)
 target_link_libraries(test_music_device PRIVATE olv2core platform_sdl2 platform_headless GTest::gtest_main)
 # The music device plays Ogg files the fixture encodes with the build's own encoder.
 target_compile_definitions(test_music_device PRIVATE OLV2_OGGENC="${OLV2_OGGENC}" OLV2_GAME_DIR="${OLV2_GAME_DIR}")
