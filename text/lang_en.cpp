@@ -172,6 +172,7 @@ extern const Translation kEnglishLines[] = {
     {SJW("れんしゅう：ステージを　えらぶ"), "Practice: choose a stage", C, 520},
     {SJW("クリアした　ステージが　まだ　ない"), "No stage cleared yet", C, 520},
     {SJW("うえ・した：レベル"), "Up/Down: level", R, 220},
+    {SJW("マイステージ"), "My stages", C, 170},
     {SJW("・"), nullptr, L},
     {SJW("スペース：おとこのこ"), "Child: boy (Space to change)", L, 500},
     {SJW("スペース：おんなのこ"), "Child: girl (Space to change)", L, 500},
