@@ -15,8 +15,10 @@
 #include "game/rules.h"
 #include "game/stage.h"
 #include "game/stage_link.h"
+#include "game/stage_slack.h"
 #include "graphics/catalogue.h"
 #include "graphics/palette.h"
+#include "graphics/surface.h"
 #include "platform/storage.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
@@ -495,6 +497,66 @@ void DrawEntryName(int32_t entry, int32_t x, int32_t y) {
   if (!EditorSlotUsed(slot)) Text(Ed::Empty, end, y);
 }
 
+// --- the slack measure ------------------------------------------------------------------
+
+// The slack of the recorded solution (game/stage_slack.h), measured on request (G) while a
+// solution belongs to the stage: a few hundred town frames each editor frame, the editor's
+// picture held still meanwhile and the keys but Escape (which stops it) ignored. The figure
+// belongs to the stage bytes and the solution it was measured on.
+constexpr uint32_t kSlackUpTo = 40;             // delays tried: every level's figure, and more
+constexpr uint32_t kSlackFramesPerFrame = 600;  // town frames replayed in one editor frame
+slack::Measure g_measure;
+Surface* g_still = nullptr;  // the editor's picture while the measure runs
+struct SlackFigure {
+  bool known = false;
+  int32_t slack = -1;
+  bool allWon = false;
+  std::vector<uint8_t> bytes;
+  std::string solution;
+};
+SlackFigure g_slack;
+
+bool SlackKnown() { return g_slack.known && g_slack.bytes == g_doc.Bytes() && g_slack.solution == g_solution; }
+
+void StartSlackMeasure() {
+  slack::Route route;
+  if (!EditorSolved()) {
+    Say(Ed::SlackNeedsSolution);
+    return;
+  }
+  if (!slack::ParseRoute(g_solution, &route, nullptr)) {
+    Say(Ed::SlackCannot);
+    return;
+  }
+  PlaySound(SndDecide);
+  if (!g_still) g_still = new Surface(640, 480, false);
+  if (Canvas) Canvas->DrawPart(0, 0, DDRect{0, 0, 640, 480}, g_still->Handle(), false);
+  g_measure.Begin(g_doc.Stage(), route, kSlackUpTo, kTestPlaySeed);
+}
+
+// One editor frame of the measure; its end puts the editor's view back and shows the figure.
+void SlackFrame() {
+  if (!g_measure.Step(kSlackFramesPerFrame)) return;
+  g_slack = {true, g_measure.Slack(), g_measure.AllWon(), g_doc.Bytes(), g_solution};
+  PlatformTrace("editor slack %d%s", int(g_slack.slack), g_slack.allWon ? "+" : "");
+  g_viewDirty = true;
+  Say(Ed::SlackResult);
+}
+
+void StopSlackMeasure() {
+  g_measure.Cancel();
+  g_viewDirty = true;
+  PlaySound(SndSelect);
+}
+
+// The levels' figures the slack meets: the first level (Easy, Normal, Hard) it is enough for.
+Ed SlackFit(int32_t slack) {
+  if (slack >= slack::kLevelFigures[0]) return Ed::SlackFitsEasy;
+  if (slack >= slack::kLevelFigures[1]) return Ed::SlackFitsNormal;
+  if (slack >= slack::kLevelFigures[2]) return Ed::SlackFitsHard;
+  return Ed::SlackTooTight;
+}
+
 // --- drawing ----------------------------------------------------------------------------
 
 void Box(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
@@ -593,8 +655,28 @@ void DrawPanel() {
   }
   Plain("!" + std::to_string(g_faults) + " ?" + std::to_string(g_warnings), x, 226);
   Text(EditorSolved() ? Ed::Solved : Ed::Unsolved, x, 250);
+  if (SlackKnown())
+    Plain(std::to_string(g_slack.slack) + (g_slack.allWon ? "+" : ""), Text(Ed::SlackLabel, x, 272), 272);
+  else if (EditorSolved()) Text(Ed::SlackKey, x, 272);
   DrawMiniMap();
   Text(Ed::PanelPlay, x, 440);
+}
+
+// The slack's figure in frames, and the level it is enough for.
+void DrawSlackLines(int32_t x, int32_t y) {
+  const std::string figure = " " + std::to_string(g_slack.slack) + (g_slack.allWon ? "+ " : " ");
+  Text(Ed::SlackFrames, Plain(figure, Text(Ed::SlackLabel, x, y), y), y);
+  WrappedText(SlackFit(g_slack.slack), x, y + kGlyph + 2, 26, 1);
+}
+
+// While the slack is measured: the picture as it was, and how far the measure has come.
+void DrawMeasuring() {
+  if (g_still && Canvas) g_still->DrawPart(0, 0, DDRect{0, 0, 640, 480}, Canvas->Handle(), false);
+  const int32_t y = 480 - 2 * (kGlyph + 2) - 4;
+  Box(0, y - 2, kFieldWidth, 480 - y + 2, 0);
+  Box(0, y - 2, 4, 480 - y + 2, g_cyan);
+  Plain(" " + std::to_string(g_measure.Delay()) + "/" + std::to_string(kSlackUpTo), Text(Ed::SlackMeasuring, 8, y), y);
+  Text(Ed::SlackStop, 8, y + kGlyph + 2);
 }
 
 void DrawBottom() {
@@ -603,6 +685,10 @@ void DrawBottom() {
   const Ed line = message ? Ed(Editor.message) : !g_diags.empty() ? CheckMessage(g_diags.front()) : Ed::kCount;
   const int32_t y = 480 - 2 * (kGlyph + 2) - 4;
   Box(0, y - 2, kFieldWidth, 480 - y + 2, 0);
+  if (message && line == Ed::SlackResult) {
+    DrawSlackLines(8, y);
+    return;
+  }
   if (!message && g_diags.empty()) {
     static const Ed kHelp[6] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3,
                                 Ed::HelpKeys4, Ed::HelpKeys5, Ed::HelpKeys6};
@@ -769,7 +855,7 @@ int g_pointerCellX = -1, g_pointerCellY = -1;
 void EditorPointer(int x, int y, int buttons) {
   const int newly = buttons & ~g_pointerButtons;
   g_pointerButtons = buttons;
-  if (Editor.step != 2) return;
+  if (Editor.step != 2 || g_measure.Running()) return;
   if (Editor.dialog != DialogNone) {
     if (!(newly & 1)) return;
     switch (Editor.dialog) {
@@ -851,6 +937,13 @@ void EditorFrame() {
       if (FadeInStep()) Editor.step = 2;
       break;
     case 2:
+      if (g_measure.Running()) {
+        SlackFrame();
+        if (g_measure.Running()) {
+          DrawMeasuring();
+          break;
+        }
+      }
       // Looking around: Shift held with the arrows moves the view, not the cursor.
       if (PlatformKeyHeld(vk::Shift) && Editor.dialog == DialogNone) {
         if (PlatformKeyHeld(vk::Left)) ScrollView(-8, 0);
@@ -869,6 +962,8 @@ void EditorFrame() {
       Draw();
       if (FadeOutStep()) {
         FreeStage();
+        delete g_still;
+        g_still = nullptr;
         Editor.step = 0;
         App.scene = SceneTitle;
       }
@@ -880,6 +975,10 @@ void EditorFrame() {
 
 void EditorKey(uint32_t key, const KeyData& keyData) {
   if (Editor.step != 2) return;
+  if (g_measure.Running()) {
+    if (key == uint32_t(vk::Escape)) StopSlackMeasure();  // only Escape, while the slack is measured
+    return;
+  }
   if (Editor.dialog != DialogNone) {
     DialogKey(key);
     return;
@@ -910,6 +1009,7 @@ void EditorKey(uint32_t key, const KeyData& keyData) {
       case 'P': TestPlay(); return;
       case 'S': Save(); return;
       case 'K': Share(); return;
+      case 'G': StartSlackMeasure(); return;
       case 'O':
         Editor.dialog = DialogOpen;
         PlaySound(SndSelect);

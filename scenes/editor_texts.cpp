@@ -74,6 +74,18 @@ const char* const kLines[] = {
     TX("ゴ－ルがありません"),                          // CheckNoGoal
     TX("こどもがゴ－ルにいけません"),                  // CheckNoWay
     TX("せいげんじかんがありません"),                  // CheckTime
+    TX("ゆとり"),                                      // SlackLabel
+    TX("フレ－ム"),                                    // SlackFrames
+    TX("Ｇ：ゆとり"),                                  // SlackKey
+    TX("ゆとりをはかっています"),                      // SlackMeasuring
+    TX("ＥＳＣ：やめる"),                              // SlackStop
+    TX("ゆとりのけっか"),                              // SlackResult
+    TX("かんたん（２５）にもむきます"),                // SlackFitsEasy
+    TX("ふつう（１５）むき　かんたんは２５"),          // SlackFitsNormal
+    TX("むずい（１０）むき　ふつうは１５"),            // SlackFitsHard
+    TX("きびしすぎます　むずいでも１０"),              // SlackTooTight
+    TX("さきにテストプレイでクリアしてください"),      // SlackNeedsSolution
+    TX("このてじゅんははかれません"),                  // SlackCannot
     TX("くさ"),                                        // Ground0
     TX("しばふ"),                                      // Ground1
     TX("はなばたけ"),                                  // Ground2
