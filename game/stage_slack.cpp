@@ -144,7 +144,8 @@ class Replayer {
   void Event(const std::string& text) {
     if (!Waiting() || matched_) return;
     const std::string& want = route_.items[next_].text;
-    if (text == want || (text.size() > want.size() && text.compare(0, want.size(), want) == 0 && text[want.size()] == ' ')) {
+    if (text == want ||
+        (text.size() > want.size() && text.compare(0, want.size(), want) == 0 && text[want.size()] == ' ')) {
       matched_ = true;
       matchedFrame_ = frame_;
     }
@@ -286,9 +287,9 @@ void Measure::Begin(const StageData& stage, const Route& route, uint32_t upTo, u
   lostTo_.clear();
   done_ = false;
   running_ = true;
-  saved_ = new Saved{::Run,        View,         PlayState,           PlayMode,    RandomSeed, ClockLead,
-                     Options.seOn, Options.goalSoundOn, PurgeActive, PurgeStart, PurgeLast, PurgeX,
-                     PurgeY,       nullptr};
+  saved_ =
+      new Saved{::Run,       View,       PlayState, PlayMode, RandomSeed, ClockLead, Options.seOn, Options.goalSoundOn,
+                PurgeActive, PurgeStart, PurgeLast, PurgeX,   PurgeY,     nullptr};
   ::Run.child = route.child;
   ::Run.speed = route.speed;
   PlayMode = PlayModeRecord{};

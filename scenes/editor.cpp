@@ -240,19 +240,48 @@ void DrawBrushName(int32_t tool, int32_t brush, int32_t x, int32_t y, int32_t pe
   else if (!arrow.empty()) Text(arrow, at, line);
 }
 
-// The editor text of a check message: the common faults have a line of their own (Ed::kCount
-// for the others, shown in the checker's own words).
+// The editor text of a check message, by the check it comes from (Ed::kCount for the text
+// reader's messages, shown in the checker's own words).
 Ed CheckMessage(const tmq::Diag& d) {
+  using tmq::CheckId;
   static const struct {
-    const char* words;
+    CheckId id;
     Ed text;
-  } kKnown[] = {{"there is no child", Ed::CheckNoChild},
-                {"there is no father", Ed::CheckNoFather},
-                {"no goal trigger", Ed::CheckNoGoal},
-                {"cannot reach any goal", Ed::CheckNoWay},
-                {"time: the time limit is", Ed::CheckTime}};
-  for (const auto& k : kKnown)
-    if (d.text.find(k.words) != std::string::npos) return k.text;
+  } kTexts[] = {
+      {CheckId::Unjoined, Ed::CheckUnjoined},
+      {CheckId::UnjoinedMore, Ed::CheckUnjoinedMore},
+      {CheckId::SecondPerson, Ed::CheckSecondPerson},
+      {CheckId::NoChild, Ed::CheckNoChild},
+      {CheckId::NoFather, Ed::CheckNoFather},
+      {CheckId::PersonsBudget, Ed::CheckPersonsBudget},
+      {CheckId::TimeLimit, Ed::CheckTime},
+      {CheckId::AbductorNever, Ed::CheckAbductorNever},
+      {CheckId::AbductorAtStart, Ed::CheckAbductorAtStart},
+      {CheckId::NoTitle, Ed::CheckNoTitle},
+      {CheckId::TitleSingleByte, Ed::CheckTitleSingleByte},
+      {CheckId::TitleLong, Ed::CheckTitleLong},
+      {CheckId::TitleGlyph, Ed::CheckTitleGlyph},
+      {CheckId::NoGoalSound, Ed::CheckNoGoalSound},
+      {CheckId::GoalSoundBad, Ed::CheckGoalSoundBad},
+      {CheckId::TriggerKind, Ed::CheckTriggerKind},
+      {CheckId::NoGoal, Ed::CheckNoGoal},
+      {CheckId::ObjectKind, Ed::CheckObjectKind},
+      {CheckId::ConditionKind, Ed::CheckConditionKind},
+      {CheckId::ConditionCellOutside, Ed::CheckConditionOutside},
+      {CheckId::ConditionPerson, Ed::CheckConditionPerson},
+      {CheckId::ShowsAfterLimit, Ed::CheckShowsAfterLimit},
+      {CheckId::TruckOnStart, Ed::CheckTruckOnStart},
+      {CheckId::NoAttributes, Ed::CheckNoAttributes},
+      {CheckId::PersonClosed, Ed::CheckPersonClosed},
+      {CheckId::GoalClosed, Ed::CheckGoalClosed},
+      {CheckId::ObjectUnreachable, Ed::CheckObjectUnreachable},
+      {CheckId::ConditionCellClosed, Ed::CheckConditionClosed},
+      {CheckId::NoWay, Ed::CheckNoWay},
+      {CheckId::Refused, Ed::CheckRefused},
+  };
+  static_assert(sizeof kTexts / sizeof kTexts[0] == size_t(CheckId::kCount) - 1, "a text for every check");
+  for (const auto& t : kTexts)
+    if (t.id == d.id) return t.text;
   return Ed::kCount;
 }
 
@@ -595,7 +624,11 @@ void DrawMarks() {
     const int32_t sx = CellScreenX(Editor.markX), sy = CellScreenY(Editor.markY);
     Frame(sx + 8, sy + 8, 16, 16, g_red);
   }
-  // The cell named by the first fault that names one is not known by cell; the cursor last.
+  // The cell the first fault or warning names, in its colour; the cursor last.
+  if (!g_diags.empty() && g_diags.front().x >= 0 && g_diags.front().y >= 0) {
+    const int32_t sx = CellScreenX(g_diags.front().x), sy = CellScreenY(g_diags.front().y);
+    if (OnField(sx, sy)) Frame(sx + 1, sy + 1, 30, 30, g_diags.front().warning ? g_yellow : g_red, 3);
+  }
   const int32_t cx = CellScreenX(Editor.cursorX), cy = CellScreenY(Editor.cursorY);
   Frame(cx, cy, 32, 32, g_white);
   Frame(cx + 2, cy + 2, 28, 28, g_grey, 1);

@@ -74,6 +74,31 @@ const char* const kLines[] = {
     TX("ゴ－ルがありません"),                          // CheckNoGoal
     TX("こどもがゴ－ルにいけません"),                  // CheckNoWay
     TX("せいげんじかんがありません"),                  // CheckTime
+    TX("つながらないかけらがあります"),                // CheckUnjoined
+    TX("ほかにもつながらないかけらがあります"),        // CheckUnjoinedMore
+    TX("こどもかおとうさんがふたりいます"),            // CheckSecondPerson
+    TX("ひとがおおすぎておそくなります"),              // CheckPersonsBudget
+    TX("ひとさらいがでてきません"),                    // CheckAbductorNever
+    TX("ひとさらいがはじめからでてきます"),            // CheckAbductorAtStart
+    TX("タイトルがありません"),                        // CheckNoTitle
+    TX("タイトルにはんかくもじがあります"),            // CheckTitleSingleByte
+    TX("タイトルがパネルにはいりません"),              // CheckTitleLong
+    TX("パネルでかけないもじがあります"),              // CheckTitleGlyph
+    TX("ゴ－ルのおとがありません"),                    // CheckNoGoalSound
+    TX("ゴ－ルのおとのファイルがならせません"),        // CheckGoalSoundBad
+    TX("しらないしゅるいのしかけがあります"),          // CheckTriggerKind
+    TX("しらないしゅるいのものがあります"),            // CheckObjectKind
+    TX("しらないでかたのものがあります"),              // CheckConditionKind
+    TX("でかたのしるしがマップのそとです"),            // CheckConditionOutside
+    TX("でかたのひとがしらないひとです"),              // CheckConditionPerson
+    TX("じかんぎれのあとにでるものがあります"),        // CheckShowsAfterLimit
+    TX("トラックとひとがおなじばしょです"),            // CheckTruckOnStart
+    TX("タイルのせっていがわかりません"),              // CheckNoAttributes
+    TX("ひとがはいれないばしょにたっています"),        // CheckPersonClosed
+    TX("ゴ－ルがはいれないばしょにあります"),          // CheckGoalClosed
+    TX("おとうさんがとれないものがあります"),          // CheckObjectUnreachable
+    TX("でかたのしるしがはいれないばしょです"),        // CheckConditionClosed
+    TX("ゲ－ムがよみこめないステ－ジです"),            // CheckRefused
     TX("ゆとり"),                                      // SlackLabel
     TX("フレ－ム"),                                    // SlackFrames
     TX("Ｇ：ゆとり"),                                  // SlackKey
@@ -84,7 +109,7 @@ const char* const kLines[] = {
     TX("ふつう（１５）むき　かんたんは２５"),          // SlackFitsNormal
     TX("むずい（１０）むき　ふつうは１５"),            // SlackFitsHard
     TX("きびしすぎます　むずいでも１０"),              // SlackTooTight
-    TX("さきにテストプレイでクリアしてください"),      // SlackNeedsSolution
+    TX("さきにテストプレイでクリアしよう"),            // SlackNeedsSolution
     TX("このてじゅんははかれません"),                  // SlackCannot
     TX("くさ"),                                        // Ground0
     TX("しばふ"),                                      // Ground1

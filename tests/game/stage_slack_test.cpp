@@ -3,6 +3,8 @@
 // here on the same stage and solution; the measurement run in small slices gives the same
 // figure as at once; and the game's state is as it was after a measurement, with nothing of it
 // traced.
+#include "game/stage_slack.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,7 +17,6 @@
 #include "base/random.h"
 #include "game/field.h"
 #include "game/play.h"
-#include "game/stage_slack.h"
 #include "platform/vk.h"
 #include "tests/game/play_fixture.h"
 
