@@ -25,6 +25,7 @@
 #include "scenes/editor_play.h"
 #include "scenes/editor_texts.h"
 #include "text/glyph_draw.h"
+#include "text/glyphs.h"
 #include "text/language.h"
 
 EditorRecord Editor;
@@ -300,6 +301,13 @@ void Rebuild() {
   std::memcpy(attr, TileAttr, sizeof attr);
   tmq::CheckContext ctx;
   ctx.tileAttr = attr;
+  // The panel's characters, as the checks take them (lead byte high), once the table is loaded.
+  uint16_t glyphs[kGlyphCount];
+  for (int32_t g = 0; g < kGlyphCount; ++g) {
+    const uint16_t code = uint16_t(GlyphTable[kGlyphSmall][g]);
+    glyphs[g] = uint16_t((code & 0xFF) << 8 | code >> 8);
+  }
+  if (GlyphTable[kGlyphSmall][kGlyphCount - 1] != 0) ctx.smallGlyphs = glyphs;
   g_diags = g_doc.Check(ctx);
   g_faults = g_warnings = 0;
   for (const tmq::Diag& d : g_diags) (d.warning ? g_warnings : g_faults) += 1;
@@ -384,6 +392,57 @@ void AdjustSetting(int32_t by) {
   }
 }
 
+// --- the title's character table ----------------------------------------------------------
+
+// Every character of the panel's small glyph table, in its order (kana, signs, digits,
+// capitals, the spare signs), kKanaColumns a row; the title takes them as their Shift-JIS
+// bytes, at most kTitleChars of them.
+constexpr int32_t kKanaColumns = 24;
+constexpr int32_t kTitleChars = 12;
+constexpr int32_t kKanaX = 56, kKanaY = 100, kKanaStepX = 22, kKanaStepY = 21;
+
+// The two Shift-JIS bytes of glyph `g` (empty while the table is not loaded).
+std::string GlyphBytes(int32_t g) {
+  const uint16_t code = uint16_t(GlyphTable[kGlyphSmall][g]);
+  if (code == 0) return std::string();
+  return std::string{char(code & 0xFF), char(code >> 8)};
+}
+
+void OpenKanaTable() {
+  Editor.dialog = DialogKana;
+  Editor.dialogCursor = std::clamp(Editor.dialogCursor, 0, kGlyphCount - 1);
+  PlaySound(SndSelect);
+}
+
+void TypeGlyph(int32_t g) {
+  const std::string bytes = GlyphBytes(g);
+  if (bytes.empty() || g_doc.TitleSjis().size() >= size_t(2 * kTitleChars)) {
+    PlaySound(SndSelect);
+    return;
+  }
+  SetTitleText(g_doc.TitleSjis() + bytes);
+}
+
+void KanaTableKey(uint32_t key) {
+  int32_t& c = Editor.dialogCursor;
+  switch (key) {
+    case vk::Left: c = WrapIndex(c - 1, kGlyphCount); break;
+    case vk::Right: c = WrapIndex(c + 1, kGlyphCount); break;
+    case vk::Up: c = WrapIndex(c - kKanaColumns, kGlyphCount); break;
+    case vk::Down: c = WrapIndex(c + kKanaColumns, kGlyphCount); break;
+    case vk::Return: TypeGlyph(c); return;
+    case vk::Back:
+    case vk::Delete: {
+      const std::string t = g_doc.TitleSjis();
+      if (t.size() >= 2) SetTitleText(t.substr(0, t.size() - 2));
+      return;
+    }
+    case vk::Escape: Editor.dialog = DialogNone; break;
+    default: return;
+  }
+  PlaySound(SndSelect);
+}
+
 void Put() {
   const int32_t x = Editor.cursorX, y = Editor.cursorY, b = Editor.brush[Editor.tool];
   switch (Editor.tool) {
@@ -391,7 +450,10 @@ void Put() {
     case ToolPersons: Changed(g_doc.PlacePerson(uint8_t(b), x, y, Editor.direction)); break;
     case ToolObjects: Changed(g_doc.PlaceObject(x, y, kObjects[b].kind, CurrentCondition())); break;
     case ToolTriggers: Changed(g_doc.PlaceTrigger(uint8_t(b), x, y)); break;
-    default: AdjustSetting(1); break;
+    default:
+      if (Editor.brush[ToolSettings] == 0) OpenKanaTable();
+      else AdjustSetting(1);
+      break;
   }
 }
 
@@ -737,6 +799,20 @@ void DrawBottom() {
   else Wrapped(Wide(g_diags.front().text), 8, y, 26, 2);
 }
 
+void DrawKanaTable(int32_t x, int32_t y) {
+  Text(Ed::KanaTable, x + 20, y + 10);
+  const std::string title = g_doc.TitleSjis();
+  Text(title.empty() ? Wide("-") : title, x + 200, y + 10);
+  for (int32_t g = 0; g < kGlyphCount; ++g) {
+    const int32_t gx = kKanaX + g % kKanaColumns * kKanaStepX, gy = kKanaY + g / kKanaColumns * kKanaStepY;
+    const std::string bytes = GlyphBytes(g);
+    if (!bytes.empty()) Text(bytes, gx, gy);
+    if (g == Editor.dialogCursor) Frame(gx - 2, gy - 1, kKanaStepX, kKanaStepY + 1, g_yellow, 1);
+  }
+  Text(Ed::KanaHelp, x + 20, y + 340 - 30);
+  DrawText(EdText(Ed::KanaDone), 0, x + 560 - 20 - 7 * kGlyph, y + 340 - 30, TextAlign::Right);
+}
+
 void DrawDialog() {
   if (Editor.dialog == DialogNone) return;
   const int32_t x = 40, y = 60, w = 560, h = 340;
@@ -773,6 +849,7 @@ void DrawDialog() {
       Text(Ed::LinkWritten, x + 20, y + h - 30);
       break;
     }
+    case DialogKana: DrawKanaTable(x, y); break;
     default: break;
   }
 }
@@ -788,6 +865,10 @@ void Draw() {
 }
 
 void DialogKey(uint32_t key) {
+  if (Editor.dialog == DialogKana) {
+    KanaTableKey(key);
+    return;
+  }
   switch (Editor.dialog) {
     case DialogNew:
       if (key == uint32_t(vk::Up) || key == uint32_t(vk::Down)) Editor.dialogCursor ^= 1;
@@ -899,6 +980,18 @@ void EditorPointer(int x, int y, int buttons) {
           OpenEntry(Editor.dialogCursor);
         } else {
           Editor.dialogCursor = first + row;
+          PlaySound(SndSelect);
+        }
+        return;
+      }
+      case DialogKana: {
+        const int32_t col = (x - kKanaX + 2) / kKanaStepX, row = (y - kKanaY + 1) / kKanaStepY;
+        const int32_t g = row * kKanaColumns + col;
+        if (x < kKanaX - 2 || y < kKanaY - 1 || col >= kKanaColumns || g >= kGlyphCount) return;
+        if (g == Editor.dialogCursor) {
+          TypeGlyph(g);
+        } else {
+          Editor.dialogCursor = g;
           PlaySound(SndSelect);
         }
         return;

@@ -111,6 +111,9 @@ const char* const kLines[] = {
     TX("きびしすぎます　むずいでも１０"),              // SlackTooTight
     TX("さきにテストプレイでクリアしよう"),            // SlackNeedsSolution
     TX("このてじゅんははかれません"),                  // SlackCannot
+    TX("タイトルのもじ"),                              // KanaTable
+    TX("ＥＮＴＥＲ：いれる　ＢＳ：けす"),              // KanaHelp
+    TX("ＥＳＣ：おわり"),                              // KanaDone
     TX("くさ"),                                        // Ground0
     TX("しばふ"),                                      // Ground1
     TX("はなばたけ"),                                  // Ground2

@@ -461,6 +461,10 @@ extern const Translation kEnglishLines[] = {
     {SJW("きびしすぎます　むずいでも１０"), "Too tight: even Hard needs 10", L, 494},
     {SJW("さきにテストプレイでクリアしよう"), "Win it in test play first", L, 494},
     {SJW("このてじゅんははかれません"), "This solution cannot be measured", L, 494},
+    // The title's character table: its heading before the title, its keys at the foot.
+    {SJW("タイトルのもじ"), "Title", L, 170},
+    {SJW("ＥＮＴＥＲ：いれる　ＢＳ：けす"), "Enter: type  Backspace: erase", L, 340},
+    {SJW("ＥＳＣ：おわり"), "Esc: done", R, 180},
     {SJW("あたらしいステ－ジ"), "New stage", L, 300},
     {SJW("よこ"), "Width", L, 150},
     {SJW("たて"), "Height", L, 150},
