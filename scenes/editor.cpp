@@ -751,7 +751,8 @@ void DrawPanel() {
   Plain("!" + std::to_string(g_faults) + " ?" + std::to_string(g_warnings), x, 226);
   Text(EditorSolved() ? Ed::Solved : Ed::Unsolved, x, 250);
   if (SlackKnown())
-    Plain(std::to_string(g_slack.slack) + (g_slack.allWon ? "+" : ""), Text(Ed::SlackLabel, x, 272), 272);
+    Plain((Latin() ? " " : "") + std::to_string(g_slack.slack) + (g_slack.allWon ? "+" : ""),
+          Text(Ed::SlackLabel, x, 272), 272);
   else if (EditorSolved()) Text(Ed::SlackKey, x, 272);
   DrawMiniMap();
   Text(Ed::PanelPlay, x, 440);
