@@ -7,7 +7,7 @@
 //
 //   olv2_bench [--runs N] [--cpu-seconds S] [--only NAME]
 //   (S = 0 leaves out the windowed CPU rows; NAME: blit, decoder, conversion, startup, play,
-//   persons, music, sound, memory or cpu runs that one alone)
+//   persons, slack, music, sound, memory or cpu runs that one alone)
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
@@ -35,11 +35,13 @@
 
 #include "audio/sound.h"
 #include "base/app.h"
+#include "base/regular_file.h"
 #include "game/field.h"
 #include "game/person.h"
 #include "game/person_index.h"
 #include "game/rules.h"
 #include "game/stage.h"
+#include "game/stage_slack.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
 #include "graphics/surface.h"
@@ -619,6 +621,57 @@ void BenchPersons() {
   EndGame();
 }
 
+// ---- Slack ---------------------------------------------------------------------------------
+
+// The editor's slack measure of Easy 10 with its solution, delays 0 to 40 (it loses at 30):
+// ours replays the route in process (game/stage_slack.h); the reference is the same figure
+// from the scripted runs, one headless game a delay (tests/stages/slack.cmake). The worst
+// editor frame of the measure (600 replayed frames) is shown as well.
+void BenchSlack() {
+  StartPlatform(true);
+  CreateMainWindow();
+  InitDisplay(640, 480);
+  InitSound();
+  StartupLoad();
+  std::vector<uint8_t> bytes;
+  StageData stage;
+  const std::string solution = std::string(OLV2_BENCH_DIR) + "/../assets/stages/Easy/Stage10.solution";
+  slack::Route route;
+  if (!ReadStageFile("Maps\\Easy\\Stage10.tmq", &bytes) || !ParseStage(bytes.data(), bytes.size(), &stage, nullptr) ||
+      !ReadRegularFile(solution.c_str(), 1 << 20, &bytes) ||
+      !slack::ParseRoute(std::string(bytes.begin(), bytes.end()), &route, nullptr)) {
+    EndGame();
+    return;
+  }
+  std::vector<double> ours, worst, scripted;
+  for (int r = 0; r < g_runs; ++r) {
+    slack::Measure m;
+    m.Begin(stage, route, 40, 1);
+    double longest = 0;
+    const double t0 = Now();
+    for (bool done = false; !done;) {
+      const double s0 = Now();
+      done = m.Step(600);
+      longest = std::max(longest, Now() - s0);
+    }
+    ours.push_back((Now() - t0) * 1e3);
+    worst.push_back(longest * 1e3);
+    const std::string command = "cmake -DOLV2=./olv2 -DSTAGE=Maps/Easy/Stage10.tmq -DSCRIPT=" + solution +
+                                " -DMEASURE=40 -DWORK=/tmp -P " + OLV2_BENCH_DIR +
+                                "/../tests/stages/slack.cmake >/dev/null 2>&1";
+    const double c0 = Now();
+    if (std::system(command.c_str()) != 0) break;
+    scripted.push_back((Now() - c0) * 1e3);
+  }
+  if (!scripted.empty()) {
+    g_rows.push_back(
+        {"slack of Easy 10, delays 0-40", "ms", Summarise(ours), Summarise(scripted), "scripted runs (slack.cmake)"});
+    g_rows.push_back({"slack: worst editor frame (600 frames)", "ms", Summarise(worst), Summarise(ours),
+                      "the whole measure at once"});
+  }
+  EndGame();
+}
+
 // ---- Music ---------------------------------------------------------------------------------
 
 void BenchMusic() {
@@ -853,6 +906,7 @@ int main(int argc, char** argv) {
   if (run("startup")) BenchStartup();
   if (run("play")) BenchPlayFrame();
   if (run("persons")) BenchPersons();
+  if (run("slack")) BenchSlack();
   if (run("music")) BenchMusic();
   if (run("sound")) BenchEffectMix();
   if (run("memory")) BenchMemory();

@@ -10,7 +10,11 @@
 #include "platform/platform.h"
 #include "platform/vk.h"
 
+const bool* ReplayedKeysHeld = nullptr;
+
 namespace {
+
+bool KeyHeld(int code) { return ReplayedKeysHeld ? ReplayedKeysHeld[code & 255] : PlatformKeyHeld(code) != 0; }
 
 // The father's per-frame control: collecting, then the held arrow keys.
 void FatherFrame() {
@@ -46,7 +50,7 @@ void FatherFrame() {
     return;
   }
 
-  const bool turnOnly = PlatformKeyHeld(vk::Shift) || PlatformKeyHeld('X');
+  const bool turnOnly = KeyHeld(vk::Shift) || KeyHeld('X');
   // The order decides: in turn-only mode the last held key wins; when walking the first
   // held key whose cell may be entered starts the move.
   static const struct {
@@ -54,7 +58,7 @@ void FatherFrame() {
     uint8_t direction;
   } kArrows[4] = {{vk::Left, DirLeft}, {vk::Right, DirRight}, {vk::Up, DirUp}, {vk::Down, DirDown}};
   for (const auto& a : kArrows) {
-    if (!PlatformKeyHeld(a.key)) continue;
+    if (!KeyHeld(a.key)) continue;
     if (turnOnly) father->Turn(a.direction);
     else father->Walk(a.direction);
   }

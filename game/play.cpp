@@ -12,6 +12,7 @@ PlayStateRecord PlayState;
 
 PlayModeRecord PlayMode;
 StageOutcomeFn StageOutcomeHook = nullptr;
+MeasuredOutcomeFn MeasuredOutcomeHook = nullptr;
 
 namespace {
 
@@ -22,6 +23,11 @@ void ReportOutcome() {
 }  // namespace
 
 void StageGoal() {
+  if (PlayMode.measuring) {
+    PlayState.step = PlayStepGoal;
+    if (MeasuredOutcomeHook) MeasuredOutcomeHook(nullptr);
+    return;
+  }
   PlatformTrace("goal");
   ForgetMiss();
   if (PlayMode.autopilot) {
@@ -34,6 +40,11 @@ void StageGoal() {
 }
 
 void StageMiss(const char* cause) {
+  if (PlayMode.measuring) {
+    PlayState.step = PlayStepMiss;
+    if (MeasuredOutcomeHook) MeasuredOutcomeHook(cause ? cause : "");
+    return;
+  }
   PlatformTrace("miss %s", cause ? cause : "");
   NoteMiss(cause);
   if (PlayMode.autopilot) {
@@ -41,5 +52,15 @@ void StageMiss(const char* cause) {
   } else if (App.scene == ScenePlay) {
     PlayState.step = PlayStepMiss;
     PlayMusic(kMusicMiss);
+  }
+}
+
+void StageClockTick() {
+  if (Stage.tickFrames >= kTimeUnitFrames - 1) {
+    if (Stage.elapsed >= Stage.timeLimit) StageMiss("time");
+    else Stage.elapsed = int16_t(Stage.elapsed + 1);
+    Stage.tickFrames = 0;
+  } else {
+    Stage.tickFrames = int16_t(Stage.tickFrames + 1);
   }
 }

@@ -35,10 +35,25 @@ enum : uint32_t {
 // the direction he faces (collecting still works, the arrow keys do nothing), father and
 // child move one pixel a step, the child never sees the father, and the outcomes go to
 // StageOutcomeHook only. The ending scene sets it for its town and clears it when it leaves.
+//
+// With `measuring` set the town is replayed to measure it (game/stage_slack.h), out of sight:
+// the rules run as in the play scene and its steps Goal and Miss are set as there, but no
+// outcome is traced, heard or noted; each goes to MeasuredOutcomeHook alone.
 struct PlayModeRecord {
   bool autopilot = false;
+  bool measuring = false;
 };
 extern PlayModeRecord PlayMode;
+
+// Called on every goal (cause null) and miss (its cause) while PlayMode.measuring is set.
+using MeasuredOutcomeFn = void (*)(const char* missCause);
+extern MeasuredOutcomeFn MeasuredOutcomeHook;
+
+// One time unit of the stage clock, in frames.
+constexpr int32_t kTimeUnitFrames = 51;
+// The stage clock's frame, once in each running frame after the rules: a time unit more
+// every kTimeUnitFrames frames, and the miss "time" when the unit after the limit begins.
+void StageClockTick();
 
 // Called on every goal and miss while the town plays under autopilot (null: nobody listens);
 // the scene that sets the autopilot installs it.

@@ -68,8 +68,10 @@ struct BriefingCache {
 BriefingCache g_briefing;
 
 // The level and stage being played: the run's, or in test play those of a stage file path
-// that ends in <Level>/StageNN.tmq (either slash); false for any other test stage.
+// that ends in <Level>/StageNN.tmq (either slash); false for any other test stage and for a
+// player's own stage in practice (it has no briefing).
 bool PlayedStage(int32_t* level, int32_t* stage) {
+  if (Practice.slot >= 0) return false;
   if (!App.testPlay) {
     *level = Run.level;
     *stage = Run.stage;

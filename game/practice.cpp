@@ -85,7 +85,7 @@ void MarkStageCleared(int32_t level, int32_t stage) {
 }
 
 void NoteStageCleared() {
-  if (!App.testPlay) MarkStageCleared(Run.level, Run.stage);
+  if (!App.testPlay && Practice.slot < 0) MarkStageCleared(Run.level, Run.stage);
 }
 
 void ForgetClearedStages() { g_cleared = Cleared{}; }

@@ -1,4 +1,5 @@
-// Practice: a stage already cleared, picked from the title, played with free restarts. The
+// Practice: a stage already cleared, or one of the player's own stages (made in the editor and
+// saved to a slot), picked from the title, played with free restarts. The
 // give-up key restarts the attempt at once and no miss costs a life; a goal or Escape goes
 // back to the title with the run's lives and score as they were, so nothing of a practice
 // reaches the tally, the continue offer or the high scores. The cells the child sees are lit
@@ -18,6 +19,7 @@ struct PracticeRecord {
   bool active = false;                     // the play scene runs a practice
   bool leave = false;                      // Escape was pressed: back to the title at the next frame
   int32_t savedLives = 0, savedScore = 0;  // the run's, given back when the practice ends
+  int32_t slot = -1;                       // a player's own stage (MyStageNN, 0-based), -1 a shipped one
 };
 extern PracticeRecord Practice;
 

@@ -14,6 +14,7 @@
 #include "game/field.h"
 #include "game/panel.h"
 #include "game/person.h"
+#include "game/practice.h"
 #include "graphics/catalogue.h"
 #include "graphics/display.h"
 
@@ -41,7 +42,8 @@ void ReleaseTestStage() { g_heldStage.clear(); }
 const std::vector<uint8_t>& HeldTestStage() { return g_heldStage; }
 
 std::string BuildStagePath() {
-  if (App.testPlay && !g_heldStage.empty()) return kHeldStagePath;
+  // Test play, and the practice of a player's own stage, take the stage held in memory.
+  if ((App.testPlay || Practice.slot >= 0) && !g_heldStage.empty()) return kHeldStagePath;
   // Test play: the command line's path, whole.
   if (App.testPlay && App.testMapPath) return App.testMapPath;
   static const char* const kFolders[3] = {"Easy", "Normal", "Hard"};

@@ -187,7 +187,8 @@ std::vector<Diag> StageDocument::Check(const CheckContext& context) const {
   std::string why;
   StageData parsed;
   const std::vector<uint8_t> bytes = Bytes();
-  if (!faults && !ParseStage(bytes.data(), bytes.size(), &parsed, &why)) diags.push_back({"", 0, false, why});
+  if (!faults && !ParseStage(bytes.data(), bytes.size(), &parsed, &why))
+    diags.push_back({"", 0, false, why, CheckId::Refused});
   return diags;
 }
 

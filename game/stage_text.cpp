@@ -680,9 +680,9 @@ bool LoadGlyphFile(const std::string& path, uint16_t codes[264]) {
 int CheckStage(const StageData& s, const StageSource* src, const CheckContext& ctx, std::vector<Diag>* diags) {
   int faults = 0;
   const std::string file = src ? src->file : std::string();
-  auto add = [&](int line, bool warning, const std::string& text) {
+  auto add = [&](CheckId id, int x, int y, int line, bool warning, const std::string& text) {
     if (!warning) ++faults;
-    if (diags) diags->push_back({file, line, warning, text});
+    if (diags) diags->push_back({file, line, warning, text, id, x, y});
   };
   auto personLine = [&](size_t i) { return src && i < src->personLines.size() ? src->personLines[i] : 0; };
   auto triggerLine = [&](size_t i) { return src && i < src->triggerLines.size() ? src->triggerLines[i] : 0; };
@@ -706,12 +706,13 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
       for (int x = 0; x < s.width; ++x) {
         if (tiled.Tile(x, y) == s.Tile(x, y)) continue;
         if (++unjoined <= 3)
-          add(src && src->mapLine ? src->mapLine + 1 + y : 0, true,
+          add(CheckId::Unjoined, x, y, src && src->mapLine ? src->mapLine + 1 + y : 0, true,
               "map: the tile " + std::to_string(s.Tile(x, y)) + " at " + at(x, y) +
                   " does not join its neighbours (the joining piece is " + std::to_string(tiled.Tile(x, y)) + ")");
       }
     if (unjoined > 3)
-      add(0, true, "map: " + std::to_string(unjoined - 3) + " more pieces do not join their neighbours");
+      add(CheckId::UnjoinedMore, -1, -1, 0, true,
+          "map: " + std::to_string(unjoined - 3) + " more pieces do not join their neighbours");
   }
 
   // Persons.
@@ -723,13 +724,13 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     if (first < 0) {
       first = int(i);
     } else {
-      add(personLine(i), false,
+      add(CheckId::SecondPerson, s.persons[i].column, s.persons[i].row, personLine(i), false,
           personName(i) + ": a second " + PersonKindName(k) + "; the stage needs exactly one (the first is person " +
               std::to_string(first) + ")");
     }
   }
-  if (child < 0) add(0, false, "persons: there is no child");
-  if (father < 0) add(0, false, "persons: there is no father");
+  if (child < 0) add(CheckId::NoChild, -1, -1, 0, false, "persons: there is no child");
+  if (father < 0) add(CheckId::NoFather, -1, -1, 0, false, "persons: there is no father");
 
   // The frame's budget. Every person's rules and drawing cost time in each 20 ms frame, and so
   // does each truck's check of the child, the father and the abductors filed within a cell of
@@ -764,32 +765,35 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
                     "persons: %zu persons and %.0f truck checks a frame take about %.0f ms of the 20 ms frame on a "
                     "slow machine (%.0f ms allowed); play would slow down",
                     s.persons.size(), checks, ms, kPersonsBudgetMs);
-      add(0, true, text);
+      add(CheckId::PersonsBudget, -1, -1, 0, true, text);
     }
   }
 
   // Clock.
   if (s.timeLimit <= 0)
-    add(src ? src->timeLine : 0, false,
+    add(CheckId::TimeLimit, -1, -1, src ? src->timeLine : 0, false,
         "time: the time limit is " + std::to_string(s.timeLimit) + "; it must be positive");
   bool abductors = false;
   for (const StagePersonRecord& p : s.persons) abductors = abductors || p.kind == PersonAbductor;
   if (abductors && s.abductorTime < 0)
-    add(src ? src->abductorTimeLine : 0, true, "abductor-time: below 0, so the abductors never appear");
+    add(CheckId::AbductorNever, -1, -1, src ? src->abductorTimeLine : 0, true,
+        "abductor-time: below 0, so the abductors never appear");
   else if (abductors && s.timeLimit > 0 && s.abductorTime >= s.timeLimit)
-    add(src ? src->abductorTimeLine : 0, true,
+    add(CheckId::AbductorAtStart, -1, -1, src ? src->abductorTimeLine : 0, true,
         "abductor-time: not below the time limit, so the abductors are out from the start");
 
   // Title.
   size_t titleEnd = 0;
   while (titleEnd < s.title.size() && s.title[titleEnd]) ++titleEnd;
   const int titleLine = src ? src->titleLine : 0;
-  if (titleEnd == 0) add(titleLine, true, "title: the stage has no title");
+  if (titleEnd == 0) add(CheckId::NoTitle, -1, -1, titleLine, true, "title: the stage has no title");
   if (titleEnd % 2 || FirstSingleByte(std::string(s.title.begin(), s.title.begin() + long(titleEnd))) >= 0)
-    add(titleLine, false, "title: it holds single-byte characters; the status panel draws two bytes a character");
+    add(CheckId::TitleSingleByte, -1, -1, titleLine, false,
+        "title: it holds single-byte characters; the status panel draws two bytes a character");
   else {
     if (titleEnd / 2 > 6)
-      add(titleLine, true, "title: " + std::to_string(titleEnd / 2) + " characters; the panel shows six whole");
+      add(CheckId::TitleLong, -1, -1, titleLine, true,
+          "title: " + std::to_string(titleEnd / 2) + " characters; the panel shows six whole");
     if (ctx.smallGlyphs)
       for (size_t i = 0; i + 1 < titleEnd; i += 2) {
         const uint16_t code = uint16_t(s.title[i] << 8 | s.title[i + 1]);
@@ -797,7 +801,8 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
         for (int g = 0; g < 264 && !found; ++g) found = ctx.smallGlyphs[g] == code;
         if (!found) {
           const std::string ch = sjis::ToUtf8(std::string(s.title.begin() + long(i), s.title.begin() + long(i) + 2));
-          add(titleLine, false, "title: \"" + ch + "\" is not in the small glyph table (assets/glyphs/small.txt)");
+          add(CheckId::TitleGlyph, -1, -1, titleLine, false,
+              "title: \"" + ch + "\" is not in the small glyph table (assets/glyphs/small.txt)");
         }
       }
   }
@@ -805,7 +810,8 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   // Goal sound.
   const int soundLine = src ? src->soundLine : 0;
   if (s.goalSoundName.empty()) {
-    add(soundLine, true, "goal-sound: none given; the goal-sound option plays nothing here");
+    add(CheckId::NoGoalSound, -1, -1, soundLine, true,
+        "goal-sound: none given; the goal-sound option plays nothing here");
   } else if (!ctx.gameDir.empty()) {
     // A relative name counts from the game folder; an absolute one stands as it is.
     std::string path(s.goalSoundName.begin(), s.goalSoundName.end());
@@ -817,18 +823,21 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     struct stat st;
     std::vector<uint8_t> bytes;
     WaveData wave;
-    if (::stat(path.c_str(), &st) != 0) add(soundLine, true, said + "does not exist");
+    if (::stat(path.c_str(), &st) != 0) add(CheckId::GoalSoundBad, -1, -1, soundLine, true, said + "does not exist");
     else if (!S_ISREG(st.st_mode))
-      add(soundLine, true, said + "is not a regular file; the game plays no sound from it");
+      add(CheckId::GoalSoundBad, -1, -1, soundLine, true,
+          said + "is not a regular file; the game plays no sound from it");
     else if (st.st_size == 0 || uint64_t(st.st_size) > kMaxWaveFile)
-      add(soundLine, true,
+      add(CheckId::GoalSoundBad, -1, -1, soundLine, true,
           said +
               (st.st_size == 0 ? "is empty"
                                : "is larger than the " + std::to_string(kMaxWaveFile >> 20) + " MiB the game loads") +
               "; the game plays no sound from it");
-    else if (!ReadRegularFile(path.c_str(), kMaxWaveFile, &bytes)) add(soundLine, true, said + "cannot be read");
+    else if (!ReadRegularFile(path.c_str(), kMaxWaveFile, &bytes))
+      add(CheckId::GoalSoundBad, -1, -1, soundLine, true, said + "cannot be read");
     else if (!ParseWave(bytes.data(), bytes.size(), &wave))
-      add(soundLine, true, said + "is not a WAV file the game plays (PCM of 8 or 16 bits, mono or stereo)");
+      add(CheckId::GoalSoundBad, -1, -1, soundLine, true,
+          said + "is not a WAV file the game plays (PCM of 8 or 16 bits, mono or stereo)");
   }
 
   // Triggers.
@@ -836,12 +845,12 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   for (size_t i = 0; i < s.triggers.size(); ++i) {
     const StageTriggerRecord& t = s.triggers[i];
     if (t.kind >= TriggerKindCount)
-      add(triggerLine(i), false,
+      add(CheckId::TriggerKind, t.column, t.row, triggerLine(i), false,
           "trigger " + std::to_string(i) + " at " + at(t.column, t.row) + ": unknown kind " + std::to_string(t.kind) +
               " (it would do nothing)");
     goal = goal || t.kind == TriggerGoal;
   }
-  if (!goal) add(0, false, "triggers: there is no goal trigger");
+  if (!goal) add(CheckId::NoGoal, -1, -1, 0, false, "triggers: there is no goal trigger");
 
   // Cell objects and their conditions.
   for (int x = 0; x < s.width; ++x)
@@ -849,21 +858,21 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
       const StageCellRecord& c = s.Cell(x, y);
       const std::string name = "object at " + at(x, y);
       if (c.kind != CellNothing && c.kind >= CellKindCount)
-        add(cellLine(x, y), false, name + ": unknown kind " + std::to_string(c.kind));
+        add(CheckId::ObjectKind, x, y, cellLine(x, y), false, name + ": unknown kind " + std::to_string(c.kind));
       if (c.kind == CellNothing) continue;
       if (c.condition > ShowAtTime) {
-        add(cellLine(x, y), false,
+        add(CheckId::ConditionKind, x, y, cellLine(x, y), false,
             name + ": unknown condition " + std::to_string(c.condition) + " (it would never show)");
       } else if (c.condition == ShowOnPersonCell) {
         if (c.conditionColumn >= s.width || c.conditionRow >= s.height)
-          add(cellLine(x, y), false,
+          add(CheckId::ConditionCellOutside, x, y, cellLine(x, y), false,
               name + ": the condition cell " + at(c.conditionColumn, c.conditionRow) +
                   " is outside the map (it would never show)");
         if (c.conditionPerson > 1)
-          add(cellLine(x, y), true,
+          add(CheckId::ConditionPerson, x, y, cellLine(x, y), true,
               name + ": condition person " + std::to_string(c.conditionPerson) + " means the stage's first person");
       } else if (c.condition == ShowAtTime && s.timeLimit > 0 && c.ConditionTime() > s.timeLimit) {
-        add(cellLine(x, y), true, name + ": it shows only after the time limit");
+        add(CheckId::ShowsAfterLimit, x, y, cellLine(x, y), true, name + ": it shows only after the time limit");
       }
     }
 
@@ -873,28 +882,29 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
     for (int other : {child, father})
       if (other >= 0 && s.persons[size_t(other)].column == s.persons[i].column &&
           s.persons[size_t(other)].row == s.persons[i].row)
-        add(personLine(i), false,
+        add(CheckId::TruckOnStart, s.persons[i].column, s.persons[i].row, personLine(i), false,
             personName(i) + ": starts on the " + PersonKindName(s.persons[size_t(other)].kind) +
                 "'s cell (an immediate miss)");
   }
 
   // Tiles: start cells, goal cells and the child's way.
   if (!ctx.tileAttr) {
-    add(0, true, "tile attributes unknown: start cells and the way to the goal are not checked");
+    add(CheckId::NoAttributes, -1, -1, 0, true,
+        "tile attributes unknown: start cells and the way to the goal are not checked");
     return faults;
   }
   auto attr = [&](int x, int y) { return ctx.tileAttr[s.Tile(x, y)]; };
   for (size_t i = 0; i < s.persons.size(); ++i) {
     const StagePersonRecord& p = s.persons[i];
     if (attr(p.column, p.row) != 0)
-      add(personLine(i), p.kind > PersonFather,
+      add(CheckId::PersonClosed, p.column, p.row, personLine(i), p.kind > PersonFather,
           personName(i) + ": stands on tile " + std::to_string(s.Tile(p.column, p.row)) + " of attribute " +
               std::to_string(attr(p.column, p.row)) + ", which nobody may enter");
   }
   for (size_t i = 0; i < s.triggers.size(); ++i) {
     const StageTriggerRecord& t = s.triggers[i];
     if (t.kind == TriggerGoal && attr(t.column, t.row) != 0)
-      add(triggerLine(i), false,
+      add(CheckId::GoalClosed, t.column, t.row, triggerLine(i), false,
           "trigger " + std::to_string(i) + " (goal at " + at(t.column, t.row) + "): its tile has attribute " +
               std::to_string(attr(t.column, t.row)) + "; the child cannot stand there");
   }
@@ -915,12 +925,12 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
       if (c.kind == CellNothing) continue;
       const std::string name = "object at " + at(x, y);
       if (attr(x, y) != 0 && !faceable(x, y))
-        add(cellLine(x, y), true,
+        add(CheckId::ObjectUnreachable, x, y, cellLine(x, y), true,
             name + ": stands on tile " + std::to_string(s.Tile(x, y)) + " of attribute " + std::to_string(attr(x, y)) +
                 ", which nobody may enter, and no open cell beside it lets the father face it");
       const int cx = c.conditionColumn, cy = c.conditionRow;
       if (c.condition == ShowOnPersonCell && cx < s.width && cy < s.height && attr(cx, cy) != 0)
-        add(cellLine(x, y), true,
+        add(CheckId::ConditionCellClosed, x, y, cellLine(x, y), true,
             name + ": the condition cell " + at(cx, cy) + " is on tile " + std::to_string(s.Tile(cx, cy)) +
                 " of attribute " + std::to_string(attr(cx, cy)) + ", which nobody may enter (it would never show)");
     }
@@ -949,7 +959,7 @@ int CheckStage(const StageData& s, const StageSource* src, const CheckContext& c
   for (const StageTriggerRecord& t : s.triggers)
     reached = reached || (t.kind == TriggerGoal && seen[size_t(t.column) * s.height + t.row]);
   if (!reached)
-    add(personLine(size_t(child)), false,
+    add(CheckId::NoWay, c0.column, c0.row, personLine(size_t(child)), false,
         "the child at " + at(c0.column, c0.row) + " cannot reach any goal over open ground (tiles of attribute 0)");
   return faults;
 }

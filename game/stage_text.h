@@ -11,12 +11,52 @@
 
 namespace tmq {
 
+// Which check a message comes from, so that a screen can say it in its own words: every
+// check of CheckStage has one; Refused is the loader's refusal the editor adds, Other the text
+// reader's messages.
+enum class CheckId : uint8_t {
+  Other,
+  Unjoined,
+  UnjoinedMore,
+  SecondPerson,
+  NoChild,
+  NoFather,
+  PersonsBudget,
+  TimeLimit,
+  AbductorNever,
+  AbductorAtStart,
+  NoTitle,
+  TitleSingleByte,
+  TitleLong,
+  TitleGlyph,
+  NoGoalSound,
+  GoalSoundBad,
+  TriggerKind,
+  NoGoal,
+  ObjectKind,
+  ConditionKind,
+  ConditionCellOutside,
+  ConditionPerson,
+  ShowsAfterLimit,
+  TruckOnStart,
+  NoAttributes,
+  PersonClosed,
+  GoalClosed,
+  ObjectUnreachable,
+  ConditionCellClosed,
+  NoWay,
+  Refused,
+  kCount
+};
+
 // One message about a stage: a fault (the stage cannot be used) or a warning.
 struct Diag {
   std::string file;  // empty when the message is about the stage as a whole
   int line = 0;      // 0 when no line is at fault
   bool warning = false;
   std::string text;
+  CheckId id = CheckId::Other;
+  int x = -1, y = -1;  // the cell the message is about, -1 none
 };
 // "file:line: text", "file: text" or "text"; warnings are marked as such.
 std::string FormatDiag(const Diag& d);

@@ -15,14 +15,17 @@
 #include "game/rules.h"
 #include "game/stage.h"
 #include "game/stage_link.h"
+#include "game/stage_slack.h"
 #include "graphics/catalogue.h"
 #include "graphics/palette.h"
+#include "graphics/surface.h"
 #include "platform/storage.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
 #include "scenes/editor_play.h"
 #include "scenes/editor_texts.h"
 #include "text/glyph_draw.h"
+#include "text/glyphs.h"
 #include "text/language.h"
 
 EditorRecord Editor;
@@ -238,19 +241,48 @@ void DrawBrushName(int32_t tool, int32_t brush, int32_t x, int32_t y, int32_t pe
   else if (!arrow.empty()) Text(arrow, at, line);
 }
 
-// The editor text of a check message: the common faults have a line of their own (Ed::kCount
-// for the others, shown in the checker's own words).
+// The editor text of a check message, by the check it comes from (Ed::kCount for the text
+// reader's messages, shown in the checker's own words).
 Ed CheckMessage(const tmq::Diag& d) {
+  using tmq::CheckId;
   static const struct {
-    const char* words;
+    CheckId id;
     Ed text;
-  } kKnown[] = {{"there is no child", Ed::CheckNoChild},
-                {"there is no father", Ed::CheckNoFather},
-                {"no goal trigger", Ed::CheckNoGoal},
-                {"cannot reach any goal", Ed::CheckNoWay},
-                {"time: the time limit is", Ed::CheckTime}};
-  for (const auto& k : kKnown)
-    if (d.text.find(k.words) != std::string::npos) return k.text;
+  } kTexts[] = {
+      {CheckId::Unjoined, Ed::CheckUnjoined},
+      {CheckId::UnjoinedMore, Ed::CheckUnjoinedMore},
+      {CheckId::SecondPerson, Ed::CheckSecondPerson},
+      {CheckId::NoChild, Ed::CheckNoChild},
+      {CheckId::NoFather, Ed::CheckNoFather},
+      {CheckId::PersonsBudget, Ed::CheckPersonsBudget},
+      {CheckId::TimeLimit, Ed::CheckTime},
+      {CheckId::AbductorNever, Ed::CheckAbductorNever},
+      {CheckId::AbductorAtStart, Ed::CheckAbductorAtStart},
+      {CheckId::NoTitle, Ed::CheckNoTitle},
+      {CheckId::TitleSingleByte, Ed::CheckTitleSingleByte},
+      {CheckId::TitleLong, Ed::CheckTitleLong},
+      {CheckId::TitleGlyph, Ed::CheckTitleGlyph},
+      {CheckId::NoGoalSound, Ed::CheckNoGoalSound},
+      {CheckId::GoalSoundBad, Ed::CheckGoalSoundBad},
+      {CheckId::TriggerKind, Ed::CheckTriggerKind},
+      {CheckId::NoGoal, Ed::CheckNoGoal},
+      {CheckId::ObjectKind, Ed::CheckObjectKind},
+      {CheckId::ConditionKind, Ed::CheckConditionKind},
+      {CheckId::ConditionCellOutside, Ed::CheckConditionOutside},
+      {CheckId::ConditionPerson, Ed::CheckConditionPerson},
+      {CheckId::ShowsAfterLimit, Ed::CheckShowsAfterLimit},
+      {CheckId::TruckOnStart, Ed::CheckTruckOnStart},
+      {CheckId::NoAttributes, Ed::CheckNoAttributes},
+      {CheckId::PersonClosed, Ed::CheckPersonClosed},
+      {CheckId::GoalClosed, Ed::CheckGoalClosed},
+      {CheckId::ObjectUnreachable, Ed::CheckObjectUnreachable},
+      {CheckId::ConditionCellClosed, Ed::CheckConditionClosed},
+      {CheckId::NoWay, Ed::CheckNoWay},
+      {CheckId::Refused, Ed::CheckRefused},
+  };
+  static_assert(sizeof kTexts / sizeof kTexts[0] == size_t(CheckId::kCount) - 1, "a text for every check");
+  for (const auto& t : kTexts)
+    if (t.id == d.id) return t.text;
   return Ed::kCount;
 }
 
@@ -269,6 +301,13 @@ void Rebuild() {
   std::memcpy(attr, TileAttr, sizeof attr);
   tmq::CheckContext ctx;
   ctx.tileAttr = attr;
+  // The panel's characters, as the checks take them (lead byte high), once the table is loaded.
+  uint16_t glyphs[kGlyphCount];
+  for (int32_t g = 0; g < kGlyphCount; ++g) {
+    const uint16_t code = uint16_t(GlyphTable[kGlyphSmall][g]);
+    glyphs[g] = uint16_t((code & 0xFF) << 8 | code >> 8);
+  }
+  if (GlyphTable[kGlyphSmall][kGlyphCount - 1] != 0) ctx.smallGlyphs = glyphs;
   g_diags = g_doc.Check(ctx);
   g_faults = g_warnings = 0;
   for (const tmq::Diag& d : g_diags) (d.warning ? g_warnings : g_faults) += 1;
@@ -362,6 +401,57 @@ void AdjustSetting(int32_t by) {
   }
 }
 
+// --- the title's character table ----------------------------------------------------------
+
+// Every character of the panel's small glyph table, in its order (kana, signs, digits,
+// capitals, the spare signs), kKanaColumns a row; the title takes them as their Shift-JIS
+// bytes, at most kTitleChars of them.
+constexpr int32_t kKanaColumns = 24;
+constexpr int32_t kTitleChars = 12;
+constexpr int32_t kKanaX = 56, kKanaY = 100, kKanaStepX = 22, kKanaStepY = 21;
+
+// The two Shift-JIS bytes of glyph `g` (empty while the table is not loaded).
+std::string GlyphBytes(int32_t g) {
+  const uint16_t code = uint16_t(GlyphTable[kGlyphSmall][g]);
+  if (code == 0) return std::string();
+  return std::string{char(code & 0xFF), char(code >> 8)};
+}
+
+void OpenKanaTable() {
+  Editor.dialog = DialogKana;
+  Editor.dialogCursor = std::clamp(Editor.dialogCursor, 0, kGlyphCount - 1);
+  PlaySound(SndSelect);
+}
+
+void TypeGlyph(int32_t g) {
+  const std::string bytes = GlyphBytes(g);
+  if (bytes.empty() || g_doc.TitleSjis().size() >= size_t(2 * kTitleChars)) {
+    PlaySound(SndSelect);
+    return;
+  }
+  SetTitleText(g_doc.TitleSjis() + bytes);
+}
+
+void KanaTableKey(uint32_t key) {
+  int32_t& c = Editor.dialogCursor;
+  switch (key) {
+    case vk::Left: c = WrapIndex(c - 1, kGlyphCount); break;
+    case vk::Right: c = WrapIndex(c + 1, kGlyphCount); break;
+    case vk::Up: c = WrapIndex(c - kKanaColumns, kGlyphCount); break;
+    case vk::Down: c = WrapIndex(c + kKanaColumns, kGlyphCount); break;
+    case vk::Return: TypeGlyph(c); return;
+    case vk::Back:
+    case vk::Delete: {
+      const std::string t = g_doc.TitleSjis();
+      if (t.size() >= 2) SetTitleText(t.substr(0, t.size() - 2));
+      return;
+    }
+    case vk::Escape: Editor.dialog = DialogNone; break;
+    default: return;
+  }
+  PlaySound(SndSelect);
+}
+
 void Put() {
   const int32_t x = Editor.cursorX, y = Editor.cursorY, b = Editor.brush[Editor.tool];
   switch (Editor.tool) {
@@ -369,7 +459,10 @@ void Put() {
     case ToolPersons: Changed(g_doc.PlacePerson(uint8_t(b), x, y, Editor.direction)); break;
     case ToolObjects: Changed(g_doc.PlaceObject(x, y, kObjects[b].kind, CurrentCondition())); break;
     case ToolTriggers: Changed(g_doc.PlaceTrigger(uint8_t(b), x, y)); break;
-    default: AdjustSetting(1); break;
+    default:
+      if (Editor.brush[ToolSettings] == 0) OpenKanaTable();
+      else AdjustSetting(1);
+      break;
   }
 }
 
@@ -504,6 +597,66 @@ void DrawEntryName(int32_t entry, int32_t x, int32_t y) {
   if (!EditorSlotUsed(slot)) Text(Ed::Empty, end, y);
 }
 
+// --- the slack measure ------------------------------------------------------------------
+
+// The slack of the recorded solution (game/stage_slack.h), measured on request (G) while a
+// solution belongs to the stage: a few hundred town frames each editor frame, the editor's
+// picture held still meanwhile and the keys but Escape (which stops it) ignored. The figure
+// belongs to the stage bytes and the solution it was measured on.
+constexpr uint32_t kSlackUpTo = 40;             // delays tried: every level's figure, and more
+constexpr uint32_t kSlackFramesPerFrame = 600;  // town frames replayed in one editor frame
+slack::Measure g_measure;
+Surface* g_still = nullptr;  // the editor's picture while the measure runs
+struct SlackFigure {
+  bool known = false;
+  int32_t slack = -1;
+  bool allWon = false;
+  std::vector<uint8_t> bytes;
+  std::string solution;
+};
+SlackFigure g_slack;
+
+bool SlackKnown() { return g_slack.known && g_slack.bytes == g_doc.Bytes() && g_slack.solution == g_solution; }
+
+void StartSlackMeasure() {
+  slack::Route route;
+  if (!EditorSolved()) {
+    Say(Ed::SlackNeedsSolution);
+    return;
+  }
+  if (!slack::ParseRoute(g_solution, &route, nullptr)) {
+    Say(Ed::SlackCannot);
+    return;
+  }
+  PlaySound(SndDecide);
+  if (!g_still) g_still = new Surface(640, 480, false);
+  if (Canvas) Canvas->DrawPart(0, 0, DDRect{0, 0, 640, 480}, g_still->Handle(), false);
+  g_measure.Begin(g_doc.Stage(), route, kSlackUpTo, kTestPlaySeed);
+}
+
+// One editor frame of the measure; its end puts the editor's view back and shows the figure.
+void SlackFrame() {
+  if (!g_measure.Step(kSlackFramesPerFrame)) return;
+  g_slack = {true, g_measure.Slack(), g_measure.AllWon(), g_doc.Bytes(), g_solution};
+  PlatformTrace("editor slack %d%s", int(g_slack.slack), g_slack.allWon ? "+" : "");
+  g_viewDirty = true;
+  Say(Ed::SlackResult);
+}
+
+void StopSlackMeasure() {
+  g_measure.Cancel();
+  g_viewDirty = true;
+  PlaySound(SndSelect);
+}
+
+// The levels' figures the slack meets: the first level (Easy, Normal, Hard) it is enough for.
+Ed SlackFit(int32_t slack) {
+  if (slack >= slack::kLevelFigures[0]) return Ed::SlackFitsEasy;
+  if (slack >= slack::kLevelFigures[1]) return Ed::SlackFitsNormal;
+  if (slack >= slack::kLevelFigures[2]) return Ed::SlackFitsHard;
+  return Ed::SlackTooTight;
+}
+
 // --- drawing ----------------------------------------------------------------------------
 
 void Box(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
@@ -542,7 +695,11 @@ void DrawMarks() {
     const int32_t sx = CellScreenX(Editor.markX), sy = CellScreenY(Editor.markY);
     Frame(sx + 8, sy + 8, 16, 16, g_red);
   }
-  // The cell named by the first fault that names one is not known by cell; the cursor last.
+  // The cell the first fault or warning names, in its colour; the cursor last.
+  if (!g_diags.empty() && g_diags.front().x >= 0 && g_diags.front().y >= 0) {
+    const int32_t sx = CellScreenX(g_diags.front().x), sy = CellScreenY(g_diags.front().y);
+    if (OnField(sx, sy)) Frame(sx + 1, sy + 1, 30, 30, g_diags.front().warning ? g_yellow : g_red, 3);
+  }
   const int32_t cx = CellScreenX(Editor.cursorX), cy = CellScreenY(Editor.cursorY);
   Frame(cx, cy, 32, 32, g_white);
   Frame(cx + 2, cy + 2, 28, 28, g_grey, 1);
@@ -602,8 +759,29 @@ void DrawPanel() {
   }
   Plain("!" + std::to_string(g_faults) + " ?" + std::to_string(g_warnings), x, 226);
   Text(EditorSolved() ? Ed::Solved : Ed::Unsolved, x, 250);
+  if (SlackKnown())
+    Plain((Latin() ? " " : "") + std::to_string(g_slack.slack) + (g_slack.allWon ? "+" : ""),
+          Text(Ed::SlackLabel, x, 272), 272);
+  else if (EditorSolved()) Text(Ed::SlackKey, x, 272);
   DrawMiniMap();
   Text(Ed::PanelPlay, x, 440);
+}
+
+// The slack's figure in frames, and the level it is enough for.
+void DrawSlackLines(int32_t x, int32_t y) {
+  const std::string figure = " " + std::to_string(g_slack.slack) + (g_slack.allWon ? "+ " : " ");
+  Text(Ed::SlackFrames, Plain(figure, Text(Ed::SlackLabel, x, y), y), y);
+  WrappedText(SlackFit(g_slack.slack), x, y + kGlyph + 2, 26, 1);
+}
+
+// While the slack is measured: the picture as it was, and how far the measure has come.
+void DrawMeasuring() {
+  if (g_still && Canvas) g_still->DrawPart(0, 0, DDRect{0, 0, 640, 480}, Canvas->Handle(), false);
+  const int32_t y = 480 - 2 * (kGlyph + 2) - 4;
+  Box(0, y - 2, kFieldWidth, 480 - y + 2, 0);
+  Box(0, y - 2, 4, 480 - y + 2, g_cyan);
+  Plain(" " + std::to_string(g_measure.Delay()) + "/" + std::to_string(kSlackUpTo), Text(Ed::SlackMeasuring, 8, y), y);
+  Text(Ed::SlackStop, 8, y + kGlyph + 2);
 }
 
 void DrawBottom() {
@@ -612,6 +790,10 @@ void DrawBottom() {
   const Ed line = message ? Ed(Editor.message) : !g_diags.empty() ? CheckMessage(g_diags.front()) : Ed::kCount;
   const int32_t y = 480 - 2 * (kGlyph + 2) - 4;
   Box(0, y - 2, kFieldWidth, 480 - y + 2, 0);
+  if (message && line == Ed::SlackResult) {
+    DrawSlackLines(8, y);
+    return;
+  }
   if (!message && g_diags.empty()) {
     static const Ed kHelp[6] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3,
                                 Ed::HelpKeys4, Ed::HelpKeys5, Ed::HelpKeys6};
@@ -625,6 +807,20 @@ void DrawBottom() {
   if (line != Ed::kCount) WrappedText(line, 8, y, 26, 2);
   else if (Latin()) WrappedPlain(g_diags.front().text, 8, y, (kFieldWidth - 8) / 10, 2);
   else Wrapped(Wide(g_diags.front().text), 8, y, 26, 2);
+}
+
+void DrawKanaTable(int32_t x, int32_t y) {
+  Text(Ed::KanaTable, x + 20, y + 10);
+  const std::string title = g_doc.TitleSjis();
+  Text(title.empty() ? Wide("-") : title, x + 200, y + 10);
+  for (int32_t g = 0; g < kGlyphCount; ++g) {
+    const int32_t gx = kKanaX + g % kKanaColumns * kKanaStepX, gy = kKanaY + g / kKanaColumns * kKanaStepY;
+    const std::string bytes = GlyphBytes(g);
+    if (!bytes.empty()) Text(bytes, gx, gy);
+    if (g == Editor.dialogCursor) Frame(gx - 2, gy - 1, kKanaStepX, kKanaStepY + 1, g_yellow, 1);
+  }
+  Text(Ed::KanaHelp, x + 20, y + 340 - 30);
+  DrawText(EdText(Ed::KanaDone), 0, x + 560 - 20 - 7 * kGlyph, y + 340 - 30, TextAlign::Right);
 }
 
 void DrawDialog() {
@@ -663,6 +859,7 @@ void DrawDialog() {
       Text(Ed::LinkWritten, x + 20, y + h - 30);
       break;
     }
+    case DialogKana: DrawKanaTable(x, y); break;
     default: break;
   }
 }
@@ -678,6 +875,10 @@ void Draw() {
 }
 
 void DialogKey(uint32_t key) {
+  if (Editor.dialog == DialogKana) {
+    KanaTableKey(key);
+    return;
+  }
   switch (Editor.dialog) {
     case DialogNew:
       if (key == uint32_t(vk::Up) || key == uint32_t(vk::Down)) Editor.dialogCursor ^= 1;
@@ -778,7 +979,7 @@ int g_pointerCellX = -1, g_pointerCellY = -1;
 void EditorPointer(int x, int y, int buttons) {
   const int newly = buttons & ~g_pointerButtons;
   g_pointerButtons = buttons;
-  if (Editor.step != 2) return;
+  if (Editor.step != 2 || g_measure.Running()) return;
   if (Editor.dialog != DialogNone) {
     if (!(newly & 1)) return;
     switch (Editor.dialog) {
@@ -789,6 +990,18 @@ void EditorPointer(int x, int y, int buttons) {
           OpenEntry(Editor.dialogCursor);
         } else {
           Editor.dialogCursor = first + row;
+          PlaySound(SndSelect);
+        }
+        return;
+      }
+      case DialogKana: {
+        const int32_t col = (x - kKanaX + 2) / kKanaStepX, row = (y - kKanaY + 1) / kKanaStepY;
+        const int32_t g = row * kKanaColumns + col;
+        if (x < kKanaX - 2 || y < kKanaY - 1 || col >= kKanaColumns || g >= kGlyphCount) return;
+        if (g == Editor.dialogCursor) {
+          TypeGlyph(g);
+        } else {
+          Editor.dialogCursor = g;
           PlaySound(SndSelect);
         }
         return;
@@ -861,6 +1074,13 @@ void EditorFrame() {
       if (FadeInStep()) Editor.step = 2;
       break;
     case 2:
+      if (g_measure.Running()) {
+        SlackFrame();
+        if (g_measure.Running()) {
+          DrawMeasuring();
+          break;
+        }
+      }
       // Looking around: Shift held with the arrows moves the view, not the cursor.
       if (PlatformKeyHeld(vk::Shift) && Editor.dialog == DialogNone) {
         if (PlatformKeyHeld(vk::Left)) ScrollView(-8, 0);
@@ -879,6 +1099,8 @@ void EditorFrame() {
       Draw();
       if (FadeOutStep()) {
         FreeStage();
+        delete g_still;
+        g_still = nullptr;
         Editor.step = 0;
         App.scene = SceneTitle;
       }
@@ -890,6 +1112,10 @@ void EditorFrame() {
 
 void EditorKey(uint32_t key, const KeyData& keyData) {
   if (Editor.step != 2) return;
+  if (g_measure.Running()) {
+    if (key == uint32_t(vk::Escape)) StopSlackMeasure();  // only Escape, while the slack is measured
+    return;
+  }
   if (Editor.dialog != DialogNone) {
     DialogKey(key);
     return;
@@ -920,6 +1146,7 @@ void EditorKey(uint32_t key, const KeyData& keyData) {
       case 'P': TestPlay(); return;
       case 'S': Save(); return;
       case 'K': Share(); return;
+      case 'G': StartSlackMeasure(); return;
       case 'O':
         Editor.dialog = DialogOpen;
         PlaySound(SndSelect);

@@ -12,7 +12,9 @@
 // condition cell, S saves, O or the pad's Start opens, N makes a new stage, K makes the link,
 // L switches the editor's language, Escape (the pad's B) leaves. Letters are taken from the
 // key typed, whatever game key it is bound to; in the settings tool with the title chosen,
-// capitals and digits type the title.
+// capitals and digits type the title, and Enter opens the table of the panel's characters
+// (kana, signs, digits, letters) to type it from: arrows choose, Enter types, Backspace
+// removes the last character, Escape closes.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,7 @@
 #include "platform/platform.h"
 
 enum EditorTool : int32_t { ToolGround, ToolPersons, ToolObjects, ToolTriggers, ToolSettings, kEditorToolCount };
-enum EditorDialog : int32_t { DialogNone, DialogNew, DialogOpen, DialogShare };
+enum EditorDialog : int32_t { DialogNone, DialogNew, DialogOpen, DialogShare, DialogKana };
 
 struct EditorRecord {
   uint32_t step = 0;

@@ -74,6 +74,46 @@ const char* const kLines[] = {
     TX("ゴ－ルがありません"),                          // CheckNoGoal
     TX("こどもがゴ－ルにいけません"),                  // CheckNoWay
     TX("せいげんじかんがありません"),                  // CheckTime
+    TX("つながらないかけらがあります"),                // CheckUnjoined
+    TX("ほかにもつながらないかけらがあります"),        // CheckUnjoinedMore
+    TX("こどもかおとうさんがふたりいます"),            // CheckSecondPerson
+    TX("ひとがおおすぎておそくなります"),              // CheckPersonsBudget
+    TX("ひとさらいがでてきません"),                    // CheckAbductorNever
+    TX("ひとさらいがはじめからでてきます"),            // CheckAbductorAtStart
+    TX("タイトルがありません"),                        // CheckNoTitle
+    TX("タイトルにはんかくもじがあります"),            // CheckTitleSingleByte
+    TX("タイトルがパネルにはいりません"),              // CheckTitleLong
+    TX("パネルでかけないもじがあります"),              // CheckTitleGlyph
+    TX("ゴ－ルのおとがありません"),                    // CheckNoGoalSound
+    TX("ゴ－ルのおとのファイルがならせません"),        // CheckGoalSoundBad
+    TX("しらないしゅるいのしかけがあります"),          // CheckTriggerKind
+    TX("しらないしゅるいのものがあります"),            // CheckObjectKind
+    TX("しらないでかたのものがあります"),              // CheckConditionKind
+    TX("でかたのしるしがマップのそとです"),            // CheckConditionOutside
+    TX("でかたのひとがしらないひとです"),              // CheckConditionPerson
+    TX("じかんぎれのあとにでるものがあります"),        // CheckShowsAfterLimit
+    TX("トラックとひとがおなじばしょです"),            // CheckTruckOnStart
+    TX("タイルのせっていがわかりません"),              // CheckNoAttributes
+    TX("ひとがはいれないばしょにたっています"),        // CheckPersonClosed
+    TX("ゴ－ルがはいれないばしょにあります"),          // CheckGoalClosed
+    TX("おとうさんがとれないものがあります"),          // CheckObjectUnreachable
+    TX("でかたのしるしがはいれないばしょです"),        // CheckConditionClosed
+    TX("ゲ－ムがよみこめないステ－ジです"),            // CheckRefused
+    TX("ゆとり"),                                      // SlackLabel
+    TX("フレ－ム"),                                    // SlackFrames
+    TX("Ｇ：ゆとり"),                                  // SlackKey
+    TX("ゆとりをはかっています"),                      // SlackMeasuring
+    TX("ＥＳＣ：やめる"),                              // SlackStop
+    TX("ゆとりのけっか"),                              // SlackResult
+    TX("かんたん（２５）にもむきます"),                // SlackFitsEasy
+    TX("ふつう（１５）むき　かんたんは２５"),          // SlackFitsNormal
+    TX("むずい（１０）むき　ふつうは１５"),            // SlackFitsHard
+    TX("きびしすぎます　むずいでも１０"),              // SlackTooTight
+    TX("さきにテストプレイでクリアしよう"),            // SlackNeedsSolution
+    TX("このてじゅんははかれません"),                  // SlackCannot
+    TX("タイトルのもじ"),                              // KanaTable
+    TX("ＥＮＴＥＲ：いれる　ＢＳ：けす"),              // KanaHelp
+    TX("ＥＳＣ：おわり"),                              // KanaDone
     TX("くさ"),                                        // Ground0
     TX("しばふ"),                                      // Ground1
     TX("はなばたけ"),                                  // Ground2

@@ -105,16 +105,6 @@ void LookAround() {
   if (PlatformKeyHeld(vk::Down)) ScrollView(0, kScrollStep);
 }
 
-void ClockTick() {
-  if (Stage.tickFrames >= kTimeUnitFrames - 1) {
-    if (Stage.elapsed >= Stage.timeLimit) StageMiss("time");
-    else Stage.elapsed = int16_t(Stage.elapsed + 1);
-    Stage.tickFrames = 0;
-  } else {
-    Stage.tickFrames = int16_t(Stage.tickFrames + 1);
-  }
-}
-
 void Running() {
   CenterViewOnPlayer();
   if (PlayState.paused) {
@@ -130,7 +120,7 @@ void Running() {
   else Vanish(CapGo, Caption::kScatter, Caption::kFlyOut);
   if (Phase(CapPause) != Caption::kGone) Vanish(CapPause, Caption::kScatter, Caption::kFlyOut);
   if (PurgeActive) RunPurge();
-  ClockTick();
+  StageClockTick();
 }
 
 }  // namespace

@@ -19,10 +19,8 @@
 
 #include <cstdint>
 
+#include "game/play.h"
 #include "platform/platform.h"
-
-// One time unit of the stage clock, in frames.
-constexpr int32_t kTimeUnitFrames = 51;
 
 // The frame handler of ScenePlay.
 void PlayFrame();

@@ -5,12 +5,16 @@
 #include "game/play.h"
 #include "game/play_notes.h"
 #include "game/practice.h"
+#include "game/stage.h"
+#include "platform/storage.h"
 #include "platform/vk.h"
+#include "scenes/editor.h"
 #include "scenes/playscene.h"
 
 namespace {
 
 void EndPractice() {
+  if (Practice.slot >= 0) ReleaseTestStage();
   Run.lives = Practice.savedLives;
   Run.score = Practice.savedScore;
   Practice = PracticeRecord{};
@@ -34,6 +38,19 @@ void StartPractice(int32_t level, int32_t stage, int32_t child) {
   ForgetMiss();
   PlayState.step = PlayStepStart;
   App.scene = ScenePlay;
+}
+
+bool StartOwnPractice(int32_t slot, int32_t child) {
+  if (slot < 0 || slot >= kEditorSlots) return false;
+  std::string bytes;
+  if (StorageLoad(EditorSlotName(slot, "tmq").c_str(), kStageFileLimit, &bytes) != StorageResult::Found) return false;
+  const std::vector<uint8_t> stage(bytes.begin(), bytes.end());
+  StageData parsed;
+  if (!ParseStage(stage.data(), stage.size(), &parsed, nullptr)) return false;  // a damaged file is not played
+  StartPractice(0, slot + 1, child);
+  Practice.slot = slot;
+  HoldTestStage(stage);
+  return true;
 }
 
 bool PracticeMiss() {

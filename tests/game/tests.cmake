@@ -8,4 +8,6 @@
 file(GLOB _game_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/game/*.cpp)
 olv2_test(test_game ${_game_sources})
 target_link_libraries(test_game PRIVATE tmq_text)
+target_compile_definitions(test_game PRIVATE OLV2_SOURCE_DIR="${PROJECT_SOURCE_DIR}" OLV2_CMAKE="${CMAKE_COMMAND}")
+add_dependencies(test_game olv2)
 add_dependencies(test_game assets)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/app.h"
+#include "base/sjis.h"
 #include "game/play.h"
 #include "game/stage.h"
 #include "platform/backend.h"
@@ -14,6 +15,7 @@
 #include "scene_fixture.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
+#include "text/glyphs.h"
 
 namespace {
 
@@ -125,6 +127,61 @@ TEST_F(EditorScene, TestPlayNeedsAPlayableStageAndComesBackToTheSameDocument) {
   EXPECT_EQ(App.testPlay, 0);
   EXPECT_TRUE(HeldTestStage().empty());
   EXPECT_FALSE(EditorSolved());
+}
+
+// The title typed from the table of the panel's characters (Enter on the title setting): each
+// character goes in as its Shift-JIS bytes, Backspace takes the last one off, letters typed
+// after the table add their capitals; the stage played holds the same title.
+TEST_F(EditorScene, KanaTitlesFromTheTableAreTheirShiftJisBytesInThePlayedStage) {
+  Enter();
+  Key(vk::Tab);  // the child at (0, 0), the father at (0, 1), the goal at (3, 1)
+  Key(vk::Return);
+  Key('X');
+  Key(vk::Down);
+  Key(vk::Return);
+  Key(vk::Tab);
+  Key(vk::Tab);
+  for (int i = 0; i < 3; ++i) Key(vk::Right);
+  Key(vk::Return);
+  Key(vk::Tab);  // settings: the title
+  ASSERT_EQ(Editor.tool, ToolSettings);
+  Key(vk::Return);
+  ASSERT_EQ(Editor.dialog, DialogKana);
+  // Walks the table's cursor to a character and types it.
+  auto type = [&](const char* sjis) {
+    const int32_t g = FindGlyph(kGlyphSmall, GlyphCode(sjis, 0));
+    ASSERT_LT(g, kGlyphCount) << "not in the table";
+    while (Editor.dialogCursor < g) Key(vk::Right);
+    while (Editor.dialogCursor > g) Key(vk::Left);
+    Key(vk::Return);
+  };
+  type(SJW("ま"));
+  type(SJW("ち"));
+  type(SJW("ー"));
+  type(SJW("ヴ"));
+  Key(vk::Back);  // the ヴ off again
+  type(SJW("ガ"));
+  Key(vk::Escape);
+  EXPECT_EQ(Editor.dialog, DialogNone);
+  Key('Z');  // in the title setting a letter types its capital (no brush change)
+  const std::string want = SJW("まちーガＺ");
+  EXPECT_EQ(EditorDocument().TitleSjis(), want);
+  StageData parsed;
+  const std::vector<uint8_t> bytes = EditorDocument().Bytes();
+  ASSERT_TRUE(ParseStage(bytes.data(), bytes.size(), &parsed, nullptr));
+  EXPECT_EQ(std::string(parsed.title.begin(), parsed.title.begin() + long(want.size())), want);
+  // Every character is one the panel draws: no check finds fault with the title. (Space plays:
+  // P would type its letter here.)
+  Key(vk::Space);
+  ASSERT_LT(RunUntil([] { return App.scene == SceneSetup; }, 50), 50);
+  ASSERT_LT(RunUntil([] { return ::Setup.step == 2; }, 300), 300);
+  Key(vk::Return);
+  ASSERT_LT(RunUntil([] { return ::Setup.step == 6; }, 300), 300);
+  Key(vk::Return);
+  ASSERT_LT(RunUntil([] { return App.scene == ScenePlay && PlayState.step == PlayStepReady; }, 400), 400);
+  ASSERT_NE(Stage.title, nullptr);
+  EXPECT_EQ(std::string(Stage.title), want);
+  Key(vk::Escape);
 }
 
 TEST_F(EditorScene, SlotsKeepStagesAndTheirSolutionsAndLeaveDamagedOnesUnopened) {

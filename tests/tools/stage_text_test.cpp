@@ -291,34 +291,44 @@ TEST(StageCheck, NamesTheFault) {
   const std::string riverMap = "map\n  ..~...\n  ..~...\nend\n";
   const std::string people = "child 0 0 right\nfather 0 1 right\n";  // lines 13-14
   const std::string goal = "trigger goal 5 1\n";
+  using tmq::CheckId;
   struct Case {
     const char* name;
     std::string text;
     int line;          // -1: any line
     const char* says;  // empty: no fault at all
     int faults;
+    CheckId id;  // the check that says it, and the cell it names (-1: none)
+    int x, y;
   } cases[] = {
-      {"good", head + openMap + people + goal, -1, "", 0},
-      {"second child", head + openMap + people + "child 4 0 left\n" + goal, 15, "a second child", 1},
-      {"second father", head + openMap + people + "father 4 0 left\n" + goal, 15, "a second father", 1},
-      {"no goal", head + openMap + people + "trigger miss 5 1\n", 0, "no goal trigger", 1},
-      {"time 0", "title ちず\ntime 0\nlegend\n  . 0\nend\n" + openMap + people + goal, 2, "must be positive", 1},
-      {"negative time", "title ちず\ntime -4\nlegend\n  . 0\nend\n" + openMap + people + goal, 2, "must be positive",
-       1},
-      {"unknown trigger kind", head + openMap + people + goal + "trigger 12 3 0\n", 16, "unknown kind 12", 1},
-      {"unknown object kind", head + openMap + people + goal + "object 3 0 31\n", 16, "unknown kind 31", 1},
+      {"good", head + openMap + people + goal, -1, "", 0, CheckId::Other, -1, -1},
+      {"second child", head + openMap + people + "child 4 0 left\n" + goal, 15, "a second child", 1,
+       CheckId::SecondPerson, 4, 0},
+      {"second father", head + openMap + people + "father 4 0 left\n" + goal, 15, "a second father", 1,
+       CheckId::SecondPerson, 4, 0},
+      {"no goal", head + openMap + people + "trigger miss 5 1\n", 0, "no goal trigger", 1, CheckId::NoGoal, -1, -1},
+      {"time 0", "title ちず\ntime 0\nlegend\n  . 0\nend\n" + openMap + people + goal, 2, "must be positive", 1,
+       CheckId::TimeLimit, -1, -1},
+      {"negative time", "title ちず\ntime -4\nlegend\n  . 0\nend\n" + openMap + people + goal, 2, "must be positive", 1,
+       CheckId::TimeLimit, -1, -1},
+      {"unknown trigger kind", head + openMap + people + goal + "trigger 12 3 0\n", 16, "unknown kind 12", 1,
+       CheckId::TriggerKind, 3, 0},
+      {"unknown object kind", head + openMap + people + goal + "object 3 0 31\n", 16, "unknown kind 31", 1,
+       CheckId::ObjectKind, 3, 0},
       {"condition cell outside", head + openMap + people + goal + "object 3 0 life when child at 9 9\n", 16,
-       "outside the map", 1},
+       "outside the map", 1, CheckId::ConditionCellOutside, 3, 0},
       {"unknown condition", head + openMap + people + goal + "object 3 0 life raw 0x07000000\n", 16,
-       "unknown condition 7", 1},
-      {"wall in the way", head + wallMap + people + goal, 13, "cannot reach any goal", 1},
-      {"river in the way", head + riverMap + people + goal, 13, "cannot reach any goal", 1},
-      {"slide over the river", head + riverMap + people + goal + "object 1 0 slippery\n", -1, "", 0},
+       "unknown condition 7", 1, CheckId::ConditionKind, 3, 0},
+      {"wall in the way", head + wallMap + people + goal, 13, "cannot reach any goal", 1, CheckId::NoWay, 0, 0},
+      {"river in the way", head + riverMap + people + goal, 13, "cannot reach any goal", 1, CheckId::NoWay, 0, 0},
+      {"slide over the river", head + riverMap + people + goal + "object 1 0 slippery\n", -1, "", 0, CheckId::Other, -1,
+       -1},
       {"goal on a wall", head + "map\n  ....W.\n  ......\nend\n" + people + goal + "trigger goal 4 0\n", 16,
-       "cannot stand there", 1},
+       "cannot stand there", 1, CheckId::GoalClosed, 4, 0},
       {"child in a wall", head + wallMap + "child 2 1 right\nfather 0 1 right\ntrigger goal 3 0\n", 13, "attribute 1",
-       1},
-      {"truck on the father", head + openMap + people + goal + "truck 0 1 right\n", 16, "father's cell", 1},
+       1, CheckId::PersonClosed, 2, 1},
+      {"truck on the father", head + openMap + people + goal + "truck 0 1 right\n", 16, "father's cell", 1,
+       CheckId::TruckOnStart, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -336,9 +346,12 @@ TEST(StageCheck, NamesTheFault) {
     if (*c.says) {
       bool found = false;
       for (const tmq::Diag& d : diags)
-        found = found || (!d.warning && (c.line < 0 || d.line == c.line) && d.text.find(c.says) != std::string::npos);
+        found = found || (!d.warning && (c.line < 0 || d.line == c.line) && d.text.find(c.says) != std::string::npos &&
+                          d.id == c.id && d.x == c.x && d.y == c.y);
       EXPECT_TRUE(found) << all;
     }
+    // Every message of the checks says which check it comes from (the editor's words for it).
+    for (const tmq::Diag& d : diags) EXPECT_NE(d.id, CheckId::Other) << tmq::FormatDiag(d);
   }
 }
 
@@ -387,7 +400,8 @@ TEST(StageCheck, WarnsOfObjectsOnClosedTiles) {
       all += tmq::FormatDiag(d) + "\n";
       if (d.text.find("nobody may enter") == std::string::npos) continue;
       ++closed;
-      found = found || (d.warning && d.line == 18 && d.text.find(c.says) != std::string::npos);
+      const bool cellCheck = d.id == tmq::CheckId::ObjectUnreachable || d.id == tmq::CheckId::ConditionCellClosed;
+      found = found || (d.warning && d.line == 18 && d.text.find(c.says) != std::string::npos && cellCheck);
     }
     EXPECT_EQ(faults, c.faults) << all;
     EXPECT_EQ(closed, *c.says ? 1 : 0) << all;

@@ -4,7 +4,9 @@
 # play; the stage saved is the one expected.txt describes, byte for byte; the solution
 # recorded holds the keys as the session pressed them, counted from the town's start; the
 # link made of it opens the same stage and is won by that solution alone; a damaged link is
-# refused with its reason.
+# refused with its reason; the saved stage is played from the title's practice menu and won
+# there by the solution's moves, back to the title with nothing counted; the editor's slack
+# measure (G) of the stage opened from its slot gives the figure of tests/stages/slack.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/private_game_folder.cmake)
 set(_game ${WORK}/game)
 private_game_folder(${GAME} ${_game})
@@ -88,4 +90,50 @@ endif()
 run(out rc --frames 10 --stage-link)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "--stage-link without its link gave ${rc}:\n${out}")
+endif()
+
+# The saved stage from the practice menu: R on the title opens it on the player's stages (no
+# stage of the game is cleared in this folder), Enter plays slot 1; the solution's moves from
+# the town's start win it; the goal goes back to the title, not to the tally, and no stage is
+# counted as cleared.
+string(FIND "${_solution}" "wait step 3\n" _at)
+string(SUBSTRING "${_solution}" ${_at} -1 _route)
+file(WRITE ${WORK}/practice_own.txt
+  "wait scene 1\n+120 press R     # the practice menu\n+160 press Enter # slot 1\n"
+  "wait scene 4\n+20 press Enter\n${_route}wait goal\n+100 press Enter\nwait scene 1\n")
+file(REMOVE ${_game}/Cleared.dat)
+run(out rc --frames 1500 --script ${WORK}/practice_own.txt)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the practice of the saved stage ended with ${rc}\n${out}")
+endif()
+expect_goal("${out}" "the practice of the saved stage")
+string(REGEX MATCH "goal\n(.*)" _after "${out}")
+string(REGEX MATCH "frame [0-9]+ scene [0-9]+" _next "${_after}")
+if(NOT _next MATCHES "scene 1$")
+  message(FATAL_ERROR "the practice's goal led to '${_next}', not to the title\n${out}")
+endif()
+if(EXISTS ${_game}/Cleared.dat)
+  message(FATAL_ERROR "the practice of a player's stage counted a stage of the game as cleared")
+endif()
+
+# The slack, measured in the editor on the stage opened from slot 1 (O, down to the player's
+# first slot past the 45 shipped stages, Enter), and by the scripted runs.
+set(_open "wait scene 1\n+120 press E\nwait scene 11\n+40 press O\n")
+foreach(_i RANGE 1 45)
+  math(EXPR _f "40 + ${_i} * 2")
+  string(APPEND _open "+${_f} press Down\n")
+endforeach()
+file(WRITE ${WORK}/slack_in_editor.txt "${_open}+150 press Enter\n+170 press G\n")
+run(out rc --frames 1400 --script ${WORK}/slack_in_editor.txt)
+string(REGEX MATCH "editor slack (-?[0-9]+)(\\+?)" _line "${out}")
+if(NOT _line)
+  message(FATAL_ERROR "the editor measured no slack\n${out}")
+endif()
+set(_editor ${CMAKE_MATCH_1})
+execute_process(COMMAND ${CMAKE_COMMAND} -DOLV2=./olv2 -DSTAGE=${_game}/MyStage01.tmq -DSCRIPT=${_game}/MyStage01.solution
+                  -DMEASURE=40 -DWORK=${WORK} -P ${SOURCE}/../../stages/slack.cmake
+                WORKING_DIRECTORY ${_game} OUTPUT_VARIABLE _o ERROR_VARIABLE _e)
+string(REGEX MATCH "slack (-?[0-9]+)" _scripted "${_o}${_e}")
+if(NOT _scripted OR NOT CMAKE_MATCH_1 STREQUAL _editor)
+  message(FATAL_ERROR "the editor's slack ${_editor} is not the scripted runs' '${_scripted}'\n${_o}${_e}")
 endif()
