@@ -813,6 +813,27 @@ void EditorPointer(int x, int y, int buttons) {
   else if (newly & 2) Remove();
 }
 
+bool EditorTakesPaste() { return Editor.step == 2; }
+
+void EditorPasteStage(const StageData& stage, const std::string& solution) {
+  g_doc.Replace(stage);
+  SetEditorSolution(solution, solution.empty() ? std::vector<uint8_t>() : g_doc.Bytes());
+  Editor.slot = -1;  // saved to a slot of its own, never over the one the editor had open
+  Editor.dialog = DialogNone;
+  Editor.cursorX = Editor.cursorY = 0;
+  View.scrollX = View.scrollY = 0;
+  g_viewDirty = true;
+  PlaySound(SndDecide);
+  Editor.keep = true;
+  Editor.step = 0;
+  FreeStage();
+}
+
+void EditorPasteRefused(int32_t text) {
+  Say(Ed(text));
+  PlaySound(SndSelect);
+}
+
 void EditorFrame() {
   switch (Editor.step) {
     case 0:

@@ -129,6 +129,9 @@ const char* const kLines[] = {
     TX("テストプレイ"),                                // TestPlay
     TX("ステ－ジをつくる"),                            // EditorName
     TX("Ｅ：ステ－ジをつくる"),                        // TitleHint
+    TX("クリップボ－ドにリンクがありません"),          // PasteNoLink
+    TX("あたらしいバ－ジョンのリンクです"),            // PasteNewer
+    TX("このステ－ジはあそべません"),                  // PasteNotPlayable
 };
 static_assert(sizeof kLines / sizeof kLines[0] == size_t(Ed::kCount), "one text for every editor id");
 

@@ -130,6 +130,9 @@ enum class Ed : uint8_t {
   TestPlay,
   EditorName,
   TitleHint,
+  PasteNoLink,
+  PasteNewer,
+  PasteNotPlayable,
   kCount
 };
 
