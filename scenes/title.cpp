@@ -34,8 +34,10 @@ void DrawMenu() {
   // Where the controls are explained, and the practice, in the corners.
   DrawText(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
   DrawText(TX("Ｒ：れんしゅう"), 0, 8, 480 - 19 - 6);
-  DrawText(EdText(Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);  // the stage editor, above it
-  if (Title.message >= 0 && Title.messageFrames > 0) DrawText(EdText(Ed(Title.message)), 0, 8, 480 - 3 * 19 - 14);
+  // The stage editor, above it; a refused paste's message for a while in its place (the only
+  // line free of the menu's panel that holds it).
+  const bool message = Title.message >= 0 && Title.messageFrames > 0;
+  DrawText(EdText(message ? Ed(Title.message) : Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);
   if (PracticeMenu.open) {
     DrawPracticeMenu();
     return;

@@ -27,7 +27,8 @@ struct MenuLine {
 extern const MenuLine kTitleMenu[kTitleEntries];
 
 // A paste is taken while the menu waits for keys (the practice menu closed). A stage link
-// pasted leaves the title for its test play; a refused paste is said above the hints.
+// pasted leaves the title for its test play; a refused paste is said in the editor hint's
+// place for a while.
 bool TitleTakesPaste();
 void TitleLeaveForTestPlay();
 void TitlePasteRefused(int32_t text);
