@@ -10,7 +10,7 @@
 // pad's X choose the brush, R or the pad's Y turns, Space (the pad's RT) or P test plays, U or
 // Q (the pad's LT) undoes, Y redoes, C the object's condition, T its time, M marks the
 // condition cell, S saves, O or the pad's Start opens, N makes a new stage, K makes the link,
-// L switches the editor's language, Escape (the pad's B) leaves. Letters are taken from the
+// L switches the editor's language, Escape (the pad's B) leaves, Ctrl+V pastes a stage link. Letters are taken from the
 // key typed, whatever game key it is bound to; in the settings tool with the title chosen,
 // capitals and digits type the title.
 #pragma once
