@@ -211,7 +211,7 @@ bool ReplayOpen(const std::string& path, std::string* error) {
     } else if (tag == "M" && version1) {
       uint32_t n, w, l;
       PlatformMessage m;
-      ok = bool(ls >> n >> m.type >> w >> l);
+      ok = bool(ls >> n >> m.type >> w >> l) && m.type != PM_POINTER;  // the pointer came later
       if (m.type == PM_KEYDOWN) {
         m.key = w;
         // Only a letter A..Z is one (the game takes no other), as version 2 writes it.

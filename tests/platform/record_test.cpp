@@ -148,6 +148,7 @@ TEST_F(Recording, LinesOfTheOtherVersionAreDamaged) {
       "olv2-record 2\nQ 0 10 10 4\n",     // two buttons
       "olv2-record 2\nQ 0 10 10\n",       // the buttons missing
       "olv2-record 1\nQ 0 10 10 0\n",     // no Q lines in version 1
+      "olv2-record 1\nM 0 10 1 0\n",      // nor a pointer in an M line
       "olv2-record 2\nM 0 10 4194304\n",  // a packed pointer with bits above the buttons
       "olv2-record 2\nM 0 10 1023\n",     // a packed x off the picture
       "olv2-record 2\nV a\\qb\n",         // an unknown escape
