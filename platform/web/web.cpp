@@ -74,9 +74,9 @@ EM_JS(int, web_take_input, (int* out, int max), {
 // The page's paste events (Ctrl+V, the browser's menu) hand their text to the game: kept
 // until the next pump takes it. Listened to from the start on, on the whole document.
 EM_JS(void, web_listen_paste, (), {
-  document.addEventListener('paste', e => {
-    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
-    (Module.olvPasted || (Module.olvPasted = [])).push(text || '');
+  document.addEventListener("paste", e => {
+    const text = e.clipboardData ? e.clipboardData.getData("text/plain") : "";
+    (Module.olvPasted || (Module.olvPasted = [])).push(String(text));
     e.preventDefault();
   });
 });
