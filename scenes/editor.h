@@ -66,9 +66,10 @@ bool EditorLoadSlot(int32_t slot, StageData* stage, std::string* solution);
 // the tool's name changes tool and the brush's picture or name the brush; in a dialog, a
 // click on a line chooses it and a second click on it takes it.
 void EditorPointer(int x, int y, int buttons);
-// A paste: taken while the editor waits for keys. A stage pasted replaces the document as
-// one edit (undo brings the one before back), with the link's solution, kept in no slot
-// until saved; then test play of it begins. A refused paste is said at the bottom.
+// A paste: taken while the editor waits for keys (Ctrl+V, or the open dialog's last entry).
+// A stage pasted replaces the document as one edit (undo brings the one before back), with
+// the link's solution, kept in no slot until saved; then test play of it begins. A refused
+// paste is said at the bottom.
 bool EditorTakesPaste();
 void EditorPasteStage(const StageData& stage, const std::string& solution);
 void EditorPasteRefused(int32_t text);

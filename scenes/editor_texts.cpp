@@ -132,6 +132,7 @@ const char* const kLines[] = {
     TX("クリップボ－ドにリンクがありません"),          // PasteNoLink
     TX("あたらしいバ－ジョンのリンクです"),            // PasteNewer
     TX("このステ－ジはあそべません"),                  // PasteNotPlayable
+    TX("リンクをはりつける"),                          // PasteEntry
 };
 static_assert(sizeof kLines / sizeof kLines[0] == size_t(Ed::kCount), "one text for every editor id");
 

@@ -133,6 +133,7 @@ enum class Ed : uint8_t {
   PasteNoLink,
   PasteNewer,
   PasteNotPlayable,
+  PasteEntry,
   kCount
 };
 

@@ -439,5 +439,6 @@ extern const Translation kEnglishLines[] = {
     {SJW("クリップボ－ドにリンクがありません"), "The clipboard holds no stage link", L, 494},
     {SJW("あたらしいバ－ジョンのリンクです"), "The link was made by a newer version", L, 494},
     {SJW("このステ－ジはあそべません"), "The link's stage cannot be played", L, 494},
+    {SJW("リンクをはりつける"), "Paste a link", L, 290},
 };
 extern const int32_t kEnglishLineCount = int32_t(sizeof kEnglishLines / sizeof kEnglishLines[0]);

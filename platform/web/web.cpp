@@ -93,6 +93,23 @@ EM_JS(char*, web_take_paste, (int limit), {
   return p;
 });
 
+// The system clipboard's text, asked of the browser (it may ask the player first: the game
+// waits for the answer, at most 30 s), or null when it gives none.
+EM_ASYNC_JS(char*, web_read_clipboard, (int limit), {
+  let text = null;
+  try {
+    if (navigator.clipboard && navigator.clipboard.readText)
+      text = await Promise.race([navigator.clipboard.readText(), new Promise(ok => setTimeout(() => ok(null), 30000))]);
+  } catch (e) {
+  }
+  if (typeof text !== "string") return 0;
+  if (text.length > limit) text = text.slice(0, limit);
+  const n = lengthBytesUTF8(text) + 1;
+  const p = _malloc(n);
+  stringToUTF8(text, p, n);
+  return p;
+});
+
 // The page's holds on the game: 1 while the game must stand still (the tab hidden, or the
 // game taken over by another tab).
 EM_JS(int, web_held_back, (), { return Module.olvHeldBack ? (Module.olvHeldBack() ? 1 : 0) : 0; });
@@ -177,6 +194,7 @@ struct State {
   std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
   std::vector<uint8_t> previous;  // the last frame's indices and palette, until the cover is passed
   std::string clipboard;          // the text of the last paste (or of a script's clipboard line)
+  bool pasted = false;            // that text came with a paste not read yet
 };
 
 State* g = nullptr;
@@ -360,6 +378,7 @@ void FeedScript() {
 void TakePastes() {
   while (char* text = web_take_paste(int(kClipboardLimit))) {
     g->clipboard = text;
+    g->pasted = true;
     std::free(text);
     PlatformPasteRequested();
   }
@@ -374,7 +393,19 @@ void Pump() {
   if (g->scripted) FeedScript();
 }
 
-std::string ClipboardText(size_t limit) { return g ? g->clipboard.substr(0, limit) : std::string(); }
+// A paste's own text; without one (the editor's menu, a pad or a touch asking) the browser's
+// clipboard, else the text last pasted.
+std::string ClipboardText(size_t limit) {
+  if (!g) return {};
+  if (!g->pasted && !g->scripted) {
+    if (char* text = web_read_clipboard(int(limit))) {
+      g->clipboard = text;
+      std::free(text);
+    }
+  }
+  g->pasted = false;
+  return g->clipboard.substr(0, limit);
+}
 
 // Hands control to the browser until the timeout, or until the music's end is due (so that
 // its notice comes on time). Input arrives meanwhile through the event callbacks.

@@ -83,6 +83,24 @@ TEST_F(EditorScene, ALinkPastedOpensInTestPlayAndCanBeUndone) {
   EXPECT_EQ(EditorDocument().Bytes(), before);
 }
 
+// Without Ctrl+V (a pad, a touch) the open dialog's last entry, one step up from its first,
+// pastes the same way: a refused text closes the dialog and says why, a link opens.
+TEST_F(EditorScene, TheOpenDialogsLastEntryPastes) {
+  Enter();
+  HeadlessSetClipboard("hello, world");
+  Key('O');
+  Key(vk::Up);
+  Key(vk::Return);
+  EXPECT_EQ(Editor.dialog, DialogNone);
+  EXPECT_EQ(Editor.message, int32_t(Ed::PasteNoLink));
+  EXPECT_EQ(App.scene, SceneEditor);
+  HeadlessSetClipboard(tmq::EncodeStageLink({Playable(), ""}));
+  Key('O');  // the dialog opens where it was left
+  Key(vk::Return);
+  EXPECT_EQ(App.scene, SceneSetup);
+  EXPECT_EQ(HeldTestStage(), Playable());
+}
+
 // Anything else pasted leaves the document as it was and says why, in the editor and on
 // the title; neither crashes nor leaves its scene.
 TEST_F(EditorScene, OtherTextsPastedAreRefusedWithAMessage) {
