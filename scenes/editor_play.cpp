@@ -99,16 +99,27 @@ std::string LinkInPastedText(const std::string& text) {
 
 namespace {
 
-// What a refused paste says: no link at all (nothing, or characters no link has), a link of a
-// later game, one that is damaged (cut short, changed), or one whose stage this game cannot
-// play.
+// What a refused paste says: no link at all (nothing, characters no link has, a word), a link
+// of a later game, one that is damaged (cut short, changed), or one whose stage this game
+// cannot play.
+int Base32Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= '2' && c <= '7') return c - '2' + 26;
+  return -1;
+}
+
 Ed RefusedPasteText(const std::string& link, tmq::LinkError e) {
-  const bool letters = !link.empty() && std::all_of(link.begin(), link.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '2' && c <= '7');
-  });
-  if (!letters) return Ed::PasteNoLink;
+  // Any word of letters is base32 too: a text shorter than a link's header, or one whose
+  // first byte is no version a game could have written, is not taken for a link.
+  constexpr size_t kShortestLink = 12;
+  constexpr int kLastPlausibleVersion = 15;
+  const bool letters = std::all_of(link.begin(), link.end(), [](char c) { return Base32Value(c) >= 0; });
+  if (!letters || link.size() < kShortestLink) return Ed::PasteNoLink;
+  const int version = Base32Value(link[0]) << 3 | Base32Value(link[1]) >> 2;
   switch (e) {
-    case tmq::LinkError::UnknownVersion: return Ed::PasteNewer;
+    case tmq::LinkError::UnknownVersion:
+      return version > tmq::kStageLinkVersion && version <= kLastPlausibleVersion ? Ed::PasteNewer : Ed::PasteNoLink;
     case tmq::LinkError::BadLength:  // a link cut short, or one with characters lost
     case tmq::LinkError::Truncated:
     case tmq::LinkError::BadCompression:

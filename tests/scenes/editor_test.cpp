@@ -115,6 +115,8 @@ TEST_F(EditorScene, OtherTextsPastedAreRefusedWithAMessage) {
   } cases[] = {
       {"", Ed::PasteNoLink},
       {"hello, world", Ed::PasteNoLink},
+      {"hello", Ed::PasteNoLink},                      // letters of the alphabet, read as version 57
+      {"The quick brown fox jumps", Ed::PasteNoLink},  // too: blanks are dropped
       {std::string(300000, 'A'), Ed::PasteNoLink},
       {good.substr(0, good.size() - 7), Ed::BadLink},
       {damaged, Ed::BadLink},
