@@ -13,7 +13,8 @@
 #     %APPDATA%\Tarvelo2, a save killed in its middle leaves the old file whole, and the game
 #     starts again afterwards
 #   - a game folder named in Japanese, with drive-letter paths for --script and --shot
-#   - the windowed game under Xvfb shows the title (a screenshot with many colours)
+#   - the windowed game under Xvfb shows the title (a screenshot with many colours), and takes
+#     the X clipboard at Ctrl+V: a word refused, a stage link opened
 # Headless runs go through wine64 with no display; only the window test uses Xvfb.
 #   scripts/test-windows.sh [Linux build, default build] [Windows build, default build-win]
 set -eu
@@ -360,6 +361,37 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
     ok "the first start takes the interface language (en for C, ja for ja_JP)"
   else
     fail "the first start's language: '$first_en' for C, '$first_ja' for ja_JP"
+  fi
+  # The desktop's clipboard in the Windows build: Wine hands the X clipboard to the game's SDL,
+  # and Ctrl+V on the title (typed by xdotool) refuses a word and opens a stage link.
+  if command -v xdotool >/dev/null && command -v xclip >/dev/null; then
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+    link=$("$LINUX/tools/tmqtool" link "$LINUX_GAME/Maps/Easy/Stage01.tmq" 2>/dev/null || true)
+    private "$WIN_GAME" "$WORK/paste-win" "olv2.exe librzp2.dll SDL2.dll SDL2_mixer.dll"
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+      (cd "$1" && "$WINE" ./olv2.exe --trace > "$2" 2>/dev/null) &
+      for i in $(seq 1 100); do grep -q "scene 0" "$2" 2>/dev/null && break; sleep 0.3; done
+      sleep 2
+      w=$(xdotool search --name "^Tarvelo2\$" 2>/dev/null | head -n 1)
+      for i in $(seq 1 40); do grep -q "scene 1" "$2" && break; xdotool key --window "$w" Return; sleep 0.5; done
+      sleep 2
+      printf %s hello | xclip -selection clipboard -i
+      xdotool key --window "$w" ctrl+v
+      sleep 2
+      printf %s "https://example.org/tarvelo2/#s=$3" | xclip -selection clipboard -i
+      xdotool key --window "$w" ctrl+v
+      sleep 3
+      "$4" -k' sh "$WORK/paste-win" "$WORK/paste-win.txt" "$link" "$WINESERVER" >/dev/null 2>&1 || true
+    tr -d '\r' < "$WORK/paste-win.txt" > "$WORK/paste-win.lf" 2>/dev/null || true
+    if [ -n "$link" ] && grep -q " paste refused: " "$WORK/paste-win.lf" && grep -q " stage link [0-9]* bytes$" "$WORK/paste-win.lf" &&
+      grep -q " scene 2$" "$WORK/paste-win.lf"; then
+      ok "the clipboard in a window: Ctrl+V refuses a word and opens a stage link ($(grep -c ' scene ' "$WORK/paste-win.lf") scene changes)"
+    else
+      fail "the clipboard in a window"; tail -n 5 "$WORK/paste-win.lf" 2>/dev/null || true
+    fi
+  else
+    fail "the clipboard test needs xdotool and xclip (scripts/deps.sh)"
   fi
 else
   fail "the window test needs xvfb-run and ImageMagick (scripts/deps.sh)"
