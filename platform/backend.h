@@ -65,6 +65,11 @@ struct PlatformClockService {
   void (*set)(uint32_t ms);
 };
 
+// The clipboard's text (platform.h, PlatformClipboardText): at most `limit` bytes of it.
+struct PlatformClipboardService {
+  std::string (*readText)(size_t limit);
+};
+
 // Sound effects (platform/<backend>/sound.cpp).
 struct PlatformSoundService {
   int (*init)();
@@ -104,6 +109,7 @@ struct PlatformBackend {
   PlatformVideoService video;
   PlatformInputService input;
   PlatformClockService clock;
+  PlatformClipboardService clipboard;
   PlatformSoundService sound;
   PlatformMusicService music;
   PlatformStorageService storage;
@@ -116,6 +122,7 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const auto& v = b.video;
   const auto& i = b.input;
   const auto& c = b.clock;
+  const auto& p = b.clipboard;
   const auto& s = b.sound;
   const auto& m = b.music;
   const auto& f = b.storage;
@@ -124,11 +131,12 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const bool video = v.present;
   const bool input = i.pump && i.keyHeld && i.traceEvent;
   const bool clock = c.ticks && c.wait && c.set;
+  const bool clipboard = p.readText;
   const bool sound =
       s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
   const bool music = m.play && m.restart && m.stop && m.setVolume;
   const bool storage = f.load && f.save && f.update && f.available && f.location;
-  return b.name && lifecycle && window && video && input && clock && sound && music && storage;
+  return b.name && lifecycle && window && video && input && clock && clipboard && sound && music && storage;
 }
 
 // Backend tables (platform/sdl2, platform/headless; platform/web in the browser build only).
@@ -172,6 +180,9 @@ void PlatformCatchEndSignals();
 void PlatformKeyPressed(int code, bool repeat);
 // The mouse moved or a button changed, at (x, y) on the 640x480 picture (kept inside it).
 void PlatformPointer(int x, int y, int buttons);
+// The player asked to paste: queued as PM_PASTE. (Ctrl+V pressed is one such request, taken
+// by the platform layer; the browser's page makes the others.)
+void PlatformPasteRequested();
 void PlatformPadRemoved();
 // The page or window was hidden (the browser's tab): play pauses, as for an unplugged pad.
 void PlatformWindowHidden();

@@ -22,6 +22,7 @@
 #include "platform/ext_config.h"
 #include "platform/folder_storage.h"
 #include "platform/record.h"
+#include "platform/vk.h"
 
 namespace {
 
@@ -299,6 +300,11 @@ void KeyPressed(int code, bool repeat) {
     g_queue.push_back(msg);
     return;
   }
+  // Ctrl+V asks to paste, whatever V is bound to: the scene reads the clipboard.
+  if (code == 'V' && RawHeld(vk::Control)) {
+    if (!repeat) g_queue.push_back({PM_PASTE});
+    return;
+  }
   // The volume goes through the queue as a message of its own, so that a recorded session
   // replays its volume changes too.
   if ((code == kPadBase + PadLB || code == kPadBase + PadRB) && RawHeld(kPadBase + PadStart)) {
@@ -334,7 +340,24 @@ void PlatformWindowHidden() { g_queue.push_back({PM_HIDDEN}); }
 void PlatformPointer(int x, int y, int buttons) {
   x = x < 0 ? 0 : x > 639 ? 639 : x;
   y = y < 0 ? 0 : y > 479 ? 479 : y;
-  g_queue.push_back({PM_POINTER, PointerValue(x, y, buttons)});
+  PlatformMessage msg{PM_POINTER};
+  msg.pointer = {x, y, buttons & 3};
+  g_queue.push_back(msg);
+}
+void PlatformPasteRequested() { g_queue.push_back({PM_PASTE}); }
+
+std::string PlatformClipboardText() {
+  std::string text;
+  // A replay reads what the session read, whatever the machine's clipboard holds now.
+  if (Replaying()) {
+    if (!ReplayClipboard(&text)) EndInconsistentReplay("the clipboard was read more often than recorded");
+    return text;
+  }
+  if (g_backend) text = g_backend->clipboard.readText(kClipboardLimit);
+  if (text.size() > kClipboardLimit) text.resize(kClipboardLimit);
+  if (const size_t end = text.find('\0'); end != std::string::npos) text.resize(end);  // a C string's end
+  if (Recording()) RecordClipboard(text);
+  return text;
 }
 void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
 void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }

@@ -5,6 +5,7 @@
 // fills a table per service. The player's files are read and saved through platform/storage.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,17 +31,15 @@ enum PlatformMessageType : uint32_t {
   PM_PADREMOVED,   // a gamepad was unplugged
   PM_VOLUME,       // value: the new master volume 0..100 (acted on by the platform layer)
   PM_HIDDEN,       // the game's page was hidden (the browser's tab): play pauses
-  PM_POINTER,      // value: the mouse (or a touch) on the 640x480 picture, PointerValue's packing
+  PM_POINTER,      // pointer: the mouse (or a touch) on the 640x480 picture
+  PM_PASTE,        // the player asked to paste (Ctrl+V, the page's paste): PlatformClipboardText
 };
 
-// The pointer's place on the picture and its buttons (bit 0 the left or a touch, bit 1 the
-// right), packed into a message's value: x in bits 0-9, y in bits 10-19, buttons above.
-inline uint32_t PointerValue(int x, int y, int buttons) {
-  return uint32_t(x & 1023) | uint32_t(y & 1023) << 10 | uint32_t(buttons & 3) << 20;
-}
-inline int PointerX(uint32_t value) { return int(value & 1023); }
-inline int PointerY(uint32_t value) { return int(value >> 10 & 1023); }
-inline int PointerButtons(uint32_t value) { return int(value >> 20 & 3); }
+// Where the pointer is on the picture, and its buttons.
+struct PointerState {
+  int x = 0, y = 0;  // 0..639, 0..479
+  int buttons = 0;   // bit 0 the left button or a touch, bit 1 the right one
+};
 
 // What comes with a key press besides the key the game expects for it.
 struct KeyData {
@@ -61,6 +60,7 @@ struct PlatformMessage {
   // it is bound to; 0 for a letter key bound to no action), and the rest of the press.
   uint32_t key = 0;
   KeyData keyData;
+  PointerState pointer;  // PM_POINTER
 };
 
 // Creates the one window titled `title` (mouse pointer hidden). Returns 1 on success.
@@ -85,6 +85,13 @@ int PlatformKeyHeld(int vkey);
 // physical input code with keyData.captured set, unmapped and not acted on (not even the
 // volume keys); capturing then ends by itself. Binding a key in the options uses it.
 void PlatformCaptureInput(bool on);
+
+// The text on the system's clipboard, as UTF-8 (empty when it holds none, or no text): the
+// desktop's clipboard, the text the browser's page was last handed in a paste, a headless
+// script's `clipboard` line. At most kClipboardLimit bytes are taken; a recording keeps what
+// was read, and its replay reads the same.
+std::string PlatformClipboardText();
+constexpr size_t kClipboardLimit = 256 * 1024;
 
 // Shows a blocking message box with a Shift-JIS text (a stop icon and an OK button) where a
 // display exists; the text is always written to stderr as well, in UTF-8.

@@ -25,6 +25,8 @@ struct Replay {
   size_t nextTick = 0;
   std::vector<uint8_t> playing;
   size_t nextPlaying = 0;
+  std::vector<std::string> clipboard;
+  size_t nextClipboard = 0;
   std::vector<std::pair<uint32_t, PlatformMessage>> messages;
   size_t nextMessage = 0;
   struct Held {
@@ -130,11 +132,17 @@ void RecordMessage(uint32_t frame, const PlatformMessage& m) {
   if (!g_out) return;
   if (m.type == PM_KEYDOWN)
     std::fprintf(g_out, "D %u %u %u %d\n", frame, m.key, m.keyData.letter, m.keyData.repeat ? 1 : 0);
+  else if (m.type == PM_POINTER)
+    std::fprintf(g_out, "Q %u %d %d %d\n", frame, m.pointer.x, m.pointer.y, m.pointer.buttons);
   else std::fprintf(g_out, "M %u %u %u\n", frame, m.type, m.value);
 }
 
 void RecordCommandLine(const std::string& commandLine) {
   if (g_out) std::fprintf(g_out, "C %s\n", Escape(commandLine).c_str());
+}
+
+void RecordClipboard(const std::string& text) {
+  if (g_out) std::fprintf(g_out, "V %s\n", Escape(text).c_str());
 }
 
 void RecordLanguage(const std::string& code) {
@@ -203,7 +211,7 @@ bool ReplayOpen(const std::string& path, std::string* error) {
     } else if (tag == "M" && version1) {
       uint32_t n, w, l;
       PlatformMessage m;
-      ok = bool(ls >> n >> m.type >> w >> l);
+      ok = bool(ls >> n >> m.type >> w >> l) && m.type != PM_POINTER;  // the pointer came later
       if (m.type == PM_KEYDOWN) {
         m.key = w;
         // Only a letter A..Z is one (the game takes no other), as version 2 writes it.
@@ -219,7 +227,26 @@ bool ReplayOpen(const std::string& path, std::string* error) {
       PlatformMessage m;
       std::string extra;
       ok = bool(ls >> n >> m.type >> m.value) && m.type != PM_KEYDOWN && !(ls >> extra);
+      if (ok && m.type == PM_POINTER) {
+        // The packed pointer of the recordings made before it had fields of its own.
+        ok = (m.value & 1023) <= 639 && (m.value >> 10 & 1023) <= 479 && m.value >> 22 == 0;
+        m.pointer = {int(m.value & 1023), int(m.value >> 10 & 1023), int(m.value >> 20 & 3)};
+        m.value = 0;
+      }
       if (ok) g_replay.messages.push_back({n, m});
+    } else if (tag == "Q" && !version1) {
+      uint32_t n;
+      int x, y, buttons;
+      PlatformMessage m{PM_POINTER};
+      std::string extra;
+      ok = bool(ls >> n >> x >> y >> buttons) && !(ls >> extra) && x >= 0 && x <= 639 && y >= 0 && y <= 479 &&
+           buttons >= 0 && buttons <= 3;
+      m.pointer = {x, y, buttons};
+      if (ok) g_replay.messages.push_back({n, m});
+    } else if (tag == "V" && !version1) {
+      std::string pasted;
+      ok = line.size() >= 2 && line[1] == ' ' && Unescape(line.substr(2), &pasted) && pasted.size() <= kClipboardLimit;
+      if (ok) g_replay.clipboard.push_back(std::move(pasted));
     } else if (tag == "D" && !version1) {
       uint32_t n, repeat;
       PlatformMessage m;
@@ -272,6 +299,12 @@ bool ReplayLanguage(std::string* code) {
 }
 
 bool Replaying() { return g_replay.on; }
+
+bool ReplayClipboard(std::string* text) {
+  if (g_replay.nextClipboard >= g_replay.clipboard.size()) return false;
+  *text = g_replay.clipboard[g_replay.nextClipboard++];
+  return true;
+}
 
 bool ReplayTicks(uint32_t* value) {
   if (g_replay.nextTick >= g_replay.ticks.size()) return false;

@@ -561,10 +561,15 @@ void OpenNewStage(int32_t width, int32_t height) {
 }
 
 // The entries of the open dialog: 0..44 the shipped stages (Easy, Normal, Hard), then the
-// player's slots.
-constexpr int32_t kOpenEntries = kShippedStages + kEditorSlots;
+// player's slots, then a link from the clipboard (the paste of Ctrl+V, for a pad or a touch).
+constexpr int32_t kPasteEntry = kShippedStages + kEditorSlots;
+constexpr int32_t kOpenEntries = kPasteEntry + 1;
 
 void OpenEntry(int32_t entry) {
+  if (entry == kPasteEntry) {
+    PasteStageLink();
+    return;
+  }
   StageData stage;
   std::string solution;
   if (entry < kShippedStages) {
@@ -590,6 +595,10 @@ void DrawEntryName(int32_t entry, int32_t x, int32_t y) {
   if (entry < kShippedStages) {
     static const Ed kLevels[3] = {Ed::Easy, Ed::Normal, Ed::Hard};
     Plain(" " + std::to_string(entry % 15 + 1), Text(kLevels[entry / 15], x, y), y);
+    return;
+  }
+  if (entry == kPasteEntry) {
+    Text(Ed::PasteEntry, x, y);
     return;
   }
   const int32_t slot = entry - kShippedStages;
@@ -1033,6 +1042,28 @@ void EditorPointer(int x, int y, int buttons) {
   // Ground is painted along a drag; everything else is put once a click.
   if ((newly & 1) || ((buttons & 1) && moved && Editor.tool == ToolGround)) Put();
   else if (newly & 2) Remove();
+}
+
+bool EditorTakesPaste() { return Editor.step == 2; }
+
+void EditorPasteStage(const StageData& stage, const std::string& solution) {
+  g_doc.Replace(stage);
+  SetEditorSolution(solution, solution.empty() ? std::vector<uint8_t>() : g_doc.Bytes());
+  Editor.slot = -1;  // saved to a slot of its own, never over the one the editor had open
+  Editor.dialog = DialogNone;
+  Editor.cursorX = Editor.cursorY = 0;
+  View.scrollX = View.scrollY = 0;
+  g_viewDirty = true;
+  PlaySound(SndDecide);
+  Editor.keep = true;
+  Editor.step = 0;
+  FreeStage();
+}
+
+void EditorPasteRefused(int32_t text) {
+  Editor.dialog = DialogNone;  // the open dialog's paste: the message shows under it
+  Say(Ed(text));
+  PlaySound(SndSelect);
 }
 
 void EditorFrame() {

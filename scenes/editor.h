@@ -10,7 +10,7 @@
 // pad's X choose the brush, R or the pad's Y turns, Space (the pad's RT) or P test plays, U or
 // Q (the pad's LT) undoes, Y redoes, C the object's condition, T its time, M marks the
 // condition cell, S saves, O or the pad's Start opens, N makes a new stage, K makes the link,
-// L switches the editor's language, Escape (the pad's B) leaves. Letters are taken from the
+// L switches the editor's language, Escape (the pad's B) leaves, Ctrl+V pastes a stage link. Letters are taken from the
 // key typed, whatever game key it is bound to; in the settings tool with the title chosen,
 // capitals and digits type the title, and Enter opens the table of the panel's characters
 // (kana, signs, digits, letters) to type it from: arrows choose, Enter types, Backspace
@@ -68,5 +68,12 @@ bool EditorLoadSlot(int32_t slot, StageData* stage, std::string* solution);
 // the tool's name changes tool and the brush's picture or name the brush; in a dialog, a
 // click on a line chooses it and a second click on it takes it.
 void EditorPointer(int x, int y, int buttons);
+// A paste: taken while the editor waits for keys (Ctrl+V, or the open dialog's last entry).
+// A stage pasted replaces the document as one edit (undo brings the one before back), with
+// the link's solution, kept in no slot until saved; then test play of it begins. A refused
+// paste is said at the bottom.
+bool EditorTakesPaste();
+void EditorPasteStage(const StageData& stage, const std::string& solution);
+void EditorPasteRefused(int32_t text);
 void EditorFrame();
 void EditorKey(uint32_t key, const KeyData& keyData);

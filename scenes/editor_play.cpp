@@ -1,6 +1,7 @@
 // Test play from the editor and from links, and the recording of its solution.
 #include "scenes/editor_play.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/app.h"
@@ -12,7 +13,9 @@
 #include "platform/keys.h"
 #include "platform/vk.h"
 #include "scenes/editor.h"
+#include "scenes/editor_texts.h"
 #include "scenes/playscene.h"
+#include "scenes/title.h"
 
 namespace {
 
@@ -81,6 +84,79 @@ bool OpenStageLinkPlay(const std::string& link, std::string* error) {
                 unsigned(tmq::Crc32(decoded.stage.data(), decoded.stage.size())),
                 decoded.solution.empty() ? "" : " with a solution");
   return true;
+}
+
+std::string LinkInPastedText(const std::string& text) {
+  std::string link = text;
+  if (const size_t at = link.find("#s="); at != std::string::npos) {
+    link = link.substr(at + 3);
+    link = link.substr(0, link.find('&'));
+  }
+  link.erase(
+      std::remove_if(link.begin(), link.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }),
+      link.end());
+  return link;
+}
+
+namespace {
+
+// What a refused paste says: no link at all (nothing, characters no link has, a word), a link
+// of a later game, one that is damaged (cut short, changed), or one whose stage this game
+// cannot play.
+int Base32Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= '2' && c <= '7') return c - '2' + 26;
+  return -1;
+}
+
+Ed RefusedPasteText(const std::string& link, tmq::LinkError e) {
+  // Any word of letters is base32 too: a text shorter than a link's header, or one whose
+  // first byte is no version a game could have written, is not taken for a link.
+  constexpr size_t kShortestLink = 12;
+  constexpr int kLastPlausibleVersion = 15;
+  const bool letters = std::all_of(link.begin(), link.end(), [](char c) { return Base32Value(c) >= 0; });
+  if (!letters || link.size() < kShortestLink) return Ed::PasteNoLink;
+  const int version = Base32Value(link[0]) << 3 | Base32Value(link[1]) >> 2;
+  switch (e) {
+    case tmq::LinkError::UnknownVersion:
+      return version > tmq::kStageLinkVersion && version <= kLastPlausibleVersion ? Ed::PasteNewer : Ed::PasteNoLink;
+    case tmq::LinkError::BadLength:  // a link cut short, or one with characters lost
+    case tmq::LinkError::Truncated:
+    case tmq::LinkError::BadCompression:
+    case tmq::LinkError::BadChecksum: return Ed::BadLink;
+    case tmq::LinkError::NotAStage:
+    case tmq::LinkError::BadSolution: return Ed::PasteNotPlayable;
+    default: return Ed::PasteNoLink;
+  }
+}
+
+}  // namespace
+
+void PasteStageLink() {
+  const bool title = App.scene == SceneTitle;
+  if (title ? !TitleTakesPaste() : App.scene != SceneEditor || !EditorTakesPaste()) return;
+  const std::string link = LinkInPastedText(PlatformClipboardText());
+  tmq::StageLink decoded;
+  tmq::LinkError e = tmq::DecodeStageLink(link, &decoded);
+  StageData stage;
+  if (e == tmq::LinkError::None && !tmq::LoadStageBytes(decoded.stage, &stage, nullptr)) e = tmq::LinkError::NotAStage;
+  if (e != tmq::LinkError::None) {
+    PlatformTrace("paste refused: %s", tmq::LinkErrorName(e));
+    const Ed text = RefusedPasteText(link, e);
+    if (title) TitlePasteRefused(int32_t(text));
+    else EditorPasteRefused(int32_t(text));
+    return;
+  }
+  if (title) {
+    TitleLeaveForTestPlay();
+    EditorOpenStage(stage, decoded.solution);
+  } else {
+    EditorPasteStage(stage, decoded.solution);
+  }
+  BeginEditorTestPlay(decoded.stage);
+  PlatformTrace("stage link %u bytes%s", unsigned(decoded.stage.size()),
+                decoded.solution.empty() ? "" : " with a solution");
 }
 
 void TestPlayRecordFrame() {

@@ -22,6 +22,15 @@ void BeginEditorTestPlay(const std::vector<uint8_t>& stage);
 // message, when the link is refused; nothing changes then.
 bool OpenStageLinkPlay(const std::string& link, std::string* error);
 
+// A pasted text's link: the text without blanks and line breaks, or, where it holds a page
+// address with "#s=", what follows that up to the next '&'.
+std::string LinkInPastedText(const std::string& text);
+
+// A paste (PM_PASTE) in the scene now: on the title or in the editor, a stage link on the
+// clipboard opens in test play (in the editor as an edit that can be undone); anything else
+// is refused with a message of the scene's own. Other scenes take no paste.
+void PasteStageLink();
+
 // The play scene's calls while App.testPlay is 2: each frame before the step runs, and the
 // Escape key (true when it was taken: the test play ends).
 void TestPlayRecordFrame();

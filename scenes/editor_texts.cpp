@@ -169,6 +169,10 @@ const char* const kLines[] = {
     TX("テストプレイ"),                                // TestPlay
     TX("ステ－ジをつくる"),                            // EditorName
     TX("Ｅ：ステ－ジをつくる"),                        // TitleHint
+    TX("クリップボ－ドにリンクがありません"),          // PasteNoLink
+    TX("あたらしいバ－ジョンのリンクです"),            // PasteNewer
+    TX("このステ－ジはあそべません"),                  // PasteNotPlayable
+    TX("リンクをはりつける"),                          // PasteEntry
 };
 static_assert(sizeof kLines / sizeof kLines[0] == size_t(Ed::kCount), "one text for every editor id");
 

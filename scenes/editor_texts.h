@@ -170,6 +170,10 @@ enum class Ed : uint8_t {
   TestPlay,
   EditorName,
   TitleHint,
+  PasteNoLink,
+  PasteNewer,
+  PasteNotPlayable,
+  PasteEntry,
   kCount
 };
 

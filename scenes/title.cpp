@@ -34,7 +34,10 @@ void DrawMenu() {
   // Where the controls are explained, and the practice, in the corners.
   DrawText(TX("Ｆ１：そうさせつめい"), 0, 640 - 10 * 19 - 8, 480 - 19 - 6);
   DrawText(TX("Ｒ：れんしゅう"), 0, 8, 480 - 19 - 6);
-  DrawText(EdText(Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);  // the stage editor, above it
+  // The stage editor, above it; a refused paste's message for a while in its place (the only
+  // line free of the menu's panel that holds it).
+  const bool message = Title.message >= 0 && Title.messageFrames > 0;
+  DrawText(EdText(message ? Ed(Title.message) : Ed::TitleHint), 0, 8, 480 - 2 * 19 - 10);
   if (PracticeMenu.open) {
     DrawPracticeMenu();
     return;
@@ -56,6 +59,8 @@ void TitleFrame() {
       BeginFadeIn();
       Title.keysEnabled = 0;
       Title.toEditor = 0;
+      Title.message = -1;
+      Title.messageFrames = 0;
       PlaySound(SndK9Open);  // the title voice; the music of the scene before goes on
       Title.step = 1;
       break;
@@ -66,6 +71,7 @@ void TitleFrame() {
       break;
     case 2:
       Title.keysEnabled = 1;
+      if (Title.messageFrames > 0) --Title.messageFrames;
       DrawMenu();
       break;
     case 3:
@@ -102,6 +108,22 @@ void TitleFrame() {
       break;
   }
   PresentCanvas();
+}
+
+bool TitleTakesPaste() { return Title.keysEnabled == 1 && Title.step == 2 && !PracticeMenu.open; }
+
+void TitleLeaveForTestPlay() {
+  Title.step = 0;
+  Title.keysEnabled = 0;
+  Title.toEditor = 0;
+  PlaySound(SndDecide);
+}
+
+void TitlePasteRefused(int32_t text) {
+  constexpr uint32_t kMessageFrames = 150;
+  Title.message = text;
+  Title.messageFrames = kMessageFrames;
+  PlaySound(SndSelect);
 }
 
 void TitleKey(uint32_t key, const KeyData& keyData) {

@@ -13,6 +13,8 @@ struct TitleRecord {
   uint32_t figureTimer = 0;       // not reset at step 0
   uint32_t keysEnabled = 0;       // 1 only while the menu waits for keys
   uint32_t toEditor = 0;          // 1: the fade-out hands over to the stage editor (key E)
+  int32_t message = -1;           // a refused paste's text (scenes/editor_texts.h), -1 none
+  uint32_t messageFrames = 0;     // the frames it stays shown
 };
 extern TitleRecord Title;
 
@@ -23,6 +25,13 @@ struct MenuLine {
   int32_t x, y;
 };
 extern const MenuLine kTitleMenu[kTitleEntries];
+
+// A paste is taken while the menu waits for keys (the practice menu closed). A stage link
+// pasted leaves the title for its test play; a refused paste is said in the editor hint's
+// place for a while.
+bool TitleTakesPaste();
+void TitleLeaveForTestPlay();
+void TitlePasteRefused(int32_t text);
 
 void TitleFrame();
 void TitleKey(uint32_t key, const KeyData& keyData);

@@ -8,7 +8,7 @@
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-mixer-dev \
 fluidsynth timgm6mb-soundfont vorbis-tools libpng-dev unifont espeak-ng \
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format \
-desktop-file-utils appstream dpkg-dev file xvfb xdotool imagemagick x11-utils strace \
+desktop-file-utils appstream dpkg-dev file xvfb xdotool xclip imagemagick x11-utils strace \
 openbox lintian"
 # `deps.sh web` (make web): the browser build's compiler and its node modules and the browser
 # its test drives (the music is the desktop build's). Node.js and npm come from Debian

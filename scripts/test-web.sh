@@ -23,6 +23,9 @@ export JOBS
 # link made and replayed on the desktop); not the tests (the site renders its own music).
 cmake --build "$BUILD" -j "$JOBS" --target assets stages olv2 tmqtool
 "$ROOT/scripts/web-build.sh" "$BUILD"
+# A stage link made on the desktop, for the page's paste: Easy 1 with its solution.
+OLV2_WEB_LINK=$("$BUILD/tools/tmqtool" link "$BUILD/game/Maps/Easy/Stage01.tmq" "$ROOT/assets/stages/Easy/Stage01.solution")
+export OLV2_WEB_LINK
 cd "$ROOT/tests/web"
 [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error
 node test-web.mjs "$ROOT/build-web/site" "$ROOT/assets/stages/Easy" "$BUILD"

@@ -7,16 +7,27 @@
 #   - every stage solution played headless with a trace identical to Linux (line endings
 #     aside), PNG frames byte-identical on three stages and the opening
 #   - a recording made on Windows replays on Linux, and one made on Linux on Windows
+#   - the stage editor driven by the editor session's script: the stage, its solution and its
+#     link as on Linux, and that link pasted on the title won by its solution as on Linux
 #   - the player's files: a changed setting and a cleared stage's result land in
 #     %APPDATA%\Tarvelo2, a save killed in its middle leaves the old file whole, and the game
 #     starts again afterwards
 #   - a game folder named in Japanese, with drive-letter paths for --script and --shot
-#   - the windowed game under Xvfb shows the title (a screenshot with many colours)
+#   - the windowed game under Xvfb shows the title (a screenshot with many colours), and takes
+#     the X clipboard at Ctrl+V: a word refused, a stage link opened
 # Headless runs go through wine64 with no display; only the window test uses Xvfb.
 #   scripts/test-windows.sh [Linux build, default build] [Windows build, default build-win]
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+# A game folder of its own at $2 for the game at $1: the programs $3 copied, the data set
+# linked, a portable marker (the files it saves stay in it).
+private() {
+  mkdir -p "$2"
+  for f in $3; do cp "$1/$f" "$2/"; done
+  for d in Bmp Dat Icons Maps Midi Music Wav; do ln -s "$1/$d" "$2/$d"; done
+  : > "$2/portable"
+}
 if [ "${1:-}" = --stage ]; then  # one stage solution on both systems: --stage OUT LEVEL NAME [SHOTS]
   shift
   out=$1 level=$2 name=$3 shots=${4:-}
@@ -27,15 +38,9 @@ if [ "${1:-}" = --stage ]; then  # one stage solution on both systems: --stage O
   frames=${frames:-6000}
   set -- --headless --frames "$frames" --trace
   mkdir -p "$out/$level-$name"
-  # Each run in a game folder of its own (the programs, the data set linked, a portable
-  # marker): the runs go on side by side, and what one saves (the cleared stages, the scores,
-  # the first start's settings) must not change what another one shows.
-  private() {
-    mkdir -p "$2"
-    for f in $3; do cp "$1/$f" "$2/"; done
-    for d in Bmp Dat Icons Maps Midi Music Wav; do ln -s "$1/$d" "$2/$d"; done
-    : > "$2/portable"
-  }
+  # Each run in a game folder of its own: the runs go on side by side, and what one saves
+  # (the cleared stages, the scores, the first start's settings) must not change what another
+  # one shows.
   private "$LINUX_GAME" "$out/$level-$name/linux-game" "olv2 librzp2.so"
   private "$WIN_GAME" "$out/$level-$name/win-game" "olv2.exe librzp2.dll SDL2.dll SDL2_mixer.dll"
   LINUX_GAME=$out/$level-$name/linux-game WIN_GAME=$out/$level-$name/win-game
@@ -195,6 +200,40 @@ else
   fail "a recording made on Linux does not replay on Windows"; diff "$WORK/linux-rec.txt" "$WORK/win-replay.txt" | head -n 5
 fi
 
+# The stage editor, driven headless by the editor session's script (a stage built from empty,
+# won in test play, saved, shared as a link) in game folders of their own: the same trace,
+# stage, solution and link on both systems. Then that link pasted on the title (Ctrl+V, the
+# script's clipboard) opens its test play, won by its solution, with the same trace.
+editor=$ROOT/tests/scenes/editor/build_and_win.txt
+private "$LINUX_GAME" "$WORK/editor/linux" "olv2 librzp2.so"
+private "$WIN_GAME" "$WORK/editor/win" "olv2.exe librzp2.dll SDL2.dll SDL2_mixer.dll"
+(cd "$WORK/editor/linux" && ./olv2 --headless --frames 2200 --trace --script "$editor") > "$WORK/editor/linux.txt" 2>&1 || true
+(cd "$WORK/editor/win" && "$WINE" ./olv2.exe --headless --frames 2200 --trace --script "$(winpath "$editor")") 2>&1 |
+  tr -d '\r' > "$WORK/editor/win.txt" || true
+same=1
+for f in MyStage01.tmq MyStage01.solution MyStageLink.txt; do
+  [ -s "$WORK/editor/linux/$f" ] && cmp -s "$WORK/editor/linux/$f" "$WORK/editor/win/$f" || same=0
+done
+if grep -q goal "$WORK/editor/linux.txt" && cmp -s "$WORK/editor/linux.txt" "$WORK/editor/win.txt" && [ $same = 1 ]; then
+  ok "the editor session: the trace, the stage, its solution and its link as on Linux ($(wc -c < "$WORK/editor/win/MyStageLink.txt") bytes of link)"
+else
+  fail "the editor session differs on Windows (files the same: $same)"; diff "$WORK/editor/linux.txt" "$WORK/editor/win.txt" | head -n 5
+fi
+{
+  printf 'wait scene 1\n+60 clipboard %s\n+62 down Ctrl\n+64 press V\n+64 up Ctrl\n' \
+    "$(head -n 1 "$WORK/editor/win/MyStageLink.txt" 2>/dev/null || true)"
+  cat "$WORK/editor/win/MyStage01.solution" 2>/dev/null || true
+} > "$WORK/editor/paste.txt"
+(cd "$WORK/editor/linux" && ./olv2 --headless --frames 2000 --trace --script "$WORK/editor/paste.txt") > "$WORK/editor/paste-linux.txt" 2>&1 || true
+(cd "$WORK/editor/win" && "$WINE" ./olv2.exe --headless --frames 2000 --trace --script "$(winpath "$WORK/editor/paste.txt")") 2>&1 |
+  tr -d '\r' > "$WORK/editor/paste-win.txt" || true
+if grep -q "stage link .* with a solution" "$WORK/editor/paste-win.txt" && grep -q goal "$WORK/editor/paste-win.txt" &&
+  cmp -s "$WORK/editor/paste-linux.txt" "$WORK/editor/paste-win.txt"; then
+  ok "the editor's link pasted on the title: its test play won by its solution, as on Linux"
+else
+  fail "the pasted link on Windows"; diff "$WORK/editor/paste-linux.txt" "$WORK/editor/paste-win.txt" | head -n 5
+fi
+
 # The player's files in %APPDATA%\Tarvelo2: the first start's settings, then the options
 # scene's BGM switched off and saved over them. A headless run keeps its files in a
 # temporary folder unless --save-dir names one, so these runs name the per-user folder; that
@@ -322,6 +361,37 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
     ok "the first start takes the interface language (en for C, ja for ja_JP)"
   else
     fail "the first start's language: '$first_en' for C, '$first_ja' for ja_JP"
+  fi
+  # The desktop's clipboard in the Windows build: Wine hands the X clipboard to the game's SDL,
+  # and Ctrl+V on the title (typed by xdotool) refuses a word and opens a stage link.
+  if command -v xdotool >/dev/null && command -v xclip >/dev/null; then
+    "$WINESERVER" -k 2>/dev/null || true
+    "$WINESERVER" -w 2>/dev/null || true
+    link=$("$LINUX/tools/tmqtool" link "$LINUX_GAME/Maps/Easy/Stage01.tmq" 2>/dev/null || true)
+    private "$WIN_GAME" "$WORK/paste-win" "olv2.exe librzp2.dll SDL2.dll SDL2_mixer.dll"
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+      (cd "$1" && "$WINE" ./olv2.exe --trace > "$2" 2>/dev/null) &
+      for i in $(seq 1 100); do grep -q "scene 0" "$2" 2>/dev/null && break; sleep 0.3; done
+      sleep 2
+      w=$(xdotool search --name "^Tarvelo2\$" 2>/dev/null | head -n 1)
+      for i in $(seq 1 40); do grep -q "scene 1" "$2" && break; xdotool key --window "$w" Return; sleep 0.5; done
+      sleep 2
+      printf %s hello | xclip -selection clipboard -i
+      xdotool key --window "$w" ctrl+v
+      sleep 2
+      printf %s "https://example.org/tarvelo2/#s=$3" | xclip -selection clipboard -i
+      xdotool key --window "$w" ctrl+v
+      sleep 3
+      "$4" -k' sh "$WORK/paste-win" "$WORK/paste-win.txt" "$link" "$WINESERVER" >/dev/null 2>&1 || true
+    tr -d '\r' < "$WORK/paste-win.txt" > "$WORK/paste-win.lf" 2>/dev/null || true
+    if [ -n "$link" ] && grep -q " paste refused: " "$WORK/paste-win.lf" && grep -q " stage link [0-9]* bytes crc [0-9a-f]*$" "$WORK/paste-win.lf" &&
+      grep -q " scene 2$" "$WORK/paste-win.lf"; then
+      ok "the clipboard in a window: Ctrl+V refuses a word and opens a stage link ($(grep -c ' scene ' "$WORK/paste-win.lf") scene changes)"
+    else
+      fail "the clipboard in a window"; tail -n 5 "$WORK/paste-win.lf" 2>/dev/null || true
+    fi
+  else
+    fail "the clipboard test needs xdotool and xclip (scripts/deps.sh)"
   fi
 else
   fail "the window test needs xvfb-run and ImageMagick (scripts/deps.sh)"

@@ -96,9 +96,9 @@ intptr_t WindowProc(const PlatformMessage& message) {
       if (message.keyData.captured || !ControlsHelpKey(message.key)) DispatchKey(message.key, message.keyData);
       return 0;
     case PM_POINTER:
-      if (App.scene == SceneEditor)
-        EditorPointer(PointerX(message.value), PointerY(message.value), PointerButtons(message.value));
+      if (App.scene == SceneEditor) EditorPointer(message.pointer.x, message.pointer.y, message.pointer.buttons);
       return 0;
+    case PM_PASTE: PasteStageLink(); return 0;
     case PM_PADREMOVED:
     case PM_HIDDEN:
       // A pad unplugged, or the page hidden, in the middle of play pauses the game.

@@ -479,5 +479,9 @@ extern const Translation kEnglishLines[] = {
     {SJW("てじゅんなし"), "No solution", L, 200},
     {SJW("てじゅんつき"), "With solution", L, 200},
     {SJW("Ｅ：ステ－ジをつくる"), "E: make a stage", L},
+    {SJW("クリップボ－ドにリンクがありません"), "The clipboard holds no stage link", L, 494},
+    {SJW("あたらしいバ－ジョンのリンクです"), "The link was made by a newer version", L, 494},
+    {SJW("このステ－ジはあそべません"), "The link's stage cannot be played", L, 494},
+    {SJW("リンクをはりつける"), "Paste a link", L, 290},
 };
 extern const int32_t kEnglishLineCount = int32_t(sizeof kEnglishLines / sizeof kEnglishLines[0]);

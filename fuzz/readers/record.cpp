@@ -1,7 +1,7 @@
 // Recordings (ReplayOpen), as `olv2 --replay FILE` reads them. The input is the file. A
 // refused recording says why and leaves nothing to replay; an accepted one answers every
-// question the headless backend asks of it, with each clock reading, sound answer and
-// message handed out once and in order. And it round-trips: what a replay hands out,
+// question the headless backend asks of it, with each clock reading, sound answer, clipboard
+// text and message handed out once and in order. And it round-trips: what a replay hands out,
 // recorded again through the recorder (as the windowed backend records a session) and
 // replayed, is handed out the same.
 #include "platform/record.h"
@@ -22,6 +22,7 @@ struct Session {
   std::string commandLine;
   std::vector<uint32_t> ticks;
   std::vector<int> playing;
+  std::vector<std::string> clipboard;
   struct Frame {
     uint32_t clock = 0;
     std::vector<PlatformMessage> before;  // delivered before this frame
@@ -33,7 +34,8 @@ struct Session {
 
 bool Same(const PlatformMessage& a, const PlatformMessage& b) {
   return a.type == b.type && a.value == b.value && a.key == b.key && a.keyData.letter == b.keyData.letter &&
-         a.keyData.repeat == b.keyData.repeat;
+         a.keyData.repeat == b.keyData.repeat && a.pointer.x == b.pointer.x && a.pointer.y == b.pointer.y &&
+         a.pointer.buttons == b.pointer.buttons;
 }
 bool Same(const std::vector<PlatformMessage>& a, const std::vector<PlatformMessage>& b) {
   if (a.size() != b.size()) return false;
@@ -57,6 +59,12 @@ Session Take(size_t size) {
     Check(playing == 0 || playing == 1);
     s.playing.push_back(playing);
     Check(s.playing.size() <= size);
+  }
+  std::string text;
+  while (ReplayClipboard(&text)) {
+    Check(text.size() <= kClipboardLimit);
+    s.clipboard.push_back(text);
+    Check(s.clipboard.size() <= size);
   }
   PlatformMessage m;
   std::vector<PlatformMessage> before;
@@ -90,6 +98,7 @@ void Record(const std::string& path, const Session& s) {
   if (s.hasCommandLine) RecordCommandLine(s.commandLine);
   for (uint32_t t : s.ticks) RecordTicks(t);
   for (int p : s.playing) RecordSoundPlaying(p);
+  for (const std::string& t : s.clipboard) RecordClipboard(t);
   for (size_t i = 0; i < s.frames.size(); ++i) {
     const uint32_t frame = uint32_t(i + 1);
     for (const PlatformMessage& m : s.frames[i].before) RecordMessage(frame - 1, m);
@@ -116,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(ReplayOpen(again, &error));
   const Session second = Take(fuzz::ReadFile(again).size());
   Check(second.hasCommandLine == first.hasCommandLine && second.commandLine == first.commandLine);
-  Check(second.ticks == first.ticks && second.playing == first.playing);
+  Check(second.ticks == first.ticks && second.playing == first.playing && second.clipboard == first.clipboard);
   Check(second.frames.size() == first.frames.size() && Same(second.after, first.after));
   for (size_t i = 0; i < first.frames.size(); ++i) {
     Check(second.frames[i].clock == first.frames[i].clock && Same(second.frames[i].before, first.frames[i].before));

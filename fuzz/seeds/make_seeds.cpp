@@ -224,6 +224,9 @@ void ScriptSeeds(const fs::path& source) {
        Text("olv2-record 1\nT 1000000\nM 0 1 0 0\nF 1 1000020\nP 0\nK 1 13 37\nF 2 1000040\nK 2\n"));
   Seed("fuzz_record", "keys.rec",
        Text("olv2-record 2\nT 1000000\nL en\nM 0 2 1\nD 0 13 74 0\nF 1 1000020\nD 1 37 0 1\nK 1 37\nF 2 1000040\n"));
+  Seed("fuzz_record", "pointer.rec",
+       Text("olv2-record 2\nM 0 2 1\nM 0 10 1059333\nQ 0 517 10 1\nF 1 1000020\nV AEAQ\\n#s=\\\\\nM 1 11 0\nF 2 "
+            "1000040\n"));
 }
 
 // The container targets take two argument bytes, then the file. The seeds' files: the

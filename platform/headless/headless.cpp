@@ -40,6 +40,7 @@ struct State {
   bool told = false;            // the display model calls TakeShownFrame (between Start and Stop)
   HeadlessVolumeLevels volume;  // the levels the platform layer set, for tests
   bool shotFailed = false;      // a frame of --shot could not be written (said once)
+  std::string clipboard;        // what the script's clipboard lines put there
 };
 
 State g;
@@ -124,6 +125,7 @@ void Pump() {
         break;
       case HeadlessScript::Item::Up: g.held[ev.vkey] = 0; break;
       case HeadlessScript::Item::Pointer: PlatformPointer(ev.x, ev.y, ev.buttons); break;
+      case HeadlessScript::Item::Clipboard: g.clipboard = ev.text; break;
       case HeadlessScript::Item::Press:
         KeyDown(ev.vkey, false);
         g.held[ev.vkey] = 1;
@@ -149,6 +151,8 @@ void Wait(uint32_t timeoutMs) {
 }
 
 int KeyHeld(int code) { return code >= 0 && code < kInputCodeCount && g.held[code] ? 1 : 0; }
+
+std::string ClipboardText(size_t limit) { return g.clipboard.substr(0, limit); }
 
 void NoMessageBox(const char*) {}  // no display: the text is already on stderr
 
@@ -194,6 +198,7 @@ constexpr PlatformBackend kBackend = {
     .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
+    .clipboard = {.readText = ClipboardText},
     .sound = {.init = HeadlessSoundInit,
               .shutdown = HeadlessSoundShutdown,
               .create = HeadlessSoundCreate,
@@ -234,6 +239,7 @@ void HeadlessPressKey(int vkey) {
 void HeadlessHoldKey(int vkey, bool down) {
   if (vkey > 0 && vkey < kInputCodeCount) g.held[vkey] = down ? 1 : 0;
 }
+void HeadlessSetClipboard(const std::string& text) { g.clipboard = text; }
 bool HeadlessLoadScript(const std::string& text, std::string* error) { return g.script.Parse(text, &g.clock, error); }
 
 uint32_t HeadlessClockNow() { return g.clock; }

@@ -33,6 +33,8 @@ void HeadlessAdvanceClock(uint32_t ms);
 // Input for tests that drive the game directly: queue a key press, hold or release a key.
 void HeadlessPressKey(int vkey);
 void HeadlessHoldKey(int vkey, bool down);
+// What the clipboard holds from now on (a script's `clipboard` line does the same).
+void HeadlessSetClipboard(const std::string& text);
 // Loads script text as --script would (returns false and an error line on a bad script).
 bool HeadlessLoadScript(const std::string& text, std::string* error);
 // Writes a frame as an RGB PNG; returns false on failure.

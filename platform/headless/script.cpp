@@ -37,6 +37,7 @@ bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string
   uint32_t lastAbsolute = 0;
   while (std::getline(in, line)) {
     ++lineNo;
+    const std::string whole = line;  // a clipboard text may hold a '#'
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream ls(line);
     std::string first, verb, key, extra;
@@ -92,6 +93,16 @@ bool HeadlessScript::Parse(const std::string& text, uint32_t* clock, std::string
       item.x = int(x);
       item.y = int(y);
       item.buttons = int(b);
+      items_.push_back(item);
+      continue;
+    }
+    if (verb == "clipboard") {
+      // The text is the rest of the whole line, comment sign and all.
+      const std::string rest = whole.substr(whole.find("clipboard") + 9);
+      const size_t from = rest.find_first_not_of(" \t\r"), to = rest.find_last_not_of(" \t\r");
+      item.text = from == std::string::npos ? std::string() : rest.substr(from, to - from + 1);
+      item.frame = frame;
+      item.kind = Item::Clipboard;
       items_.push_back(item);
       continue;
     }

@@ -9,6 +9,9 @@
 //                          which the game reported an event TEXT (a trace line equal to TEXT,
 //                          or beginning with TEXT and a blank), e.g. `wait scene 4`, `wait goal`
 //   +N down|up|press KEY   like FRAME, N frames after the last wait matched (+0: the next frame)
+//   FRAME pointer X Y B    the mouse at (X, Y) of the picture with buttons B (0..3) held
+//   FRAME clipboard TEXT   the clipboard holds TEXT from frame FRAME on: the rest of the line,
+//                          `#` included, blanks around it dropped (none left: empty)
 // Lines run in file order: a line waits until its frame has come, and so do all after it.
 // KEY: a name of the key table (platform/keys.h: Enter, Escape, Left, Right, Up, Down, Shift,
 // Space, Pause, Backspace, Tab, F1-F12, Minus, Equals, a letter A-Z, Digit0-Digit9, ...), a
@@ -24,12 +27,12 @@
 class HeadlessScript {
  public:
   struct Item {
-    enum Kind { Down, Up, Press, Wait, Pointer } kind = Down;
+    enum Kind { Down, Up, Press, Wait, Pointer, Clipboard } kind = Down;
     bool relative = false;
     uint32_t frame = 0;  // absolute frame, or offset after the wait
     int vkey = 0;
     int x = 0, y = 0, buttons = 0;  // Pointer: where on the picture, and the buttons held
-    std::string text;               // Wait: the event awaited
+    std::string text;               // Wait: the event awaited; Clipboard: the text
     int line = 0;
   };
   // Parses script text; on a bad line returns false with "script line N: why".

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/filesys.h"
 #include "platform/backend.h"
@@ -222,6 +223,16 @@ void Present(const uint8_t* pixels, int pitch, int width, int height, const uint
   if (g && g->videoOpen) VideoPresent(pixels, pitch, width, height, palette);
 }
 
+// The desktop's clipboard (X11 or Wayland selection, the Windows clipboard), through SDL.
+std::string ClipboardText(size_t limit) {
+  if (!g || !g->videoUp || !SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string out(text, strnlen(text, limit));
+  SDL_free(text);
+  return out;
+}
+
 // Scripted input is the headless backend's: a trace line means nothing here.
 void IgnoreTraceEvent(const char*) {}
 // The real clock cannot be set (only a replay sets one, and a replay runs headless).
@@ -234,6 +245,7 @@ constexpr PlatformBackend kBackend = {
     .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = IgnoreTraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
+    .clipboard = {.readText = ClipboardText},
     .sound = {.init = SdlSoundInit,
               .shutdown = SdlSoundShutdown,
               .create = SdlSoundCreate,

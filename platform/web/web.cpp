@@ -72,6 +72,45 @@ EM_JS(int, web_take_input, (int* out, int max), {
   return n;
 });
 
+// The page's paste events (Ctrl+V, the browser's menu) hand their text to the game: kept
+// until the next pump takes it. Listened to from the start on, on the whole document.
+EM_JS(void, web_listen_paste, (), {
+  document.addEventListener("paste", e => {
+    const text = e.clipboardData ? e.clipboardData.getData("text/plain") : "";
+    (Module.olvPasted || (Module.olvPasted = [])).push(String(text));
+    e.preventDefault();
+  });
+});
+
+// The oldest paste not taken yet, its first `limit` characters (the caller frees it), or null.
+EM_JS(char*, web_take_paste, (int limit), {
+  const q = Module.olvPasted;
+  if (!q || !q.length) return 0;
+  let text = q.shift();
+  if (text.length > limit) text = text.slice(0, limit);  // the game cuts it to `limit` bytes
+  const n = lengthBytesUTF8(text) + 1;
+  const p = _malloc(n);
+  stringToUTF8(text, p, n);
+  return p;
+});
+
+// The system clipboard's text, asked of the browser (it may ask the player first: the game
+// waits for the answer, at most 30 s), or null when it gives none.
+EM_ASYNC_JS(char*, web_read_clipboard, (int limit), {
+  let text = null;
+  try {
+    if (navigator.clipboard && navigator.clipboard.readText)
+      text = await Promise.race([navigator.clipboard.readText(), new Promise(ok => setTimeout(() => ok(null), 30000))]);
+  } catch (e) {
+  }
+  if (typeof text !== "string") return 0;
+  if (text.length > limit) text = text.slice(0, limit);
+  const n = lengthBytesUTF8(text) + 1;
+  const p = _malloc(n);
+  stringToUTF8(text, p, n);
+  return p;
+});
+
 // The page's holds on the game: 1 while the game must stand still (the tab hidden, or the
 // game taken over by another tab).
 EM_JS(int, web_held_back, (), { return Module.olvHeldBack ? (Module.olvHeldBack() ? 1 : 0) : 0; });
@@ -168,6 +207,8 @@ struct State {
   bool pastStart = false;  // the start hold (the cover, the film on its way) is over
   std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(kWidth) * kHeight * 4);
   std::vector<uint8_t> previous;  // the last frame's indices and palette, until the cover is passed
+  std::string clipboard;          // the text of the last paste (or of a script's clipboard line)
+  bool pasted = false;            // that text came with a paste not read yet
 };
 
 State* g = nullptr;
@@ -307,6 +348,7 @@ int Start(const PlatformConfig& config) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  web_listen_paste();
   g->audioStarted = web_audio_gate() != 0;
   return 1;
 }
@@ -350,8 +392,19 @@ void FeedScript() {
         g->releaseAfterFrame.push_back(ev.vkey);
         g->releaseFrame = done + 1;
         break;
+      case HeadlessScript::Item::Clipboard: g->clipboard = ev.text; break;
       default: break;
     }
+  }
+}
+
+// Each paste of the page: its text is the clipboard's now, and the game is asked to paste.
+void TakePastes() {
+  while (char* text = web_take_paste(int(kClipboardLimit))) {
+    g->clipboard = text;
+    g->pasted = true;
+    std::free(text);
+    PlatformPasteRequested();
   }
 }
 
@@ -360,7 +413,22 @@ void Pump() {
   WebMusicPoll();
   ReleaseTaps();
   TakeInput();
+  TakePastes();
   if (g->scripted) FeedScript();
+}
+
+// A paste's own text; without one (the editor's menu, a pad or a touch asking) the browser's
+// clipboard, else the text last pasted.
+std::string ClipboardText(size_t limit) {
+  if (!g) return {};
+  if (!g->pasted && !g->scripted) {
+    if (char* text = web_read_clipboard(int(limit))) {
+      g->clipboard = text;
+      std::free(text);
+    }
+  }
+  g->pasted = false;
+  return g->clipboard.substr(0, limit);
 }
 
 // Hands control to the browser until the timeout, or until the music's end is due (so that
@@ -469,6 +537,7 @@ constexpr PlatformBackend kBackend = {
     .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
+    .clipboard = {.readText = ClipboardText},
     .sound = {.init = WebSoundInit,
               .shutdown = WebSoundShutdown,
               .create = WebSoundCreate,

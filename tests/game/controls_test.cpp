@@ -158,6 +158,36 @@ TEST_F(ControlsTest, VolumeKeysSetTheMusicAndEffectsLevelsOfTheBackend) {
   }
 }
 
+// Ctrl+V asks to paste, whatever V is bound to, once however long it is held; V alone, or
+// Ctrl with another key, is a key press as before.
+TEST_F(ControlsTest, CtrlVAsksToPasteAndVAloneStaysAKey) {
+  Bind("[keys]\nConfirm = Enter, V\n");
+  PumpKeys();
+  struct Case {
+    const char* what;
+    bool ctrl, repeat;
+    int key;
+    uint32_t type, gameKey, letter;  // the message queued (PM_NONE: none)
+  } const cases[] = {
+      {"V", false, false, 'V', PM_KEYDOWN, vk::Return, 'V'},
+      {"Ctrl+V", true, false, 'V', PM_PASTE, 0, 0},
+      {"Ctrl+V held", true, true, 'V', PM_NONE, 0, 0},
+      {"Ctrl+C", true, false, 'C', PM_KEYDOWN, 'C', 'C'},
+  };
+  for (const Case& c : cases) {
+    HeadlessHoldKey(vk::Control, c.ctrl);
+    PlatformKeyPressed(c.key, c.repeat);
+    HeadlessHoldKey(vk::Control, false);
+    PlatformMessage m;
+    const bool queued = PlatformGetMessage(&m) != 0;
+    EXPECT_EQ(queued ? m.type : uint32_t(PM_NONE), c.type) << c.what;
+    if (!queued) continue;
+    EXPECT_EQ(m.key, c.gameKey) << c.what;
+    EXPECT_EQ(m.keyData.letter, c.letter) << c.what;
+    while (PlatformGetMessage(&m)) ADD_FAILURE() << c.what << ": a second message " << m.type;
+  }
+}
+
 TEST_F(ControlsTest, HelpListsTheBindingsInUse) {
   Bind("[keys]\nConfirm = Enter, J\n[pad]\nPadA = None\nPadX = Confirm\n");
   const std::vector<ControlsHelpRow> rows = ControlsHelpRows();

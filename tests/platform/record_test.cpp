@@ -1,6 +1,7 @@
-// Recordings: key presses are kept as typed lines, and recordings of the first version, whose
-// key presses packed the letter and the auto-repeat into bits of a word, still replay the same;
-// the session's language is kept and replayed.
+// Recordings: key presses and the pointer are kept as typed lines, and recordings that packed
+// them into bits of a word (the first version's key presses, the pointer of earlier second
+// version ones) still replay the same; the session's language and the clipboard texts it read
+// are kept and replayed.
 #include "platform/record.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,62 @@ TEST_F(Recording, BothVersionsGiveTheSameTypedKeyPresses) {
   }
 }
 
+// The pointer: a recording made before it had fields of its own packed it into an M line's
+// value; both forms read back as the same typed pointer, and what a session records now is
+// read back as it was.
+TEST_F(Recording, PointerLinesOfBothFormsReadBackTheSameTypedPointer) {
+  const struct { int x, y, buttons; } pointers[] = {{0, 0, 0}, {639, 479, 3}, {517, 10, 1}, {32, 451, 2}};
+  std::string packed = "olv2-record 2\nM 0 2 1\n", typed = packed;
+  for (const auto& p : pointers) {
+    packed += "M 0 10 " + std::to_string(p.x | p.y << 10 | p.buttons << 20) + "\n";
+    typed += "Q 0 " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.buttons) + "\n";
+  }
+  ASSERT_TRUE(RecordOpen(path_ + ".made"));
+  RecordMessage(0, PlatformMessage{PM_ACTIVATEAPP, 1});
+  for (const auto& p : pointers) {
+    PlatformMessage m{PM_POINTER};
+    m.pointer = {p.x, p.y, p.buttons};
+    RecordMessage(0, m);
+  }
+  RecordFrame(1, 1000020);
+  ASSERT_TRUE(RecordClose());
+  std::ifstream madeFile(path_ + ".made");
+  const std::string made((std::istreambuf_iterator<char>(madeFile)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path_ + ".made");
+  EXPECT_NE(made.find("Q 0 517 10 1\n"), std::string::npos) << made;
+  for (const std::string& text : {packed + "F 1 1000020\n", typed + "F 1 1000020\n", made}) {
+    SCOPED_TRACE(text);
+    std::vector<PlatformMessage> got;
+    std::string error;
+    ASSERT_TRUE(Open(text, &got, &error)) << error;
+    ASSERT_EQ(got.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(got[i + 1].type, uint32_t(PM_POINTER)) << i;
+      EXPECT_EQ(got[i + 1].pointer.x, pointers[i].x) << i;
+      EXPECT_EQ(got[i + 1].pointer.y, pointers[i].y) << i;
+      EXPECT_EQ(got[i + 1].pointer.buttons, pointers[i].buttons) << i;
+    }
+  }
+}
+
+// The clipboard's texts as the session read them, in order, line breaks and backslashes too.
+TEST_F(Recording, ClipboardReadsReplayInOrder) {
+  const std::vector<std::string> texts = {"AEAQ2B", "", " two\nlines\\ #s=X\r", std::string(3000, 'K')};
+  ASSERT_TRUE(RecordOpen(path_));
+  RecordMessage(0, PlatformMessage{PM_ACTIVATEAPP, 1});
+  for (const std::string& t : texts) RecordClipboard(t);
+  RecordFrame(1, 1000020);
+  ASSERT_TRUE(RecordClose());
+  std::string error;
+  ASSERT_TRUE(ReplayOpen(path_, &error)) << error;
+  std::string got;
+  for (const std::string& t : texts) {
+    ASSERT_TRUE(ReplayClipboard(&got));
+    EXPECT_EQ(got, t);
+  }
+  EXPECT_FALSE(ReplayClipboard(&got));
+}
+
 // The session's language: a replay shows the texts the session showed (captions of other
 // lengths draw other random numbers); a recording without one is a Japanese session's.
 TEST_F(Recording, TheSessionsLanguageIsReplayed) {
@@ -84,7 +142,17 @@ TEST_F(Recording, LinesOfTheOtherVersionAreDamaged) {
       "olv2-record 1\nL en\n",        // no language in version 1
       "olv2-record 2\nL en\nL ja\n",  // one language a session
       "olv2-record 2\nL EN\n",        // codes are lower case
-      "olv2-record 2\nL\n",          "olv2-record 2\nL en gb\n",
+      "olv2-record 2\nL\n",
+      "olv2-record 2\nL en gb\n",
+      "olv2-record 2\nQ 0 640 0 0\n",     // the pointer stays on the picture
+      "olv2-record 2\nQ 0 10 10 4\n",     // two buttons
+      "olv2-record 2\nQ 0 10 10\n",       // the buttons missing
+      "olv2-record 1\nQ 0 10 10 0\n",     // no Q lines in version 1
+      "olv2-record 1\nM 0 10 1 0\n",      // nor a pointer in an M line
+      "olv2-record 2\nM 0 10 4194304\n",  // a packed pointer with bits above the buttons
+      "olv2-record 2\nM 0 10 1023\n",     // a packed x off the picture
+      "olv2-record 2\nV a\\qb\n",         // an unknown escape
+      "olv2-record 2\nV\n",               // the text comes after a blank
   };
   for (const char* text : damaged) {
     std::vector<PlatformMessage> got;

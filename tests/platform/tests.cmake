@@ -54,6 +54,13 @@ add_test(NAME olv2_window_logo_voice
                  ${CMAKE_CURRENT_BINARY_DIR}/logo-voice-work)
 set_tests_properties(olv2_window_logo_voice PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 RESOURCE_LOCK xvfb RUN_SERIAL TRUE)
 
+# The X clipboard read through SDL in a real window (skipped without Xvfb, xdotool or xclip):
+# Ctrl+V on the title refuses a text that is no link and opens a stage link in test play.
+add_test(NAME olv2_window_paste
+         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/paste_test.sh ${OLV2_GAME_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/window-paste-work $<TARGET_FILE:tmqtool>)
+set_tests_properties(olv2_window_paste PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 90 RESOURCE_LOCK xvfb)
+
 # The window's kept placement under a window manager (openbox on a private Xvfb display;
 # skipped without them): it opens where it was left at every start, maximised when left so.
 add_test(NAME olv2_window_position

@@ -1,7 +1,8 @@
 // The editor scene on the headless game: reached from the title and left back to it; edits
 // by key with undo; test play refused while the stage has faults, and left with Escape back
 // to the same document; the player's stage slots through the storage service, a damaged
-// one left unopened.
+// one left unopened; a stage link pasted opens in test play, on the title and in the editor,
+// and any other text pasted is refused with a message.
 #include "scenes/editor.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,14 @@
 #include "base/sjis.h"
 #include "game/play.h"
 #include "game/stage.h"
+#include "game/stage_edit.h"
+#include "game/stage_link.h"
 #include "platform/backend.h"
+#include "platform/headless/headless.h"
 #include "platform/vk.h"
 #include "scene_fixture.h"
+#include "scenes/editor_play.h"
+#include "scenes/editor_texts.h"
 #include "scenes/setup.h"
 #include "scenes/title.h"
 #include "text/glyphs.h"
@@ -33,7 +39,114 @@ class EditorScene : public SceneTest {
     Press(vkey);
     game_->RunFrames(1);
   }
+  // `text` on the clipboard, and the paste asked for (Ctrl+V).
+  void Paste(const std::string& text) {
+    HeadlessSetClipboard(text);
+    PlatformQueuePush({PM_PASTE});
+    game_->RunFrames(1);
+  }
+  // A small stage the game plays: the child, the father and the goal on a road.
+  static std::vector<uint8_t> Playable() {
+    tmq::StageDocument doc(tmq::EmptyStage(6, 4));
+    doc.PlacePerson(0, 0, 1, 0);
+    doc.PlacePerson(1, 0, 3, 0);
+    doc.PlaceTrigger(0, 5, 1);
+    return doc.Bytes();
+  }
 };
+
+TEST(PastedText, TheLinkIsFoundInAnAddressAndAcrossLineBreaks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"AEAQ2BXY", "AEAQ2BXY"},
+      {"  AEAQ2BXY \r\n", "AEAQ2BXY"},
+      {"AEAQ\n2BXY\n", "AEAQ2BXY"},
+      {"https://example.org/play/?lang=en#s=AEAQ2BXY", "AEAQ2BXY"},
+      {"https://example.org/play/#s=AEAQ2BXY&lang=en", "AEAQ2BXY"},
+      {"", ""},
+  };
+  for (auto [text, link] : cases) EXPECT_EQ(LinkInPastedText(text), link) << text;
+}
+
+// A link pasted in the editor replaces the document as one edit, with its solution, and its
+// test play begins; undo brings the stage edited before back.
+TEST_F(EditorScene, ALinkPastedOpensInTestPlayAndCanBeUndone) {
+  Enter();
+  Key(vk::Return);  // grass painted at (0, 0): an edit of the document's own
+  const std::vector<uint8_t> before = EditorDocument().Bytes();
+  const std::vector<uint8_t> stage = Playable();
+  Paste("https://example.org/#s=" + tmq::EncodeStageLink({stage, "wait step 3\n"}));
+  EXPECT_EQ(App.scene, SceneSetup);
+  EXPECT_EQ(App.testPlay, 2);
+  EXPECT_EQ(HeldTestStage(), stage);
+  EXPECT_EQ(EditorDocument().Bytes(), stage);
+  EXPECT_TRUE(EditorSolved());
+  EXPECT_EQ(Editor.slot, -1);
+  ASSERT_TRUE(EditorDocument().Undo());
+  EXPECT_EQ(EditorDocument().Bytes(), before);
+}
+
+// Without Ctrl+V (a pad, a touch) the open dialog's last entry, one step up from its first,
+// pastes the same way: a refused text closes the dialog and says why, a link opens.
+TEST_F(EditorScene, TheOpenDialogsLastEntryPastes) {
+  Enter();
+  HeadlessSetClipboard("hello, world");
+  Key('O');
+  Key(vk::Up);
+  Key(vk::Return);
+  EXPECT_EQ(Editor.dialog, DialogNone);
+  EXPECT_EQ(Editor.message, int32_t(Ed::PasteNoLink));
+  EXPECT_EQ(App.scene, SceneEditor);
+  HeadlessSetClipboard(tmq::EncodeStageLink({Playable(), ""}));
+  Key('O');  // the dialog opens where it was left
+  Key(vk::Return);
+  EXPECT_EQ(App.scene, SceneSetup);
+  EXPECT_EQ(HeldTestStage(), Playable());
+}
+
+// Anything else pasted leaves the document as it was and says why, in the editor and on
+// the title; neither crashes nor leaves its scene.
+TEST_F(EditorScene, OtherTextsPastedAreRefusedWithAMessage) {
+  const std::string good = tmq::EncodeStageLink({Playable(), ""});
+  std::string damaged = good, newer = good;
+  damaged[good.size() / 2] = damaged[good.size() / 2] == 'A' ? 'B' : 'A';
+  ASSERT_EQ(newer.substr(0, 2), "AE");  // version 1, no solution
+  newer[1] = 'I';                       // version 2
+  const struct {
+    std::string text;
+    Ed message;
+  } cases[] = {
+      {"", Ed::PasteNoLink},
+      {"hello, world", Ed::PasteNoLink},
+      {"hello", Ed::PasteNoLink},                      // letters of the alphabet, read as version 57
+      {"The quick brown fox jumps", Ed::PasteNoLink},  // too: blanks are dropped
+      {std::string(300000, 'A'), Ed::PasteNoLink},
+      {good.substr(0, good.size() - 7), Ed::BadLink},
+      {damaged, Ed::BadLink},
+      {newer, Ed::PasteNewer},
+      {tmq::EncodeStageLink({{1, 2, 3, 4}, ""}), Ed::PasteNotPlayable},
+  };
+  Enter();
+  const std::vector<uint8_t> doc = EditorDocument().Bytes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    Paste(c.text);
+    EXPECT_EQ(App.scene, SceneEditor);
+    EXPECT_EQ(Editor.message, int32_t(c.message));
+    EXPECT_EQ(EditorDocument().Bytes(), doc);
+  }
+  Key(vk::Escape);
+  ASSERT_LT(RunUntil([] { return Title.keysEnabled == 1; }, 300), 300);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    Paste(c.text);
+    EXPECT_EQ(App.scene, SceneTitle);
+    EXPECT_EQ(Title.message, int32_t(c.message));
+    EXPECT_GT(Title.messageFrames, 0u);
+  }
+  Paste(good);  // and a good link from the title: test play of its stage
+  EXPECT_EQ(App.scene, SceneSetup);
+  EXPECT_EQ(HeldTestStage(), Playable());
+}
 
 TEST_F(EditorScene, FromTheTitleAndBack) {
   Enter();
@@ -66,7 +179,9 @@ TEST_F(EditorScene, KeysEditAndUndo) {
 TEST_F(EditorScene, TheMousePaintsAlongADragAndRemovesWithTheRightButton) {
   Enter();
   auto pointer = [&](int x, int y, int buttons) {
-    PlatformQueuePush({PM_POINTER, PointerValue(x, y, buttons)});
+    PlatformMessage m{PM_POINTER};
+    m.pointer = {x, y, buttons};
+    PlatformQueuePush(m);
     game_->RunFrames(1);
   };
   // A 16 x 12 map is 512 pixels wide: it scrolls across the 504 of the view, and fits

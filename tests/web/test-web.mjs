@@ -10,6 +10,8 @@
 //     notice, the take-over, the scores kept), no IndexedDB at all (play on, say so);
 //   - sound: the logo's jingle from its start after the click, a track that does not loop
 //     ending without its opening again;
+//   - a stage link pasted on the title (the page's paste event) won by its solution, a text
+//     that is no link refused;
 //   - a stage played to its goal by its solution; by touch alone on a phone from the cover
 //     to Easy 1's goal; a hidden tab pausing play with its pause screen and silencing it;
 //   - the offline copy: a reload with the network off after a first visit; installable;
@@ -445,6 +447,32 @@ async function stagePlay() {
   await page.close();
 }
 
+// The page's paste events hand their text to the game: on the title a text that is no link
+// is refused with the game's message, and a stage link (made by the desktop's tmqtool, inside
+// a page address) opens in test play, won by the solution it carries.
+async function pastedLink() {
+  const solution = readFileSync(join(solutions, 'Stage01.solution'), 'utf8');
+  const { page, waitFor } = await open(null, `${base}/?trace&` + script('+30 press Enter\nwait stage link\n' + solution));
+  await waitFor(/^frame \d+ scene 1$/, 60000);
+  await sleep(1500);  // the title faded in, waiting for keys
+  const paste = (text) => page.evaluate((t) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', t);
+    const e = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+    document.dispatchEvent(e);
+    return e.defaultPrevented;
+  }, text);
+  const taken = await paste('hello, world');
+  const refused = await waitFor(/^frame \d+ paste refused: /, 10000).catch((e) => e.message);
+  check(taken && / paste refused: /.test(refused), `paste: a text that is no link is refused on the title (${refused})`);
+  await paste(`${base}/#s=${process.env.OLV2_WEB_LINK || ''}`);
+  const opened = await waitFor(/^frame \d+ stage link \d+ bytes crc [0-9a-f]+ with a solution$/, 10000).catch((e) => e.message);
+  const goal = await waitFor(/^frame \d+ (goal|miss)/, 90000).catch((e) => e.message);
+  check(/stage link/.test(opened) && /goal$/.test(goal),
+        `paste: Easy 1's link pasted on the title, won by its solution (${opened.replace(/^frame \d+ /, '')}; ${goal})`);
+  await page.close();
+}
+
 // The resident memory of the renderer processes (one per page here), from /proc (Linux).
 async function rendererMemory(page) {
   try {
@@ -791,7 +819,7 @@ try {
   await groups(firstLoad);
   await groups(titleAndKeys, failedLoads, virtualPad);
   await groups(highScoreKept, twoTabs, noIndexedDb);
-  await groups(stagePlay, jingle, sharpFit);
+  await groups(stagePlay, jingle, sharpFit, pastedLink);
   await groups(touchPlay, hiddenTab, offline);
   await groups(sharedStage, editorTouch);
   await groups(memoryInPlay);

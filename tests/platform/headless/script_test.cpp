@@ -49,6 +49,27 @@ TEST(Script, RefusesBadLinesNamingTheLine) {
   }
 }
 
+// A clipboard line's text is the rest of the line, a '#' in it included (a page address), the
+// blanks around it dropped; with nothing after the word the clipboard is emptied.
+TEST(Script, ClipboardLinesTakeTheRestOfTheLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"5 clipboard AEAQ2BXY\n", "AEAQ2BXY"},
+      {"5 clipboard   https://example.org/play/#s=AEAQ&lang=en  \n", "https://example.org/play/#s=AEAQ&lang=en"},
+      {"5 clipboard not a link at all\r\n", "not a link at all"},
+      {"5 clipboard\n", ""},
+      {"5 clipboard # only a sign\n", "# only a sign"},
+  };
+  for (auto [text, want] : cases) {
+    HeadlessScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse(text, nullptr, &error)) << text << error;
+    const std::vector<HeadlessScript::Item> due = s.Due(4);
+    ASSERT_EQ(due.size(), 1u) << text;
+    EXPECT_EQ(due[0].kind, HeadlessScript::Item::Clipboard) << text;
+    EXPECT_EQ(due[0].text, want) << text;
+  }
+}
+
 TEST(Script, KeysNamesAndCodes) {
   const std::pair<const char*, int> keys[] = {{"Enter", vk::Return},
                                               {"escape", vk::Escape},

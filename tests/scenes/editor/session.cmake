@@ -4,9 +4,11 @@
 # play; the stage saved is the one expected.txt describes, byte for byte; the solution
 # recorded holds the keys as the session pressed them, counted from the town's start; the
 # link made of it opens the same stage and is won by that solution alone; a damaged link is
-# refused with its reason; the saved stage is played from the title's practice menu and won
-# there by the solution's moves, back to the title with nothing counted; the editor's slack
-# measure (G) of the stage opened from its slot gives the figure of tests/stages/slack.cmake.
+# refused with its reason; the link pasted on the title opens its test play, won by the same
+# solution, and that session replays from its recording; other texts pasted are refused; the
+# saved stage is played from the title's practice menu and won there by the solution's moves,
+# back to the title with nothing counted; the editor's slack measure (G) of the stage opened
+# from its slot gives the figure of tests/stages/slack.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/../../support/private_game_folder.cmake)
 set(_game ${WORK}/game)
 private_game_folder(${GAME} ${_game})
@@ -90,6 +92,34 @@ endif()
 run(out rc --frames 10 --stage-link)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "--stage-link without its link gave ${rc}:\n${out}")
+endif()
+
+# The link pasted on the title (Ctrl+V): its test play starts and is won by its solution; the
+# session recorded replays the same, the clipboard's text read from the recording.
+file(READ ${_game}/MyStage01.solution _solution)
+file(WRITE ${WORK}/paste.txt
+  "wait scene 1\n+60 clipboard https://example.org/tarvelo2/#s=${_link}\n+62 down Ctrl\n+64 press V\n+64 up Ctrl\n"
+  "${_solution}")
+file(REMOVE ${WORK}/paste.rec)
+run(out rc --frames 2000 --script ${WORK}/paste.txt --record ${WORK}/paste.rec)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "stage link [0-9]+ bytes crc [0-9a-f]+ with a solution")
+  message(FATAL_ERROR "the pasted link did not open (${rc}):\n${out}")
+endif()
+expect_goal("${out}" "the pasted link's test play")
+run(replayed rc --replay ${WORK}/paste.rec)
+if(NOT rc EQUAL 0 OR NOT replayed STREQUAL out)
+  message(FATAL_ERROR "the paste session replays differently (${rc}):\n${replayed}")
+endif()
+
+# Texts that are no playable link, pasted on the title and in the editor: each refused with
+# its reason, the scene kept (no test play), the program going on to its last frame.
+file(WRITE ${WORK}/refused.txt
+  "wait scene 1\n+60 clipboard hello, world\n+62 down Ctrl\n+64 press V\n+66 up Ctrl\n"
+  "+80 press E\nwait scene 11\n+60 clipboard ${_head}${_c}${_tail}\n+62 down Ctrl\n+64 press V\n+66 up Ctrl\n")
+run(out rc --frames 1200 --script ${WORK}/refused.txt)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "paste refused: Bad[A-Za-z]+.*scene 11.*paste refused: Bad(Checksum|Compression)"
+   OR out MATCHES "scene 2\n")
+  message(FATAL_ERROR "the refused pastes gave ${rc}:\n${out}")
 endif()
 
 # The saved stage from the practice menu: R on the title opens it on the player's stages (no
