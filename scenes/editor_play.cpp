@@ -69,6 +69,14 @@ void BeginEditorTestPlay(const std::vector<uint8_t>& stage) {
   App.scene = SceneSetup;
 }
 
+// The trace line of a link opened into test play, from the address, the command line or a
+// paste: its stage's size and CRC name the stage the link holds.
+static void TraceOpenedLink(const tmq::StageLink& decoded) {
+  PlatformTrace("stage link %u bytes crc %08x%s", unsigned(decoded.stage.size()),
+                unsigned(tmq::Crc32(decoded.stage.data(), decoded.stage.size())),
+                decoded.solution.empty() ? "" : " with a solution");
+}
+
 bool OpenStageLinkPlay(const std::string& link, std::string* error) {
   tmq::StageLink decoded;
   const tmq::LinkError e = tmq::DecodeStageLink(link, &decoded);
@@ -80,9 +88,7 @@ bool OpenStageLinkPlay(const std::string& link, std::string* error) {
   if (!tmq::LoadStageBytes(decoded.stage, &stage, error)) return false;
   EditorOpenStage(stage, decoded.solution);
   BeginEditorTestPlay(decoded.stage);
-  PlatformTrace("stage link %u bytes crc %08x%s", unsigned(decoded.stage.size()),
-                unsigned(tmq::Crc32(decoded.stage.data(), decoded.stage.size())),
-                decoded.solution.empty() ? "" : " with a solution");
+  TraceOpenedLink(decoded);
   return true;
 }
 
@@ -155,8 +161,7 @@ void PasteStageLink() {
     EditorPasteStage(stage, decoded.solution);
   }
   BeginEditorTestPlay(decoded.stage);
-  PlatformTrace("stage link %u bytes%s", unsigned(decoded.stage.size()),
-                decoded.solution.empty() ? "" : " with a solution");
+  TraceOpenedLink(decoded);
 }
 
 void TestPlayRecordFrame() {

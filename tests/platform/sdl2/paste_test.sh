@@ -61,7 +61,7 @@ xdotool key --window "$window" ctrl+v
 seen ' paste refused: ' || fail "a text that is no link was not refused: $(tail -3 "$work/trace.txt")"
 clip "https://example.org/tarvelo2/#s=$link"
 xdotool key --window "$window" ctrl+v
-seen ' stage link [0-9]+ bytes$' || fail "the link on the clipboard was not opened: $(tail -3 "$work/trace.txt")"
+seen ' stage link [0-9]+ bytes crc [0-9a-f]+$' || fail "the link on the clipboard was not opened: $(tail -3 "$work/trace.txt")"
 seen ' scene 2$' || fail "no test play after the link: $(tail -3 "$work/trace.txt")"
 grep -q ' scene 2$' "$work/trace.txt" && ! grep -B100 ' paste refused' "$work/trace.txt" | grep -q ' scene 2$' ||
   fail "the refused paste left the title"
