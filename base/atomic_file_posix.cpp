@@ -52,14 +52,12 @@ class FolderLock {
   explicit FolderLock(const std::string& folder) {
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    // Another save holds it for a few milliseconds; a program stuck holding it is waited on
-    // for two seconds, then the change goes ahead as it would without locks.
-    for (int tries = 0; tries < 200; ++tries) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-      if (errno != EWOULDBLOCK && errno != EINTR) return;
-      const timespec pause{0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
-    }
+    // Waits for the lock as long as another save holds it: the kernel hands it on when that
+    // save lets go, or when its process ends (a killed save's descriptor closes with it). A
+    // holder is only ever a save in its read-change-write, so the wait ends with that save;
+    // going ahead without the lock after some time would lose one of the two changes.
+    while (::flock(fd_, LOCK_EX) != 0)
+      if (errno != EINTR) return;  // no locks on this filesystem: go ahead as without them
   }
   ~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
