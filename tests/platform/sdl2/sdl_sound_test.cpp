@@ -14,14 +14,13 @@
 #include "platform/backend.h"
 #include "platform/ext_config.h"
 #include "platform/platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class SdlSound : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("olv2-sound-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
@@ -35,7 +34,6 @@ class SdlSound : public ::testing::Test {
     for (PlatformSound* s : sounds) PlatformSoundRelease(s);
     PlatformSoundShutdown();
     PlatformStop();
-    std::filesystem::remove_all(dir);
   }
   // A second of 16-bit mono tone.
   PlatformSound* Tone() {
@@ -49,7 +47,8 @@ class SdlSound : public ::testing::Test {
     PlatformSoundRelease(s);
     std::erase(sounds, s);
   }
-  std::filesystem::path dir;
+  TempFolder folder_{"sound"};
+  const std::filesystem::path dir = folder_.Path();
   std::vector<PlatformSound*> sounds;
 };
 
