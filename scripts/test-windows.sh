@@ -290,14 +290,14 @@ fi
 # says on stderr (here --verbose's account of how the window shows frames) to olv2.log
 # beside the saves.
 # The Wine server of the headless runs holds a desktop without a display: it is ended first.
-if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
+if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   shot=${OLV2_WINDOWS_SCREENSHOT:-$WORK/window.png}
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   rm -f "$APPDATA_DIR/olv2.log"
   # The sound goes to a file through SDL's disk driver: the logo tune, decoded from its Ogg
   # file by the Windows build's SDL_mixer, must be heard in it.
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(winpath "$WORK/window-audio.raw")" xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(winpath "$WORK/window-audio.raw")" "$ROOT/scripts/with-xvfb.sh" -s 1024x768x24 sh -c "
     '$WINE' start /unix '$WIN_GAME/olv2.exe' --verbose; sleep 24; import -window root '$shot'; '$WINESERVER' -k" \
     >/dev/null 2>&1 || true
   colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
@@ -315,7 +315,7 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
   rm -rf "$APPDATA_DIR"
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
-  LC_ALL=ja_JP.UTF-8 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
+  LC_ALL=ja_JP.UTF-8 SDL_AUDIODRIVER=dummy "$ROOT/scripts/with-xvfb.sh" -s 1024x768x24 sh -c "
     '$WINE' start /unix '$WIN_GAME/olv2.exe'; sleep 12; '$WINESERVER' -k" >/dev/null 2>&1 || true
   first_ja=$(sed -n 's/^language *= *//p' "$APPDATA_DIR/Olv2Ext.ini" 2>/dev/null | tr -d '\r')
   if [ "$first_en" = en ] && [ "$first_ja" = ja ]; then
@@ -324,7 +324,7 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
     fail "the first start's language: '$first_en' for C, '$first_ja' for ja_JP"
   fi
 else
-  fail "the window test needs xvfb-run and ImageMagick (scripts/deps.sh)"
+  fail "the window test needs Xvfb and ImageMagick (scripts/deps.sh)"
 fi
 
 echo "test-windows: $passed passed, $failed failed"
