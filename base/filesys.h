@@ -96,6 +96,10 @@ int OpenNullDevice();
 // systems, SIGTERM on Windows.
 void CatchEndSignals(void (*handler)(int));
 
+// A pipe: fds[0] reads what fds[1] writes (bytes as they are, not inherited by programs
+// started from this one). A signal handler may write into it. False when none can be made.
+bool MakePipe(int fds[2]);
+
 // A monotonic clock in milliseconds that keeps counting while the machine sleeps.
 uint64_t BootMilliseconds();
 

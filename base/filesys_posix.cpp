@@ -203,6 +203,8 @@ void CatchEndSignals(void (*handler)(int)) {
   sigaction(SIGHUP, &act, nullptr);
 }
 
+bool MakePipe(int fds[2]) { return ::pipe2(fds, O_CLOEXEC) == 0; }
+
 uint64_t BootMilliseconds() {
   timespec ts{};
 #ifdef CLOCK_BOOTTIME

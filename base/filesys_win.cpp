@@ -225,6 +225,8 @@ int OpenNullDevice() { return _open("NUL", _O_WRONLY | _O_BINARY); }
 
 void CatchEndSignals(void (*handler)(int)) { std::signal(SIGTERM, handler); }
 
+bool MakePipe(int fds[2]) { return ::_pipe(fds, 256, _O_BINARY | _O_NOINHERIT) == 0; }
+
 uint64_t BootMilliseconds() { return GetTickCount64(); }
 
 void LogWithoutConsole(const std::string& path) {
