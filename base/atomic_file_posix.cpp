@@ -46,29 +46,6 @@ bool PutInPlace(const std::string& temp, const std::string& target) {
   return ::rename(temp.c_str(), target.c_str()) == 0;
 }
 
-// Holds the folder's lock for a read-change-write; nothing when the filesystem has no locks.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& folder) {
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    // Waits for the lock as long as another save holds it: the kernel hands it on when that
-    // save lets go, or when its process ends (a killed save's descriptor closes with it). A
-    // holder is only ever a save in its read-change-write, so the wait ends with that save;
-    // going ahead without the lock after some time would lose one of the two changes.
-    while (::flock(fd_, LOCK_EX) != 0)
-      if (errno != EINTR) return;  // no locks on this filesystem: go ahead as without them
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 }  // namespace
 
 std::string SaveTarget(const std::string& path) {
@@ -160,7 +137,7 @@ bool UpdateFileAtomically(const std::string& path, size_t limit,
                           std::string* why) {
   const std::string target = SaveTarget(path);
   if (target.empty()) return Fail(why, "a link on the way belongs to another user, or the links loop", EPERM);
-  FolderLock lock(Split(target).folder);
+  const FolderLock lock(Split(target).folder);
   std::string current, next;
   struct stat st;
   const bool exists = ::lstat(target.c_str(), &st) == 0;
