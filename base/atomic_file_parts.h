@@ -1,10 +1,12 @@
 // What the atomic writer's system bodies (atomic_file_posix.cpp, atomic_file_win.cpp) share:
-// splitting a path into its folder and name, the writer's own temporary names, and the
-// failure reason it gives. Not for use outside the writer.
+// splitting a path into its folder and name, the writer's own temporary names, the folder's
+// lock of a read-change-write, and the failure reason it gives. Not for use outside the writer.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "base/filesys.h"
 
 namespace save_parts {
 
@@ -30,6 +32,18 @@ void RandomTail(char tail[kTailSize]);
 
 // Writes all `size` bytes (false with errno set; ENOSPC when the disk took nothing).
 bool WriteAll(int fd, const void* data, size_t size);
+
+// Holds the folder's lock (fsys::LockFolder) for as long as it lives.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) : lock_(fsys::LockFolder(folder)) {}
+  ~FolderLock() { fsys::UnlockFolder(lock_); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int lock_;
+};
 
 // Sets *why (when given) to "what: the error's text" and errno to `error`; returns false.
 bool Fail(std::string* why, const std::string& what, int error);

@@ -46,31 +46,6 @@ bool PutInPlace(const std::string& temp, const std::string& target) {
   return ::rename(temp.c_str(), target.c_str()) == 0;
 }
 
-// Holds the folder's lock for a read-change-write; nothing when the filesystem has no locks.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& folder) {
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    // Another save holds it for a few milliseconds; a program stuck holding it is waited on
-    // for two seconds, then the change goes ahead as it would without locks.
-    for (int tries = 0; tries < 200; ++tries) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-      if (errno != EWOULDBLOCK && errno != EINTR) return;
-      const timespec pause{0, 10 * 1000 * 1000};
-      nanosleep(&pause, nullptr);
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 }  // namespace
 
 std::string SaveTarget(const std::string& path) {
@@ -162,7 +137,7 @@ bool UpdateFileAtomically(const std::string& path, size_t limit,
                           std::string* why) {
   const std::string target = SaveTarget(path);
   if (target.empty()) return Fail(why, "a link on the way belongs to another user, or the links loop", EPERM);
-  FolderLock lock(Split(target).folder);
+  const FolderLock lock(Split(target).folder);
   std::string current, next;
   struct stat st;
   const bool exists = ::lstat(target.c_str(), &st) == 0;

@@ -1,8 +1,8 @@
 // The atomic writer on Windows, over the file layer (base/filesys.h): the temporary is made
 // beside the file under a name the writer recognises as its own, written, flushed, closed
-// and moved over the file in one step. Windows has no symbolic links a player makes by hand
-// in a save folder and no permission bits of the POSIX kind, so the file is saved where it
-// is named and keeps the attributes of a new file.
+// and moved over the file in one step. A read-change-write holds the folder's lock file. Windows has no symbolic links
+// a player makes by hand in a save folder and no permission bits of the POSIX kind, so the file is saved where it is
+// named and keeps the attributes of a new file.
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,8 +79,9 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 bool UpdateFileAtomically(const std::string& path, size_t limit,
                           const std::function<bool(const std::string* current, std::string* next)>& change,
                           std::string* why) {
-  // The file is read as it is now and the change written onto it. (Windows keeps no folder
-  // lock here: two games saving the same file in the same instant is left to the last one.)
+  // Under the folder's lock (its lock file), the file is read as it is now and the change
+  // written onto it.
+  const FolderLock lock(Split(path).folder);
   std::string current, next;
   const fsys::Kind there = fsys::PathKind(path.c_str());
   const bool exists = there != fsys::Kind::kMissing;

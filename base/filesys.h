@@ -33,6 +33,13 @@ bool SyncFile(int fd);
 // An exclusive lock that ends with the descriptor, taken without waiting. Where the system
 // keeps an open file from being removed by others (Windows), the open itself is the lock.
 bool LockFile(int fd);
+// Locks `folder` for a read-change-write of a file in it, waiting as long as another process
+// holds the lock; the lock ends with UnlockFolder or with the process. POSIX locks the folder
+// itself (flock); Windows, which locks only files, a hidden lock file in it, ".olv2.lock"
+// (LockFileEx), made when missing and left there. -1 when the folder cannot be locked (a
+// filesystem without locks): the change then goes ahead without.
+int LockFolder(const std::string& folder);
+void UnlockFolder(int lock);
 // Gives the file the permission bits `mode` (systems without them: nothing to do).
 bool SetFileMode(int fd, unsigned mode);
 // Closes fd (the written temporary `from`) and puts `from` in place of `to`, replacing a file
@@ -95,6 +102,10 @@ int OpenNullDevice();
 // Has `handler` called when the system asks the program to end: SIGTERM and SIGHUP on POSIX
 // systems, SIGTERM on Windows.
 void CatchEndSignals(void (*handler)(int));
+
+// A pipe: fds[0] reads what fds[1] writes (bytes as they are, not inherited by programs
+// started from this one). A signal handler may write into it. False when none can be made.
+bool MakePipe(int fds[2]);
 
 // A monotonic clock in milliseconds that keeps counting while the machine sleeps.
 uint64_t BootMilliseconds();

@@ -203,6 +203,26 @@ void CatchEndSignals(void (*handler)(int)) {
   sigaction(SIGHUP, &act, nullptr);
 }
 
+int LockFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  // Waits as long as another save holds it: the kernel hands it on when that save lets go or
+  // its process ends. Any error but an interruption means a filesystem without locks.
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void UnlockFolder(int lock) {
+  if (lock >= 0) ::close(lock);
+}
+
+bool MakePipe(int fds[2]) { return ::pipe2(fds, O_CLOEXEC) == 0; }
+
 uint64_t BootMilliseconds() {
   timespec ts{};
 #ifdef CLOCK_BOOTTIME

@@ -91,6 +91,27 @@ bool SyncFile(int fd) { return FlushFileBuffers(HANDLE(_get_osfhandle(fd))) != 0
 bool LockFile(int fd) { return fd >= 0; }
 bool SetFileMode(int, unsigned) { return true; }
 
+int LockFolder(const std::string& folder) {
+  const HANDLE h = CreateFileW(Wide(folder + "\\.olv2.lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  // Without LOCKFILE_FAIL_IMMEDIATELY the call waits until the holder lets go.
+  OVERLAPPED first{};
+  if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &first)) {
+    CloseHandle(h);
+    return -1;
+  }
+  const int fd = _open_osfhandle(intptr_t(h), _O_RDWR | _O_BINARY);
+  if (fd < 0) CloseHandle(h);
+  return fd;
+}
+
+// Closing the handle ends the lock.
+void UnlockFolder(int lock) {
+  if (lock >= 0) _close(lock);
+}
+
 bool CloseAndReplace(int fd, const std::string& from, const std::string& to) {
   // An open file cannot be moved over another one: the close comes first.
   _close(fd);
@@ -224,6 +245,8 @@ std::string UserInterfaceLocale() {
 int OpenNullDevice() { return _open("NUL", _O_WRONLY | _O_BINARY); }
 
 void CatchEndSignals(void (*handler)(int)) { std::signal(SIGTERM, handler); }
+
+bool MakePipe(int fds[2]) { return ::_pipe(fds, 256, _O_BINARY | _O_NOINHERIT) == 0; }
 
 uint64_t BootMilliseconds() { return GetTickCount64(); }
 

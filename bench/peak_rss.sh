@@ -14,6 +14,11 @@ set -u
 game=${1:?usage: peak_rss.sh GAME_DIR [STAGE]}
 stage=${2:-Maps/Hard/Stage14.tmq}
 [ -x /usr/bin/time ] || { echo "peak_rss: /usr/bin/time is not installed; skipped"; exit 0; }
+# The windowed run's display: the script runs again under scripts/with-xvfb.sh, which ends it
+# with the run (the headless runs do not look at it).
+if command -v Xvfb >/dev/null 2>&1 && [ -z "${OLV2_PRIVATE_DISPLAY:-}" ]; then
+  exec sh "$(dirname "$0")/../scripts/with-xvfb.sh" -s 1280x1024x24 sh "$0" "$@"
+fi
 cd "$game" || exit 1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -21,11 +26,8 @@ trap 'rm -rf "$tmp"' EXIT
 # peak NAME FILE: the maximum resident set size from time -v's report.
 peak() { awk -v n="$1" '/Maximum resident set size/ {print "rss " n " " $NF}' "$2"; }
 
-if command -v Xvfb >/dev/null 2>&1; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 1 50); do [ -s "$tmp/display" ] && break; sleep 0.2; done
-  DISPLAY=":$(cat "$tmp/display")" /usr/bin/time -v -o "$tmp/windowed" ./olv2 --trace >"$tmp/trace" 2>/dev/null &
+if [ -n "${OLV2_PRIVATE_DISPLAY:-}" ]; then
+  /usr/bin/time -v -o "$tmp/windowed" ./olv2 --trace >"$tmp/trace" 2>/dev/null &
   timer=$!
   # The title is scene 1 in the trace; the opening takes about 14 s.
   for _ in $(seq 1 300); do grep -q " scene 1$" "$tmp/trace" && break; sleep 0.1; done
@@ -33,8 +35,6 @@ if command -v Xvfb >/dev/null 2>&1; then
   child=$(pgrep -P $timer)
   [ -n "$child" ] && kill -TERM $child
   wait $timer 2>/dev/null
-  kill $xvfb 2>/dev/null
-  wait $xvfb 2>/dev/null
   if grep -q " scene 1$" "$tmp/trace"; then peak windowed "$tmp/windowed"; else echo "peak_rss: the title did not come"; fi
 else
   echo "peak_rss: Xvfb is not installed; the windowed run is skipped"

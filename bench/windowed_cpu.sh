@@ -16,14 +16,9 @@ stage=${3:-Maps/Hard/Stage14.tmq}
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null 2>&1 || { echo "windowed_cpu: $tool is not installed; skipped"; exit 0; }
 done
+# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
+[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../scripts/with-xvfb.sh" -s 1280x1024x24 sh "$0" "$@"
 tck=$(getconf CLK_TCK)
-# Xvfb picks a free display itself and writes its number.
-displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
-for _ in $(seq 1 50); do [ -s "$displayfile" ] && break; sleep 0.2; done
-export DISPLAY=":$(cat "$displayfile")"
 
 cputicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

@@ -172,6 +172,10 @@ void PlatformOutputFailed(const std::string& what);
 // From the start on, SIGTERM and SIGHUP close the program as a closed window does (everything
 // pending is saved on the way out).
 void PlatformCatchEndSignals();
+// Has `wake` called from the end signals' handler (null: no longer), so that a backend whose
+// wait for input is endless (an inactive window) ends it and the close is seen at once.
+// `wake` may do only what a signal handler may: write into a pipe, say.
+void PlatformWakeOnEndSignal(void (*wake)());
 
 // What the backends tell the platform layer, in the order it happened. A key press names the
 // physical key or button: its virtual-key code (platform/keys.h names them all) or kPadBase +

@@ -398,7 +398,12 @@ namespace {
 // SIGTERM (the session's end, a logout) and SIGHUP (the terminal gone): the program closes as
 // if its window were closed, so that everything pending is saved on the way out.
 volatile std::sig_atomic_t g_endSignal = 0;
-extern "C" void OnEndSignal(int) { g_endSignal = 1; }
+void (*volatile g_wakeOnEndSignal)() = nullptr;
+extern "C" void OnEndSignal(int) {
+  g_endSignal = 1;
+  // A backend whose wait is endless (an inactive window) is woken to see it.
+  if (void (*wake)() = g_wakeOnEndSignal) wake();
+}
 
 void CloseOnEndSignal() {
   if (!g_endSignal) return;
@@ -408,6 +413,8 @@ void CloseOnEndSignal() {
 }  // namespace
 
 void PlatformCatchEndSignals() { fsys::CatchEndSignals(OnEndSignal); }
+
+void PlatformWakeOnEndSignal(void (*wake)()) { g_wakeOnEndSignal = wake; }
 
 int PlatformPeekMessage() {
   CloseOnEndSignal();

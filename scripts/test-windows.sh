@@ -3,15 +3,17 @@
 # throwaway Wine prefix, against the Linux build (build):
 #   - the library's GoogleTest suite, and librzp2.dll exporting exactly its twelve functions
 #   - the tools: tmqtool builds every stage byte for byte as on Linux and checks them,
-#     rzptool packs, lists and extracts pictures as on Linux
+#     rzptool packs, lists and extracts pictures as on Linux, and removes what a killed run
+#     left, never what a run at work holds
 #   - every stage solution played headless with a trace identical to Linux (line endings
 #     aside), PNG frames byte-identical on three stages and the opening
 #   - a recording made on Windows replays on Linux, and one made on Linux on Windows
 #   - the stage editor driven by the editor session's script: the stage, its solution and its
 #     link as on Linux, and that link pasted on the title won by its solution as on Linux
 #   - the player's files: a changed setting and a cleared stage's result land in
-#     %APPDATA%\Tarvelo2, a save killed in its middle leaves the old file whole, and the game
-#     starts again afterwards
+#     %APPDATA%\Tarvelo2, a second game's change of a file waits for the folder's lock of a
+#     save held in its middle, that save killed leaves the old file whole and its temporary
+#     is removed, and the game starts again afterwards
 #   - a game folder named in Japanese, with drive-letter paths for --script and --shot
 #   - the windowed game under Xvfb shows the title (a screenshot with many colours), and takes
 #     the X clipboard at Ctrl+V: a word refused, a stage link opened
@@ -152,6 +154,43 @@ else
   fail "rzptool.exe round trip"; ls -la "$WORK/rzp"; cat "$WORK/rzp/list.txt" 2>/dev/null || true
 fi
 
+# rzptool's leftovers on Windows, where no advisory lock tells a writer at work: a pack held in
+# the sync of its container (tests/windows/slow_sync.c, preloaded into Wine) keeps its work
+# folder from a second pack's clean-up, while a work folder and a writer's temporary nobody
+# holds (planted as a killed run leaves them) are removed by the next pack and add; once the
+# held pack is killed, the next pack removes its folder too.
+if cc -shared -fPIC -O2 -o "$WORK/slow_sync.so" "$ROOT/tests/windows/slow_sync.c" -ldl 2>"$WORK/cc.txt"; then
+  rz() { (cd "$WORK/rzp" && "$WINE" "$(winpath "$WIN_GAME/rzptool.exe")" "$@") >/dev/null 2>&1; }
+  rm -f "$WORK/pack-held" "$WORK/pack-held.pid"
+  (cd "$WORK/rzp" && LD_PRELOAD=$WORK/slow_sync.so SLOW_SYNC_MATCH=container.rzp SLOW_SYNC_MARK=$WORK/pack-held \
+    "$WINE" "$(winpath "$WIN_GAME/rzptool.exe")" pack held.rzp a.bmp) >/dev/null 2>&1 &
+  heldpack=$!
+  i=0
+  while [ ! -s "$WORK/pack-held.pid" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+  heldpid=$(cat "$WORK/pack-held.pid" 2>/dev/null || true)
+  heldwork=$(sed -n 's|.*/\(\.rzptool-[A-Za-z0-9]\{6\}\)/.*|\1|p' "$WORK/pack-held" 2>/dev/null || true)
+  mkdir -p "$WORK/rzp/.rzptool-Ab12cd"
+  cp "$WORK/rzp/a.bmp" "$WORK/rzp/.rzptool-Ab12cd/container.rzp"
+  echo half >"$WORK/rzp/.other.rzp.rzp-Zz99yy.tmp"
+  rz pack other.rzp a.bmp && rz add other.rzp b.bmp || true
+  kept=no
+  [ -n "$heldwork" ] && [ -d "$WORK/rzp/$heldwork" ] && kept=yes
+  planted=$(ls -A "$WORK/rzp" | grep -c -e '^\.rzptool-Ab12cd$' -e '^\.other\.rzp\.rzp-' || true)
+  [ -n "$heldpid" ] && kill -9 "$heldpid" 2>/dev/null
+  wait $heldpack || true
+  rz pack third.rzp a.bmp || true
+  left=$(ls -A "$WORK/rzp" | grep '^\.' | tr '\n' ' ' || true)
+  if [ "$kept" = yes ] && [ "$planted" = 0 ] && [ -z "$left" ]; then
+    ok "rzptool.exe's leftovers: a held pack's folder ($heldwork) kept, unheld ones removed, the killed pack's by the next pack"
+  else
+    fail "rzptool.exe's leftovers (held '$heldwork' kept: $kept; planted ones left: $planted; left at the end: $left)"
+    ls -la "$WORK/rzp"
+  fi
+  rm -f "$WORK/rzp/other.rzp" "$WORK/rzp/third.rzp"
+else
+  fail "the sync-holding library does not compile"; cat "$WORK/cc.txt"
+fi
+
 # Every stage solution on both systems, the listed ones with their frames.
 {
   for s in "$ROOT"/assets/stages/*/Stage[0-9][0-9].solution; do
@@ -263,34 +302,43 @@ else
   fail "the result of a cleared stage"; ls -la "$APPDATA_DIR" "$WORK/linux-game" | grep -E 'Score|Password'
 fi
 # Killed in the middle of a save: a library preloaded into Wine (tests/windows/slow_sync.c)
-# holds the sync of the settings' temporary, written and not yet in place. While it is held,
-# a second game saves the settings and leaves the held temporary alone; then the first is
-# killed. The file is whole, the killed save's temporary is removed by the next save, and the
-# game starts again.
+# holds the sync of the settings' temporary, written and not yet in place; the settings are a
+# read-change-write, so the first game holds the folder's lock file too. A second game's save
+# of the settings waits for that lock: while the first is held the file stays as it was and
+# the second keeps running. Then the first alone is killed: its lock ends with it, and the
+# second's save goes ahead, removes the killed save's temporary and writes its change. The
+# game starts again, and its save changes the setting back.
 held_ok=0
 if cc -shared -fPIC -O2 -o "$WORK/slow_sync.so" "$ROOT/tests/windows/slow_sync.c" -ldl 2>"$WORK/cc.txt"; then
   before=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")  # BGM = 0 from the case above
+  rm -f "$WORK/held" "$WORK/held.pid"
   (cd "$WIN_GAME" && LD_PRELOAD=$WORK/slow_sync.so SLOW_SYNC_MATCH=Olv2Cfg.ini. SLOW_SYNC_MARK=$WORK/held \
     "$WINE" ./olv2.exe $saves --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 &
+  first=$!
   i=0
-  while [ ! -f "$WORK/held" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+  while [ ! -s "$WORK/held.pid" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
   held=$(sed 's|.*/||' "$WORK/held" 2>/dev/null || true)
-  (cd "$WIN_GAME" && "$WINE" ./olv2.exe $saves --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 || true
-  second=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
-  [ -n "$held" ] && [ -f "$APPDATA_DIR/$held" ] && [ "$second" != "$before" ] && held_ok=1
+  heldpid=$(cat "$WORK/held.pid" 2>/dev/null || true)
+  (cd "$WIN_GAME" && "$WINE" ./olv2.exe $saves --headless --frames 1200 --script "$(winpath "$options")") >/dev/null 2>&1 &
+  second=$!
+  sleep 3
+  during=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
+  [ -n "$held" ] && [ -f "$APPDATA_DIR/$held" ] && [ "$during" = "$before" ] && kill -0 $second 2>/dev/null && held_ok=1
+  [ -n "$heldpid" ] && kill -9 "$heldpid" 2>/dev/null
+  wait $second || true
+  after_kill=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
+  wait $first || true
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
-  wait
-  after_kill=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
   (cd "$WIN_GAME" && "$WINE" ./olv2.exe $saves --headless --frames 1200 --trace --script "$(winpath "$options")") 2>/dev/null |
     tr -d '\r' > "$WORK/again.txt" || true
   third=$(tr -d '\r' < "$APPDATA_DIR/Olv2Cfg.ini")
-  if [ $held_ok = 1 ] && [ "$after_kill" = "$second" ] && [ ! -e "$APPDATA_DIR/$held" ] && [ "$third" = "$before" ] &&
+  if [ $held_ok = 1 ] && [ "$after_kill" != "$before" ] && [ ! -e "$APPDATA_DIR/$held" ] && [ "$third" = "$before" ] &&
     grep -q "scene 3" "$WORK/again.txt"; then
-    ok "killed in the middle of a save: the held temporary ($held) kept from another save, the file whole, the leftover removed by the next save, the game starts again"
+    ok "killed in the middle of a save: a second game's change waited for the held one's lock, then removed its temporary ($held) and was saved whole; the game starts again"
   else
     fail "killed in the middle of a save (held '$held', ok $held_ok)"; ls -la "$APPDATA_DIR"
-    printf 'before: %s\nsecond: %s\nafter kill: %s\nthird: %s\n' "$before" "$second" "$after_kill" "$third"
+    printf 'before: %s\nwhile held: %s\nafter the kill: %s\nthird: %s\n' "$before" "$during" "$after_kill" "$third"
   fi
 else
   fail "the sync-holding library does not compile"; cat "$WORK/cc.txt"
@@ -329,14 +377,14 @@ fi
 # says on stderr (here --verbose's account of how the window shows frames) to olv2.log
 # beside the saves.
 # The Wine server of the headless runs holds a desktop without a display: it is ended first.
-if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
+if command -v Xvfb >/dev/null && command -v import >/dev/null; then
   shot=${OLV2_WINDOWS_SCREENSHOT:-$WORK/window.png}
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
   rm -f "$APPDATA_DIR/olv2.log"
   # The sound goes to a file through SDL's disk driver: the logo tune, decoded from its Ogg
   # file by the Windows build's SDL_mixer, must be heard in it.
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(winpath "$WORK/window-audio.raw")" xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$(winpath "$WORK/window-audio.raw")" "$ROOT/scripts/with-xvfb.sh" -s 1024x768x24 sh -c "
     '$WINE' start /unix '$WIN_GAME/olv2.exe' --verbose; sleep 24; import -window root '$shot'; '$WINESERVER' -k" \
     >/dev/null 2>&1 || true
   colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
@@ -354,7 +402,7 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
   rm -rf "$APPDATA_DIR"
   "$WINESERVER" -k 2>/dev/null || true
   "$WINESERVER" -w 2>/dev/null || true
-  LC_ALL=ja_JP.UTF-8 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" sh -c "
+  LC_ALL=ja_JP.UTF-8 SDL_AUDIODRIVER=dummy "$ROOT/scripts/with-xvfb.sh" -s 1024x768x24 sh -c "
     '$WINE' start /unix '$WIN_GAME/olv2.exe'; sleep 12; '$WINESERVER' -k" >/dev/null 2>&1 || true
   first_ja=$(sed -n 's/^language *= *//p' "$APPDATA_DIR/Olv2Ext.ini" 2>/dev/null | tr -d '\r')
   if [ "$first_en" = en ] && [ "$first_ja" = ja ]; then
@@ -394,7 +442,7 @@ if command -v xvfb-run >/dev/null && command -v import >/dev/null; then
     fail "the clipboard test needs xdotool and xclip (scripts/deps.sh)"
   fi
 else
-  fail "the window test needs xvfb-run and ImageMagick (scripts/deps.sh)"
+  fail "the window test needs Xvfb and ImageMagick (scripts/deps.sh)"
 fi
 
 echo "test-windows: $passed passed, $failed failed"

@@ -2,8 +2,11 @@
 // integer scale that fits, centred (present.cpp), key events as virtual-key codes, the
 // millisecond clock.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,6 +45,56 @@ int KeyFromSdl(const SDL_Keysym& k) {
   return KeyFromChar(int(c));
 }
 
+// The end signals' wake-up. SIGTERM and SIGHUP send SDL no event, and an inactive window waits
+// for events without end; the handler writes a byte into a pipe (all a handler may do), and a
+// thread of the backend's own, asleep on the pipe's other end, turns it into an SDL event,
+// which ends the wait at once (SDL_PushEvent may be called from any thread). The pipe is made
+// once and kept for the program's life, so that the handler never writes into a descriptor
+// closed (and perhaps reused) under it.
+constexpr char kWake = 'w', kWakeStop = 'q';
+int g_wakePipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_wakeWrite = -1;
+SDL_Thread* g_wakeThread = nullptr;
+Uint32 g_wakeEvent = Uint32(-1);
+
+void WakeFromSignal() {
+  const int fd = g_wakeWrite;
+  if (fd >= 0 && ::write(fd, &kWake, 1) < 0) {
+    // Nothing to be done in a handler; the pipe is full only when wakes are pending anyway.
+  }
+}
+
+int WakeThread(void*) {
+  for (;;) {
+    char c = 0;
+    const auto n = ::read(g_wakePipe[0], &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == kWakeStop) return 0;
+    SDL_Event e{};
+    e.type = g_wakeEvent;
+    SDL_PushEvent(&e);
+  }
+}
+
+void StartSignalWake() {
+  if (g_wakePipe[0] < 0 && !fsys::MakePipe(g_wakePipe)) return;
+  if (g_wakeEvent == Uint32(-1)) g_wakeEvent = SDL_RegisterEvents(1);
+  if (g_wakeEvent == Uint32(-1)) return;
+  g_wakeThread = SDL_CreateThread(WakeThread, "olv2-end-wake", nullptr);
+  if (!g_wakeThread) return;
+  g_wakeWrite = g_wakePipe[1];
+  PlatformWakeOnEndSignal(WakeFromSignal);
+}
+
+void StopSignalWake() {
+  PlatformWakeOnEndSignal(nullptr);
+  g_wakeWrite = -1;
+  if (!g_wakeThread) return;
+  if (::write(g_wakePipe[1], &kWakeStop, 1) == 1) SDL_WaitThread(g_wakeThread, nullptr);
+  else SDL_DetachThread(g_wakeThread);
+  g_wakeThread = nullptr;
+}
+
 int Start(const PlatformConfig& config) {
   g = new State;
   g->config = config;
@@ -50,6 +103,7 @@ int Start(const PlatformConfig& config) {
   // Without a display the window cannot be made; the game then ends with its own message.
   g->videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (g->videoUp) SdlPadStart();
+  if (g->videoUp) StartSignalWake();
   return 1;
 }
 
@@ -64,6 +118,7 @@ void DestroyWindow() {
 void Stop() {
   if (!g) return;
   DestroyWindow();
+  StopSignalWake();
   SdlPadStop();
   SDL_Quit();
   delete g;
@@ -186,9 +241,10 @@ void Pump() {
 
 void Wait(uint32_t timeoutMs) {
   if (!g || !g->videoUp) return;
-  // An endless wait (an inactive window) wakes four times a second, so that a SIGTERM or
-  // SIGHUP, which sends SDL no event, still closes the program.
-  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEventTimeout(nullptr, 250);
+  // An endless wait (an inactive window) ends with the next event; SIGTERM and SIGHUP end it
+  // too, through the end signals' wake-up (without it, as a last resort, it looks every
+  // quarter second).
+  if (timeoutMs == 0xFFFFFFFFu) SDL_WaitEventTimeout(nullptr, g_wakeThread ? -1 : 250);
   else SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(timeoutMs, 0x7FFFFFFF)));
 }
 

@@ -1,5 +1,9 @@
 // destination.h on Windows: no owners or sticky folders; a link (reparse point), folder or
-// device is never replaced and a read-only file is refused.
+// device is never replaced and a read-only file is refused. A pack's work folder is held by
+// an open descriptor that does not share deletion, which tells it from a killed pack's.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cerrno>
 
 #include "destination.h"
@@ -59,24 +63,57 @@ bool MakePrivateFolder(std::string* pattern) {
   return false;
 }
 
-// Windows keeps a folder another process works in from being removed, and tells no lock
-// apart: nothing is held here, and a killed pack's folder is left for the player.
-int HoldFolder(const std::string&) { return -1; }
-void ReleaseFolder(int) {}
-void RemovePackLeftovers(const std::string&) {}
-
-void RemoveWorkFiles(const std::string& folder) {
-  const std::wstring pattern = WidePath(folder + "/*");
+std::vector<FolderEntry> FolderEntries(const std::string& folder) {
+  std::vector<FolderEntry> entries;
   WIN32_FIND_DATAW found;
-  const HANDLE h = FindFirstFileW(pattern.c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return;
+  const HANDLE h = FindFirstFileW(WidePath(folder + "/*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return entries;
   do {
     char name[MAX_PATH * 3] = {};
     if (WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, name, int(sizeof name), nullptr, nullptr) <= 0) continue;
     const std::string n = name;
-    if (n == "container.rzp" || IsWriterTemp(n, "container.rzp")) DeleteFileW(WidePath(folder + "/" + n).c_str());
+    if (n != "." && n != "..") entries.push_back({n, found.dwFileAttributes});
   } while (FindNextFileW(h, &found));
   FindClose(h);
+  return entries;
+}
+
+// A pack at work holds its folder open without sharing its deletion: no other process can
+// then open the folder for deletion, which is how a clean-up tells a folder at work from a
+// killed pack's. The hold is the open folder's descriptor.
+int HoldFolder(const std::string& path) {
+  const HANDLE h = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return -1;
+  const int fd = _open_osfhandle(intptr_t(h), _O_RDONLY);
+  if (fd < 0) CloseHandle(h);
+  return fd;
+}
+
+void ReleaseFolder(int hold) {
+  if (hold >= 0) _close(hold);
+}
+
+void RemovePackLeftovers(const std::string& folder) {
+  for (const FolderEntry& e : FolderEntries(folder)) {
+    if (e.name.size() != 15 || e.name.compare(0, 9, ".rzptool-") != 0) continue;
+    if (!(e.attributes & FILE_ATTRIBUTE_DIRECTORY) || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+    const std::string work = folder + "/" + e.name;
+    // Opening it for deletion fails while a pack holds it.
+    const HANDLE probe =
+        CreateFileW(WidePath(work).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) continue;
+    CloseHandle(probe);
+    RemoveWorkFiles(work);
+    RemoveDirectoryW(WidePath(work).c_str());  // fails, and keeps the folder, when anything else is in it
+  }
+}
+
+void RemoveWorkFiles(const std::string& folder) {
+  for (const FolderEntry& e : FolderEntries(folder))
+    if (e.name == "container.rzp" || IsWriterTemp(e.name, "container.rzp"))
+      DeleteFileW(WidePath(folder + "/" + e.name).c_str());
 }
 
 bool RemoveFolder(const std::string& path) { return RemoveDirectoryW(WidePath(path).c_str()) != 0; }

@@ -64,9 +64,23 @@ bool InFile::ReadExact(int64_t pos, void* buffer, size_t length) {
   return ReadAt(pos, buffer, length, &got) && got == length;
 }
 
-// On Windows a writer's temporary that a killed writer left is not told apart from one at
-// work (no advisory locks): none is removed, and the next write makes a new one.
-int RemoveWriterLeftovers(const std::string&) { return 0; }
+// A writer at work has its temporary open, and Windows removes no file that a process has
+// open without sharing its deletion (as the C runtime opens it): a temporary that can be
+// removed is a killed writer's.
+int RemoveWriterLeftovers(const std::string& target) {
+  const size_t slash = target.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? target.substr(0, 1)
+                                                        : target.substr(0, slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.empty()) return 0;
+  int removed = 0;
+  for (const FolderEntry& e : FolderEntries(folder))
+    if (IsRegularAttributes(e.attributes) && IsWriterTemp(e.name, base) &&
+        DeleteFileW(WidePath(folder + "/" + e.name).c_str()))
+      ++removed;
+  return removed;
+}
 
 OutFile::~OutFile() {
   if (fd_ >= 0) _close(fd_);
@@ -87,6 +101,7 @@ bool OutFile::Create(const std::string& target, bool replace) {
   const std::string& real = d.path;
   std::string dir, base;
   WriterTempParts(real, &dir, &base);
+  RemoveWriterLeftovers(real);
   for (int attempt = 0; attempt < 64; ++attempt) {
     char tail[7];
     if (!RandomTail(tail)) return false;

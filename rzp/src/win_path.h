@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace rzp {
 
@@ -23,5 +24,12 @@ inline bool IsRegularAttributes(DWORD a) {
 
 // Six letters and digits from the system's random source (for new names).
 bool RandomTail(char out[7]);
+
+// The names in `folder` with their attributes (no "." and ".."); empty when it cannot be read.
+struct FolderEntry {
+  std::string name;
+  DWORD attributes;
+};
+std::vector<FolderEntry> FolderEntries(const std::string& folder);
 
 }  // namespace rzp

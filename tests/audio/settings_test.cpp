@@ -11,25 +11,19 @@
 
 #include "audio/options.h"
 #include "base/save_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("olv2-ini-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    folder_.Enter();
     std::ofstream("portable").flush();  // the files of this folder, not the player's
     ResetSaveFolder();
     Options = OptionsRecord{};
   }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    ResetSaveFolder();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { ResetSaveFolder(); }
   static void Write(const std::string& text) { std::ofstream("Olv2Cfg.ini", std::ios::binary) << text; }
   static std::string Read() {
     std::ifstream f("Olv2Cfg.ini", std::ios::binary);
@@ -37,7 +31,7 @@ class Settings : public ::testing::Test {
     s << f.rdbuf();
     return s.str();
   }
-  std::filesystem::path dir, old;
+  TempFolder folder_{"ini"};
 };
 
 TEST_F(Settings, FormattedReadingRules) {

@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -99,12 +100,9 @@ class Effects : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Boot(false);
-    dir = std::filesystem::temp_directory_path() / ("olv2-wav-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
     Options.seOn = 1;
     PlatformSoundInit();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   // A 100 ms sound file.
   std::string Write(const std::vector<uint8_t>& bytes) {
     const std::string p = (dir / std::string(1, 's').append(std::to_string(n++)).append(".wav")).string();
@@ -116,7 +114,8 @@ class Effects : public ::testing::Test {
     return Write(Riff({{"fmt ", Fmt(1, 1, 22050, 16, false)}, {"data", std::vector<uint8_t>(4410, 1)}}));
   }
   GameHarness game;
-  std::filesystem::path dir;
+  TempFolder folder_{"wav"};
+  const std::filesystem::path dir = folder_.Path();
   int n = 0;
 };
 

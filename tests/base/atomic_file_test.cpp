@@ -4,6 +4,7 @@
 // read-change-write that several processes run on one file at once.
 #include "base/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,16 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/resource_limit.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -49,34 +49,12 @@ namespace {
 
 constexpr uid_t kOther = 54321;  // a user id nobody on the machine uses
 
-std::string Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 class AtomicFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char templ[] = "/tmp/olv2-atomic-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    root_ = templ;
-  }
-  void TearDown() override {
-    g_flockError = g_fchmodError = 0;
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  std::string At(const std::string& name) const { return root_ + "/" + name; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(root_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string root_;
+  void TearDown() override { g_flockError = g_fchmodError = 0; }
+  std::string At(const std::string& name) const { return dir_.At(name); }
+  std::vector<std::string> Names() const { return dir_.Names(); }
+  TempFolder dir_{"atomic"};
 };
 
 // Files beside Score.dat before a save, and whether the save's clean-up may take them: only a
@@ -102,10 +80,10 @@ TEST_F(AtomicFile, TheCleanUpTakesOnlyItsOwnAbandonedTemporaries) {
       {fs::path(SaveTempName(score, "zzzzzz")).filename().string(), true},
       {fs::path(SaveTempName(score, "000000")).filename().string(), true},
   };
-  for (const Case& c : cases) Write(At(c.name), "x");
+  for (const Case& c : cases) WriteFile(At(c.name), "x");
   fs::create_symlink("Victim", SaveTempName(score, "LINKED"));  // not a regular file: stays
   ASSERT_TRUE(WriteFileAtomically(score, "new", 3));
-  EXPECT_EQ(Read(score), "new");
+  EXPECT_EQ(ReadFile(score), "new");
   for (const Case& c : cases) EXPECT_EQ(fs::exists(At(c.name)), !c.removed) << c.name;
   EXPECT_TRUE(fs::is_symlink(SaveTempName(score, "LINKED")));
 }
@@ -114,7 +92,7 @@ TEST_F(AtomicFile, TheCleanUpTakesOnlyItsOwnAbandonedTemporaries) {
 // process lets go, and the next save then takes it.
 TEST_F(AtomicFile, ATemporaryAnotherProcessHoldsStays) {
   const std::string score = At("Score.dat"), held = SaveTempName(score, "HeLd00");
-  Write(held, "half written");
+  WriteFile(held, "half written");
   int ready[2], go[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(go), 0);
@@ -144,10 +122,10 @@ TEST_F(AtomicFile, ATemporaryAnotherProcessHoldsStays) {
 // save in progress, so it only takes temporaries nothing touched for an hour.
 TEST_F(AtomicFile, AFilesystemWithoutLocksOrModesIsSavedToAllTheSame) {
   const std::string score = At("Score.dat");
-  Write(score, "old");
+  WriteFile(score, "old");
   const std::string fresh = SaveTempName(score, "Fresh1"), stale = SaveTempName(score, "Stale1");
-  Write(fresh, "x");
-  Write(stale, "x");
+  WriteFile(fresh, "x");
+  WriteFile(stale, "x");
   const time_t hoursAgo = time(nullptr) - 7200;
   const timespec times[2] = {{hoursAgo, 0}, {hoursAgo, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
@@ -155,59 +133,59 @@ TEST_F(AtomicFile, AFilesystemWithoutLocksOrModesIsSavedToAllTheSame) {
   g_fchmodError = EPERM;
   std::string why;
   EXPECT_TRUE(WriteFileAtomically(score, "new", 3, &why)) << why;
-  EXPECT_EQ(Read(score), "new");
+  EXPECT_EQ(ReadFile(score), "new");
   EXPECT_TRUE(fs::exists(fresh));
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(UpdateFileAtomically(score, 100, [](const std::string* old, std::string* next) {
     *next = (old ? *old : "") + "+";
     return true;
   }));
-  EXPECT_EQ(Read(score), "new+");
+  EXPECT_EQ(ReadFile(score), "new+");
 }
 
 // A save through a link replaces the file the link leads to, in that file's folder, and keeps
 // the link; links or files of another user are not followed.
 TEST_F(AtomicFile, SavesGoThroughTheirLinksToTheFileBehind) {
   fs::create_directory(At("synced"));
-  Write(At("synced/Score.dat"), "old");
+  WriteFile(At("synced/Score.dat"), "old");
   fs::permissions(At("synced/Score.dat"), fs::perms(0640));
   fs::create_symlink("synced/Score.dat", At("Link1"));  // relative to the link's folder
   fs::create_symlink(At("Link1"), At("Link2"));         // a chain
   fs::create_symlink(At("synced/New.dat"), At("Dangling"));
   fs::create_symlink("Loop", At("Loop"));
   ASSERT_TRUE(WriteFileAtomically(At("Link2"), "new", 3));
-  EXPECT_EQ(Read(At("synced/Score.dat")), "new");
+  EXPECT_EQ(ReadFile(At("synced/Score.dat")), "new");
   EXPECT_TRUE(fs::is_symlink(At("Link1")));
   EXPECT_TRUE(fs::is_symlink(At("Link2")));
   EXPECT_EQ(int(fs::status(At("synced/Score.dat")).permissions()), 0640);
   ASSERT_TRUE(WriteFileAtomically(At("Dangling"), "made", 4));
-  EXPECT_EQ(Read(At("synced/New.dat")), "made");
+  EXPECT_EQ(ReadFile(At("synced/New.dat")), "made");
   EXPECT_FALSE(WriteFileAtomically(At("Loop"), "x", 1));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Dangling", "Link1", "Link2", "Loop", "synced"}));
 
   if (geteuid() != 0) return;  // another user's files need root to be made
-  Write(At("synced/Theirs.dat"), "theirs");
+  WriteFile(At("synced/Theirs.dat"), "theirs");
   ASSERT_EQ(chown(At("synced/Theirs.dat").c_str(), kOther, kOther), 0);
   fs::create_symlink(At("synced/Theirs.dat"), At("ToTheirs"));
   fs::create_symlink(At("synced/Score.dat"), At("TheirLink"));
   ASSERT_EQ(lchown(At("TheirLink").c_str(), kOther, kOther), 0);
   EXPECT_FALSE(WriteFileAtomically(At("ToTheirs"), "x", 1));
   EXPECT_FALSE(WriteFileAtomically(At("TheirLink"), "x", 1));
-  EXPECT_EQ(Read(At("synced/Theirs.dat")), "theirs");
-  EXPECT_EQ(Read(At("synced/Score.dat")), "new");
+  EXPECT_EQ(ReadFile(At("synced/Theirs.dat")), "theirs");
+  EXPECT_EQ(ReadFile(At("synced/Score.dat")), "new");
 }
 
 // A full disk: the old file stays whole, no temporary is left, and the reason is given.
 TEST_F(AtomicFile, AFullDiskKeepsTheOldFileAndSaysWhy) {
   const std::string score = At("Score.dat");
-  Write(score, "old");
+  WriteFile(score, "old");
   std::string why;
   {
     ResourceLimit full(ResourceLimit::kFileSize, 100);
     EXPECT_FALSE(WriteFileAtomically(score, std::string(216, 'x').data(), 216, &why));
   }
   EXPECT_NE(why.find("cannot write"), std::string::npos) << why;
-  EXPECT_EQ(Read(score), "old");
+  EXPECT_EQ(ReadFile(score), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"Score.dat"});
 }
 
@@ -236,13 +214,57 @@ TEST_F(AtomicFile, ChangesOfSeveralProcessesAtOnceAreAllKept) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  EXPECT_EQ(Read(counter), std::to_string(kProcesses * kChanges));
+  EXPECT_EQ(ReadFile(counter), std::to_string(kProcesses * kChanges));
+}
+
+// True when process `pid` is waiting for a lock (a "->" line of /proc/locks names it).
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string who = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(who) != std::string::npos) return true;
+  return false;
+}
+
+// A change waits for the folder's lock however long another save holds it, and is made when
+// that save lets go: it never goes ahead on the file while the other is still at work.
+TEST_F(AtomicFile, AChangeWaitsForTheFolderAsLongAsAnotherSaveHoldsIt) {
+  if (!fs::exists("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a waiting process in";
+  const std::string counter = At("Counter.txt");
+  const int folder = open(dir_.Path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(flock(folder, LOCK_EX), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(folder);  // the lock is the parent's alone (a copy of its descriptor would hold it too)
+    _exit(UpdateFileAtomically(counter, 64,
+                               [](const std::string* old, std::string* next) {
+                                 *next = old ? "changed over another save" : "1";
+                                 return true;
+                               })
+              ? 0
+              : 1);
+  }
+  ASSERT_GT(child, 0);
+  bool waiting = false;
+  for (int i = 0; i < 1000 && !waiting; ++i) {
+    if (fs::exists(counter)) break;
+    waiting = WaitsForALock(child);
+    if (!waiting) usleep(10 * 1000);
+  }
+  EXPECT_TRUE(waiting) << (fs::exists(counter) ? "the change went ahead while the folder was held"
+                                               : "the change neither waited nor was made");
+  close(folder);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(counter), "1");
 }
 
 // A file that cannot be read as one of ours is never replaced by a change made without it.
 TEST_F(AtomicFile, AFileThatCannotBeReadIsNeverRewritten) {
   const std::string big = At("Big.ini"), folder = At("Folder.ini");
-  Write(big, std::string(2000, '#'));
+  WriteFile(big, std::string(2000, '#'));
   fs::create_directory(folder);
   bool asked = false;
   const auto change = [&](const std::string*, std::string* next) {
@@ -255,7 +277,7 @@ TEST_F(AtomicFile, AFileThatCannotBeReadIsNeverRewritten) {
   EXPECT_NE(why.find("larger"), std::string::npos) << why;
   EXPECT_FALSE(UpdateFileAtomically(folder, 1000, change));
   EXPECT_FALSE(asked);
-  EXPECT_EQ(Read(big), std::string(2000, '#'));
+  EXPECT_EQ(ReadFile(big), std::string(2000, '#'));
   EXPECT_TRUE(fs::is_directory(folder));
   // No change wanted: nothing is written, and that is no failure.
   EXPECT_TRUE(UpdateFileAtomically(At("Missing.ini"), 1000, [](const std::string*, std::string*) { return false; }));

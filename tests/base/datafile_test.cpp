@@ -10,25 +10,22 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 class DataFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("olv2-datafile-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "Dat");
     std::ofstream f(dir / "Dat" / "x.dat", std::ios::binary);
     std::vector<char> bytes(1234);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7);
     f.write(bytes.data(), std::streamsize(bytes.size()));
-    old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    folder_.Enter();
   }
-  void TearDown() override {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir, old;
+  TempFolder folder_{"datafile"};
+  const std::filesystem::path dir = folder_.Path();
 };
 
 TEST_F(DataFileTest, MissingFileDoesNotOpenAndLaterCallsFail) {

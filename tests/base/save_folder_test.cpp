@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/storage.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,6 @@ namespace {
 class SaveFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/olv2-saves-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    root_ = templ;
     old_ = fs::current_path();
     fs::create_directory(root_ / "game");
     fs::current_path(root_ / "game");
@@ -41,8 +39,6 @@ class SaveFolderTest : public ::testing::Test {
     Restore("TMPDIR", tmp_);
     ChooseSaveFolder(SaveFolderChoice::Default);
     ResetSaveFolder();
-    fs::permissions(root_, fs::perms::owner_all);
-    fs::remove_all(root_);
   }
   static void Keep(const char* name, std::optional<std::string>& into) {
     if (const char* v = std::getenv(name)) into = v;
@@ -55,7 +51,9 @@ class SaveFolderTest : public ::testing::Test {
     if (value == "<unset>") unsetenv(name);
     else setenv(name, value.c_str(), 1);
   }
-  fs::path root_, old_;
+  TempFolder dir_{"saves"};
+  const fs::path root_ = dir_.Path();
+  fs::path old_;
   std::optional<std::string> home_, xdg_, tmp_;
 };
 

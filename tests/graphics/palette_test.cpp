@@ -12,6 +12,7 @@
 #include "rzp2.h"
 #include "tests/support/bitmap.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -66,12 +67,7 @@ TEST_F(Fades, FadeOutWritesTheBaseUnchangedFirstAndEndsAtSevenAtStepEight) {
 
 class PaletteFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game.Boot(false);
-    dir = std::filesystem::temp_directory_path() / ("olv2-pal-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { game.Boot(false); }
   // A container with one 4x4 image whose palette maps index i to (r(i), g(i), b(i)), then
   // a second palette (appended with a second image) of its inverse.
   std::string TwoPalettes() {
@@ -91,7 +87,8 @@ class PaletteFiles : public ::testing::Test {
     testbmp::WriteBmp8(path, pic);
   }
   GameHarness game;
-  std::filesystem::path dir;
+  TempFolder folder_{"pal"};
+  const std::filesystem::path dir = folder_.Path();
 };
 
 TEST_F(PaletteFiles, NearestColourKeepsAnsweringForTheStartUpPalette) {

@@ -18,17 +18,13 @@
 #include "shell/winmain.h"
 #include "tests/support/bitmap.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class SurfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    game.Boot(false);
-    dir = std::filesystem::temp_directory_path() / ("olv2-surface-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { game.Boot(false); }
   // A container holding one w x h image with pixel (x, y) = f(x, y).
   template <class F>
   std::string Container(int w, int h, F f) {
@@ -43,7 +39,8 @@ class SurfaceTest : public ::testing::Test {
   }
   static uint8_t At(const VidSurface* s, int x, int y) { return s->pixels[size_t(y) * size_t(s->pitch) + size_t(x)]; }
   GameHarness game;
-  std::filesystem::path dir;
+  TempFolder folder_{"surface"};
+  const std::filesystem::path dir = folder_.Path();
 };
 
 TEST_F(SurfaceTest, ImageUploadsBottomUpRowsWithPitchSkipping) {

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,24 +27,13 @@
 #include "tests/hardening/child.h"
 #include "tests/support/bitmap.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kGame = OLV2_GAME_DIR;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
 
 void Put32(std::string& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char(v >> (8 * i));
@@ -62,20 +49,6 @@ size_t Entry(const std::string& rzp, int i) {
   return 16 + 768 * palettes + 64 * size_t(i);
 }
 int ImageCount(const std::string& rzp) { return uint8_t(rzp[14]) | uint8_t(rzp[15]) << 8; }
-
-class TempFolder {
- public:
-  TempFolder() {
-    char templ[] = "/tmp/olv2-hard-XXXXXX";
-    if (mkdtemp(templ)) path = templ;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-  std::string path;
-};
 
 // ---------------------------------------------------------------------------------------
 // Numbers from a container
@@ -112,20 +85,20 @@ const HostileImage kHostileImages[] = {
 // A game folder of its own with every image of Bmp/Misc.rzp and Bmp/Wnd.rzp (the small and
 // the large pictures of the start-up) damaged by `damage` (none: the data set's containers).
 void MakeGame(const TempFolder& dir, void (*damage)(std::string&, size_t)) {
-  for (const char* f : {"olv2", "librzp2.so", "portable", "Olv2Cfg.ini"}) fs::copy_file(kGame + "/" + f, dir / f);
-  for (const char* d : {"Dat", "Maps", "Midi", "Wav"}) fs::create_directory_symlink(kGame + "/" + d, dir / d);
-  fs::create_directory(dir / "Bmp");
+  for (const char* f : {"olv2", "librzp2.so", "portable", "Olv2Cfg.ini"}) fs::copy_file(kGame + "/" + f, dir.At(f));
+  for (const char* d : {"Dat", "Maps", "Midi", "Wav"}) fs::create_directory_symlink(kGame + "/" + d, dir.At(d));
+  fs::create_directory(dir.At("Bmp"));
   const std::vector<std::string> damaged{"Misc.rzp", "Wnd.rzp"};
   for (const auto& e : fs::directory_iterator(kGame + "/Bmp")) {
     const std::string name = e.path().filename().string();
     if (std::find(damaged.begin(), damaged.end(), name) == damaged.end()) {
-      fs::create_symlink(e.path(), dir / ("Bmp/" + name));
+      fs::create_symlink(e.path(), dir.At("Bmp/" + name));
       continue;
     }
-    std::string rzp = ReadAll(e.path().string());
+    std::string rzp = ReadFile(e.path().string());
     if (damage)
       for (int i = 0; i < ImageCount(rzp); ++i) damage(rzp, Entry(rzp, i));
-    WriteAll(dir / ("Bmp/" + name), rzp);
+    WriteFile(dir.At("Bmp/" + name), rzp);
   }
 }
 
@@ -135,7 +108,7 @@ ChildResult RunGame(const TempFolder& dir, std::vector<std::string> args) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        const std::string exe = dir / "olv2";
+        const std::string exe = dir.At("olv2");
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -146,14 +119,14 @@ ChildResult RunGame(const TempFolder& dir, std::vector<std::string> args) {
 }
 
 TEST(HostileContainer, TheGameStartsWithinItsUsualMemory) {
-  TempFolder base;
+  TempFolder base{"hard"};
   MakeGame(base, nullptr);
   const ChildResult normal = RunGame(base, {"--headless", "--frames", "300"});
   ASSERT_TRUE(normal.finished);
   ASSERT_EQ(normal.exitCode, 0);
   for (const HostileImage& h : kHostileImages) {
     SCOPED_TRACE(h.name);
-    TempFolder dir;
+    TempFolder dir{"hard"};
     MakeGame(dir, h.damage);
     const ChildResult r = RunGame(dir, {"--headless", "--frames", "300"});
     ASSERT_TRUE(r.finished) << "the game did not end within the time limit";
@@ -174,15 +147,15 @@ class DamagedImage : public ::testing::Test {
     testbmp::Bitmap8 pic(13, 5);
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 13; ++x) pic.at(x, y) = uint8_t(1 + x + y);
-    testbmp::WriteBmp8(dir / "pic.bmp", pic);
-    EXPECT_EQ(CompressBmpFile((dir / "pic.rzp").c_str(), (dir / "pic.bmp").c_str(), 1), 1);
-    std::string b = ReadAll(dir / "pic.rzp");
+    testbmp::WriteBmp8(dir.At("pic.bmp"), pic);
+    EXPECT_EQ(CompressBmpFile(dir.At("pic.rzp").c_str(), dir.At("pic.bmp").c_str(), 1), 1);
+    std::string b = ReadFile(dir.At("pic.rzp"));
     change(b, Entry(b, 0));
-    WriteAll(dir / "pic.rzp", b);
-    return dir / "pic.rzp";
+    WriteFile(dir.At("pic.rzp"), b);
+    return dir.At("pic.rzp");
   }
   GameHarness game;
-  TempFolder dir;
+  TempFolder dir{"hard"};
 };
 
 TEST_F(DamagedImage, ByteSizeMustFitTheRowsAndAtMostOneRowMore) {
@@ -213,8 +186,8 @@ TEST_F(DamagedImage, ByteSizeMustFitTheRowsAndAtMostOneRowMore) {
 // Each reader of the game and the tools meets a FIFO: it must come back at once with the
 // outcome of a missing file. The child's time limit turns a reader that waits into a failure.
 TEST(NamedPipe, EveryReaderTakesItForAMissingFile) {
-  TempFolder dir;
-  const std::string fifo = dir / "pipe";
+  TempFolder dir{"hard"};
+  const std::string fifo = dir.At("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   struct Case {
     const char* reader;
@@ -245,8 +218,8 @@ TEST(NamedPipe, EveryReaderTakesItForAMissingFile) {
        }},
       {"LoadSettings and LoadHighScores",
        [&] {
-         if (chdir(dir.path.c_str()) != 0) return false;
-         WriteAll(dir / "portable", "");
+         if (chdir(dir.Path().c_str()) != 0) return false;
+         WriteFile(dir.At("portable"), "");
          ResetSaveFolder();
          if (mkfifo("Olv2Cfg.ini", 0644) != 0 || mkfifo("Score.dat", 0644) != 0) return false;
          Options.bgmOn = 7;
@@ -255,8 +228,8 @@ TEST(NamedPipe, EveryReaderTakesItForAMissingFile) {
        }},
       {"the extension settings (defaults, the pipe left as it is)",
        [&] {
-         if (chdir(dir.path.c_str()) != 0) return false;
-         WriteAll(dir / "portable", "");
+         if (chdir(dir.Path().c_str()) != 0) return false;
+         WriteFile(dir.At("portable"), "");
          ResetSaveFolder();
          if (mkfifo("Olv2Ext.ini", 0644) != 0) return false;
          PlatformLoadExtConfig();
@@ -274,8 +247,8 @@ TEST(NamedPipe, EveryReaderTakesItForAMissingFile) {
 }
 
 TEST(NamedPipe, ProgramsTakeItForAMissingFile) {
-  TempFolder dir;
-  const std::string fifo = dir / "stage.tmq";
+  TempFolder dir{"hard"};
+  const std::string fifo = dir.At("stage.tmq");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const std::string tools = kGame + "/../tools";
   struct Case {
@@ -306,7 +279,7 @@ TEST(NamedPipe, ProgramsTakeItForAMissingFile) {
     ASSERT_TRUE(r.finished) << "waited on the pipe";
     EXPECT_EQ(r.exitCode, c.status);
   }
-  EXPECT_EQ(ReadAll(kGame + "/Bmp/Pal.rzp").substr(0, 3), "RZP");
+  EXPECT_EQ(ReadFile(kGame + "/Bmp/Pal.rzp").substr(0, 3), "RZP");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -314,7 +287,7 @@ TEST(NamedPipe, ProgramsTakeItForAMissingFile) {
 
 std::vector<std::string> Leftovers(const TempFolder& dir, const std::string& name) {
   std::vector<std::string> found;
-  for (const auto& e : fs::directory_iterator(dir.path)) {
+  for (const auto& e : fs::directory_iterator(dir.Path())) {
     const std::string n = e.path().filename().string();
     if (n.size() == name.size() + 17 && n.compare(0, name.size() + 7, "." + name + ".olv2-") == 0 &&
         n.compare(n.size() - 4, 4, ".tmp") == 0)
@@ -327,8 +300,8 @@ std::vector<std::string> Leftovers(const TempFolder& dir, const std::string& nam
 // moments: the file is always one of the two in full, and the next save clears what the
 // killed ones left.
 TEST(KilledSave, LeavesTheOldOrTheNewFileWhole) {
-  TempFolder dir;
-  const std::string path = dir / "Score.dat";
+  TempFolder dir{"hard"};
+  const std::string path = dir.At("Score.dat");
   const size_t size = 1 << 20;
   const std::string a(size, 'A'), b(size, 'B');
   ASSERT_TRUE(WriteFileAtomically(path, a.data(), size));
@@ -344,23 +317,23 @@ TEST(KilledSave, LeavesTheOldOrTheNewFileWhole) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    const std::string now = ReadAll(path);
+    const std::string now = ReadFile(path);
     ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     leftoversSeen += Leftovers(dir, "Score.dat").size();
   }
   std::printf("leftover temporaries seen after the kills: %zu\n", leftoversSeen);
   ASSERT_TRUE(WriteFileAtomically(path, a.data(), size));
   EXPECT_EQ(Leftovers(dir, "Score.dat"), std::vector<std::string>{});
-  EXPECT_EQ(ReadAll(path), a);
+  EXPECT_EQ(ReadFile(path), a);
 }
 
 // With strace, the kill lands exactly between the written, synced temporary and the rename
 // (tmqtool replaces its output through the same writer as the game's saves).
 TEST(KilledSave, KillJustBeforeTheRenameKeepsTheOldFileAndTheNextSaveClearsUp) {
   if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-  TempFolder dir;
-  const std::string out = dir / "stage.txt";
-  WriteAll(out, "old");
+  TempFolder dir{"hard"};
+  const std::string out = dir.At("stage.txt");
+  WriteFile(out, "old");
   const std::string tmq = kGame + "/../tools/tmqtool";
   std::string stage;
   for (const auto& e : fs::recursive_directory_iterator(kGame + "/Maps"))
@@ -369,14 +342,14 @@ TEST(KilledSave, KillJustBeforeTheRenameKeepsTheOldFileAndTheNextSaveClearsUp) {
   const std::string killed =
       "strace -f -o /dev/null -e trace=fsync -e inject=fsync:signal=KILL " + tmq + " dump " + stage + " " + out;
   const int rc = system((killed + " > /dev/null 2>&1").c_str());
-  if (rc == 0 || ReadAll(out) != "old" || Leftovers(dir, "stage.txt").empty()) {
+  if (rc == 0 || ReadFile(out) != "old" || Leftovers(dir, "stage.txt").empty()) {
     if (system(("strace -o /dev/null true > /dev/null 2>&1")) != 0) GTEST_SKIP() << "strace cannot trace here";
   }
   EXPECT_NE(rc, 0) << "tmqtool was not killed";
-  EXPECT_EQ(ReadAll(out), "old");
+  EXPECT_EQ(ReadFile(out), "old");
   EXPECT_EQ(Leftovers(dir, "stage.txt").size(), 1u);
   ASSERT_EQ(system((tmq + " dump " + stage + " " + out + " > /dev/null 2>&1").c_str()), 0);
-  EXPECT_NE(ReadAll(out), "old");
+  EXPECT_NE(ReadFile(out), "old");
   EXPECT_EQ(Leftovers(dir, "stage.txt"), std::vector<std::string>{});
 }
 

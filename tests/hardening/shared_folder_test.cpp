@@ -8,13 +8,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "rzp2.h"
 #include "tests/hardening/child.h"
 #include "tests/support/bitmap.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,23 +22,10 @@ namespace {
 constexpr uid_t kOther = 54321;  // a user id nobody on the machine uses
 const std::string kTools = std::string(OLV2_GAME_DIR) + "/../tools";
 
-std::string Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 class SharedFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
-    char templ[] = "/tmp/olv2-shared-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    root_ = templ;
-    shared_ = root_ + "/shared";
-    safe_ = root_ + "/safe";
     fs::create_directory(shared_);
     fs::create_directory(safe_);
     chmod(root_.c_str(), 0755);
@@ -52,14 +38,11 @@ class SharedFolder : public ::testing::Test {
     chmod((safe_ + "/pic.rzp").c_str(), 0644);
     chmod((safe_ + "/pic.bmp").c_str(), 0644);
     // The file a planted link would redirect a write into: another user could not write it.
-    Write(safe_ + "/victim", "precious");
+    WriteFile(safe_ + "/victim", "precious");
     chmod((safe_ + "/victim").c_str(), 0644);
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
-  std::string root_, shared_, safe_;
+  TempFolder dir_{"shared"};
+  const std::string root_ = dir_.Path(), shared_ = root_ + "/shared", safe_ = root_ + "/safe";
 };
 
 // A link at the destination, by its owner and the kind of folder it is in.
@@ -83,14 +66,14 @@ TEST_P(PlantedLink, IsFollowedOnlyUnderTheProtectedSymlinksRule) {
   }
   // Every writer meets the same rule: a bitmap written out, a container made and one extended.
   EXPECT_EQ(CreateBmpFile((safe_ + "/pic.rzp").c_str(), 0, link.c_str()), c.expect);
-  EXPECT_EQ(Read(safe_ + "/victim").substr(0, 2), c.victimWritten ? "BM" : "pr");
-  Write(safe_ + "/victim", "precious");
+  EXPECT_EQ(ReadFile(safe_ + "/victim").substr(0, 2), c.victimWritten ? "BM" : "pr");
+  WriteFile(safe_ + "/victim", "precious");
   EXPECT_EQ(CompressBmpFile(link.c_str(), (safe_ + "/pic.bmp").c_str(), 1), c.expect);
-  EXPECT_EQ(Read(safe_ + "/victim").substr(0, 3), c.victimWritten ? "RZP" : "pre");
+  EXPECT_EQ(ReadFile(safe_ + "/victim").substr(0, 3), c.victimWritten ? "RZP" : "pre");
   if (c.victimWritten) {
     EXPECT_EQ(AddBmpToRZP(link.c_str(), (safe_ + "/pic.bmp").c_str(), 0, 1), 1);
   } else {
-    EXPECT_EQ(Read(safe_ + "/victim"), "precious");
+    EXPECT_EQ(ReadFile(safe_ + "/victim"), "precious");
   }
   EXPECT_TRUE(fs::is_symlink(link)) << "the link is kept";
 }
@@ -114,7 +97,7 @@ TEST_F(SharedFolder, AFileTheUserMayNotWriteIsNotReplaced) {
   const std::string target = shared_ + "/theirs.rzp";
   fs::copy_file(safe_ + "/pic.rzp", target);
   chmod(target.c_str(), 0644);
-  const std::string before = Read(target);
+  const std::string before = ReadFile(target);
   const ChildResult r = RunInChild(
       [&] {
         if (setgid(kOther) != 0 || setuid(kOther) != 0) return 100;
@@ -125,7 +108,7 @@ TEST_F(SharedFolder, AFileTheUserMayNotWriteIsNotReplaced) {
       30);
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(Read(target), before);
+  EXPECT_EQ(ReadFile(target), before);
 }
 
 TEST_F(SharedFolder, AReplacedFileKeepsItsPermissionBits) {
@@ -174,7 +157,7 @@ TEST_F(SharedFolder, PackBuildsUnderNoNameAnotherUserCouldPlant) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Read(safe_ + "/victim"), "precious");
+  EXPECT_EQ(ReadFile(safe_ + "/victim"), "precious");
   EXPECT_EQ(GetRZPInfo(target.c_str(), 0, RZP_INFO_IMAGECOUNT), 1);
   // Nothing of the tool's own is left in the folder: the container and the planted link only.
   size_t entries = 0;
@@ -194,9 +177,9 @@ TEST_F(SharedFolder, ToolRefusesAPlantedDestinationWithAClearMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
     EXPECT_EQ(WEXITSTATUS(RunTool(c.args, log)), 1);
-    EXPECT_NE(Read(log).find("a link another user made in a shared folder"), std::string::npos) << Read(log);
-    EXPECT_NE(Read(log).find("(code -26)"), std::string::npos) << Read(log);
-    EXPECT_EQ(Read(safe_ + "/victim"), "precious");
+    EXPECT_NE(ReadFile(log).find("a link another user made in a shared folder"), std::string::npos) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("(code -26)"), std::string::npos) << ReadFile(log);
+    EXPECT_EQ(ReadFile(safe_ + "/victim"), "precious");
   }
 }
 

@@ -10,24 +10,15 @@ for tool in Xvfb xprop; do
     exit 0
   fi
 done
+# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
+[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../scripts/with-xvfb.sh" -s 1280x1024x24 sh "$0" "$@"
 rm -rf "$work" && mkdir -p "$work/home" || exit 1
-xvfb=
 game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
 }
 trap cleanup EXIT
-# The server picks a free display and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-if [ ! -s "$work/display" ]; then
-  echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
-fi
-export DISPLAY=":$(cat "$work/display")"
 HOME="$work/home" XDG_DATA_HOME= SDL_AUDIODRIVER=dummy "$prefix/bin/olv2" >"$work/game.log" 2>&1 &
 game=$!
 i=0

@@ -28,7 +28,7 @@ add_test(NAME olv2_replay_first_format
 # effects mixer on its own.
 add_executable(test_music_device ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/music_device_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/sdl_sound_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/platform/sdl2/effect_mix_test.cpp)
-target_link_libraries(test_music_device PRIVATE olv2core platform_sdl2 platform_headless GTest::gtest_main)
+target_link_libraries(test_music_device PRIVATE olv2core platform_sdl2 platform_headless olv2_test_folder GTest::gtest_main)
 # The music device plays Ogg files the fixture encodes with the build's own encoder.
 target_compile_definitions(test_music_device PRIVATE OLV2_OGGENC="${OLV2_OGGENC}" OLV2_GAME_DIR="${OLV2_GAME_DIR}")
 olv2_warnings(test_music_device)

@@ -25,6 +25,7 @@
 #include "platform/headless/headless.h"
 #include "tests/scenes/scene_fixture.h"
 #include "tests/support/resource_limit.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,33 +37,16 @@ class HighScoreFiles : public ::testing::Test {
   void SetUp() override {
     ResetSceneGlobals();
     ::Run = RunRecord{};
-    char templ[] = "/tmp/olv2-scores-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-    ASSERT_TRUE(getcwd(old_, sizeof old_));
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    dir_.Enter();
     std::ofstream("portable").flush();  // the files of this folder, not the player's
     ResetSaveFolder();
   }
   void TearDown() override {
     ResetSceneGlobals();
     ::Run = RunRecord{};
-    if (chdir(old_) != 0) ADD_FAILURE();
     ResetSaveFolder();
-    fs::remove_all(dir_);
   }
-  static std::string Read(const char* name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  static void Write(const char* name, const std::string& bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f << bytes;
-  }
-  std::string dir_;
-  char old_[4096] = {};
+  TempFolder dir_{"scores"};
 };
 
 using Scores = std::array<int32_t, kHighScorePlaces>;
@@ -157,7 +141,7 @@ TEST_F(HighScoreFiles, SavedFileHasTheLayoutAndReadsBack) {
       for (int i = 0; i < kNameLength; ++i) HighScores[l][p].name[i] = int16_t(198 + l * 8 + p + i);
     }
   ASSERT_EQ(SaveHighScores(), 1);
-  const std::string file = Read("Score.dat");
+  const std::string file = ReadFile("Score.dat");
   ASSERT_EQ(file.size(), 216u);
   EXPECT_FALSE(fs::exists("Score.dat.tmp"));
   // Level 1 place 3 (entry 8, offset 96): score 102007 = 0x00018E77 little-endian, then glyphs.
@@ -186,7 +170,7 @@ TEST_F(HighScoreFiles, ShortOrLongFilesGiveZerosForWhatIsMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes(c.size, '\x11');
-    Write("Score.dat", bytes);
+    WriteFile("Score.dat", bytes);
     for (auto& level : HighScores)
       for (HighScoreEntry& e : level) e.score = 99, e.name[0] = 99;  // from an earlier read
     EXPECT_EQ(LoadHighScores(), c.whole);
@@ -222,23 +206,23 @@ static std::vector<std::string> FolderFiles() {
 TEST_F(HighScoreFiles, ASaveThatCannotFinishKeepsTheOldFile) {
   HighScores[0][0].score = 1;
   ASSERT_EQ(SaveHighScores(), 1);
-  const std::string old = Read("Score.dat");
+  const std::string old = ReadFile("Score.dat");
   HighScores[0][0].score = 2;
   {
     // The temporary cannot be made: nothing of the old file is lost.
     ResourceLimit noFiles(ResourceLimit::kOpenFiles);
     EXPECT_EQ(SaveHighScores(), 0);
   }
-  EXPECT_EQ(Read("Score.dat"), old);
+  EXPECT_EQ(ReadFile("Score.dat"), old);
   {
     // A full disk: the write fails part-way.
     ResourceLimit full(ResourceLimit::kFileSize, 100);
     EXPECT_EQ(SaveHighScores(), 0);
   }
-  EXPECT_EQ(Read("Score.dat"), old);
+  EXPECT_EQ(ReadFile("Score.dat"), old);
   EXPECT_EQ(FolderFiles(), std::vector<std::string>{"Score.dat"}) << "no temporary file is left";
   EXPECT_EQ(SaveHighScores(), 1);
-  EXPECT_NE(Read("Score.dat"), old);
+  EXPECT_NE(ReadFile("Score.dat"), old);
 }
 
 // Each player file is replaced through a new temporary name: a file planted under the name
@@ -261,16 +245,16 @@ TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    Write(c.file, "old");
+    WriteFile(c.file, "old");
     fs::permissions(c.file, fs::perms(0640));
     const std::string file = c.file;
     const std::string leftover = SaveTempName(file, "a1B2c3");
-    Write(leftover.c_str(), "left by a killed save");
-    Write((file + ".backup").c_str(), "the player's own copy");
-    Write((file + ".OLD123").c_str(), "the player's own copy");
+    WriteFile(leftover.c_str(), "left by a killed save");
+    WriteFile((file + ".backup").c_str(), "the player's own copy");
+    WriteFile((file + ".OLD123").c_str(), "the player's own copy");
     fs::create_symlink("Victim", file + ".tmp");  // planted where a fixed temporary name would go
     ASSERT_EQ(c.save(), 1);
-    EXPECT_NE(Read(c.file), "old");
+    EXPECT_NE(ReadFile(c.file), "old");
     EXPECT_EQ(int(fs::status(c.file).permissions()), 0640);
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(file + ".backup")) << "a file of the player's own is no leftover";
@@ -285,25 +269,25 @@ TEST_F(HighScoreFiles, PlayerFilesAreReplacedWholeKeepingTheirModeAndClearingLef
 
 TEST_F(HighScoreFiles, WhereTheScoresCannotBeSavedThePasswordIsNotRewritten) {
   const int16_t name[4] = {198, 199, 5, 5};
-  Write("Password.txt", "PASSWORD = 1\r\n");
+  WriteFile("Password.txt", "PASSWORD = 1\r\n");
   fs::create_directory("Score.dat");  // cannot be replaced
   EXPECT_EQ(SaveResult(name, 500), 0);
-  EXPECT_EQ(Read("Password.txt"), "PASSWORD = 1\r\n");
+  EXPECT_EQ(ReadFile("Password.txt"), "PASSWORD = 1\r\n");
   fs::remove("Score.dat");
   {
     ResourceLimit full(ResourceLimit::kFileSize, 100);  // the table's 216 bytes do not fit
     EXPECT_EQ(SaveResult(name, 500), 0);
   }
-  EXPECT_EQ(Read("Password.txt"), "PASSWORD = 1\r\n");
+  EXPECT_EQ(ReadFile("Password.txt"), "PASSWORD = 1\r\n");
   EXPECT_EQ(SaveResult(name, 500), 1);
-  EXPECT_EQ(Read("Password.txt"), "PASSWORD = " + std::to_string(PasswordNumber(name, 500)) + "\r\n");
-  EXPECT_EQ(Read("Score.dat").size(), size_t(kScoreFileBytes));
+  EXPECT_EQ(ReadFile("Password.txt"), "PASSWORD = " + std::to_string(PasswordNumber(name, 500)) + "\r\n");
+  EXPECT_EQ(ReadFile("Score.dat").size(), size_t(kScoreFileBytes));
 }
 
 TEST_F(HighScoreFiles, PasswordLineIsOneNumberOfNameAndScore) {
   const int16_t name[4] = {198, 199, 5, 5};
   ASSERT_EQ(WritePasswordLine(name, 12345), 1);
-  const std::string line = Read("Password.txt");
+  const std::string line = ReadFile("Password.txt");
   int number = 0;
   char end[3] = {};
   ASSERT_EQ(std::sscanf(line.c_str(), "PASSWORD = %d%2c", &number, end), 2) << line;
@@ -321,7 +305,7 @@ TEST_F(HighScoreFiles, PasswordLineIsOneNumberOfNameAndScore) {
             PasswordNumber(name, 1) - PasswordNumber(name, 0))
       << "a linear function of the score is taken off";
   ASSERT_EQ(WritePasswordLine(other, 0), 1);
-  EXPECT_EQ(Read("Password.txt"), "PASSWORD = " + std::to_string(PasswordNumber(other, 0)) + "\r\n");
+  EXPECT_EQ(ReadFile("Password.txt"), "PASSWORD = " + std::to_string(PasswordNumber(other, 0)) + "\r\n");
 }
 
 TEST_F(HighScoreFiles, PasswordFileThatCannotBeWrittenIsReportedOnlyByTheResult) {

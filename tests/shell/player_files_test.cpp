@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "audio/options.h"
@@ -19,6 +18,7 @@
 #include "platform/ext_config.h"
 #include "scenes/highscores.h"
 #include "tests/support/resource_limit.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,40 +26,23 @@ namespace {
 
 constexpr uid_t kOther = 54321;  // a user id nobody on the machine uses
 
-std::string Read(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 // A portable game folder of the test's own as the current folder: the player's files are
 // kept in it.
 class PlayerFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/olv2-player-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    Write("portable", "");
+    dir_.Enter();
+    WriteFile("portable", "");
     ResetSaveFolder();
     Options = OptionsRecord{};
     for (auto& level : HighScores)
       for (HighScoreEntry& e : level) e = HighScoreEntry{};
   }
   void TearDown() override {
-    fs::current_path(old_);
     ResetSaveFolder();
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
     PlatformUseExtConfig(ExtConfig{});
   }
-  std::string dir_;
-  fs::path old_;
+  TempFolder dir_{"player"};
 };
 
 // An Olv2Ext.ini larger than the game reads (2 MiB of the player's bindings and notes) gives
@@ -67,30 +50,30 @@ class PlayerFiles : public ::testing::Test {
 TEST_F(PlayerFiles, AnExtFileTheGameCannotReadIsNeverRewritten) {
   std::string big = "[keys]\nConfirm = Enter, J\n";
   while (big.size() < (size_t(2) << 20)) big += "# a note of the player's, kept with the bindings\n";
-  Write("Olv2Ext.ini", big);
+  WriteFile("Olv2Ext.ini", big);
   testing::internal::CaptureStderr();
   PlatformLoadExtConfig();
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("the file is left as it is"), std::string::npos) << said;
   PlatformVolumeStep(-1);
   PlatformSaveExtConfig();
-  EXPECT_EQ(Read("Olv2Ext.ini"), big);
+  EXPECT_EQ(ReadFile("Olv2Ext.ini"), big);
 }
 
 // Another game on the same files changed the extension settings after this one read them:
 // this game's save writes only its own change (the volume) over the file as it is now.
 TEST_F(PlayerFiles, ExtSavesWriteWhatChangedOverTheFileAsItIsNow) {
-  Write("Olv2Ext.ini", "[volume]\nmaster = 100\nmusic = 100\n");
+  WriteFile("Olv2Ext.ini", "[volume]\nmaster = 100\nmusic = 100\n");
   PlatformLoadExtConfig();
-  Write("Olv2Ext.ini", "[keys]\nConfirm = Enter, J\n[volume]\nmaster = 100\nmusic = 30\n");  // the other game
+  WriteFile("Olv2Ext.ini", "[keys]\nConfirm = Enter, J\n[volume]\nmaster = 100\nmusic = 30\n");  // the other game
   PlatformVolumeStep(-2);
   PlatformSaveExtConfig();
-  EXPECT_EQ(Read("Olv2Ext.ini"), "[keys]\nConfirm = Enter, J\n[volume]\nmaster = 80\nmusic = 30\n");
+  EXPECT_EQ(ReadFile("Olv2Ext.ini"), "[keys]\nConfirm = Enter, J\n[volume]\nmaster = 80\nmusic = 30\n");
   // Nothing changed since: the next end of the program writes nothing.
-  Write("Olv2Ext.ini", "[volume]\nmaster = 50\n");
+  WriteFile("Olv2Ext.ini", "[volume]\nmaster = 50\n");
   PlatformVolumeStep(0);
   PlatformSaveExtConfig();
-  EXPECT_EQ(Read("Olv2Ext.ini"), "[volume]\nmaster = 50\n");
+  EXPECT_EQ(ReadFile("Olv2Ext.ini"), "[volume]\nmaster = 50\n");
 }
 
 // A save folder the game may not write (a read-only stick, a folder of another user's): the
@@ -100,9 +83,9 @@ TEST_F(PlayerFiles, ExtSavesWriteWhatChangedOverTheFileAsItIsNow) {
 TEST_F(PlayerFiles, AReadOnlySaveFolderIsReadAndOnlyTheSavesAreSkipped) {
   std::string score(kScoreFileBytes, '\0');
   score[0] = char(0x34), score[1] = char(0x12);
-  Write("Score.dat", score);
-  Write("Olv2Cfg.ini", "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 0\r\n");
-  Write("Olv2Ext.ini", "[volume]\nmaster = 40\n");
+  WriteFile("Score.dat", score);
+  WriteFile("Olv2Cfg.ini", "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 0\r\n");
+  WriteFile("Olv2Ext.ini", "[volume]\nmaster = 40\n");
   const auto game = [&]() -> bool {
     ResetSaveFolder();
     Options = OptionsRecord{};
@@ -139,9 +122,9 @@ TEST_F(PlayerFiles, AReadOnlySaveFolderIsReadAndOnlyTheSavesAreSkipped) {
   std::vector<std::string> after;
   for (const auto& e : fs::directory_iterator(".")) after.push_back(e.path().filename().string());
   EXPECT_EQ(after, before);
-  EXPECT_EQ(Read("Olv2Cfg.ini"), "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 0\r\n");
-  EXPECT_EQ(Read("Olv2Ext.ini"), "[volume]\nmaster = 40\n");
-  EXPECT_EQ(Read("Score.dat"), score);
+  EXPECT_EQ(ReadFile("Olv2Cfg.ini"), "BGM     = 0\r\nSE      = 1\r\nGoalSnd = 0\r\n");
+  EXPECT_EQ(ReadFile("Olv2Ext.ini"), "[volume]\nmaster = 40\n");
+  EXPECT_EQ(ReadFile("Score.dat"), score);
 }
 
 // Synced dotfiles: each player file is a link into a folder of the player's; saves replace
@@ -165,7 +148,7 @@ TEST_F(PlayerFiles, SavesGoThroughThePlayersLinks) {
        }},
   };
   for (const auto& f : files) {
-    Write(std::string("synced/") + f.name, "old");
+    WriteFile(std::string("synced/") + f.name, "old");
     fs::create_symlink(std::string("synced/") + f.name, f.name);
   }
   PlatformUseExtConfig(ExtConfig{});
@@ -173,9 +156,9 @@ TEST_F(PlayerFiles, SavesGoThroughThePlayersLinks) {
     SCOPED_TRACE(f.name);
     f.save();
     EXPECT_TRUE(fs::is_symlink(f.name));
-    EXPECT_NE(Read(std::string("synced/") + f.name), "old");
+    EXPECT_NE(ReadFile(std::string("synced/") + f.name), "old");
   }
-  EXPECT_EQ(Read("synced/Score.dat").size(), size_t(kScoreFileBytes));
+  EXPECT_EQ(ReadFile("synced/Score.dat").size(), size_t(kScoreFileBytes));
 }
 
 // A save that fails (a full disk) is said on stderr with the file and the reason, once per

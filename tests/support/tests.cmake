@@ -1,7 +1,12 @@
+# A test's own temporary folder (needs nothing of the game, so any test program may use it).
+add_library(olv2_test_folder STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/temp_folder.cpp)
+target_include_directories(olv2_test_folder PUBLIC ${CMAKE_SOURCE_DIR})
+olv2_warnings(olv2_test_folder)
+
 # The shared test harness: the real game on the headless backend.
 add_library(olv2_test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/game_harness.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/game_folder.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/trace_capture.cpp)
-target_link_libraries(olv2_test_support PUBLIC olv2core platform_headless GTest::gtest)
+target_link_libraries(olv2_test_support PUBLIC olv2core platform_headless olv2_test_folder GTest::gtest)
 target_compile_definitions(olv2_test_support PUBLIC OLV2_GAME_DIR="${OLV2_GAME_DIR}")
 olv2_warnings(olv2_test_support)
 

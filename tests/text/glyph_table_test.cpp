@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/sjis.h"
+#include "tests/support/temp_folder.h"
 #include "tests/text/text_fixture.h"
 #include "text/caption.h"
 #include "text/glyphs.h"
@@ -37,23 +38,14 @@ class GlyphTableLoad : public TextFixture, public ::testing::WithParamInterface<
  protected:
   void SetUp() override {
     TextFixture::SetUp();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    home_ = cwd;
-    dir_ = fs::temp_directory_path() / ("olv2-glyphs-" + std::to_string(getpid()));
     fs::create_directories(dir_ / "Dat");
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(chdir(home_.c_str()), 0);
-    fs::remove_all(dir_);
-    TextFixture::TearDown();
+    folder_.Enter();
   }
   void Write(const char* name, const std::string& bytes) {
     std::ofstream(dir_ / "Dat" / name, std::ios::binary) << bytes;
   }
-  std::string home_;
-  fs::path dir_;
+  TempFolder folder_{"glyphs"};
+  const fs::path dir_ = folder_.Path();
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }

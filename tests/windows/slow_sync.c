@@ -1,7 +1,8 @@
 /* Preloaded into Wine by scripts/test-windows.sh to hold a save in the middle: when a file
  * whose name contains $SLOW_SYNC_MATCH is synced (the temporary of a save, written and not
- * yet put in place), the file named $SLOW_SYNC_MARK is created and the sync waits ten
- * seconds, long enough for the test to kill the program right there. */
+ * yet put in place), the file named $SLOW_SYNC_MARK is created (with the process's id in
+ * $SLOW_SYNC_MARK.pid) and the sync waits ten seconds, long enough for the test to kill the
+ * program right there. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -24,6 +25,14 @@ static void hold_if_matching(int fd) {
   if (m >= 0) {
     (void)write(m, target, (size_t)n);
     close(m);
+  }
+  /* The process held, for a test that kills it alone: MARK.pid. */
+  char pidPath[4096], pid[32];
+  snprintf(pidPath, sizeof pidPath, "%s.pid", mark);
+  const int p = open(pidPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (p >= 0) {
+    (void)write(p, pid, (size_t)snprintf(pid, sizeof pid, "%d\n", (int)getpid()));
+    close(p);
   }
   sleep(10);
 }

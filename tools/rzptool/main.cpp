@@ -213,10 +213,11 @@ int Pack(std::vector<const char*> a) {
   // Held locked while the pack works, so that another pack's clean-up leaves it alone.
   const int workHold = rzp::HoldFolder(work);
   const std::string building = work + "/container.rzp";
+  // The hold ends before the folder is removed (Windows removes no folder held open).
   auto abandon = [&] {
     rzp::RemoveWorkFiles(work);
-    rzp::RemoveFolder(work);
     rzp::ReleaseFolder(workHold);
+    rzp::RemoveFolder(work);
   };
   int32_t rc = CompressBmpFile(building.c_str(), a[1], o.mode);
   if (rc != RZP_OK) {
@@ -236,8 +237,8 @@ int Pack(std::vector<const char*> a) {
     abandon();
     return kFailed;
   }
-  rzp::RemoveFolder(work);
   rzp::ReleaseFolder(workHold);
+  rzp::RemoveFolder(work);
   std::printf("%s: %zu image%s\n", target.c_str(), a.size() - 1, a.size() == 2 ? "" : "s");
   return kOk;
 }

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The music in a real window, in real time: the game under a private Xvfb display with SDL's
+# The music in a real window, in real time: the game on a private Xvfb display with SDL's
 # disk audio driver (the mixed output goes to a file at the device's own pace) plays the
 # maker's logo from its rendered file, and the logo voice, which follows the logo tune's end
 # notice, comes on the same frame as in the headless run (within 3). The frame a real-time
@@ -13,6 +13,8 @@ set -u
 game=$1
 work=$2
 command -v Xvfb >/dev/null 2>&1 || { echo "skipped: Xvfb is not installed (scripts/deps.sh installs xvfb)"; exit 77; }
+# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
+[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../../scripts/with-xvfb.sh" -s 1024x768x24 sh "$0" "$@"
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -26,14 +28,8 @@ cd "$work/game" || exit 1
 want=$(sed -n 's/^frame \([0-9]*\) sound 16$/\1/p' "$work/headless.txt" | head -1)
 [ -n "$want" ] || fail "no logo voice in the headless run: $(cat "$work/headless.txt")"
 
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
 game_pid=
-trap 'kill $game_pid $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+trap 'kill $game_pid 2>/dev/null' EXIT
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" ./olv2 --trace --record "$work/rec.txt" >"$work/trace.txt" \
   2>"$work/stderr.txt" &
 game_pid=$!

@@ -24,6 +24,7 @@
 #include "platform/ext_config.h"
 #include "platform/midi_length.h"
 #include "platform/platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -80,10 +81,8 @@ class MusicDevice : public ::testing::Test {
   void SetUp() override {
     // The tracks are found under the data folder, the current directory: Midi/<name>.mid
     // and Music/<name>.ogg.
-    dir = std::filesystem::temp_directory_path() / ("olv2-music-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "Midi");
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    folder_.Enter();
     out = (dir / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);
     if (DiskDelay()) setenv("SDL_DISKAUDIODELAY", DiskDelay(), 1);
@@ -99,8 +98,6 @@ class MusicDevice : public ::testing::Test {
     PlatformMusicStop();
     PlatformSoundShutdown();
     PlatformStop();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
   }
   // Midi/<name>.mid of `noteTicks` sounding in `endTicks`, and Music/<name>.ogg rendered from
   // it: the tone for as long as the note, silence to the end and after it `tailMs` of the
@@ -160,7 +157,8 @@ class MusicDevice : public ::testing::Test {
     const auto n = std::filesystem::file_size(out, ec);
     return ec ? 0 : size_t(n);
   }
-  std::filesystem::path dir, previous;
+  TempFolder folder_{"music"};
+  const std::filesystem::path dir = folder_.Path();
   std::string out;
 };
 

@@ -1,10 +1,14 @@
 // Gamepads through the SDL backend: a virtual joystick plugged in, its buttons and stick read
-// as the game's keys, pulled out again; the window's kept placement and the volume bar.
+// as the game's keys, pulled out again; the window's kept placement and the volume bar; an
+// end signal ending the endless wait of an inactive window.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -383,6 +387,29 @@ TEST_F(SdlPad, NoSoundDeviceIsSaidOnceInOneLine) {
     SdlSoundForgetSaid();
   }
   unsetenv("AUDIODEV");
+}
+
+// SIGTERM or SIGHUP while the window is inactive, when the frame loop waits for events without
+// end: the signal itself ends the wait (SDL has no event of its own for either), and the close
+// is the next message. A wait the signal cannot end hangs until the watchdog alarm ends the
+// test program.
+TEST_F(SdlPad, AnEndSignalEndsAnEndlessWait) {
+  PlatformCatchEndSignals();
+  Messages();
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    std::thread sender([signal] {
+      usleep(100 * 1000);
+      kill(getpid(), signal);
+    });
+    alarm(20);
+    PlatformWaitMessage(0xFFFFFFFFu);
+    alarm(0);
+    sender.join();
+    bool closed = false;
+    for (const PlatformMessage& m : Messages()) closed = closed || m.type == PM_CLOSE;
+    EXPECT_TRUE(closed);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ for tool in Xvfb xdotool xwininfo import compare convert; do
     exit 77
   fi
 done
+# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
+[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../../scripts/with-xvfb.sh" -s 1280x1024x24 sh "$0" "$@"
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -31,15 +33,8 @@ printf '1 down Enter\n10 up Enter\n' >"$work/skip.txt"
   fail "headless run"
 [ -f "$work/ref/frame000150.png" ] || fail "no headless title frame"
 
-# Xvfb picks a free display itself and writes its number (other runs may have displays too).
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
 game_pid=
-trap 'kill $game_pid $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+trap 'kill $game_pid 2>/dev/null' EXIT
 # The headless reference is Japanese; a windowed first start would take the locale.
 SDL_AUDIODRIVER=dummy ./olv2 --lang ja --verbose --trace >"$work/trace.txt" 2>"$work/stderr.txt" &
 game_pid=$!

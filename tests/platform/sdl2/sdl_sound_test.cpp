@@ -23,14 +23,13 @@
 #include "platform/ext_config.h"
 #include "platform/platform.h"
 #include "platform/sdl2/audio.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class SdlSound : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("olv2-sound-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
@@ -45,7 +44,6 @@ class SdlSound : public ::testing::Test {
     PlatformSoundShutdown();
     PlatformUseExtConfig(ExtConfig{});
     PlatformStop();
-    std::filesystem::remove_all(dir);
   }
   // A second of 16-bit mono tone.
   PlatformSound* Tone() {
@@ -70,7 +68,8 @@ class SdlSound : public ::testing::Test {
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
   }
-  std::filesystem::path dir;
+  TempFolder folder_{"sound"};
+  const std::filesystem::path dir = folder_.Path();
   std::vector<PlatformSound*> sounds;
 };
 

@@ -14,6 +14,8 @@ for tool in Xvfb openbox xdotool xwininfo; do
     exit 77
   fi
 done
+# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
+[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../../scripts/with-xvfb.sh" -s 1920x1080x24 sh "$0" "$@"
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -24,15 +26,9 @@ for d in Bmp Dat Maps Midi Music Wav Icons; do [ -e "$game/$d" ] && ln -s "$game
 cd "$work/game" || exit 1
 printf '[window]\nx = 301\ny = 50\nwidth = 1280\nheight = 960\nfullscreen = 0\n' >Olv2Ext.ini
 
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
 wm=
 game_pid=
-trap 'kill $game_pid $wm $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+trap 'kill $game_pid $wm 2>/dev/null' EXIT
 HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.2; done
