@@ -15,6 +15,8 @@ for tool in Xvfb xdotool xclip; do
     exit 77
   fi
 done
+# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
+[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../../scripts/with-xvfb.sh" -s 1024x768x24 sh "$0" "$@"
 fail() {
   echo "FAIL: $*"
   exit 1
@@ -25,14 +27,8 @@ for d in Bmp Dat Maps Midi Music Wav Icons; do ln -s "$game/$d" "$work/game/$d";
 link=$("$tmqtool" link "$game/Maps/Easy/Stage01.tmq") || fail "tmqtool link"
 cd "$work/game" || exit 1
 
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
 game_pid=
-trap 'kill $game_pid $xvfb 2>/dev/null' EXIT
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.2; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+trap 'kill $game_pid 2>/dev/null' EXIT
 # clip TEXT: the X clipboard holds TEXT (xclip keeps it, in the background, until the next).
 clip() { printf '%s' "$1" | xclip -selection clipboard -i; }
 # seen PATTERN: waits up to 10 s for a trace line matching PATTERN.
