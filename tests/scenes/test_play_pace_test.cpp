@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,7 @@
 #include "scenes/editor_texts.h"
 #include "scenes/setup.h"
 #include "tests/game/play_fixture.h"
+#include "text/language.h"
 
 #ifndef OLV2_PROGRAM
 #error "OLV2_PROGRAM must name the built program"
@@ -190,21 +191,29 @@ TEST_F(TestPlayPace, ARecordedSolutionReplaysFromItsLinkWhateverTheWindowsPace) 
 
 // A won attempt whose town was disturbed from outside (its generator reseeded after its first
 // frame, to a seed that sends the truck away) is not one its moves win again: the editor
-// keeps no solution and says why.
+// keeps no solution and says why, in either language.
 TEST_F(TestPlayPace, ASolutionThatDoesNotReplayIsNotKept) {
   const StageData stage = RandomTruckStage(true);
-  ASSERT_NO_FATAL_FAILURE(Start());
-  slack::Route still;  // no keys: the child walks to the goal by itself
-  ASSERT_TRUE(slack::ParseRoute("wait step 3\n", &still, nullptr));
-  uint32_t away = 1;
-  while (away < 64 && !slack::Replay(stage, still, 0, away).won) ++away;
-  ASSERT_LT(away, 64u) << "no seed sends the truck away";
-  ASSERT_TRUE(PlayAttempt(tmq::EncodeStageLink({WriteStage(stage), ""}), {0}, [away] { SeedRandom(away); }));
-  ASSERT_NO_FATAL_FAILURE(BackToTheEditor());
-  EXPECT_FALSE(TestPlaySolution().empty());
-  EXPECT_FALSE(EditorSolved());
-  EXPECT_EQ(Editor.message, int32_t(Ed::SolutionNotReplayed));
-  EXPECT_TRUE(Traced("test play's solution not kept: its replay ends in miss truck"));
+  for (const int32_t language : {kLanguageJapanese, kLanguageEnglish}) {
+    SCOPED_TRACE(LanguageAt(language).code);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetCurrentLanguage(language);
+    slack::Route still;  // no keys: the child walks to the goal by itself
+    ASSERT_TRUE(slack::ParseRoute("wait step 3\n", &still, nullptr));
+    uint32_t away = 1;
+    while (away < 64 && !slack::Replay(stage, still, 0, away).won) ++away;
+    ASSERT_LT(away, 64u) << "no seed sends the truck away";
+    ASSERT_TRUE(PlayAttempt(tmq::EncodeStageLink({WriteStage(stage), ""}), {0}, [away] { SeedRandom(away); }));
+    ASSERT_NO_FATAL_FAILURE(BackToTheEditor());
+    RunUntil([] { return Editor.step == 2; }, 200);
+    game_->RunFrames(30);  // the editor's picture faded in, the message still on
+    Shot(std::string("editor_solution_not_kept_") + LanguageAt(language).code);
+    EXPECT_FALSE(TestPlaySolution().empty());
+    EXPECT_FALSE(EditorSolved());
+    EXPECT_EQ(Editor.message, int32_t(Ed::SolutionNotReplayed));
+    EXPECT_TRUE(Traced("test play's solution not kept: its replay ends in miss truck"));
+    TearDown();
+  }
 }
 
 }  // namespace
