@@ -7,6 +7,11 @@
 
 extern uint32_t RandomSeed;
 
+// While set (the town of a test play runs, or a replay measured in process), the captions draw
+// from a generator of their own and reseed only that one, so that the town's draws follow
+// from its seed and its own moves alone, whatever captions come and go over it.
+extern bool CaptionsDrawApart;
+
 inline void SeedRandom(uint32_t seed) { RandomSeed = seed; }
 
 inline int32_t Random() {

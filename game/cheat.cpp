@@ -74,7 +74,7 @@ int32_t CheatKey(uint32_t key) {
     case WordSign: GiveToHand(CellPortableSign); break;
     case WordPurge:
       PurgeActive = 1;
-      PurgeStart = PurgeLast = PlatformTicks() + ClockLead;
+      PurgeStart = PurgeLast = GameClock(PlatformTicks());
       break;
     default: break;
   }
@@ -84,7 +84,7 @@ int32_t CheatKey(uint32_t key) {
 void RunPurge() {
   // Times are compared as time passed since the start, so the 32-bit clock's wrap neither
   // stretches the captions nor skips a wait.
-  const uint32_t now = PlatformTicks() + ClockLead;
+  const uint32_t now = GameClock(PlatformTicks());
   Caption* const captions[3] = {CapPurgeWord1, CapPurgeWord2, CapPurgePlea};
   if (now - PurgeStart <= kPurgeCaptionMs) {
     for (Caption* c : captions)

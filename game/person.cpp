@@ -112,13 +112,13 @@ void Person::SetAnimState(int32_t state) {
   frameTimer_ = 0;
 }
 
-void Person::StartAccel() { accelStart_ = PlatformTicks() + ClockLead; }
-void Person::StartDrug() { drugStart_ = PlatformTicks() + ClockLead; }
+void Person::StartAccel() { accelStart_ = GameClock(PlatformTicks()); }
+void Person::StartDrug() { drugStart_ = GameClock(PlatformTicks()); }
 // Measured as the time since the start, so that an effect taken shortly before the 32-bit
 // clock wraps still lasts its 15 seconds (start + 15000 > now would end it at once there).
 // Never taken (0), an effect counts as active only while the clock is below 15000.
-bool Person::AccelActive() const { return uint32_t(PlatformTicks() + ClockLead - accelStart_) < kEffectMs; }
-bool Person::DrugActive() const { return uint32_t(PlatformTicks() + ClockLead - drugStart_) < kEffectMs; }
+bool Person::AccelActive() const { return uint32_t(GameClock(PlatformTicks()) - accelStart_) < kEffectMs; }
+bool Person::DrugActive() const { return uint32_t(GameClock(PlatformTicks()) - drugStart_) < kEffectMs; }
 
 int32_t Person::Step() const {
   switch (kind_) {

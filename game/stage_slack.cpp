@@ -53,7 +53,7 @@ class Replayer {
     childX_ = child ? child->CellX() : -1, childY_ = child ? child->CellY() : -1;
     fatherX_ = father ? father->CellX() : -1, fatherY_ = father ? father->CellY() : -1;
     SeedRandom(seed);
-    clockStart_ = PlatformTicks() + ClockLead;
+    clockStart_ = GameClock(PlatformTicks());
     // The stage's clock ends every attempt; the script's budget bounds one the player pauses.
     limit_ = uint32_t(std::max<int32_t>(Stage.timeLimit, 0) + 2) * kTimeUnitFrames + route_.frames + delay_;
   }
@@ -80,10 +80,12 @@ class Replayer {
 
  private:
   void Frame() {
-    // The game's clock (PlatformTicks() + ClockLead) reads as at this frame of the town:
-    // the potion and the winged shoe last their milliseconds of replayed frames.
+    // The game's clock is held at this frame of the town, as test play holds it: the potion
+    // and the winged shoe last their milliseconds of replayed frames, however long the
+    // replay takes on the platform's clock.
     const uint32_t interval = App.frameInterval ? App.frameInterval : 20;
-    ClockLead = clockStart_ + frame_ * interval - PlatformTicks();
+    HeldClock.on = true;
+    HeldClock.ms = clockStart_ + frame_ * interval;
     // The keys pressed for one frame are let go, then the lines now due are given.
     for (int k : release_) held_[k] = false;
     release_.clear();
@@ -268,6 +270,8 @@ struct Measure::Saved {
   PlayModeRecord mode;
   uint32_t random = 0;
   uint32_t clockLead = 0;
+  HeldClockRecord heldClock;
+  bool captionsApart = false;
   uint32_t seOn = 0, goalSoundOn = 0;
   uint32_t purgeActive = 0, purgeStart = 0, purgeLast = 0;
   int32_t purgeX = 0, purgeY = 0;
@@ -287,9 +291,10 @@ void Measure::Begin(const StageData& stage, const Route& route, uint32_t upTo, u
   lostTo_.clear();
   done_ = false;
   running_ = true;
-  saved_ =
-      new Saved{::Run,       View,       PlayState, PlayMode, RandomSeed, ClockLead, Options.seOn, Options.goalSoundOn,
-                PurgeActive, PurgeStart, PurgeLast, PurgeX,   PurgeY,     nullptr};
+  saved_ = new Saved{::Run,       View,       PlayState,         PlayMode,     RandomSeed,
+                     ClockLead,   HeldClock,  CaptionsDrawApart, Options.seOn, Options.goalSoundOn,
+                     PurgeActive, PurgeStart, PurgeLast,         PurgeX,       PurgeY,
+                     nullptr};
   ::Run.child = route.child;
   ::Run.speed = route.speed;
   PlayMode = PlayModeRecord{};
@@ -297,6 +302,8 @@ void Measure::Begin(const StageData& stage, const Route& route, uint32_t upTo, u
   Options.seOn = 0;
   Options.goalSoundOn = 0;
   PurgeActive = 0;
+  // The captions a replay shows (the purge's) draw apart, as over test play's town.
+  CaptionsDrawApart = true;
   MeasuredOutcomeHook = OnOutcome;
   replaying_ = false;
 }
@@ -343,6 +350,8 @@ void Measure::Finish() {
   PlayMode = saved_->mode;
   RandomSeed = saved_->random;
   ClockLead = saved_->clockLead;
+  HeldClock = saved_->heldClock;
+  CaptionsDrawApart = saved_->captionsApart;
   Options.seOn = saved_->seOn;
   Options.goalSoundOn = saved_->goalSoundOn;
   PurgeActive = saved_->purgeActive, PurgeStart = saved_->purgeStart, PurgeLast = saved_->purgeLast;

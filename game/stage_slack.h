@@ -13,7 +13,8 @@
 // starts its town with the random generator at the seed given, as test play from the editor
 // does. The stage, the view, the play record, the run's child and speed and the generator
 // belong to the measurement while it runs and are given back when it ends. The game's clock
-// (PlatformTicks() + ClockLead) reads as at each replayed frame, 20 ms a frame.
+// is held (HeldClock) at each replayed frame, one frame interval a frame, and the captions
+// draw apart from the town's generator, as over test play's town.
 //
 // One difference from a scripted run of the whole game (tests/stages/slack.cmake): a replay
 // is not cut at the script's frame budget ("# frames N", which counts the setup's frames as

@@ -615,6 +615,18 @@ void DrawEntryName(int32_t entry, int32_t x, int32_t y) {
 constexpr uint32_t kSlackUpTo = 40;             // delays tried: every level's figure, and more
 constexpr uint32_t kSlackFramesPerFrame = 600;  // town frames replayed in one editor frame
 slack::Measure g_measure;
+
+// Whether a solution recorded in test play wins `stage` again when its route is replayed in
+// process, on time, from the seed test play starts its town with: a solution kept is one that
+// plays the same wherever it is replayed.
+bool SolutionReplays(const std::vector<uint8_t>& stage, const std::string& script) {
+  StageData parsed;
+  slack::Route route;
+  if (!tmq::LoadStageBytes(stage, &parsed, nullptr) || !slack::ParseRoute(script, &route, nullptr)) return false;
+  const slack::Outcome o = slack::Replay(parsed, route, 0, kTestPlaySeed);
+  if (!o.won) PlatformTrace("test play's solution not kept: its replay ends in %s", o.how.c_str());
+  return o.won;
+}
 Surface* g_still = nullptr;  // the editor's picture while the measure runs
 struct SlackFigure {
   bool known = false;
@@ -1079,8 +1091,12 @@ void EditorFrame() {
       if (App.testPlay == 2) {
         const std::vector<uint8_t> held = HeldTestStage();
         if (!TestPlaySolution().empty() && held == g_doc.Bytes()) {
-          SetEditorSolution(TestPlaySolution(), held);
-          Say(Ed::SolutionKept);
+          if (SolutionReplays(held, TestPlaySolution())) {
+            SetEditorSolution(TestPlaySolution(), held);
+            Say(Ed::SolutionKept);
+          } else {
+            Say(Ed::SolutionNotReplayed);
+          }
         }
         ReleaseTestStage();
         App.testPlay = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/app.h"
+#include "base/clock_lead.h"
 #include "base/random.h"
 #include "game/play.h"
 #include "game/stage.h"
@@ -23,6 +24,7 @@ struct Recorder {
   bool running = false;  // an attempt's town is running: its input is being recorded
   uint32_t begun = 0;    // the frame test play began (for the run's frame budget)
   uint32_t base = 0;     // the frame the town started to run
+  uint32_t clock0 = 0;   // the game's clock then
   bool held[256] = {};
   std::vector<std::string> events;
   std::string solution;
@@ -41,7 +43,19 @@ void Event(uint32_t frame, const char* verb, int code) {
   g_rec.events.push_back(line);
 }
 
+// The town's clock and draws go back to the game's own ways (the town stopped, or test play
+// was left).
+void ReleaseTown() {
+  HeldClock = HeldClockRecord{};
+  CaptionsDrawApart = false;
+}
+
 }  // namespace
+
+void TestPlayTownLeft() {
+  g_rec.running = false;
+  ReleaseTown();
+}
 
 std::string SolutionScript(int32_t child, int32_t speed, uint32_t frames, const std::vector<std::string>& events) {
   std::string s = "# Recorded in test play: the ";
@@ -60,6 +74,7 @@ std::string SolutionScript(int32_t child, int32_t speed, uint32_t frames, const 
 }
 
 void BeginEditorTestPlay(const std::vector<uint8_t>& stage) {
+  TestPlayTownLeft();
   HoldTestStage(stage);
   App.testPlay = 2;
   Run.score = 0;
@@ -173,19 +188,27 @@ void TestPlayRecordFrame() {
     SeedRandom(kTestPlaySeed);
     g_rec.running = true;
     g_rec.base = frame;
+    g_rec.clock0 = GameClock(PlatformTicks());
     g_rec.events.clear();
     for (bool& h : g_rec.held) h = false;
   }
   if (g_rec.running && PlayState.step == PlayStepGoal) {
-    g_rec.running = false;
+    TestPlayTownLeft();
     g_rec.solution = SolutionScript(Run.child, Run.speed, frame - g_rec.begun + 400, g_rec.events);
     PlatformEvent("solution recorded %u lines", unsigned(g_rec.events.size()));
     return;
   }
   if (!town) {
-    g_rec.running = false;
+    TestPlayTownLeft();
     return;
   }
+  // While the town runs, its clock is the frames it has run, one frame interval each, and
+  // the captions over it draw apart: the town plays the same in a window that runs late or
+  // early as in a headless replay, and as in the replay measured in process.
+  const uint32_t interval = App.frameInterval ? App.frameInterval : 20;
+  HeldClock.on = true;
+  HeldClock.ms = g_rec.clock0 + (frame - g_rec.base) * interval;
+  CaptionsDrawApart = true;
   for (int code = 1; code < 256; ++code) {
     const bool now = PlatformKeyHeld(code) != 0;
     if (now == g_rec.held[code]) continue;
@@ -196,7 +219,7 @@ void TestPlayRecordFrame() {
 
 bool TestPlayLeaveKey(uint32_t key) {
   if (App.testPlay != 2 || key != uint32_t(vk::Escape)) return false;
-  g_rec.running = false;
+  TestPlayTownLeft();
   FreeStage();
   ResetPlayStep();
   App.scene = SceneEditor;

@@ -5,7 +5,11 @@
 // the setup's answers for the child and speed chosen, then "wait step 3" and the key changes
 // counted from it. A test play from the editor or a link starts every attempt with the
 // random generator at the same seed, so that the recorded solution plays the same town when
-// it is replayed (olv2 --headless --script SOLUTION --stage-link LINK).
+// it is replayed (olv2 --headless --script SOLUTION --stage-link LINK). While the town runs,
+// the game's clock is held to its frames (one frame interval each, base/clock_lead.h) and the
+// captions draw apart from its generator (base/random.h): a real window's frames, which never
+// come exactly 20 ms apart, play the same town as a headless replay and as the replay measured
+// in process (game/stage_slack.h) that a won attempt's solution must pass to be kept.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,9 @@ void PasteStageLink();
 // Escape key (true when it was taken: the test play ends).
 void TestPlayRecordFrame();
 bool TestPlayLeaveKey(uint32_t key);
+// The town of a test play stops being recorded and its clock and draws go back to the game's
+// (the play scene calls it when play is left by a way of its own, such as the ending's word).
+void TestPlayTownLeft();
 
 // The solution script of the last won attempt (empty until one is won).
 const std::string& TestPlaySolution();

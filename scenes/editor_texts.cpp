@@ -63,6 +63,7 @@ const char* const kLines[] = {
     TX("ほぞんしました"),                              // Saved
     TX("ほぞんできませんでした"),                      // NotSaved
     TX("クリアのてじゅんをのこしました"),              // SolutionKept
+    TX("くりかえせないてじゅんはのこしません"),        // SolutionNotReplayed
     TX("もどせません"),                                // NothingToUndo
     TX("やりなおせません"),                            // NothingToRedo
     TX("こどもとおとうさんとゴ－ルがいります"),        // CannotPlay

@@ -64,6 +64,7 @@ enum class Ed : uint8_t {
   Saved,
   NotSaved,
   SolutionKept,
+  SolutionNotReplayed,
   NothingToUndo,
   NothingToRedo,
   CannotPlay,

@@ -228,6 +228,9 @@ void PlayKey(uint32_t key, const KeyData& keyData) {
   PlayerInput(key, keyData, true);
   // The secret words are typed: a letter key counts as its letter whatever it is bound to.
   if (CheatKey(keyData.letter ? keyData.letter : key) == kCheatWordEnding) {
+    // Straight to the ending: a practice or a test play's town ends here.
+    LeavePractice();
+    TestPlayTownLeft();
     FreeStage();
     ResetPlayStep();
     App.scene = SceneEnding;

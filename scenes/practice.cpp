@@ -11,13 +11,18 @@
 #include "scenes/editor.h"
 #include "scenes/playscene.h"
 
-namespace {
-
-void EndPractice() {
+void LeavePractice() {
+  if (!Practice.active && Practice.slot < 0) return;
   if (Practice.slot >= 0) ReleaseTestStage();
   Run.lives = Practice.savedLives;
   Run.score = Practice.savedScore;
   Practice = PracticeRecord{};
+}
+
+namespace {
+
+void EndPractice() {
+  LeavePractice();
   ResetPlayStep();
   PlayMusic(kMusicOpening);
   App.scene = SceneTitle;

@@ -22,3 +22,7 @@ bool PracticeCleared();
 bool PracticeLeaving();
 // The play scene's key: Escape leaves a practice. True when the key was used.
 bool PracticeKey(uint32_t key);
+// Practice is over, however play was left (the goal, Escape, the ending's secret word, a new
+// game begun): the held stage of a player's own is let go and the run's lives and score are
+// given back, so that nothing of the practice reaches a later game. Nothing when none runs.
+void LeavePractice();

@@ -11,6 +11,7 @@
 #include "graphics/surface.h"
 #include "platform/vk.h"
 #include "scenes/common.h"
+#include "scenes/practice.h"
 #include "text/caption.h"
 #include "text/captions.h"
 #include "text/glyph_draw.h"
@@ -100,6 +101,7 @@ void Draw() {
 void SetupFrame() {
   switch (Setup.step) {
     case 0:
+      LeavePractice();  // a game begins: nothing of a practice is left to it
       Run.child = 0;
       Run.level = 0;
       Run.speed = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "base/clock_lead.h"
 #include "base/random.h"
@@ -54,6 +55,30 @@ void Caption::MoveTo(int32_t x, int32_t y) {
   PlaceHomes();
 }
 
+namespace {
+
+// The captions' own generator, drawn from while CaptionsDrawApart is set.
+uint32_t g_apartSeed = 1;
+
+// For the length of one Appear or Vanish call with CaptionsDrawApart set: the captions' own
+// generator takes the shared one's place, and the shared one is as it was afterwards.
+class ApartDraws {
+ public:
+  ApartDraws() : on_(CaptionsDrawApart) {
+    if (on_) std::swap(RandomSeed, g_apartSeed);
+  }
+  ~ApartDraws() {
+    if (on_) std::swap(RandomSeed, g_apartSeed);
+  }
+  ApartDraws(const ApartDraws&) = delete;
+  ApartDraws& operator=(const ApartDraws&) = delete;
+
+ private:
+  bool on_;
+};
+
+}  // namespace
+
 void Caption::PlaceHomes() {
   const int32_t cell = GlyphCells(size_).width;
   for (int32_t i = 0; i < Count(); ++i) {
@@ -68,7 +93,7 @@ void Caption::BeginPhase(int32_t effect, int32_t mode, int32_t phase) {
   started_ = (effect & kStagger) ? 0 : Count();
   for (int32_t i = 0; i < started_; ++i) StartGlyph(i, effect, mode);
   phase_ = phase;
-  SeedRandom(PlatformTicks() + ClockLead);
+  SeedRandom(GameClock(PlatformTicks()));
   staggerTicks_ = 0;
 }
 
@@ -86,6 +111,7 @@ void Caption::StaggerStep(int32_t effect, int32_t mode) {
 }
 
 void Caption::Appear(int32_t effect, int32_t mode) {
+  const ApartDraws apart;
   if (phase_ == kGone || phase_ == kVanishing) BeginPhase(effect, mode, kAppearing);
   StaggerStep(effect, mode);
   bool allArrived = true;
@@ -98,6 +124,7 @@ void Caption::Appear(int32_t effect, int32_t mode) {
 }
 
 void Caption::Vanish(int32_t effect, int32_t mode) {
+  const ApartDraws apart;
   if (phase_ == kShown || phase_ == kAppearing) BeginPhase(effect, mode, kVanishing);
   StaggerStep(effect, mode);
   bool allGone = true;

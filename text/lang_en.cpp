@@ -413,6 +413,7 @@ extern const Translation kEnglishLines[] = {
     {SJW("ほぞんしました"), "Saved", L, 494},
     {SJW("ほぞんできませんでした"), "Could not save", L, 494},
     {SJW("クリアのてじゅんをのこしました"), "The winning moves are kept", L, 494},
+    {SJW("くりかえせないてじゅんはのこしません"), "Moves that do not win again are not kept", L, 494},
     {SJW("もどせません"), "Nothing to undo", L, 494},
     {SJW("やりなおせません"), "Nothing to redo", L, 494},
     {SJW("こどもとおとうさんとゴ－ルがいります"), "A child, a father and a goal are needed", L, 494},
