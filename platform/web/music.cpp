@@ -6,7 +6,8 @@
 // on the backend's clock, so the notice comes on time whatever the decoder or the page's
 // audio state, and never for a track that was stopped or replaced. A track the game plays
 // again from its end notice (its loop) is started at the exact end of the last one, on the
-// audio clock, so the loop has no gap. Tracks are fetched and decoded when first played.
+// audio clock, so the loop has no gap. Tracks are fetched and decoded piece by piece as they
+// play.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -19,13 +20,24 @@
 #include "platform/web/web.h"
 
 // clang-format off
-// The music's state on the page: a track's file is fetched and decoded when it is played;
-// only the track played last is kept (its file and its samples, some tens of MB at most),
-// never all twelve.
+// The music's state on the page. A track is rendered in pieces of some seconds
+// (music/<name>.<k>.ogg, music/tracks.json gives their length and number); a playing track is
+// a voice that fetches and decodes its next piece while the current one plays and schedules
+// each one at its exact place on the audio clock. Two pieces meet in a 10 ms crossfade
+// inside the samples both hold (each piece carries a lead on either side), so the joins are
+// seamless whatever the decoder's rounding. At any moment one or two pieces' samples are
+// held, never a whole track's: the piece playing, the next one in the seconds before it is
+// due, and near a track's end its first piece (for its loop).
 EM_JS(void, web_music_init, (), {
   const ctx = Module.olvAudio;
   if (!ctx || Module.olvMusic) return;
-  const m = Module.olvMusic = {files : {}, decoded : {}, recent : [], cur : null, next : null, want : null, log : []};
+  const m = Module.olvMusic = {ready : {}, loading : {}, cur : null, next : null, want : null, log : []};
+  const version = Module.olvVersion || "";
+  const fade = 0.01;          // the crossfade where two pieces meet, in seconds
+  const scheduleAhead = 2;    // a piece is scheduled this long before it sounds,
+  const decodeAhead = 5;      // and fetched and decoded this long before
+  m.table = fetch('music/tracks.json?v=' + version).then(r => r.ok ? r.json() : Promise.reject('HTTP ' + r.status));
+  m.table.catch(e => console.warn('olv2: no music:', e));
   // Decoded at 28 kHz: the rendered tracks hold nothing above 14 kHz at their quality, and
   // this is 58 % of the samples of the output's usual 48 kHz; WebAudio converts as it plays.
   try {
@@ -33,55 +45,141 @@ EM_JS(void, web_music_init, (), {
   } catch (e) {
     m.decoder = ctx;
   }
-  // The decoded samples of `name`, fetched and decoded on first use (a promise).
-  m.decode = function(name) {
-    if (m.decoded[name]) return m.decoded[name];
-    const file = m.files[name] || (m.files[name] = fetch('music/' + name + '.ogg?v=' + (Module.olvVersion || "")).then(r => r.ok ? r.arrayBuffer() : Promise.reject('HTTP ' + r.status)));
-    const p = m.decoded[name] = file.then(b => m.decoder.decodeAudioData(b.slice(0)));
+  // The decoded samples of piece `k` of `name`, fetched and decoded once (a promise; the
+  // buffer is in m.ready once there).
+  m.piece = function(name, k) {
+    const key = name + '.' + k;
+    if (m.loading[key]) return m.loading[key];
+    const p = m.loading[key] = fetch('music/' + key + '.ogg?v=' + version)
+        .then(r => r.ok ? r.arrayBuffer() : Promise.reject('HTTP ' + r.status))
+        .then(b => m.decoder.decodeAudioData(b))
+        .then(buffer => {
+          if (m.loading[key] === p) m.ready[key] = buffer;
+          m.pump();
+          return buffer;
+        });
     p.catch(e => {
-      console.warn('olv2: music ' + name + ' unavailable:', e);
-      delete m.decoded[name];
-      delete m.files[name];
+      console.warn('olv2: music ' + key + ' unavailable:', e);
+      if (m.loading[key] === p) delete m.loading[key];
     });
-    m.recent = m.recent.filter(n => n != name);
-    m.recent.push(name);
-    while (m.recent.length > 1) {
-      const old = m.recent.shift();
-      delete m.decoded[old];
-      delete m.files[old];  // fetched again when played again (from the browser's cache)
-    }
     return p;
   };
-  // A source of `buffer` through the music level, with a gain of its own (a loop's copy
-  // stays silent until the loop is really played).
-  m.source = function(buffer, gain) {
+  // A voice: track `name` (of `pieces` pieces of `length` s, each with `lead` s either side)
+  // whose start is at t0 on the audio clock, sounding from `from` s into it, through a gain
+  // of its own (a loop's copy stays silent until the loop is really played).
+  m.voice = function(name, info, t0, from, gain) {
+    const g = ctx.createGain();
+    g.gain.value = gain;
+    g.connect(Module.olvMusicGain || ctx.destination);
+    const v = {name : name, pieces : info.pieces, length : info.length, lead : info.lead, t0 : t0, from : from,
+               gain : g, nextK : Math.floor(from / info.length), nodes : [], stopAt : Infinity};
+    return v;
+  };
+  // Schedules piece k of voice v from its buffer: it sounds over [a, b) of the track, fading
+  // in from the piece before it and out into the piece after it.
+  m.schedule = function(v, k, buffer) {
+    const P = v.length;
+    const fileStart = k == 0 ? 0 : k * P - v.lead;
+    const last = k == v.pieces - 1;
+    const joinIn = k > 0 && v.from <= k * P;
+    let a = joinIn ? k * P - fade / 2 : Math.max(k * P, v.from);
+    const b = last ? fileStart + buffer.duration : (k + 1) * P + fade / 2;
+    let when = v.t0 + a;
+    if (when < ctx.currentTime) {  // late (a slow decode): the piece joins where the track is
+      a += ctx.currentTime - when;
+      when = ctx.currentTime;
+    }
+    if (a >= b || when >= v.stopAt) return;
     const src = ctx.createBufferSource();
     src.buffer = buffer;
     const g = ctx.createGain();
-    g.gain.value = gain;
+    if (joinIn) {
+      g.gain.setValueAtTime(0, when);
+      g.gain.linearRampToValueAtTime(1, when + fade);
+    }
+    if (!last) {
+      g.gain.setValueAtTime(1, v.t0 + (k + 1) * P - fade / 2);
+      g.gain.linearRampToValueAtTime(0, v.t0 + b);
+    }
     src.connect(g);
-    g.connect(Module.olvMusicGain || ctx.destination);
-    return {src : src, gain : g};
+    g.connect(v.gain);
+    src.start(when, a - fileStart, b - a);
+    if (v.stopAt < Infinity) src.stop(v.stopAt);
+    const node = {src : src, k : k};
+    v.nodes.push(node);
+    src.onended = () => {
+      v.nodes = v.nodes.filter(n => n !== node);
+      g.disconnect();
+    };
   };
+  // Ends voice v at `when` (now when not given); what was scheduled after it never sounds.
+  m.stopVoice = function(v, when) {
+    v.stopAt = when === undefined ? ctx.currentTime : when;
+    for (const n of v.nodes) {
+      try {
+        n.src.stop(v.stopAt);
+      } catch (e) {
+      }
+    }
+    setTimeout(() => v.gain.disconnect(), 1000 * (v.stopAt - ctx.currentTime) + 1000);
+  };
+  // Keeps every live voice scheduled a little ahead and its next piece decoding; lets go of
+  // every decoded piece no voice still needs.
+  m.pump = function() {
+    const keep = {};
+    const now = ctx.currentTime;
+    for (const v of [m.cur, m.next]) {
+      if (!v) continue;
+      // The first piece, ready for the loop's copy shortly before the end.
+      if (v === m.cur && v.t0 + v.pieces * v.length < now + decodeAhead + v.length) {
+        keep[v.name + '.0'] = true;
+        m.piece(v.name, 0);
+      }
+      while (v.nextK < v.pieces && v.t0 + v.nextK * v.length < Math.min(v.stopAt, now + decodeAhead)) {
+        const key = v.name + '.' + v.nextK;
+        keep[key] = true;
+        const buffer = m.ready[key];
+        if (!buffer) {
+          m.piece(v.name, v.nextK);
+          break;
+        }
+        if (v.t0 + v.nextK * v.length >= now + scheduleAhead) break;
+        m.schedule(v, v.nextK, buffer);
+        ++v.nextK;
+      }
+    }
+    for (const key of Object.keys(m.loading)) {
+      if (!keep[key]) {
+        delete m.loading[key];
+        delete m.ready[key];
+      }
+    }
+  };
+  setInterval(m.pump, 250);
   // Starts `name` at `offset` seconds into it; a track still decoding starts, once ready,
   // where it would be by then.
   m.start = function(name, offset) {
     const token = m.want = {name : name, t0 : ctx.currentTime - offset};
-    m.decode(name).then(buffer => {
-      if (m.want !== token) return;
-      m.want = null;
-      const at = Math.max(0, ctx.currentTime - token.t0);
-      if (at >= buffer.duration) return;
-      const s = m.source(buffer, 1);
-      s.src.start(0, at);
-      m.cur = {name : name, src : s.src, gain : s.gain, t0 : ctx.currentTime - at};
-      m.log.push({name : name, offset : at, at : ctx.currentTime});
-    }, () => {});
+    m.table.then(table => {
+      const pieces = table.tracks[name];
+      if (m.want !== token || !pieces) return;
+      const info = {pieces : pieces, length : table.piece, lead : table.lead};
+      return m.piece(name, Math.min(pieces - 1, Math.floor(offset / table.piece))).then(() => {
+        if (m.want !== token) return;
+        m.want = null;
+        const at = Math.max(0, ctx.currentTime - token.t0);
+        if (at >= pieces * table.piece) return;
+        m.cur = m.voice(name, info, ctx.currentTime - at, at, 1);
+        m.log.push({name : name, offset : at, at : ctx.currentTime});
+        m.pump();
+      });
+    }).catch(() => {});
   };
   m.halt = function() {
-    if (m.cur) m.cur.src.stop();
-    if (m.next) m.next.src.stop();
+    if (m.cur) m.stopVoice(m.cur);
+    if (m.next) m.stopVoice(m.next);
     m.cur = m.next = m.want = null;
+    m.pump();
   };
 });
 
@@ -103,10 +201,9 @@ EM_JS(void, web_music_queue_loop, (double lengthSec), {
   const ctx = Module.olvAudio;
   const at = m.cur.t0 + lengthSec;
   if (at < ctx.currentTime) return;
-  const s = m.source(m.cur.src.buffer, 0);
-  s.src.start(at);
-  m.next = {name : m.cur.name, src : s.src, gain : s.gain, t0 : at};
+  m.next = m.voice(m.cur.name, m.cur, at, 0, 0);
   m.log.push({name : m.cur.name, queued : at});
+  m.pump();
 });
 
 // The loop was begun: the scheduled copy sounds and becomes the current track, the old one
@@ -116,7 +213,7 @@ EM_JS(int, web_music_take_loop, (), {
   if (!m || !m.next) return 0;
   const ctx = Module.olvAudio;
   m.next.gain.gain.setValueAtTime(1, Math.max(m.next.t0, ctx.currentTime));
-  m.cur.src.stop(m.next.t0);
+  m.stopVoice(m.cur, m.next.t0);
   m.cur = m.next;
   m.next = null;
   m.log.push({name : m.cur.name, offset : 0, at : m.cur.t0, loop : true});
@@ -128,7 +225,7 @@ EM_JS(void, web_music_drop_loop, (), {
   const m = Module.olvMusic;
   if (m && m.next) {
     m.log.push({name : m.next.name, dropped : Module.olvAudio.currentTime, gain : m.next.gain.gain.value});
-    m.next.src.stop();
+    m.stopVoice(m.next);
     m.next = null;
   }
 });
