@@ -673,7 +673,7 @@ void BenchMusic() {
 // opening to the title, the same headless, headless test play), the windowed run again
 // without a soundfont: the game without its MIDI synthesizer, as with music played from
 // Ogg files; and the browser tab's renderer in play: its peak, at 5 s and 28 s, after a
-// track change, over the whole visit and for an empty page (web_rss.mjs) where the site is built.
+// track change and over the whole visit (web_rss.mjs), where the site is built.
 void BenchMemory() {
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string script = std::string("sh ") + OLV2_BENCH_DIR + "/peak_rss.sh " + OLV2_GAME_DIR;
@@ -726,8 +726,7 @@ void BenchMemory() {
         std::tuple{"browser-5s", "RSS, browser renderer, 5 s into play", goal},
         std::tuple{"browser-28s", "RSS, browser renderer, 28 s into play", goal},
         std::tuple{"browser-change", "peak RSS, browser renderer, after a track change", goal},
-        std::tuple{"browser-visit", "peak RSS, browser renderer, whole visit", "-"},
-        std::tuple{"browser-blank", "RSS, browser renderer, empty page", "-"}})
+        std::tuple{"browser-visit", "peak RSS, browser renderer, whole visit", "-"}})
     g_rows.push_back({what, "MB", Summarise(browser[name]), {}, reference});
 }
 

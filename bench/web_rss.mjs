@@ -7,14 +7,15 @@
 //   rss browser-5s <kB>        resident 5 s into play
 //   rss browser-28s <kB>       resident 28 s into play (the first track still on)
 //   rss browser-change <kB>    peak in the 12 s after the miss (three tracks changed)
+//                              (with --from-title: after the goal, and 28 s means 28 s after
+//                              Easy 1 began, in the tally or Easy 2)
 //   rss browser-visit <kB>     the renderer's high-water mark of the whole visit (VmHWM:
 //                              the loading and the setup included)
-//   rss browser-blank <kB>     an empty page's renderer in the same browser, for scale
 // OLV2_WEB_RSS_DETAIL=1 adds a line each second (resident, anonymous, file-backed and shared
 // memory) and, at the end, the wasm heap, the JavaScript heap and the music held.
 // With --runs N (default 1) it plays N times in fresh browsers and prints each row's min
 // and median as well, in MB.
-//   node bench/web_rss.mjs <site folder> <stage solutions folder> [--runs N]
+//   node bench/web_rss.mjs <site folder> [--runs N] [--from-title]
 // Needs the puppeteer-core of tests/web (npm ci there) and chromium; says so and exits 0
 // without them.
 import { execFileSync } from 'node:child_process';
@@ -89,6 +90,13 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // Normal 12 stands still until its time runs out (29 s of play); the setup's child and speed
 // are the first ones.
 const setupScript = 'wait scene 2\n+60 press Enter\n+120 press Enter\nwait scene 4\n+20 press Enter\nwait step 3\n';
+// --from-title: a normal start instead, the opening film skipped, the title, a game of Easy
+// begun: Easy 1, whose child walks to the goal in 11 s (the goal's tune, the tally, Easy 2).
+const fromTitle = process.argv.includes('--from-title');
+const titleScript = '+30 press Enter\nwait scene 1\n+60 press Enter\nwait scene 2\n+60 press Enter\n+120 press Enter\n' +
+                    '+180 press Enter\nwait scene 4\n+20 press Enter\nwait step 3\n';
+const url = fromTitle ? `?trace&script=${encodeURIComponent(titleScript)}`
+                      : `?trace&stage=Maps/Normal/Stage12.tmq&script=${encodeURIComponent(setupScript)}`;
 
 async function playOnce(base) {
   const profile = mkdtempSync(join(tmpdir(), 'olv2-chromium-'));
@@ -99,27 +107,17 @@ async function playOnce(base) {
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
   const row = {};
   try {
-    // The empty page's renderer: the one that is new with it.
-    const before = new Set(renderers(browser.process().pid));
-    const blank = await browser.newPage();
-    await blank.goto('about:blank');
-    await sleep(1000);
-    const own = renderers(browser.process().pid).filter((p) => !before.has(p));
-    row['browser-blank'] = Math.max(0, ...own.map((p) => statusKb(p, 'VmRSS')));
-    await blank.close();
-    await sleep(500);
-
-    const others = new Set(renderers(browser.process().pid));
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
-    const mine = () => renderers(browser.process().pid).filter((p) => !others.has(p));
+    // The largest renderer is the game's (chromium keeps a spare one and the first tab's).
+    const mine = () => renderers(browser.process().pid);
     let playAt = 0, missAt = 0;
     page.on('console', (m) => {
       const text = m.text();
       if (!playAt && /^frame \d+ sound 15$/.test(text)) playAt = Date.now();  // the start whistle
-      if (!missAt && /^frame \d+ miss /.test(text)) missAt = Date.now();
+      if (!missAt && /^frame \d+ (miss|goal)/.test(text)) missAt = Date.now();
     });
-    await page.goto(`${base}/?trace&stage=Maps/Normal/Stage12.tmq&script=${encodeURIComponent(setupScript)}`);
+    await page.goto(`${base}/${url}`);
     const samples = [];  // [ms since play began (or before: negative), kB]
     const until = Date.now() + 120000;
     let pids = [];
@@ -132,11 +130,11 @@ async function playOnce(base) {
         console.log(`web_rss: ${samples.length ? samples[samples.length - 1][0] : 'setup'} ms ` +
                     ['VmRSS', 'RssAnon', 'RssFile', 'RssShmem'].map((f) => `${f} ${Math.round(statusKb(p, f) / 1024)}`).join(' '));
       }
-      if (missAt && Date.now() - missAt > 12000) break;
+      if (missAt && Date.now() - missAt > 12000 && Date.now() - playAt > 30000) break;
       await sleep(100);
     }
     if (!playAt || !missAt) {
-      console.log(`web_rss: the stage did not ${playAt ? 'run out of time' : 'start'}`);
+      console.log(`web_rss: the stage did not ${playAt ? 'end' : 'start'}`);
       return null;
     }
     const at = (ms) => (samples.find((s) => s[0] >= ms) || [0, 0])[1];

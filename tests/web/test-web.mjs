@@ -9,7 +9,7 @@
 //   - the player's files: a high score kept across a reload, two tabs (the second one's
 //     notice, the take-over, the scores kept), no IndexedDB at all (play on, say so);
 //   - sound: the logo's jingle from its start after the click, a track that does not loop
-//     ending without its opening again;
+//     ending without its opening again, the music's pieces joined on the same samples;
 //   - a stage played to its goal by its solution; by touch alone on a phone from the cover
 //     to Easy 1's goal; a hidden tab pausing play with its pause screen and silencing it;
 //   - the offline copy: a reload with the network off after a first visit; installable;
@@ -425,6 +425,45 @@ async function jingle() {
   await context.close();
 }
 
+// Where two pieces of a track meet, both hold the same music at the same place: the samples
+// of the join's 10 ms in the one and the other agree far better than with either shifted by
+// a millisecond (a lead or a cut that is off by even a few samples fails).
+async function pieceJoins() {
+  const { page } = await open(null, `${base}/?lang=en`);
+  await page.waitForFunction(() => window.Module && Module.olvMusic, { timeout: 60000 }).catch(() => {});
+  const joins = await page.evaluate(async () => {
+    const table = await (await fetch('music/tracks.json')).json();
+    const rate = 28000;
+    const decode = async (key) => new OfflineAudioContext(2, 1, rate).decodeAudioData(await (await fetch(`music/${key}.ogg`)).arrayBuffer());
+    const rows = [];
+    for (const [name, k] of [['Main', 1], ['Main', 5], ['Ending', 7], ['opening', 3]]) {
+      if (k >= table.tracks[name]) continue;
+      const [a, b] = [await decode(`${name}.${k - 1}`), await decode(`${name}.${k}`)];
+      const fileStart = (j) => (j === 0 ? 0 : j * table.piece - table.lead);
+      // The join at k*piece of the track: in a at (k*piece - start of a), in b at the lead.
+      const inA = Math.round((k * table.piece - fileStart(k - 1)) * rate), inB = Math.round(table.lead * rate);
+      const n = Math.round(0.05 * rate);
+      const diff = (shift) => {
+        let d = 0, e = 0;
+        for (let c = 0; c < 2; ++c) {
+          const x = a.getChannelData(c), y = b.getChannelData(c);
+          for (let i = -n; i < n; ++i) {
+            d += (x[inA + i] - y[inB + i + shift]) ** 2;
+            e += x[inA + i] ** 2;
+          }
+        }
+        return Math.sqrt(d / e);
+      };
+      const shift = Math.round(0.001 * rate);
+      rows.push({ at: `${name} ${k}`, same: diff(0), shifted: Math.min(diff(shift), diff(-shift)) });
+    }
+    return rows;
+  });
+  check(joins.length === 4 && joins.every((j) => j.same < 0.5 && j.same < j.shifted / 2),
+        `music pieces: each join holds the same samples on both sides (${joins.map((j) => `${j.at}: ${j.same.toFixed(2)} against ${j.shifted.toFixed(2)} shifted`).join(', ')})`);
+  await page.close();
+}
+
 // ---- Play ------------------------------------------------------------------------------------
 async function stagePlay() {
   const solution = readFileSync(join(solutions, 'Stage03.solution'), 'utf8');
@@ -579,7 +618,7 @@ try {
   await firstLoad();
   await Promise.all([titleAndKeys(), failedLoads(), virtualPad()]);
   await Promise.all([highScoreKept(), twoTabs(), noIndexedDb()]);
-  await Promise.all([stagePlay(), jingle(), sharpFit()]);
+  await Promise.all([stagePlay(), jingle(), sharpFit(), pieceJoins()]);
   await Promise.all([touchPlay(), hiddenTab(), offline()]);
   await memoryInPlay();
 } catch (e) {
