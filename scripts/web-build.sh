@@ -16,12 +16,16 @@ QUALITY=-1
 # holds the track from K*PIECE to (K+1)*PIECE and LEAD seconds more on either side (within
 # the track), so that where the page joins two pieces it plays samples from inside both
 # encodings, never an encoding's edge. The page reads these figures from music/tracks.json.
-PIECE=10
+PIECE=${OLV2_MUSIC_PIECE:-10}
 LEAD=0.25
+# The pieces' sample rate, the one the page decodes at: the rendered tracks hold little above
+# 14 kHz at this quality, and at 28 kHz the page decodes without converting, into 58 % of the
+# samples of the output's usual 48 kHz (WebAudio converts as it plays).
+RATE=28000
 if [ "$1" = --render-track ]; then  # one track, run in parallel by the build below
   out=$2 font=$3 mid=$4
   name=$(basename "$mid" .mid)
-  sum="$(md5sum < "$mid") q$QUALITY p$PIECE l$LEAD"
+  sum="$(md5sum < "$mid") q$QUALITY p$PIECE l$LEAD r$RATE"
   [ -f "$out/$name.pieces" ] && [ "$(cat "$out/$name.src" 2>/dev/null)" = "$sum" ] && exit 0
   rm -f "$out/$name".*.ogg "$out/$name.pieces"
   wav=$out/$name.wav
@@ -34,9 +38,9 @@ if [ "$1" = --render-track ]; then  # one track, run in parallel by the build be
     to=$(awk "BEGIN { print ($k + 1) * $PIECE + $LEAD }")
     [ $k -eq 0 ] && from=0
     if [ $k -eq $((n - 1)) ]; then
-      sox "$wav" "$out/$name.$k.wav" trim "$from"
+      sox "$wav" "$out/$name.$k.wav" trim "$from" rate -v "$RATE"
     else
-      sox "$wav" "$out/$name.$k.wav" trim "$from" "=$to"
+      sox "$wav" "$out/$name.$k.wav" trim "$from" "=$to" rate -v "$RATE"
     fi
     oggenc -Q -q "$QUALITY" -o "$out/$name.$k.ogg" "$out/$name.$k.wav"
     rm -f "$out/$name.$k.wav"

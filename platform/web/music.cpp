@@ -27,7 +27,10 @@
 // inside the samples both hold (each piece carries a lead on either side), so the joins are
 // seamless whatever the decoder's rounding. At any moment one or two pieces' samples are
 // held, never a whole track's: the piece playing, the next one in the seconds before it is
-// due, and near a track's end its first piece (for its loop).
+// due, and near a track's end its first piece (for its loop). The pieces are decoded by
+// WebCodecs into a few buffers used again and again, so that playing leaves no garbage of
+// samples behind (decodeAudioData, used where WebCodecs is missing, makes a new buffer each
+// time, and the collector may come only half a minute and tens of MB later).
 EM_JS(void, web_music_init, (), {
   const ctx = Module.olvAudio;
   if (!ctx || Module.olvMusic) return;
@@ -38,13 +41,114 @@ EM_JS(void, web_music_init, (), {
   const decodeAhead = 5;      // and fetched and decoded this long before
   m.table = fetch('music/tracks.json?v=' + version).then(r => r.ok ? r.json() : Promise.reject('HTTP ' + r.status));
   m.table.catch(e => console.warn('olv2: no music:', e));
-  // Decoded at 28 kHz: the rendered tracks hold nothing above 14 kHz at their quality, and
-  // this is 58 % of the samples of the output's usual 48 kHz; WebAudio converts as it plays.
+  // The pieces are at 28 kHz (scripts/web-build.sh), and decoded at that rate: 58 % of the
+  // samples of the output's usual 48 kHz; WebAudio converts as it plays.
   try {
     m.decoder = new OfflineAudioContext(2, 1, 28000);
   } catch (e) {
     m.decoder = ctx;
   }
+  // The packets of an Ogg file and the granule position of its last page (its length in
+  // samples).
+  m.demux = function(bytes) {
+    const packets = [];
+    let parts = [];
+    let granule = 0;
+    for (let at = 0; at + 27 <= bytes.length;) {
+      if (bytes[at] != 0x4f || bytes[at + 1] != 0x67 || bytes[at + 2] != 0x67 || bytes[at + 3] != 0x53) throw 'not an Ogg page';
+      const segments = bytes[at + 26];
+      let body = at + 27 + segments;
+      const g = Number(new DataView(bytes.buffer, bytes.byteOffset + at + 6, 8).getBigInt64(0, true));
+      if (g >= 0) granule = g;
+      for (let i = 0; i < segments; ++i) {
+        const len = bytes[at + 27 + i];
+        if (body + len > bytes.length) throw 'a cut Ogg page';
+        parts.push(bytes.subarray(body, body + len));
+        body += len;
+        if (len < 255) {
+          const packet = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+          let o = 0;
+          for (const part of parts) {
+            packet.set(part, o);
+            o += part.length;
+          }
+          packets.push(packet);
+          parts = [];
+        }
+      }
+      at = body;
+    }
+    return {packets : packets, granule : granule};
+  };
+  // Buffers of decoded pieces are used again once their piece is done with: decoding into
+  // them through WebCodecs leaves nothing to the collector (decodeAudioData makes a new
+  // buffer every time, and the garbage of earlier pieces piles up for half a minute).
+  m.pool = [];
+  m.take = function(frames) {
+    const i = m.pool.findIndex(b => b.length >= frames);
+    if (i >= 0) return m.pool.splice(i, 1)[0];
+    m.poolFrames = Math.max(frames, m.poolFrames || 0);
+    const buffer = m.decoder.createBuffer(2, m.poolFrames, 28000);
+    buffer.olvPooled = true;
+    return buffer;
+  };
+  // Decodes an Ogg Vorbis file into a buffer, with its length in frames (olvFrames): by
+  // WebCodecs into a pooled buffer where the page has it for this file, else by
+  // decodeAudioData.
+  m.decode = async function(data) {
+    const bytes = new Uint8Array(data);
+    if (m.codecs !== false && typeof AudioDecoder != 'undefined') {
+      const ogg = m.demux(bytes);
+      const [id, comment, setup] = ogg.packets;
+      if (!setup) throw 'no Vorbis headers';
+      const rate = new DataView(id.buffer, id.byteOffset, id.length).getUint32(12, true);
+      const channels = id[11];
+      const lace = n => {
+        const out = [];
+        for (; n >= 255; n -= 255) out.push(255);
+        out.push(n);
+        return out;
+      };
+      const description = new Uint8Array([ 2, ...lace(id.length), ...lace(comment.length), ...id, ...comment, ...setup ]);
+      const config = {codec : 'vorbis', sampleRate : rate, numberOfChannels : channels, description : description};
+      if (m.codecs === undefined) m.codecs = (await AudioDecoder.isConfigSupported(config).catch(() => ({}))).supported === true;
+      if (m.codecs && rate == 28000 && channels == 2) {
+        const buffer = m.take(ogg.granule);
+        let pos = 0;
+        let failed = null;
+        const decoder = new AudioDecoder({
+          output : d => {
+            try {
+              const n = Math.min(d.numberOfFrames, ogg.granule - pos);
+              if (!m.scratch || m.scratch.length < d.numberOfFrames) m.scratch = new Float32Array(d.numberOfFrames);
+              for (let c = 0; c < 2 && n > 0; ++c) {
+                d.copyTo(m.scratch, {planeIndex : c, format : 'f32-planar'});
+                buffer.copyToChannel(m.scratch.subarray(0, n), c, pos);
+              }
+              if (n > 0) pos += n;
+            } catch (e) {
+              failed = e;
+            }
+            d.close();
+          },
+          error : e => { failed = e; }
+        });
+        decoder.configure(config);
+        for (let i = 3; i < ogg.packets.length; ++i) decoder.decode(new EncodedAudioChunk({type : 'key', timestamp : i, data : ogg.packets[i]}));
+        await decoder.flush().catch(e => { failed = failed || e; });
+        if (decoder.state != 'closed') decoder.close();
+        if (failed) {
+          m.pool.push(buffer);
+          throw failed;
+        }
+        buffer.olvFrames = pos;
+        return buffer;
+      }
+    }
+    const buffer = await m.decoder.decodeAudioData(data);
+    buffer.olvFrames = buffer.length;
+    return buffer;
+  };
   // The decoded samples of piece `k` of `name`, fetched and decoded once (a promise; the
   // buffer is in m.ready once there).
   m.piece = function(name, k) {
@@ -52,9 +156,14 @@ EM_JS(void, web_music_init, (), {
     if (m.loading[key]) return m.loading[key];
     const p = m.loading[key] = fetch('music/' + key + '.ogg?v=' + version)
         .then(r => r.ok ? r.arrayBuffer() : Promise.reject('HTTP ' + r.status))
-        .then(b => m.decoder.decodeAudioData(b))
+        .then(b => m.decode(b))
         .then(buffer => {
-          if (m.loading[key] === p) m.ready[key] = buffer;
+          if (m.loading[key] === p) {
+            m.ready[key] = buffer;
+          } else {  // no longer wanted
+            buffer.olvDropped = true;
+            m.release(buffer);
+          }
           m.pump();
           return buffer;
         });
@@ -83,7 +192,7 @@ EM_JS(void, web_music_init, (), {
     const last = k == v.pieces - 1;
     const joinIn = k > 0 && v.from <= k * P;
     let a = joinIn ? k * P - fade / 2 : Math.max(k * P, v.from);
-    const b = last ? fileStart + buffer.duration : (k + 1) * P + fade / 2;
+    const b = last ? fileStart + buffer.olvFrames / buffer.sampleRate : (k + 1) * P + fade / 2;
     let when = v.t0 + a;
     if (when < ctx.currentTime) {  // late (a slow decode): the piece joins where the track is
       a += ctx.currentTime - when;
@@ -107,10 +216,19 @@ EM_JS(void, web_music_init, (), {
     if (v.stopAt < Infinity) src.stop(v.stopAt);
     const node = {src : src, k : k};
     v.nodes.push(node);
+    buffer.olvUses = (buffer.olvUses || 0) + 1;
     src.onended = () => {
       v.nodes = v.nodes.filter(n => n !== node);
       g.disconnect();
+      --buffer.olvUses;
+      m.release(buffer);
     };
+  };
+  // A piece no longer held nor playing: its buffer goes back to the pool.
+  m.release = function(buffer) {
+    if (!buffer.olvDropped || buffer.olvUses > 0) return;
+    buffer.olvDropped = false;
+    if (buffer.olvPooled) m.pool.push(buffer);
   };
   // Ends voice v at `when` (now when not given); what was scheduled after it never sounds.
   m.stopVoice = function(v, when) {
@@ -150,8 +268,13 @@ EM_JS(void, web_music_init, (), {
     }
     for (const key of Object.keys(m.loading)) {
       if (!keep[key]) {
+        const buffer = m.ready[key];
         delete m.loading[key];
         delete m.ready[key];
+        if (buffer) {
+          buffer.olvDropped = true;
+          m.release(buffer);
+        }
       }
     }
   };

@@ -425,16 +425,39 @@ async function jingle() {
   await context.close();
 }
 
-// Where two pieces of a track meet, both hold the same music at the same place: the samples
-// of the join's 10 ms in the one and the other agree far better than with either shifted by
-// a millisecond (a lead or a cut that is off by even a few samples fails).
+// The music as the page decodes it (WebCodecs into buffers used again, where the browser has
+// it): the same samples as the browser's own decodeAudioData gives, from the first one on;
+// and where two pieces of a track meet, both hold the same music at the same place: the
+// samples of the join's 10 ms in the one and the other agree far better than with either
+// shifted by a millisecond (a lead or a cut that is off by even a few samples fails).
 async function pieceJoins() {
   const { page } = await open(null, `${base}/?lang=en`);
   await page.waitForFunction(() => window.Module && Module.olvMusic, { timeout: 60000 }).catch(() => {});
+  const same = await page.evaluate(async () => {
+    const rows = [];
+    for (const key of ['Main.0', 'Main.4', 'Staff.10']) {
+      const bytes = async () => (await fetch(`music/${key}.ogg`)).arrayBuffer();
+      const ours = await Module.olvMusic.decode(await bytes());
+      const theirs = await new OfflineAudioContext(2, 1, 28000).decodeAudioData(await bytes());
+      let d = 0, e = 0;
+      for (let c = 0; c < 2; ++c) {
+        const x = ours.getChannelData(c), y = theirs.getChannelData(c);
+        for (let i = 0; i < theirs.length - 2048; ++i) {
+          d += (x[i] - y[i]) ** 2;
+          e += y[i] ** 2;
+        }
+      }
+      rows.push({ key, codecs: Module.olvMusic.codecs, frames: ours.olvFrames, theirs: theirs.length, error: Math.sqrt(d / e) });
+    }
+    return rows;
+  });
+  check(same.length === 3 && same.every((r) => r.error < 1e-4 && Math.abs(r.frames - r.theirs) < 2048),
+        `music decoding: the page's samples are decodeAudioData's (${same.map((r) => `${r.key} ${r.codecs ? 'WebCodecs' : 'decodeAudioData'} ` +
+        `${r.frames}/${r.theirs} frames, difference ${r.error.toExponential(1)}`).join(', ')})`);
   const joins = await page.evaluate(async () => {
     const table = await (await fetch('music/tracks.json')).json();
     const rate = 28000;
-    const decode = async (key) => new OfflineAudioContext(2, 1, rate).decodeAudioData(await (await fetch(`music/${key}.ogg`)).arrayBuffer());
+    const decode = async (key) => Module.olvMusic.decode(await (await fetch(`music/${key}.ogg`)).arrayBuffer());
     const rows = [];
     for (const [name, k] of [['Main', 1], ['Main', 5], ['Ending', 7], ['opening', 3]]) {
       if (k >= table.tracks[name]) continue;
