@@ -34,7 +34,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Runs before the page's own script: the audio held until the first resume() (a click), and
 // every buffer source's start and stop recorded with the gains on its way out. Buffers that
-// came from decodeAudioData are the music; the effects are made with createBuffer.
+// came from decodeAudioData or were made on an offline context (a decoder's) are the music;
+// the effects are made with the page's own context's createBuffer.
 function instrument() {
   const Real = window.AudioContext;
   window.AudioContext = class extends Real {
@@ -58,6 +59,13 @@ function instrument() {
       b.olvMusic = true;
       return b;
     });
+  };
+  // The page may decode into buffers of its own made on an offline context (its decoder).
+  const create = OfflineAudioContext.prototype.createBuffer;
+  OfflineAudioContext.prototype.createBuffer = function (...a) {
+    const b = create.apply(this, a);
+    b.olvMusic = true;
+    return b;
   };
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function (to, ...rest) {
