@@ -485,6 +485,13 @@ async function pieceJoins() {
   check(joins.length === 4 && joins.every((j) => j.same < 0.5 && j.same < j.shifted / 2),
         `music pieces: each join holds the same samples on both sides (${joins.map((j) => `${j.at}: ${j.same.toFixed(2)} against ${j.shifted.toFixed(2)} shifted`).join(', ')})`);
   await page.close();
+  // A browser without WebCodecs: the title's music plays all the same, by decodeAudioData.
+  const bare = await open(null, `${base}/?trace&lang=en&` + script('+30 press Enter\n'), { setup: () => { delete window.AudioDecoder; } });
+  await bare.waitFor(/^frame \d+ scene 1$/, 60000).catch(() => {});
+  await bare.page.waitForFunction(() => Module.olvMusic && Module.olvMusic.log.length > 0, { timeout: 15000 }).catch(() => {});
+  const played = await bare.page.evaluate(() => ({ log: Module.olvMusic.log.map((e) => e.name), codecs: Module.olvMusic.codecs }));
+  check(played.log.length > 0 && played.codecs !== true, `music without WebCodecs: ${played.log.join(', ') || 'nothing'} played by decodeAudioData`);
+  await bare.page.close();
 }
 
 // ---- Play ------------------------------------------------------------------------------------
