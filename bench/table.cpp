@@ -29,8 +29,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "audio/sound.h"
@@ -791,7 +793,8 @@ void BenchEffectMix() {
 // Peak resident memory of the whole process (peak_rss.sh: windowed under Xvfb through the
 // opening to the title, the same headless, headless test play), the windowed run again
 // without a soundfont: the game without its MIDI synthesizer, as with music played from
-// Ogg files; and the browser tab's renderer in play (web_rss.mjs) where the site is built.
+// Ogg files; and the browser tab's renderer in play: its peak, at 5 s and 28 s, after a
+// track change and over the whole visit (web_rss.mjs), where the site is built.
 void BenchMemory() {
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string script = std::string("sh ") + OLV2_BENCH_DIR + "/peak_rss.sh " + OLV2_GAME_DIR;
@@ -824,21 +827,28 @@ void BenchMemory() {
   g_rows.push_back({"peak RSS, headless test play (Hard 14)", "MB", Summarise(play), {}, "-"});
   // The browser build's tab, where the site has been built (make web, make test-web).
   const std::string root = std::string(OLV2_BENCH_DIR) + "/..";
-  if (!std::filesystem::exists(root + "/build-web/site/olv2.wasm")) return;
-  std::vector<double> browser;
+  if (!std::filesystem::exists(root + "/build-web/site/olv2.wasm.gz")) return;
+  std::map<std::string, std::vector<double>> browser;
   for (int r = 0; r < runs; ++r) {
-    FILE* p = popen(
-        ("node " + root + "/bench/web_rss.mjs " + root + "/build-web/site " + root + "/assets/stages/Easy").c_str(),
-        "r");
+    FILE* p = popen(("node " + root + "/bench/web_rss.mjs " + root + "/build-web/site").c_str(), "r");
     if (!p) return;
     char line[256];
-    double kb = 0;
-    while (std::fgets(line, sizeof line, p))
-      if (std::sscanf(line, "rss browser %lf", &kb) == 1) browser.push_back(kb / 1024);
+    while (std::fgets(line, sizeof line, p)) {
+      char name[32];
+      double kb = 0;
+      if (std::sscanf(line, "rss %31s %lf", name, &kb) == 2) browser[name].push_back(kb / 1024);
       else std::fprintf(stderr, "%s", line);
+    }
     pclose(p);
   }
-  g_rows.push_back({"peak RSS, browser tab's renderer, Easy 3 play", "MB", Summarise(browser), {}, "goal 200 MB"});
+  const char* goal = "goal 200 MB";
+  for (const auto& [name, what, reference] :
+       {std::tuple{"browser", "peak RSS, browser renderer, Normal 12 play", goal},
+        std::tuple{"browser-5s", "RSS, browser renderer, 5 s into play", goal},
+        std::tuple{"browser-28s", "RSS, browser renderer, 28 s into play", goal},
+        std::tuple{"browser-change", "peak RSS, browser renderer, after a track change", goal},
+        std::tuple{"browser-visit", "peak RSS, browser renderer, whole visit", "-"}})
+    g_rows.push_back({what, "MB", Summarise(browser[name]), {}, reference});
 }
 
 // ---- Windowed CPU --------------------------------------------------------------------------

@@ -10,16 +10,16 @@ fluidsynth timgm6mb-soundfont vorbis-tools libpng-dev unifont espeak-ng \
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format \
 desktop-file-utils appstream dpkg-dev file xvfb xdotool xclip imagemagick x11-utils strace \
 openbox lintian"
-# `deps.sh web` (make web): the browser build's compiler and its node modules and the browser
-# its test drives (the music is the desktop build's). Node.js and npm come from Debian
-# only where the machine has none of its own.
+# `deps.sh web` (make web): the browser build's compiler and its node modules, sox that cuts
+# the site's music into pieces, and the browser its test drives (the music is the desktop
+# build's). Node.js and npm come from Debian only where the machine has none of its own.
 # `deps.sh windows` (make windows, make test-windows): the mingw-w64 cross compiler, zlib built
 # for it, Wine to run the tests, the source-package tools the libraries are built from, and zip.
 if [ "$1" = windows ]; then
   PKGS="$PKGS g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev zip unzip"
 fi
 if [ "$1" = web ]; then
-  PKGS="$PKGS emscripten node-acorn chromium"
+  PKGS="$PKGS emscripten node-acorn chromium sox"
   command -v node >/dev/null || PKGS="$PKGS nodejs"
   command -v npm >/dev/null || PKGS="$PKGS npm"
 fi

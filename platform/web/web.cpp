@@ -118,10 +118,13 @@ EM_JS(int, web_held_back, (), { return Module.olvHeldBack ? (Module.olvHeldBack(
 // The film comes after the first frame (index.html): 1 once it is in place or failed to come.
 EM_JS(int, web_late_files_ready, (), { return Module.olvLateReady ? (Module.olvLateReady() ? 1 : 0) : 1; });
 
-// The opening film is shown once, at the start: once another scene came, its 9 MB go.
+// The opening film is shown once, at the start: once another scene came, its 9 MB go, at
+// once (its buffer transferred to nothing) rather than whenever the collector comes.
 EM_JS(void, web_drop_film, (), {
   try {
+    const bytes = FS.lookupPath('/Bmp/Opening.mov').node.contents;
     FS.unlink('/Bmp/Opening.mov');
+    if (bytes && bytes.buffer.transfer && bytes.byteLength === bytes.buffer.byteLength) bytes.buffer.transfer(0);
   } catch (e) {
   }
 });

@@ -9,7 +9,7 @@
 //   - the player's files: a high score kept across a reload, two tabs (the second one's
 //     notice, the take-over, the scores kept), no IndexedDB at all (play on, say so);
 //   - sound: the logo's jingle from its start after the click, a track that does not loop
-//     ending without its opening again;
+//     ending without its opening again, the music's pieces joined on the same samples;
 //   - a stage link pasted on the title (the page's paste event) won by its solution, a text
 //     that is no link refused;
 //   - a stage played to its goal by its solution; by touch alone on a phone from the cover
@@ -434,6 +434,75 @@ async function jingle() {
   await context.close();
 }
 
+// The music as the page decodes it (WebCodecs into buffers used again, where the browser has
+// it): the same samples as the browser's own decodeAudioData gives, from the first one on;
+// and where two pieces of a track meet, both hold the same music at the same place: the
+// samples of the join's 10 ms in the one and the other agree far better than with either
+// shifted by a millisecond (a lead or a cut that is off by even a few samples fails).
+async function pieceJoins() {
+  const { page } = await open(null, `${base}/?lang=en`);
+  await page.waitForFunction(() => window.Module && Module.olvMusic, { timeout: 60000 }).catch(() => {});
+  const same = await page.evaluate(async () => {
+    const rows = [];
+    for (const key of ['Main.0', 'Main.4', 'Staff.10']) {
+      const bytes = async () => (await fetch(`music/${key}.ogg`)).arrayBuffer();
+      const ours = await Module.olvMusic.decode(await bytes());
+      const theirs = await new OfflineAudioContext(2, 1, 28000).decodeAudioData(await bytes());
+      let d = 0, e = 0;
+      for (let c = 0; c < 2; ++c) {
+        const x = ours.getChannelData(c), y = theirs.getChannelData(c);
+        for (let i = 0; i < theirs.length - 2048; ++i) {
+          d += (x[i] - y[i]) ** 2;
+          e += y[i] ** 2;
+        }
+      }
+      rows.push({ key, codecs: Module.olvMusic.codecs, frames: ours.olvFrames, theirs: theirs.length, error: Math.sqrt(d / e) });
+    }
+    return rows;
+  });
+  check(same.length === 3 && same.every((r) => r.error < 1e-4 && Math.abs(r.frames - r.theirs) < 2048),
+        `music decoding: the page's samples are decodeAudioData's (${same.map((r) => `${r.key} ${r.codecs ? 'WebCodecs' : 'decodeAudioData'} ` +
+        `${r.frames}/${r.theirs} frames, difference ${r.error.toExponential(1)}`).join(', ')})`);
+  const joins = await page.evaluate(async () => {
+    const table = await (await fetch('music/tracks.json')).json();
+    const rate = 28000;
+    const decode = async (key) => Module.olvMusic.decode(await (await fetch(`music/${key}.ogg`)).arrayBuffer());
+    const rows = [];
+    for (const [name, k] of [['Main', 1], ['Main', 5], ['Ending', 7], ['opening', 3]]) {
+      if (k >= table.tracks[name]) continue;
+      const [a, b] = [await decode(`${name}.${k - 1}`), await decode(`${name}.${k}`)];
+      const fileStart = (j) => (j === 0 ? 0 : j * table.piece - table.lead);
+      // The join at k*piece of the track: in a at (k*piece - start of a), in b at the lead.
+      const inA = Math.round((k * table.piece - fileStart(k - 1)) * rate), inB = Math.round(table.lead * rate);
+      const n = Math.round(0.05 * rate);
+      const diff = (shift) => {
+        let d = 0, e = 0;
+        for (let c = 0; c < 2; ++c) {
+          const x = a.getChannelData(c), y = b.getChannelData(c);
+          for (let i = -n; i < n; ++i) {
+            d += (x[inA + i] - y[inB + i + shift]) ** 2;
+            e += x[inA + i] ** 2;
+          }
+        }
+        return Math.sqrt(d / e);
+      };
+      const shift = Math.round(0.001 * rate);
+      rows.push({ at: `${name} ${k}`, same: diff(0), shifted: Math.min(diff(shift), diff(-shift)) });
+    }
+    return rows;
+  });
+  check(joins.length === 4 && joins.every((j) => j.same < 0.5 && j.same < j.shifted / 2),
+        `music pieces: each join holds the same samples on both sides (${joins.map((j) => `${j.at}: ${j.same.toFixed(2)} against ${j.shifted.toFixed(2)} shifted`).join(', ')})`);
+  await page.close();
+  // A browser without WebCodecs: the title's music plays all the same, by decodeAudioData.
+  const bare = await open(null, `${base}/?trace&lang=en&` + script('+30 press Enter\n'), { setup: () => { delete window.AudioDecoder; } });
+  await bare.waitFor(/^frame \d+ scene 1$/, 60000).catch(() => {});
+  await bare.page.waitForFunction(() => Module.olvMusic && Module.olvMusic.log.length > 0, { timeout: 15000 }).catch(() => {});
+  const played = await bare.page.evaluate(() => ({ log: Module.olvMusic.log.map((e) => e.name), codecs: Module.olvMusic.codecs }));
+  check(played.log.length > 0 && played.codecs !== true, `music without WebCodecs: ${played.log.join(', ') || 'nothing'} played by decodeAudioData`);
+  await bare.page.close();
+}
+
 // ---- Play ------------------------------------------------------------------------------------
 async function stagePlay() {
   const solution = readFileSync(join(solutions, 'Stage03.solution'), 'utf8');
@@ -819,7 +888,7 @@ try {
   await groups(firstLoad);
   await groups(titleAndKeys, failedLoads, virtualPad);
   await groups(highScoreKept, twoTabs, noIndexedDb);
-  await groups(stagePlay, jingle, sharpFit, pastedLink);
+  await groups(stagePlay, jingle, sharpFit, pastedLink, pieceJoins);
   await groups(touchPlay, hiddenTab, offline);
   await groups(sharedStage, editorTouch);
   await groups(memoryInPlay);
