@@ -115,11 +115,18 @@ pack olv2.data "$OUT/cmake/olv2.data" true
 [ -f "$OUT/late.new/Opening.mov" ] && pack Opening.mov "$OUT/late.new/Opening.mov" false
 rm -rf "$OUT/late.new"
 # The pieces and their table: {"piece": seconds, "lead": seconds, "tracks": {name: pieces}}.
-cp "$OUT"/music/*.ogg "$SITE/music/"
+# Only the pieces the table lists are copied: the render folder may still hold files of an
+# earlier way of rendering (whole tracks) or of a track no longer in the data set.
 TRACKS=
 for mid in "$OUT"/data/Midi/*.mid; do
   name=$(basename "$mid" .mid)
-  TRACKS="$TRACKS${TRACKS:+, }\"$name\": $(cat "$OUT/music/$name.pieces")"
+  n=$(cat "$OUT/music/$name.pieces")
+  k=0
+  while [ $k -lt "$n" ]; do
+    cp "$OUT/music/$name.$k.ogg" "$SITE/music/"
+    k=$((k + 1))
+  done
+  TRACKS="$TRACKS${TRACKS:+, }\"$name\": $n"
 done
 echo "{\"piece\": $PIECE, \"lead\": $LEAD, \"tracks\": {$TRACKS}}" > "$SITE/music/tracks.json"
 cp "$ROOT/platform/web/manifest.webmanifest" "$ROOT/platform/web/icon-192.png" "$ROOT/platform/web/icon-512.png" "$SITE/"
