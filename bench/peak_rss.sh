@@ -9,7 +9,7 @@
 #   rss <name> <kilobytes>
 # usage: peak_rss.sh GAME_DIR [STAGE]
 # The windowed run needs Xvfb (said and skipped without it). Other environment (such as
-# SDL_AUDIODRIVER, OLV2_VIDEO or OLV2_SOUNDFONT) is passed on to the game.
+# SDL_AUDIODRIVER, SDL_DISKAUDIOFILE or OLV2_VIDEO) is passed on to the game.
 set -u
 game=${1:?usage: peak_rss.sh GAME_DIR [STAGE]}
 stage=${2:-Maps/Hard/Stage14.tmq}

@@ -791,17 +791,16 @@ void BenchEffectMix() {
 // ---- Memory --------------------------------------------------------------------------------
 
 // Peak resident memory of the whole process (peak_rss.sh: windowed under Xvfb through the
-// opening to the title, the same headless, headless test play), the windowed run again
-// without a soundfont: the game without its MIDI synthesizer, as with music played from
-// Ogg files; and the browser tab's renderer in play: its peak, at 5 s and 28 s, after a
-// track change and over the whole visit (web_rss.mjs), where the site is built.
+// opening to the title, the same headless, headless test play), the windowed run again on
+// SDL's disk audio driver, where the music is decoded and the effects mixed as on a sound
+// device; and the browser tab's renderer in play (web_rss.mjs) where the site is built.
 void BenchMemory() {
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string script = std::string("sh ") + OLV2_BENCH_DIR + "/peak_rss.sh " + OLV2_GAME_DIR;
   const int runs = std::max(1, std::min(g_runs, 3));
-  std::vector<double> windowed, headless, play, noSynth;
+  std::vector<double> windowed, headless, play, diskAudio;
   for (int pass = 0; pass < 2; ++pass) {
-    const std::string cmd = pass == 0 ? script : "OLV2_SOUNDFONT=/nonexistent " + script;
+    const std::string cmd = pass == 0 ? script : "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null " + script;
     for (int r = 0; r < runs; ++r) {
       FILE* p = popen(cmd.c_str(), "r");
       if (!p) return;
@@ -814,7 +813,7 @@ void BenchMemory() {
           continue;
         }
         const double mb = kb / 1024;
-        if (std::strcmp(name, "windowed") == 0) (pass == 0 ? windowed : noSynth).push_back(mb);
+        if (std::strcmp(name, "windowed") == 0) (pass == 0 ? windowed : diskAudio).push_back(mb);
         else if (pass == 0 && std::strcmp(name, "headless") == 0) headless.push_back(mb);
         else if (pass == 0) play.push_back(mb);
       }
@@ -822,7 +821,7 @@ void BenchMemory() {
     }
   }
   g_rows.push_back({"peak RSS, windowed, opening to title (Xvfb)", "MB", Summarise(windowed), {}, "goal 30 MB"});
-  g_rows.push_back({"peak RSS, windowed, opening to title, no synth", "MB", Summarise(noSynth), {}, "goal 30 MB"});
+  g_rows.push_back({"peak RSS, windowed, opening to title, disk audio", "MB", Summarise(diskAudio), {}, "goal 30 MB"});
   g_rows.push_back({"peak RSS, headless, opening to title", "MB", Summarise(headless), {}, "-"});
   g_rows.push_back({"peak RSS, headless test play (Hard 14)", "MB", Summarise(play), {}, "-"});
   // The browser build's tab, where the site has been built (make web, make test-web).
