@@ -804,9 +804,9 @@ void DrawBottom() {
     return;
   }
   if (!message && g_diags.empty()) {
-    static const Ed kHelp[6] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3,
-                                Ed::HelpKeys4, Ed::HelpKeys5, Ed::HelpKeys6};
-    const uint32_t page = (PlatformFrameNumber() / 100) % 3;
+    static const Ed kHelp[] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3, Ed::HelpKeys4,
+                               Ed::HelpKeys5, Ed::HelpKeys6, Ed::HelpKeys7, Ed::HelpKeys8};
+    const uint32_t page = (PlatformFrameNumber() / 100) % (sizeof kHelp / sizeof kHelp[0] / 2);
     Text(kHelp[page * 2], 4, y);
     Text(kHelp[page * 2 + 1], 4, y + kGlyph + 2);
     return;

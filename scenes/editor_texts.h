@@ -46,6 +46,8 @@ enum class Ed : uint8_t {
   HelpKeys4,
   HelpKeys5,
   HelpKeys6,
+  HelpKeys7,
+  HelpKeys8,
   NewStage,
   Width,
   Height,
