@@ -45,7 +45,7 @@ const char* const kLines[] = {
     TX("Ｕ：もどす　Ｙ：やりなおす"),                  // HelpKeys4
     TX("Ｐ：ためす　Ｓ：ほぞん　Ｋ：リンク"),          // HelpKeys5
     TX("Ｏ：ひらく　Ｎ：あたらしく　ＥＳＣ：おわる"),  // HelpKeys6
-    TX("Ｇ：ゆとり　ＣＴＲＬ＋Ｖ：リンクをはりつける"),  // HelpKeys7
+    TX("Ｇ：ゆとり　ＣＴＲＬ＋Ｖ：リンクをはる"),      // HelpKeys7
     TX("Ｏのさいご：リンクをはりつける"),              // HelpKeys8
     TX("あたらしいステ－ジ"),                          // NewStage
     TX("よこ"),                                        // Width

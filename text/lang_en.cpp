@@ -410,7 +410,7 @@ extern const Translation kEnglishLines[] = {
     {SJW("Ｕ：もどす　Ｙ：やりなおす"), "U: undo  Y: redo", L, 494},
     {SJW("Ｐ：ためす　Ｓ：ほぞん　Ｋ：リンク"), "P: play  S: save  K: link", L, 494},
     {SJW("Ｏ：ひらく　Ｎ：あたらしく　ＥＳＣ：おわる"), "O: open  N: new  Esc: leave", L, 494},
-    {SJW("Ｇ：ゆとり　ＣＴＲＬ＋Ｖ：リンクをはりつける"), "G: slack  Ctrl+V: paste a link", L, 494},
+    {SJW("Ｇ：ゆとり　ＣＴＲＬ＋Ｖ：リンクをはる"), "G: slack  Ctrl+V: paste a link", L, 494},
     {SJW("Ｏのさいご：リンクをはりつける"), "O, last entry: Paste a link", L, 494},
     {SJW("ほぞんしました"), "Saved", L, 494},
     {SJW("ほぞんできませんでした"), "Could not save", L, 494},
