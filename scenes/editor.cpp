@@ -325,6 +325,16 @@ void DocumentEvent() {
                 unsigned(tmq::Crc32(bytes.data(), bytes.size())), int(Editor.cursorX), int(Editor.cursorY));
 }
 
+// The tool and the open dialog, as an event each time they change (the browser page shows
+// the touch buttons that apply to them).
+int32_t g_shownMode = -1;
+void ModeEvent() {
+  const int32_t mode = Editor.tool * 16 + Editor.dialog;
+  if (mode == g_shownMode) return;
+  g_shownMode = mode;
+  PlatformEvent("editor mode %d %d", int(Editor.tool), int(Editor.dialog));
+}
+
 void Say(Ed id) {
   Editor.message = int32_t(id);
   Editor.messageFrames = kMessageFrames;
@@ -1088,6 +1098,7 @@ void EditorFrame() {
       Editor.keep = false;
       Editor.leave = false;
       g_viewDirty = true;
+      g_shownMode = -1;
       DocumentEvent();
       g_white = NearestColour(255, 255, 255);
       g_yellow = NearestColour(255, 224, 0);
@@ -1138,6 +1149,7 @@ void EditorFrame() {
       break;
     default: Editor.step = 0; break;
   }
+  if (Editor.step != 0) ModeEvent();
   PresentCanvas();
 }
 
