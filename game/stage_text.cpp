@@ -107,9 +107,9 @@ class TextReader {
   bool Run(const std::string& text, const std::string& file, StageData* out, StageSource* source);
 
  private:
-  void Fault(const std::string& file, int line, const std::string& text) {
+  void Fault(CheckId id, const std::string& file, int line, const std::string& text) {
     ok_ = false;
-    if (diags_) diags_->push_back({file, line, false, text});
+    if (diags_) diags_->push_back({file, line, false, text, id});
   }
   void ReadLines(const std::string& text, const std::string& file, bool legendOnly, int depth);
   void TopLine(const std::string& file, int line, const std::string& raw, const std::vector<std::string>& t);
@@ -142,7 +142,8 @@ class TextReader {
 
 bool TextReader::Once(int* seen, const std::string& file, int line, const char* key) {
   if (*seen) {
-    Fault(file, line, std::string(key) + ": given twice (first on line " + std::to_string(*seen) + ")");
+    Fault(CheckId::ReadTwice, file, line,
+          std::string(key) + ": given twice (first on line " + std::to_string(*seen) + ")");
     return false;
   }
   *seen = line;
@@ -153,7 +154,8 @@ bool TextReader::Coordinates(const std::string& file, int line, const std::strin
                              int* y) {
   long long vx = 0, vy = 0;
   if (!ParseInt(a, 0, 29, &vx) || !ParseInt(b, 0, 29, &vy)) {
-    Fault(file, line, "a column and a row 0..29 are needed here, not \"" + a + " " + b + "\"");
+    Fault(CheckId::ReadCoordinates, file, line,
+          "a column and a row 0..29 are needed here, not \"" + a + " " + b + "\"");
     return false;
   }
   *x = int(vx);
@@ -163,18 +165,19 @@ bool TextReader::Coordinates(const std::string& file, int line, const std::strin
 
 void TextReader::LegendLine(const std::string& file, int line, const std::vector<std::string>& t) {
   if (t[0].size() != 1 || !IsTileChar(t[0][0])) {
-    Fault(file, line, "legend: \"" + t[0] + "\" is not one printable ASCII character other than '#'");
+    Fault(CheckId::ReadLegendCharacter, file, line,
+          "legend: \"" + t[0] + "\" is not one printable ASCII character other than '#'");
     return;
   }
   long long v = 0;
   if (t.size() < 2 || !ParseInt(t[1], 0, 255, &v)) {
-    Fault(file, line, "legend: the character '" + t[0] + "' needs a tile index 0..255");
+    Fault(CheckId::ReadLegendTile, file, line, "legend: the character '" + t[0] + "' needs a tile index 0..255");
     return;
   }
   const char c = t[0][0];
   auto it = legend_.find(c);
   if (it != legend_.end()) {
-    Fault(file, line,
+    Fault(CheckId::ReadLegendTaken, file, line,
           std::string("legend: '") + c + "' is already tile " + std::to_string(it->second.tile) + " (" +
               it->second.file + ":" + std::to_string(it->second.line) + ")");
     return;
@@ -202,7 +205,7 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
       case kLegend: LegendLine(file, line, t); continue;
       case kMap:
         if (t.size() != 1) {
-          Fault(file, line, "map: a row holds one tile character for each cell, without blanks");
+          Fault(CheckId::ReadMapBlank, file, line, "map: a row holds one tile character for each cell, without blanks");
           continue;
         }
         mapRows_.push_back({t[0], line});
@@ -212,7 +215,7 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
         for (const std::string& n : t) {
           long long v = 0;
           if (!ParseInt(n, 0, 255, &v)) {
-            Fault(file, line, "tiles: \"" + n + "\" is not a tile index 0..255");
+            Fault(CheckId::ReadTileIndex, file, line, "tiles: \"" + n + "\" is not a tile index 0..255");
             break;
           }
           row.push_back(uint8_t(v));
@@ -228,7 +231,7 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
       continue;
     }
     if (legendOnly) {
-      Fault(file, line, "a used file holds legend blocks only, not \"" + t[0] + "\"");
+      Fault(CheckId::ReadUsedFile, file, line, "a used file holds legend blocks only, not \"" + t[0] + "\"");
       continue;
     }
     if (t[0] == "use" && t.size() >= 2) {
@@ -236,12 +239,12 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
       const std::string path = fsys::IsAbsolutePath(named) ? named : Folder(file) + named;
       std::string used;
       if (depth > 0) {
-        Fault(file, line, "use: a used file cannot use another");
+        Fault(CheckId::ReadUsedFile, file, line, "use: a used file cannot use another");
       } else if (!reader_ || !reader_(path, &used)) {
-        Fault(file, line, "use: cannot read \"" + path + "\"");
+        Fault(CheckId::ReadUseUnreadable, file, line, "use: cannot read \"" + path + "\"");
       } else {
         ReadLines(used, path, true, depth + 1);
-        if (block_ != kTop) Fault(path, blockLine_, "legend: the block has no \"end\"");
+        if (block_ != kTop) Fault(CheckId::ReadNoEnd, path, blockLine_, "legend: the block has no \"end\"");
         block_ = kTop;
       }
       continue;
@@ -249,7 +252,7 @@ void TextReader::ReadLines(const std::string& text, const std::string& file, boo
     TopLine(file, line, body, t);
   }
   if (block_ != kTop && depth == 0)
-    Fault(file, blockLine_,
+    Fault(CheckId::ReadNoEnd, file, blockLine_,
           std::string(block_ == kLegend ? "legend"
                       : block_ == kMap  ? "map"
                                         : "tiles") +
@@ -265,14 +268,16 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
   if (key == "map" && t.size() == 1) {
     if (Once(&mapLine_, file, line, "map")) {
       if (tilesLine_)
-        Fault(file, line, "map: the stage already has a tiles block (line " + std::to_string(tilesLine_) + ")");
+        Fault(CheckId::ReadMapAndTiles, file, line,
+              "map: the stage already has a tiles block (line " + std::to_string(tilesLine_) + ")");
       block_ = kMap;
       blockLine_ = line;
     }
   } else if (key == "tiles" && t.size() == 1) {
     if (Once(&tilesLine_, file, line, "tiles")) {
       if (mapLine_)
-        Fault(file, line, "tiles: the stage already has a map block (line " + std::to_string(mapLine_) + ")");
+        Fault(CheckId::ReadMapAndTiles, file, line,
+              "tiles: the stage already has a map block (line " + std::to_string(mapLine_) + ")");
       block_ = kTiles;
       blockLine_ = line;
     }
@@ -282,12 +287,13 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
     size_t at = 0;
     const std::string text = rest();
     if (!sjis::TryFromUtf8(text, sj, &at)) {
-      Fault(file, line, "title: the character at byte " + std::to_string(at) + " has no Shift-JIS code");
+      Fault(CheckId::ReadTitleCode, file, line,
+            "title: the character at byte " + std::to_string(at) + " has no Shift-JIS code");
       return;
     }
     const long single = FirstSingleByte(sj);
     if (single >= 0) {
-      Fault(file, line,
+      Fault(CheckId::TitleSingleByte, file, line,
             "title: only full-width characters can be drawn; character " + std::to_string(single / 2 + 1) +
                 " is a single-byte one (write \"　\" for a space, \"ＡＢＣ\" for letters)");
       return;
@@ -297,7 +303,7 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
     int* seen = key == "time" ? &timeLine_ : &abductorLine_;
     if (!Once(seen, file, line, key.c_str())) return;
     if (t.size() != 2 || !ParseInt(t[1], -32768, 32767, &v)) {
-      Fault(file, line, key + ": a number of time units -32768..32767 is needed");
+      Fault(CheckId::ReadTimeNumber, file, line, key + ": a number of time units -32768..32767 is needed");
       return;
     }
     (key == "time" ? time_ : abductorTime_) = int16_t(v);
@@ -306,7 +312,8 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
     std::string sj;
     size_t at = 0;
     if (!sjis::TryFromUtf8(rest(), sj, &at)) {
-      Fault(file, line, "goal-sound: the character at byte " + std::to_string(at) + " has no Shift-JIS code");
+      Fault(CheckId::ReadSoundCode, file, line,
+            "goal-sound: the character at byte " + std::to_string(at) + " has no Shift-JIS code");
       return;
     }
     sound_ = sj;
@@ -314,7 +321,7 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
     if (!Once(&sizeLine_, file, line, "size")) return;
     long long w = 0, h = 0;
     if (t.size() != 3 || !ParseInt(t[1], 1, 30, &w) || !ParseInt(t[2], 1, 30, &h)) {
-      Fault(file, line, "size: a width and a height 1..30 are needed");
+      Fault(CheckId::ReadSize, file, line, "size: a width and a height 1..30 are needed");
       return;
     }
     sizeW_ = int(w);
@@ -322,13 +329,14 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
   } else if (FindName(key, kPersonNames, 4) >= 0) {
     int x = 0, y = 0;
     if (t.size() != 4) {
-      Fault(file, line, key + ": write \"" + key + " COLUMN ROW DIRECTION\"");
+      Fault(CheckId::ReadPersonLine, file, line, key + ": write \"" + key + " COLUMN ROW DIRECTION\"");
       return;
     }
     if (!Coordinates(file, line, t[1], t[2], &x, &y)) return;
     const int d = FindName(t[3], kDirectionNames, 4);
     if (d < 0) {
-      Fault(file, line, key + ": the direction is right, left, down or up, not \"" + t[3] + "\"");
+      Fault(CheckId::ReadDirection, file, line,
+            key + ": the direction is right, left, down or up, not \"" + t[3] + "\"");
       return;
     }
     persons_.push_back({uint8_t(FindName(key, kPersonNames, 4)), uint8_t(x), uint8_t(y), uint8_t(d)});
@@ -336,13 +344,13 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
   } else if (key == "trigger") {
     int x = 0, y = 0;
     if (t.size() != 4) {
-      Fault(file, line, "trigger: write \"trigger KIND COLUMN ROW\"");
+      Fault(CheckId::ReadTriggerLine, file, line, "trigger: write \"trigger KIND COLUMN ROW\"");
       return;
     }
     int kind = FindName(t[1], kTriggerNames, TriggerKindCount);
     if (kind < 0) {
       if (!ParseInt(t[1], 0, 255, &v)) {
-        Fault(file, line, "trigger: unknown kind \"" + t[1] + "\"");
+        Fault(CheckId::ReadTriggerKind, file, line, "trigger: unknown kind \"" + t[1] + "\"");
         return;
       }
       kind = int(v);
@@ -353,7 +361,7 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
   } else if (key == "object") {
     int x = 0, y = 0;
     if (t.size() < 4) {
-      Fault(file, line, "object: write \"object COLUMN ROW KIND [condition]\"");
+      Fault(CheckId::ReadObjectLine, file, line, "object: write \"object COLUMN ROW KIND [condition]\"");
       return;
     }
     if (!Coordinates(file, line, t[1], t[2], &x, &y)) return;
@@ -363,7 +371,7 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
       if (t[3] == KindInfo(uint16_t(k)).name) kind = k;
     if (kind < 0) {
       if (!ParseInt(t[3], 0, 255, &v)) {
-        Fault(file, line, "object: unknown kind \"" + t[3] + "\"");
+        Fault(CheckId::ReadObjectKind, file, line, "object: unknown kind \"" + t[3] + "\"");
         return;
       }
       kind = int(v);
@@ -374,7 +382,7 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
       conditions = 0;
     } else if (n == 6 && t[4] == "after") {
       if (!ParseInt(t[5], -32768, 32767, &v)) {
-        Fault(file, line, "object: \"after\" needs a number of time units -32768..32767");
+        Fault(CheckId::ReadObjectTime, file, line, "object: \"after\" needs a number of time units -32768..32767");
         return;
       }
       conditions = uint32_t(ShowAtTime) << 24 | uint16_t(int16_t(v));
@@ -382,7 +390,7 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
                ((n == 9 && (t[5] == "child" || t[5] == "father")) || (n == 10 && t[5] == "person"))) {
       long long person = t[5] == "father" ? 1 : 0;
       if (n == 10 && !ParseInt(t[6], 0, 255, &person)) {
-        Fault(file, line, "object: \"when person N\" needs a number 0..255");
+        Fault(CheckId::ReadObjectPerson, file, line, "object: \"when person N\" needs a number 0..255");
         return;
       }
       int cx = 0, cy = 0;
@@ -390,19 +398,19 @@ void TextReader::TopLine(const std::string& file, int line, const std::string& b
       conditions = uint32_t(ShowOnPersonCell) << 24 | uint32_t(person) << 16 | uint32_t(cx) << 8 | uint32_t(cy);
     } else if (n == 6 && t[4] == "raw") {
       if (!ParseInt(t[5], 0, 0xFFFFFFFFll, &v)) {
-        Fault(file, line, "object: \"raw\" needs the 32-bit value of record bytes 4..7");
+        Fault(CheckId::ReadObjectRaw, file, line, "object: \"raw\" needs the 32-bit value of record bytes 4..7");
         return;
       }
       conditions = uint32_t(v);
     } else {
-      Fault(file, line,
+      Fault(CheckId::ReadCondition, file, line,
             "object: the condition is \"after TIME\", \"when child at COLUMN ROW\", \"when father at COLUMN ROW\" "
             "or nothing");
       return;
     }
     objects_.push_back({x, y, uint8_t(kind), conditions, line});
   } else {
-    Fault(file, line, "unknown line \"" + key + "\"");
+    Fault(CheckId::ReadUnknownLine, file, line, "unknown line \"" + key + "\"");
   }
 }
 
@@ -415,14 +423,14 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
     width = height ? int(mapRows_[0].first.size()) : 0;
     for (const auto& [row, line] : mapRows_) {
       if (int(row.size()) != width) {
-        Fault(file, line,
+        Fault(CheckId::ReadRowLength, file, line,
               "map: this row has " + std::to_string(row.size()) + " cells, the first row " + std::to_string(width));
         continue;
       }
       for (size_t i = 0; i < row.size(); ++i) {
         auto it = legend_.find(row[i]);
         if (it == legend_.end()) {
-          Fault(file, line,
+          Fault(CheckId::ReadNotInLegend, file, line,
                 std::string("map: '") + row[i] + "' (column " + std::to_string(i) + ") is not in the legend");
           tiles.push_back(0);
         } else {
@@ -435,27 +443,27 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
     width = height ? int(tileRows_[0].first.size()) : 0;
     for (const auto& [row, line] : tileRows_) {
       if (int(row.size()) != width) {
-        Fault(file, line,
+        Fault(CheckId::ReadRowLength, file, line,
               "tiles: this row has " + std::to_string(row.size()) + " cells, the first row " + std::to_string(width));
         continue;
       }
       tiles.insert(tiles.end(), row.begin(), row.end());
     }
   } else {
-    Fault(file, 0, "the stage has no map block");
+    Fault(CheckId::ReadNoMap, file, 0, "the stage has no map block");
   }
   const int blockLine = mapLine_ ? mapLine_ : tilesLine_;
   if (blockLine && (width < 1 || width > 30 || height < 1 || height > 30)) {
-    Fault(file, blockLine,
+    Fault(CheckId::ReadMapSize, file, blockLine,
           "map: " + std::to_string(width) + " columns by " + std::to_string(height) +
               " rows; 1..30 of each are possible");
     width = height = 0;
   }
   if (sizeLine_ && blockLine && (sizeW_ != width || sizeH_ != height))
-    Fault(file, sizeLine_,
+    Fault(CheckId::ReadSizeMismatch, file, sizeLine_,
           "size: " + std::to_string(sizeW_) + " by " + std::to_string(sizeH_) + ", but the map is " +
               std::to_string(width) + " by " + std::to_string(height));
-  if (!timeLine_) Fault(file, 0, "the stage has no \"time\" line");
+  if (!timeLine_) Fault(CheckId::ReadNoTime, file, 0, "the stage has no \"time\" line");
   if (!ok_) return;
 
   s.width = uint8_t(width);
@@ -474,22 +482,23 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
   auto where = [](int x, int y) { return std::string("(") + std::to_string(x) + ", " + std::to_string(y) + ")"; };
   for (size_t i = 0; i < persons_.size(); ++i)
     if (outside(persons_[i].column, persons_[i].row))
-      Fault(file, personLines_[i],
+      Fault(CheckId::ReadOutside, file, personLines_[i],
             std::string(kPersonNames[persons_[i].kind]) + ": " + where(persons_[i].column, persons_[i].row) +
                 " is outside the map");
   for (size_t i = 0; i < triggers_.size(); ++i)
     if (outside(triggers_[i].column, triggers_[i].row))
-      Fault(file, triggerLines_[i], "trigger: " + where(triggers_[i].column, triggers_[i].row) + " is outside the map");
+      Fault(CheckId::ReadOutside, file, triggerLines_[i],
+            "trigger: " + where(triggers_[i].column, triggers_[i].row) + " is outside the map");
 
   std::vector<int> cellLines(s.cells.size(), 0);
   for (const PendingObject& o : objects_) {
     if (outside(o.x, o.y)) {
-      Fault(file, o.line, "object: " + where(o.x, o.y) + " is outside the map");
+      Fault(CheckId::ReadOutside, file, o.line, "object: " + where(o.x, o.y) + " is outside the map");
       continue;
     }
     const size_t at = size_t(o.x) * height + o.y;
     if (cellLines[at]) {
-      Fault(file, o.line,
+      Fault(CheckId::ReadCellTaken, file, o.line,
             "object: the cell " + where(o.x, o.y) + " already has an object (line " + std::to_string(cellLines[at]) +
                 ")");
       continue;
@@ -507,8 +516,8 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
     child = child || p.kind == PersonChild;
     father = father || p.kind == PersonFather;
   }
-  if (!child) Fault(file, 0, "the stage has no child (a \"child COLUMN ROW DIRECTION\" line)");
-  if (!father) Fault(file, 0, "the stage has no father (a \"father COLUMN ROW DIRECTION\" line)");
+  if (!child) Fault(CheckId::NoChild, file, 0, "the stage has no child (a \"child COLUMN ROW DIRECTION\" line)");
+  if (!father) Fault(CheckId::NoFather, file, 0, "the stage has no father (a \"father COLUMN ROW DIRECTION\" line)");
   if (!ok_) return;
 
   s.persons = persons_;
@@ -517,7 +526,7 @@ void TextReader::Finish(const std::string& file, StageData* out, StageSource* so
   const std::vector<uint8_t> bytes = WriteStage(s);
   std::string why;
   if (!ParseStage(bytes.data(), bytes.size(), nullptr, &why)) {
-    Fault(file, 0, "the game would refuse this stage: " + why);
+    Fault(CheckId::Refused, file, 0, "the game would refuse this stage: " + why);
     return;
   }
   if (source) {

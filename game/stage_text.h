@@ -12,8 +12,9 @@
 namespace tmq {
 
 // Which check a message comes from, so that a screen can say it in its own words: every
-// check of CheckStage has one; Refused is the loader's refusal the editor adds, Other the text
-// reader's messages.
+// check of CheckStage has one, and so has every fault of the text reader (the Read kinds,
+// with NoChild, NoFather, TitleSingleByte and Refused where the reader finds the same);
+// Refused is also the loader's refusal the editor adds. Other is no message of either.
 enum class CheckId : uint8_t {
   Other,
   Unjoined,
@@ -46,6 +47,40 @@ enum class CheckId : uint8_t {
   ConditionCellClosed,
   NoWay,
   Refused,
+  ReadTwice,
+  ReadCoordinates,
+  ReadLegendCharacter,
+  ReadLegendTile,
+  ReadLegendTaken,
+  ReadMapBlank,
+  ReadTileIndex,
+  ReadUsedFile,
+  ReadUseUnreadable,
+  ReadNoEnd,
+  ReadMapAndTiles,
+  ReadTitleCode,
+  ReadTimeNumber,
+  ReadSoundCode,
+  ReadSize,
+  ReadPersonLine,
+  ReadDirection,
+  ReadTriggerLine,
+  ReadTriggerKind,
+  ReadObjectLine,
+  ReadObjectKind,
+  ReadObjectTime,
+  ReadObjectPerson,
+  ReadObjectRaw,
+  ReadCondition,
+  ReadUnknownLine,
+  ReadRowLength,
+  ReadNotInLegend,
+  ReadNoMap,
+  ReadMapSize,
+  ReadSizeMismatch,
+  ReadNoTime,
+  ReadOutside,
+  ReadCellTaken,
   kCount
 };
 

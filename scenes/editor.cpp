@@ -279,6 +279,40 @@ Ed CheckMessage(const tmq::Diag& d) {
       {CheckId::ConditionCellClosed, Ed::CheckConditionClosed},
       {CheckId::NoWay, Ed::CheckNoWay},
       {CheckId::Refused, Ed::CheckRefused},
+      {CheckId::ReadTwice, Ed::CheckReadTwice},
+      {CheckId::ReadCoordinates, Ed::CheckReadCoordinates},
+      {CheckId::ReadLegendCharacter, Ed::CheckReadLegendCharacter},
+      {CheckId::ReadLegendTile, Ed::CheckReadLegendTile},
+      {CheckId::ReadLegendTaken, Ed::CheckReadLegendTaken},
+      {CheckId::ReadMapBlank, Ed::CheckReadMapBlank},
+      {CheckId::ReadTileIndex, Ed::CheckReadTileIndex},
+      {CheckId::ReadUsedFile, Ed::CheckReadUsedFile},
+      {CheckId::ReadUseUnreadable, Ed::CheckReadUseUnreadable},
+      {CheckId::ReadNoEnd, Ed::CheckReadNoEnd},
+      {CheckId::ReadMapAndTiles, Ed::CheckReadMapAndTiles},
+      {CheckId::ReadTitleCode, Ed::CheckReadTitleCode},
+      {CheckId::ReadTimeNumber, Ed::CheckReadTimeNumber},
+      {CheckId::ReadSoundCode, Ed::CheckReadSoundCode},
+      {CheckId::ReadSize, Ed::CheckReadSize},
+      {CheckId::ReadPersonLine, Ed::CheckReadPersonLine},
+      {CheckId::ReadDirection, Ed::CheckReadDirection},
+      {CheckId::ReadTriggerLine, Ed::CheckReadTriggerLine},
+      {CheckId::ReadTriggerKind, Ed::CheckReadTriggerKind},
+      {CheckId::ReadObjectLine, Ed::CheckReadObjectLine},
+      {CheckId::ReadObjectKind, Ed::CheckReadObjectKind},
+      {CheckId::ReadObjectTime, Ed::CheckReadObjectTime},
+      {CheckId::ReadObjectPerson, Ed::CheckReadObjectPerson},
+      {CheckId::ReadObjectRaw, Ed::CheckReadObjectRaw},
+      {CheckId::ReadCondition, Ed::CheckReadCondition},
+      {CheckId::ReadUnknownLine, Ed::CheckReadUnknownLine},
+      {CheckId::ReadRowLength, Ed::CheckReadRowLength},
+      {CheckId::ReadNotInLegend, Ed::CheckReadNotInLegend},
+      {CheckId::ReadNoMap, Ed::CheckReadNoMap},
+      {CheckId::ReadMapSize, Ed::CheckReadMapSize},
+      {CheckId::ReadSizeMismatch, Ed::CheckReadSizeMismatch},
+      {CheckId::ReadNoTime, Ed::CheckReadNoTime},
+      {CheckId::ReadOutside, Ed::CheckReadOutside},
+      {CheckId::ReadCellTaken, Ed::CheckReadCellTaken},
   };
   static_assert(sizeof kTexts / sizeof kTexts[0] == size_t(CheckId::kCount) - 1, "a text for every check");
   for (const auto& t : kTexts)
@@ -323,6 +357,16 @@ void DocumentEvent() {
   const std::vector<uint8_t> bytes = g_doc.Bytes();
   PlatformEvent("editor stage %u bytes crc %08x cursor %d %d", unsigned(bytes.size()),
                 unsigned(tmq::Crc32(bytes.data(), bytes.size())), int(Editor.cursorX), int(Editor.cursorY));
+}
+
+// The tool and the open dialog, as an event each time they change (the browser page shows
+// the touch buttons that apply to them).
+int32_t g_shownMode = -1;
+void ModeEvent() {
+  const int32_t mode = Editor.tool * 16 + Editor.dialog;
+  if (mode == g_shownMode) return;
+  g_shownMode = mode;
+  PlatformEvent("editor mode %d %d", int(Editor.tool), int(Editor.dialog));
 }
 
 void Say(Ed id) {
@@ -816,9 +860,9 @@ void DrawBottom() {
     return;
   }
   if (!message && g_diags.empty()) {
-    static const Ed kHelp[6] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3,
-                                Ed::HelpKeys4, Ed::HelpKeys5, Ed::HelpKeys6};
-    const uint32_t page = (PlatformFrameNumber() / 100) % 3;
+    static const Ed kHelp[] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3, Ed::HelpKeys4,
+                               Ed::HelpKeys5, Ed::HelpKeys6, Ed::HelpKeys7, Ed::HelpKeys8};
+    const uint32_t page = (PlatformFrameNumber() / 100) % (sizeof kHelp / sizeof kHelp[0] / 2);
     Text(kHelp[page * 2], 4, y);
     Text(kHelp[page * 2 + 1], 4, y + kGlyph + 2);
     return;
@@ -1104,6 +1148,7 @@ void EditorFrame() {
       Editor.keep = false;
       Editor.leave = false;
       g_viewDirty = true;
+      g_shownMode = -1;
       DocumentEvent();
       g_white = NearestColour(255, 255, 255);
       g_yellow = NearestColour(255, 224, 0);
@@ -1154,6 +1199,7 @@ void EditorFrame() {
       break;
     default: Editor.step = 0; break;
   }
+  if (Editor.step != 0) ModeEvent();
   PresentCanvas();
 }
 

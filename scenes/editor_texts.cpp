@@ -45,6 +45,8 @@ const char* const kLines[] = {
     TX("Ｕ：もどす　Ｙ：やりなおす"),                  // HelpKeys4
     TX("Ｐ：ためす　Ｓ：ほぞん　Ｋ：リンク"),          // HelpKeys5
     TX("Ｏ：ひらく　Ｎ：あたらしく　ＥＳＣ：おわる"),  // HelpKeys6
+    TX("Ｇ：ゆとり　ＣＴＲＬ＋Ｖ：リンクをはる"),      // HelpKeys7
+    TX("Ｏのさいご：リンクをはりつける"),              // HelpKeys8
     TX("あたらしいステ－ジ"),                          // NewStage
     TX("よこ"),                                        // Width
     TX("たて"),                                        // Height
@@ -100,6 +102,40 @@ const char* const kLines[] = {
     TX("おとうさんがとれないものがあります"),          // CheckObjectUnreachable
     TX("でかたのしるしがはいれないばしょです"),        // CheckConditionClosed
     TX("ゲ－ムがよみこめないステ－ジです"),            // CheckRefused
+    TX("おなじぎょうがふたつあります"),                // CheckReadTwice
+    TX("ばしょはよこもたても０から２９です"),          // CheckReadCoordinates
+    TX("はんれいのもじがつかえません"),                // CheckReadLegendCharacter
+    TX("はんれいのもじにタイルばんごうがいります"),    // CheckReadLegendTile
+    TX("はんれいのもじがもうつかわれています"),        // CheckReadLegendTaken
+    TX("マップのぎょうにくうはくがあります"),          // CheckReadMapBlank
+    TX("タイルばんごうは０から２５５です"),            // CheckReadTileIndex
+    TX("つかうファイルにははんれいだけかけます"),      // CheckReadUsedFile
+    TX("つかうファイルがよめません"),                  // CheckReadUseUnreadable
+    TX("ブロックにＥＮＤがありません"),                // CheckReadNoEnd
+    TX("ＭＡＰとＴＩＬＥＳはどちらかひとつです"),      // CheckReadMapAndTiles
+    TX("タイトルにつかえないもじがあります"),          // CheckReadTitleCode
+    TX("じかんは－３２７６８から３２７６７です"),      // CheckReadTimeNumber
+    TX("おとのなまえにつかえないもじがあります"),      // CheckReadSoundCode
+    TX("ＳＩＺＥはよこもたても１から３０です"),        // CheckReadSize
+    TX("ひとのぎょうのかきかたがちがいます"),          // CheckReadPersonLine
+    TX("むきはＲＩＧＨＴ／ＬＥＦＴ／ＤＯＷＮ／ＵＰ"),  // CheckReadDirection
+    TX("しかけのぎょうのかきかたがちがいます"),        // CheckReadTriggerLine
+    TX("しかけのしゅるいのなまえがわかりません"),      // CheckReadTriggerKind
+    TX("もののぎょうのかきかたがちがいます"),          // CheckReadObjectLine
+    TX("もののしゅるいのなまえがわかりません"),        // CheckReadObjectKind
+    TX("ＡＦＴＥＲのじかんがよめません"),              // CheckReadObjectTime
+    TX("ＰＥＲＳＯＮのばんごうは０から２５５です"),    // CheckReadObjectPerson
+    TX("ＲＡＷのあたいがよめません"),                  // CheckReadObjectRaw
+    TX("でかたのかきかたがちがいます"),                // CheckReadCondition
+    TX("しらないぎょうがあります"),                    // CheckReadUnknownLine
+    TX("マップのぎょうのながさがそろっていません"),    // CheckReadRowLength
+    TX("はんれいにないもじがマップにあります"),        // CheckReadNotInLegend
+    TX("マップがありません"),                          // CheckReadNoMap
+    TX("マップはよこもたても１から３０です"),          // CheckReadMapSize
+    TX("ＳＩＺＥとマップのおおきさがちがいます"),      // CheckReadSizeMismatch
+    TX("ＴＩＭＥのぎょうがありません"),                // CheckReadNoTime
+    TX("マップのそとにおいたものがあります"),          // CheckReadOutside
+    TX("ひとつのばしょにものがふたつあります"),        // CheckReadCellTaken
     TX("ゆとり"),                                      // SlackLabel
     TX("フレ－ム"),                                    // SlackFrames
     TX("Ｇ：ゆとり"),                                  // SlackKey

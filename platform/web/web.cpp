@@ -171,9 +171,12 @@ EM_JS(void, web_set_trace, (int on), { Module.olvTrace = !!on; });
 // The scene the game shows now (the page fits its touch controls to it).
 EM_JS(void, web_scene, (int scene), { if (Module.olvScene) Module.olvScene(scene); });
 
-// An event of the stage editor ("editor stage ...", "editor link ..."), for the page's trace.
+// An event of the stage editor ("editor stage ...", "editor link ...", "editor mode TOOL
+// DIALOG"), for the page's trace and its touch buttons.
 EM_JS(void, web_editor_event, (const char* text), {
-  if (Module.olvTrace) console.log('olv2: ' + UTF8ToString(text));
+  const t = UTF8ToString(text);
+  if (Module.olvTrace) console.log('olv2: ' + t);
+  if (Module.olvEditorEvent) Module.olvEditorEvent(t);
 });
 
 // The editor made a stage's link: the page offers its address to copy or share.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 
 #include "game/cellobject.h"
 #include "game/person.h"
@@ -118,59 +119,104 @@ TEST(StageText, ValuesLandInTheirFields) {
   EXPECT_EQ(s.triggers[8].kind, 77);
 }
 
-TEST(StageText, FaultsNameTheirLine) {
+// Each fault of the text reader names its line and says which fault it is (the kind a
+// screen says in its own words). `used` is the text of every file a "use" line names.
+TEST(StageText, FaultsNameTheirLineAndKind) {
   const std::string head = "time 5\nlegend\n  . 0\n  W 1\nend\nmap\n  ....\n  .WW.\nend\n";  // map on lines 7-8
   const std::string people = "child 0 0 right\nfather 3 1 left\n";                           // lines 10-11
+  using tmq::CheckId;
   struct Case {
     const char* name;
     std::string text;
     int line;
     const char* says;
+    CheckId id;
+    const char* used = nullptr;  // null: no file can be read
   } cases[] = {
-      {"unknown line", head + people + "chlid 1 1 up\n", 12, "unknown line"},
-      {"row length", "time 5\nlegend\n  . 0\nend\nmap\n  ...\n  ..\nend\n" + people, 7, "2 cells, the first row 3"},
-      {"not in the legend", "time 5\nlegend\n  . 0\nend\nmap\n  ..x.\nend\n" + people, 6, "'x' (column 2)"},
-      {"legend twice", "time 5\nlegend\n  . 0\n  . 3\nend\nmap\n  ..\nend\n" + people, 4, "already tile 0"},
-      {"legend #", "time 5\nlegend\n  ## 0\nend\n" + people, 0, "no map"},
-      {"legend index", "time 5\nlegend\n  . 256\nend\n", 3, "tile index 0..255"},
-      {"31 columns", "time 5\nlegend\n  . 0\nend\nmap\n  " + std::string(31, '.') + "\nend\n" + people, 5,
-       "31 columns"},
-      {"size disagrees", "size 5 2\n" + head + people, 1, "but the map is 4 by 2"},
-      {"person outside", head + "child 4 0 right\nfather 3 1 left\n", 10, "(4, 0) is outside the map"},
-      {"trigger outside", head + people + "trigger goal 0 2\n", 12, "outside the map"},
-      {"object outside", head + people + "object 9 0 life\n", 12, "outside the map"},
+      {"unknown line", head + people + "chlid 1 1 up\n", 12, "unknown line", CheckId::ReadUnknownLine},
+      {"row length", "time 5\nlegend\n  . 0\nend\nmap\n  ...\n  ..\nend\n" + people, 7, "2 cells, the first row 3",
+       CheckId::ReadRowLength},
+      {"tiles row length", "time 5\ntiles\n  0 0\n  0\nend\n" + people, 4, "1 cells, the first row 2",
+       CheckId::ReadRowLength},
+      {"not in the legend", "time 5\nlegend\n  . 0\nend\nmap\n  ..x.\nend\n" + people, 6, "'x' (column 2)",
+       CheckId::ReadNotInLegend},
+      {"legend twice", "time 5\nlegend\n  . 0\n  . 3\nend\nmap\n  ..\nend\n" + people, 4, "already tile 0",
+       CheckId::ReadLegendTaken},
+      {"legend #", "time 5\nlegend\n  ## 0\nend\n" + people, 0, "no map", CheckId::ReadNoMap},
+      {"legend of two characters", "time 5\nlegend\n  ab 0\nend\n" + people, 3, "printable ASCII",
+       CheckId::ReadLegendCharacter},
+      {"legend index", "time 5\nlegend\n  . 256\nend\n", 3, "tile index 0..255", CheckId::ReadLegendTile},
+      {"31 columns", "time 5\nlegend\n  . 0\nend\nmap\n  " + std::string(31, '.') + "\nend\n" + people, 5, "31 columns",
+       CheckId::ReadMapSize},
+      {"size disagrees", "size 5 2\n" + head + people, 1, "but the map is 4 by 2", CheckId::ReadSizeMismatch},
+      {"size range", "size 0 2\n" + head + people, 1, "width and a height 1..30", CheckId::ReadSize},
+      {"person outside", head + "child 4 0 right\nfather 3 1 left\n", 10, "(4, 0) is outside the map",
+       CheckId::ReadOutside},
+      {"trigger outside", head + people + "trigger goal 0 2\n", 12, "outside the map", CheckId::ReadOutside},
+      {"object outside", head + people + "object 9 0 life\n", 12, "outside the map", CheckId::ReadOutside},
       {"two objects on a cell", head + people + "object 1 0 life\nobject 1 0 drug\n", 13,
-       "already has an object (line 12)"},
-      {"direction", head + "child 0 0 north\n", 10, "right, left, down or up"},
-      {"coordinates", head + "child 0 x right\n", 10, "column and a row"},
-      {"object kind", head + people + "object 1 0 banana\n", 12, "unknown kind \"banana\""},
-      {"condition", head + people + "object 1 0 life when mother at 1 1\n", 12, "the condition is"},
-      {"trigger kind", head + people + "trigger start 1 0\n", 12, "unknown kind \"start\""},
-      {"ASCII in the title", "title Stage1\n" + head + people, 1, "single-byte"},
-      {"blank in the title", "title はじめて みち\n" + head + people, 1, "character 5 is a single-byte"},
-      {"no Shift-JIS code", "title 🙂\n" + head + people, 1, "no Shift-JIS code"},
-      {"time twice", head + people + "time 6\n", 12, "given twice (first on line 1)"},
-      {"time range", "time 40000\n" + head.substr(7) + people, 1, "-32768..32767"},
-      {"no time", head.substr(7) + people, 0, "no \"time\" line"},
-      {"no child", head + "father 3 1 left\n", 0, "no child"},
-      {"no father", head + "child 0 0 left\n", 0, "no father"},
-      {"map without end", "time 5\nlegend\n  . 0\nend\nmap\n  ..\n", 5, "no \"end\""},
-      {"blank inside a row", "time 5\nlegend\n  . 0\nend\nmap\n  .. ..\nend\n", 6, "without blanks"},
-      {"two map blocks", head + "map\n  ..\nend\n" + people, 10, "given twice"},
-      {"map and tiles", head + "tiles\n  0 0\nend\n" + people, 10, "already has a map block"},
-      {"tiles value", "time 5\ntiles\n  0 300\nend\n" + people, 3, "not a tile index"},
-      {"use without a reader", "use town.legend\n" + head + people, 1, "cannot read"},
+       "already has an object (line 12)", CheckId::ReadCellTaken},
+      {"person line", head + "child 0 0\n", 10, "COLUMN ROW DIRECTION", CheckId::ReadPersonLine},
+      {"direction", head + "child 0 0 north\n", 10, "right, left, down or up", CheckId::ReadDirection},
+      {"coordinates", head + "child 0 x right\n", 10, "column and a row", CheckId::ReadCoordinates},
+      {"object line", head + people + "object 1 0\n", 12, "COLUMN ROW KIND", CheckId::ReadObjectLine},
+      {"object kind", head + people + "object 1 0 banana\n", 12, "unknown kind \"banana\"", CheckId::ReadObjectKind},
+      {"object time", head + people + "object 1 0 life after soon\n", 12, "\"after\" needs", CheckId::ReadObjectTime},
+      {"object person", head + people + "object 1 0 life when person 300 at 1 1\n", 12, "when person N",
+       CheckId::ReadObjectPerson},
+      {"object raw", head + people + "object 1 0 life raw -1\n", 12, "\"raw\" needs", CheckId::ReadObjectRaw},
+      {"condition", head + people + "object 1 0 life when mother at 1 1\n", 12, "the condition is",
+       CheckId::ReadCondition},
+      {"trigger line", head + people + "trigger goal 1\n", 12, "KIND COLUMN ROW", CheckId::ReadTriggerLine},
+      {"trigger kind", head + people + "trigger start 1 0\n", 12, "unknown kind \"start\"", CheckId::ReadTriggerKind},
+      {"ASCII in the title", "title Stage1\n" + head + people, 1, "single-byte", CheckId::TitleSingleByte},
+      {"blank in the title", "title はじめて みち\n" + head + people, 1, "character 5 is a single-byte",
+       CheckId::TitleSingleByte},
+      {"no Shift-JIS code", "title 🙂\n" + head + people, 1, "no Shift-JIS code", CheckId::ReadTitleCode},
+      {"goal sound without a code", "goal-sound 🙂.wav\n" + head + people, 1, "no Shift-JIS code",
+       CheckId::ReadSoundCode},
+      {"time twice", head + people + "time 6\n", 12, "given twice (first on line 1)", CheckId::ReadTwice},
+      {"time range", "time 40000\n" + head.substr(7) + people, 1, "-32768..32767", CheckId::ReadTimeNumber},
+      {"no time", head.substr(7) + people, 0, "no \"time\" line", CheckId::ReadNoTime},
+      {"no child", head + "father 3 1 left\n", 0, "no child", CheckId::NoChild},
+      {"no father", head + "child 0 0 left\n", 0, "no father", CheckId::NoFather},
+      {"map without end", "time 5\nlegend\n  . 0\nend\nmap\n  ..\n", 5, "no \"end\"", CheckId::ReadNoEnd},
+      {"blank inside a row", "time 5\nlegend\n  . 0\nend\nmap\n  .. ..\nend\n", 6, "without blanks",
+       CheckId::ReadMapBlank},
+      {"two map blocks", head + "map\n  ..\nend\n" + people, 10, "given twice", CheckId::ReadTwice},
+      {"map and tiles", head + "tiles\n  0 0\nend\n" + people, 10, "already has a map block", CheckId::ReadMapAndTiles},
+      {"tiles value", "time 5\ntiles\n  0 300\nend\n" + people, 3, "not a tile index", CheckId::ReadTileIndex},
+      {"use without a reader", "use town.legend\n" + head + people, 1, "cannot read", CheckId::ReadUseUnreadable},
+      {"use in a used file", "use town.legend\n" + head + people, 1, "legend blocks only, not \"use\"",
+       CheckId::ReadUsedFile, "use more.legend\n"},
+      {"a used file beyond legends", "use town.legend\n" + head + people, 1, "legend blocks only",
+       CheckId::ReadUsedFile, "time 5\n"},
+      {"a used legend without end", "use town.legend\n" + head + people, 1, "no \"end\"", CheckId::ReadNoEnd,
+       "legend\n  x 2\n"},
   };
+  std::set<CheckId> seen;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<tmq::Diag> diags = TextDiags(c.text);
+    std::vector<tmq::Diag> diags;
+    const char* used = c.used;
+    tmq::ReadStageText(c.text, "test.txt", nullptr, nullptr, &diags, [used](const std::string&, std::string* text) {
+      if (!used) return false;
+      *text = used;
+      return true;
+    });
     bool found = false;
-    for (const tmq::Diag& d : diags)
-      found = found || (!d.warning && d.line == c.line && d.text.find(c.says) != std::string::npos);
     std::string all;
-    for (const tmq::Diag& d : diags) all += tmq::FormatDiag(d) + "\n";
+    for (const tmq::Diag& d : diags) {
+      found = found || (!d.warning && d.line == c.line && d.id == c.id && d.text.find(c.says) != std::string::npos);
+      EXPECT_NE(d.id, CheckId::Other) << tmq::FormatDiag(d);
+      all += tmq::FormatDiag(d) + "\n";
+    }
     EXPECT_TRUE(found) << all;
+    seen.insert(c.id);
   }
+  // Every kind of the reader's own has a case above.
+  for (int id = int(CheckId::ReadTwice); id < int(CheckId::kCount); ++id)
+    EXPECT_TRUE(seen.count(CheckId(id))) << "no case for reader fault kind " << id;
 }
 
 TEST(StageText, CommentsBlanksAndUsedLegendFiles) {

@@ -21,7 +21,9 @@
 //     open the same stage bytes in the page and are won by their own solutions on the frame
 //     the desktop's replay wins them; damaged and hostile links said on the page (ja, en)
 //     with the game starting as usual; the stage editor by touch on a phone: opened from the
-//     title, a cell painted by a tap and the paint undone by the editor's Undo button.
+//     title, a cell painted by a tap and the paint undone by the editor's Undo button, an
+//     object's condition and time set by its buttons (the keyboard's bytes), the title typed
+//     from the kana table and erased; the title's practice menu opened and closed by touch.
 // The renderer's memory in play is printed (a measurement, not a check). Screenshots go to
 // build-web/test/. Exits 0 when every check passed.
 //   node tests/web/test-web.mjs <site folder> <stage solutions folder> <desktop build folder>
@@ -620,6 +622,13 @@ async function touchPlay() {
     });
   });
   check(shown && Math.min(...sizes) >= 44 && !overlap, `touch: controls shown beside the picture, at least ${Math.min(...sizes)} px each`);
+  // The page's own buttons (shown while the screen is touched) leave the picture free.
+  const toolsOver = await page.evaluate(() => {
+    const t = document.getElementById('tools').getBoundingClientRect();
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return t.left < c.right && t.right > c.left && t.top < c.bottom && t.bottom > c.top;
+  });
+  check(!toolsOver, 'touch: the page\'s Sharp and Full screen buttons off the picture in portrait');
   const tap = async (act) => {
     const box = await (await page.$(`#touch button[data-act="${act}"]`)).boundingBox();
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
@@ -649,6 +658,38 @@ async function touchPlay() {
   await shot(page, 'phone-play.png');
   const goal = await waitFor(/^frame \d+ (goal|miss)/, 60000).catch((e) => e.message);
   check(/goal$/.test(goal), `touch: cover to Easy 1's goal by touch alone (${goal})`);
+  await context.close();
+}
+
+// The title's practice menu by touch on a phone: its button opens it (the picture's middle
+// turns to the menu's black band: no stage is cleared in a new browser) and Back closes it.
+async function practiceTouch() {
+  const context = await fresh();
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  const { page, waitFor } = await open(context, `${base}/?trace&lang=en&` + script('+30 press Enter\n'), { viewport: phone });
+  await waitFor(/^frame \d+ scene 1$/, 60000);
+  await sleep(1500);
+  // The share of black pixels in the middle of the picture (the menu's band covers it).
+  const black = () => page.evaluate(() => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(100, 100, 440, 260).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] < 30) ++n;
+    return n / (d.length / 4);
+  });
+  const tap = async (selector) => {
+    const box = await (await page.$(selector)).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await sleep(600);
+  };
+  const title = await black();
+  await tap('#keys [data-t="practice"]');
+  const menu = await black();
+  await shot(page, 'practice-phone.png');
+  await tap('#keys [data-act="Back"]');
+  const back = await black();
+  const f = (v) => v.toFixed(2);
+  check(title < 0.3 && menu > 0.9 && back < 0.3,
+        `touch: the title's Practice button opens the practice menu, Back closes it (black share ${f(title)}, ${f(menu)}, ${f(back)})`);
   await context.close();
 }
 
@@ -772,7 +813,7 @@ async function editorTouch() {
   const opened = await waitFor(/^frame \d+ scene 11$/, 10000).then(() => true, () => false);
   await waitFor(/^olv2: editor stage /, 10000).catch(() => {});
   await sleep(1200);  // the editor faded in
-  const sizes = await page.$$eval('#edkeys button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
+  const sizes = await page.$$eval('#edkeys button', (bs) => bs.filter((b) => b.offsetParent).map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
   const playHidden = await page.$eval('#keys', (e) => getComputedStyle(e).display === 'none');
   // The page's own buttons (shown while the screen is touched) leave the picture free: the
   // panel's tool name at its top right is a place to tap.
@@ -819,6 +860,79 @@ async function editorTouch() {
   await shot(page, 'editor-phone-drag.png');
   const dragged = drag.map((l) => / cursor (\d+ \d+)$/.exec(l)[1]).join(', ');
   check(dragged === '1 5, 2 5, 3 5, 4 5, 5 5, 6 5', `editor by touch: a drag paints along row 5, cell by cell (${dragged})`);
+  // An object's condition by touch: the condition, time and mark buttons show with the
+  // objects tool (two taps on Tool) and not with the ground's. An object put at once, then
+  // after a time (When: at once -> after 30), then after a later one (Time: 30 -> 40), each
+  // a change of the stage bytes at the cursor (6, 5). Undone, the keyboard's C (three
+  // presses: back round to at once), Enter, C and Enter give the first and the last bytes.
+  const shown = (t) => page.$eval(`#edkeys [data-t="${t}"]`, (b) => !!b.offsetParent);
+  const lastCrc = () => crc(states().at(-1));
+  const groundHides = !(await shown('edCond')) && !(await shown('edBackspace'));
+  await tap('#edkeys [data-key="9"]');
+  await tap('#edkeys [data-key="9"]');
+  await sleep(200);
+  const objectsShow = (await shown('edCond')) && (await shown('edTime')) && (await shown('edMark'));
+  const painted5 = lastCrc();
+  const put = async () => {
+    await tap('#edkeys [data-key="13"]');
+    await sleep(200);
+    return lastCrc();
+  };
+  const atOnce = await put();
+  await tap('#edkeys [data-t="edCond"]');
+  const after30 = await put();
+  await tap('#edkeys [data-t="edTime"]');
+  const after40 = await put();
+  await shot(page, 'editor-phone-condition.png');
+  for (let i = 0; i < 3; ++i) await tap('#edkeys [data-key="85"]');
+  await sleep(200);
+  const undone3 = lastCrc();
+  const key = async (k) => {
+    await page.keyboard.press(k);
+    await sleep(150);
+  };
+  for (let i = 0; i < 3; ++i) await key('KeyC');
+  await key('Enter');
+  await sleep(200);
+  const keyAtOnce = lastCrc();
+  await key('KeyC');
+  await key('Enter');
+  await sleep(200);
+  const keyAfter40 = lastCrc();
+  check(groundHides && objectsShow, `editor by touch: When, Time and Mark shown with the objects tool only (ground hides them: ${groundHides}, objects show them: ${objectsShow})`);
+  check(new Set([painted5, atOnce, after30, after40]).size === 4 && undone3 === painted5,
+        `editor by touch: an object put at once, after 30 and after 40 by When and Time, each other bytes (crc ${atOnce}, ${after30}, ${after40})`);
+  check(keyAtOnce === atOnce && keyAfter40 === after40,
+        `editor by touch: the keyboard's C and Enter give the same bytes as the buttons (${keyAtOnce}, ${keyAfter40})`);
+  // The title typed by touch: the settings tool (two taps more), Put opens the kana table
+  // with its erase button; a character tapped (once to choose it, once to type it) changes
+  // the bytes, the erase button takes it away again, Back closes the table.
+  await tap('#edkeys [data-key="9"]');
+  await tap('#edkeys [data-key="9"]');
+  await sleep(200);
+  const noTitle = lastCrc();
+  await tap('#edkeys [data-key="13"]');
+  await sleep(300);
+  const kanaShows = (await shown('edBackspace')) && !(await shown('edCond'));
+  const kana = at(56 + 22 + 8, 100 + 8);  // the table's second character
+  for (let i = 0; i < 2 && lastCrc() === noTitle; ++i) {
+    await page.touchscreen.tap(kana[0], kana[1]);
+    await sleep(300);
+  }
+  const typed = lastCrc();
+  await shot(page, 'editor-phone-kana.png');
+  await tap('#edkeys [data-t="edBackspace"]');
+  await sleep(200);
+  const erased = lastCrc();
+  await tap('#edkeys [data-key="27"]');
+  await sleep(300);
+  const kanaGone = !(await shown('edBackspace'));
+  check(kanaShows && typed !== noTitle && erased === noTitle && kanaGone,
+        `editor by touch: the title typed from the kana table and erased (erase shown ${kanaShows}, typed crc ${typed}, ` +
+        `erased ${erased === noTitle}, table closed ${kanaGone})`);
+  // Back to the objects tool (settings -> ground -> persons -> objects), its buttons shown
+  // in landscape too.
+  for (let i = 0; i < 3; ++i) await tap('#edkeys [data-key="9"]');
   await page.setViewport({ ...phone, width: 844, height: 390 });
   await sleep(600);
   await shot(page, 'editor-phone-landscape.png');
@@ -829,7 +943,7 @@ async function editorTouch() {
       return r.width && r.left < c.right && r.right > c.left && r.top < c.bottom && r.bottom > c.top;
     });
   });
-  const landscapeSizes = await page.$$eval('#edkeys button', (bs) => bs.map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
+  const landscapeSizes = await page.$$eval('#edkeys button', (bs) => bs.filter((b) => b.offsetParent).map((b) => Math.min(b.offsetWidth, b.offsetHeight)));
   // On the screen, and none under the page's own buttons at the top (shown while touched).
   const placed = await page.$$eval('#edkeys button', (bs) => {
     const t = document.getElementById('tools').getBoundingClientRect();
@@ -889,7 +1003,7 @@ try {
   await groups(titleAndKeys, failedLoads, virtualPad);
   await groups(highScoreKept, twoTabs, noIndexedDb);
   await groups(stagePlay, jingle, sharpFit, pastedLink, pieceJoins);
-  await groups(touchPlay, hiddenTab, offline);
+  await groups(touchPlay, hiddenTab, offline, practiceTouch);
   await groups(sharedStage, editorTouch);
   await groups(memoryInPlay);
 } catch (e) {
