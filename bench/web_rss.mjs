@@ -17,6 +17,8 @@
 // OLV2_WEB_RSS_ARGS adds switches to chromium's command line, to see what one part of the
 // renderer costs: e.g. OLV2_WEB_RSS_ARGS=--js-flags=--liftoff-only (the wasm code only in
 // its first tier) or --js-flags=--no-liftoff (only the optimized tier).
+// OLV2_WEB_RSS_GC=1 has the page's heaps collected (DevTools) when play begins: what the
+// peak loses then is garbage left from the loading, the opening and the setup.
 // With --runs N (default 1) it plays N times in fresh browsers and prints each row's min
 // and median as well, in MB.
 //   node bench/web_rss.mjs <site folder> [--runs N] [--from-title]
@@ -119,7 +121,14 @@ async function playOnce(base) {
     let playAt = 0, missAt = 0;
     page.on('console', (m) => {
       const text = m.text();
-      if (!playAt && /^frame \d+ sound 15$/.test(text)) playAt = Date.now();  // the start whistle
+      if (!playAt && /^frame \d+ sound 15$/.test(text)) {  // the start whistle
+        playAt = Date.now();
+        // OLV2_WEB_RSS_GC=1: a full collection of the page's heaps now, through DevTools.
+        if (process.env.OLV2_WEB_RSS_GC) {
+          page.target().createCDPSession().then((s) => s.send('HeapProfiler.collectGarbage'))
+              .then(() => console.log('web_rss: collected at the start of play'), (e) => console.log(`web_rss: no collection: ${e}`));
+        }
+      }
       if (!missAt && /^frame \d+ (miss|goal)/.test(text)) missAt = Date.now();
     });
     await page.goto(`${base}/${url}`);
