@@ -12,7 +12,13 @@
 //   rss browser-visit <kB>     the renderer's high-water mark of the whole visit (VmHWM:
 //                              the loading and the setup included)
 // OLV2_WEB_RSS_DETAIL=1 adds a line each second (resident, anonymous, file-backed and shared
-// memory) and, at the end, the wasm heap, the JavaScript heap and the music held.
+// memory) and, at the end, the wasm heap, the JavaScript heap, the music held and the spare
+// buffers of decoded music kept for reuse.
+// OLV2_WEB_RSS_ARGS adds switches to chromium's command line, to see what one part of the
+// renderer costs: e.g. OLV2_WEB_RSS_ARGS=--js-flags=--liftoff-only (the wasm code only in
+// its first tier) or --js-flags=--no-liftoff (only the optimized tier).
+// OLV2_WEB_RSS_GC=1 has the page's heaps collected (DevTools) when play begins: what the
+// peak loses then is garbage left from the loading, the opening and the setup.
 // With --runs N (default 1) it plays N times in fresh browsers and prints each row's min
 // and median as well, in MB.
 //   node bench/web_rss.mjs <site folder> [--runs N] [--from-title]
@@ -104,6 +110,7 @@ async function playOnce(base) {
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding', `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  if (process.env.OLV2_WEB_RSS_ARGS) args.push(...process.env.OLV2_WEB_RSS_ARGS.split(' ').filter(Boolean));
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
   const row = {};
   try {
@@ -114,7 +121,14 @@ async function playOnce(base) {
     let playAt = 0, missAt = 0;
     page.on('console', (m) => {
       const text = m.text();
-      if (!playAt && /^frame \d+ sound 15$/.test(text)) playAt = Date.now();  // the start whistle
+      if (!playAt && /^frame \d+ sound 15$/.test(text)) {  // the start whistle
+        playAt = Date.now();
+        // OLV2_WEB_RSS_GC=1: a full collection of the page's heaps now, through DevTools.
+        if (process.env.OLV2_WEB_RSS_GC) {
+          page.target().createCDPSession().then((s) => s.send('HeapProfiler.collectGarbage'))
+              .then(() => console.log('web_rss: collected at the start of play'), (e) => console.log(`web_rss: no collection: ${e}`));
+        }
+      }
       if (!missAt && /^frame \d+ (miss|goal)/.test(text)) missAt = Date.now();
     });
     await page.goto(`${base}/${url}`);
@@ -161,6 +175,9 @@ async function playOnce(base) {
           wasmMB: h.length * 4 / 1048576, wasmUsedMB: used * 4096 / 1048576,
           jsHeapMB: performance.memory ? Math.round(performance.memory.usedJSHeapSize / 1048576) : -1,
           musicHeld: Module.olvMusic && Object.keys(Module.olvMusic.ready),
+          // The spare decoded-piece buffers kept for reuse, and their size in MB each.
+          musicPool: Module.olvMusic && Module.olvMusic.pool.length,
+          musicPoolBufferMB: Module.olvMusic && +((Module.olvMusic.poolFrames || 0) * 8 / 1048576).toFixed(2),
         };
       })));
     }
