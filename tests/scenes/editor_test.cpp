@@ -346,8 +346,8 @@ class EditorText : public EditorScene {
     ASSERT_NO_FATAL_FAILURE(Enter());
     StageData stage;
     ASSERT_TRUE(tmq::LoadStageBytes(Playable(), &stage, nullptr));
-    EditorDocument().Replace(stage);
-    game_->RunFrames(1);
+    Paste(tmq::WriteStageText(stage));
+    ASSERT_EQ(EditorDocument().Bytes(), Playable());
   }
 };
 
@@ -394,6 +394,8 @@ TEST_F(EditorText, TheExportedTextPastedOrReadBackGivesTheSameStage) {
   EXPECT_EQ(App.scene, SceneEditor);  // a text opens no test play
   EXPECT_EQ(EditorDocument().Bytes(), stage);
   EXPECT_EQ(Editor.message, int32_t(Ed::TextImported));
+  game_->RunFrames(20);
+  Shot("editor_text_imported");
   Key('U');
   EXPECT_EQ(EditorDocument().Bytes(), edited);
 
