@@ -866,12 +866,17 @@ void DrawSlackLines(int32_t x, int32_t y) {
 }
 
 // A stage text refused: the line of its first fault, and what the fault is.
+// A fault of the text as a whole (no map at all) has no line: the fault alone is said.
 void DrawTextFault(int32_t x, int32_t y) {
-  Plain(" " + std::to_string(g_textFault.line), Text(Ed::TextFaultLine, x, y), y);
+  const int32_t lines = g_textFault.line > 0 ? 1 : 2;
+  if (g_textFault.line > 0) {
+    Plain(" " + std::to_string(g_textFault.line), Text(Ed::TextFaultLine, x, y), y);
+    y += kGlyph + 2;
+  }
   const Ed fault = CheckMessage(g_textFault);
-  if (fault != Ed::kCount) WrappedText(fault, x, y + kGlyph + 2, 26, 1);
-  else if (Latin()) WrappedPlain(g_textFault.text, x, y + kGlyph + 2, (kFieldWidth - 8) / 10, 1);
-  else Wrapped(Wide(g_textFault.text), x, y + kGlyph + 2, 26, 1);
+  if (fault != Ed::kCount) WrappedText(fault, x, y, 26, lines);
+  else if (Latin()) WrappedPlain(g_textFault.text, x, y, (kFieldWidth - 8) / 10, lines);
+  else Wrapped(Wide(g_textFault.text), x, y, 26, lines);
 }
 
 // While the slack is measured: the picture as it was, and how far the measure has come.

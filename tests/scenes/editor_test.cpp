@@ -429,13 +429,14 @@ TEST_F(EditorText, ADamagedTextIsRefusedWithItsFirstFaultAndLine) {
   }();
   struct Case {
     std::string from, to;  // the damage: the first `from` replaced by `to`
-    std::string at;        // the start of the line at fault
+    std::string at;        // the start of the line at fault (none: a fault of no line)
     tmq::CheckId id;
   } const cases[] = {
       {"time 120", "time soon", "time soon", tmq::CheckId::ReadTimeNumber},
       {"\nmap\n", "\nmap\n  ??????\n", "  ??????", tmq::CheckId::ReadNotInLegend},
       {"child", "chld", "chld", tmq::CheckId::ReadUnknownLine},
       {"legend\n", "use other.txt\nlegend\n", "use other.txt", tmq::CheckId::ReadUseUnreadable},
+      {good, "time 120\n", "", tmq::CheckId::ReadNoMap},  // a fault of no line: no line said
   };
   for (const int32_t language : {kLanguageJapanese, kLanguageEnglish}) {
     SCOPED_TRACE(LanguageAt(language).code);
@@ -451,7 +452,7 @@ TEST_F(EditorText, ADamagedTextIsRefusedWithItsFirstFaultAndLine) {
       EXPECT_EQ(EditorDocument().Bytes(), before);
       EXPECT_EQ(Editor.message, int32_t(Ed::TextFaultLine));
       EXPECT_EQ(EditorTextFault().id, c.id);
-      EXPECT_EQ(EditorTextFault().line, LineOf(bad, c.at));
+      EXPECT_EQ(EditorTextFault().line, c.at.empty() ? 0 : LineOf(bad, c.at));
       const Ed shown = EditorCheckText(EditorTextFault());
       ASSERT_NE(shown, Ed::kCount);
       if (language == kLanguageEnglish) {
