@@ -65,9 +65,11 @@ struct PlatformClockService {
   void (*set)(uint32_t ms);
 };
 
-// The clipboard's text (platform.h, PlatformClipboardText): at most `limit` bytes of it.
+// The clipboard's text (platform.h, PlatformClipboardText): at most `limit` bytes of it;
+// writeText puts a text there (PlatformSetClipboardText).
 struct PlatformClipboardService {
   std::string (*readText)(size_t limit);
+  void (*writeText)(const std::string& text);
 };
 
 // Sound effects (platform/<backend>/sound.cpp).
@@ -131,7 +133,7 @@ constexpr bool PlatformBackendFilled(const PlatformBackend& b) {
   const bool video = v.present;
   const bool input = i.pump && i.keyHeld && i.traceEvent;
   const bool clock = c.ticks && c.wait && c.set;
-  const bool clipboard = p.readText;
+  const bool clipboard = p.readText && p.writeText;
   const bool sound =
       s.init && s.shutdown && s.create && s.release && s.play && s.stop && s.rewind && s.isPlaying && s.setVolume;
   const bool music = m.play && m.restart && m.stop && m.setVolume;

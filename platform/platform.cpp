@@ -359,6 +359,10 @@ std::string PlatformClipboardText() {
   if (Recording()) RecordClipboard(text);
   return text;
 }
+void PlatformSetClipboardText(const std::string& text) {
+  if (Replaying() || !g_backend) return;
+  g_backend->clipboard.writeText(text.substr(0, std::min(text.size(), kClipboardLimit)));
+}
 void PlatformWindowActive(bool active) { g_queue.push_back({PM_ACTIVATEAPP, active ? 1u : 0u}); }
 void PlatformCloseRequested() { g_queue.push_back({PM_CLOSE}); }
 void PlatformWindowCreated() { g_queue.push_back({PM_CREATE}); }

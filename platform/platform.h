@@ -92,6 +92,10 @@ void PlatformCaptureInput(bool on);
 // was read, and its replay reads the same.
 std::string PlatformClipboardText();
 constexpr size_t kClipboardLimit = 256 * 1024;
+// Puts `text` (UTF-8) on the system's clipboard: the desktop's, the browser's where the page
+// is allowed to write it (and kept for the page's next paste either way), the headless
+// backend's own (a later paste reads it back). Nothing happens during a replay.
+void PlatformSetClipboardText(const std::string& text);
 
 // Shows a blocking message box with a Shift-JIS text (a stop icon and an OK button) where a
 // display exists; the text is always written to stderr as well, in UTF-8.

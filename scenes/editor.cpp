@@ -124,6 +124,7 @@ std::vector<tmq::Diag> g_diags;
 int32_t g_faults = 0, g_warnings = 0;
 bool g_viewDirty = true;
 std::string g_link;
+tmq::Diag g_textFault;  // the first fault of the stage text last refused
 // The stages the open dialog lists: the shipped ones, then the player's slots.
 constexpr int32_t kShippedStages = 45;
 uint8_t g_white = 255, g_yellow = 255, g_red = 255, g_grey = 0, g_cyan = 255;
@@ -594,6 +595,31 @@ void Share() {
   PlaySound(SndDecide);
 }
 
+// The file the stage's text is exported to and imported from: beside the stage's slot, or
+// one of its own while the stage has none.
+std::string TextFileName() { return Editor.slot >= 0 ? EditorSlotName(Editor.slot, "txt") : "MyStageText.txt"; }
+
+// The stage's text to the clipboard and to its file in the save folder.
+void ExportStageText() {
+  const std::string text = g_doc.ExportText();
+  PlatformSetClipboardText(text);
+  const std::string file = TextFileName();
+  const bool ok = StorageSave(file.c_str(), text);
+  Say(ok ? Ed::TextExported : Ed::TextNotExported);
+  PlaySound(ok ? SndDecide : SndSelect);
+  PlatformEvent("editor text %s %u %s", file.c_str(), unsigned(text.size()), ok ? "ok" : "failed");
+}
+
+void ImportStageTextFile() {
+  std::string text;
+  if (StorageLoad(TextFileName().c_str(), kClipboardLimit, &text) != StorageResult::Found) {
+    Say(Ed::NoTextFile);
+    PlaySound(SndSelect);
+    return;
+  }
+  EditorImportText(text, true);
+}
+
 void OpenNewStage(int32_t width, int32_t height) {
   g_doc = tmq::StageDocument(tmq::EmptyStage(width, height));
   g_solution.clear();
@@ -839,6 +865,20 @@ void DrawSlackLines(int32_t x, int32_t y) {
   WrappedText(SlackFit(g_slack.slack), x, y + kGlyph + 2, 26, 1);
 }
 
+// A stage text refused: the line of its first fault, and what the fault is.
+// A fault of the text as a whole (no map at all) has no line: the fault alone is said.
+void DrawTextFault(int32_t x, int32_t y) {
+  const int32_t lines = g_textFault.line > 0 ? 1 : 2;
+  if (g_textFault.line > 0) {
+    Plain(" " + std::to_string(g_textFault.line), Text(Ed::TextFaultLine, x, y), y);
+    y += kGlyph + 2;
+  }
+  const Ed fault = CheckMessage(g_textFault);
+  if (fault != Ed::kCount) WrappedText(fault, x, y, 26, lines);
+  else if (Latin()) WrappedPlain(g_textFault.text, x, y, (kFieldWidth - 8) / 10, lines);
+  else Wrapped(Wide(g_textFault.text), x, y, 26, lines);
+}
+
 // While the slack is measured: the picture as it was, and how far the measure has come.
 void DrawMeasuring() {
   if (g_still && Canvas) g_still->DrawPart(0, 0, DDRect{0, 0, 640, 480}, Canvas->Handle(), false);
@@ -859,9 +899,13 @@ void DrawBottom() {
     DrawSlackLines(8, y);
     return;
   }
+  if (message && line == Ed::TextFaultLine) {
+    DrawTextFault(8, y);
+    return;
+  }
   if (!message && g_diags.empty()) {
-    static const Ed kHelp[] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3, Ed::HelpKeys4,
-                               Ed::HelpKeys5, Ed::HelpKeys6, Ed::HelpKeys7, Ed::HelpKeys8};
+    static const Ed kHelp[] = {Ed::HelpKeys1, Ed::HelpKeys2, Ed::HelpKeys3, Ed::HelpKeys4, Ed::HelpKeys5,
+                               Ed::HelpKeys6, Ed::HelpKeys7, Ed::HelpKeys8, Ed::HelpKeys9, Ed::HelpKeys10};
     const uint32_t page = (PlatformFrameNumber() / 100) % (sizeof kHelp / sizeof kHelp[0] / 2);
     Text(kHelp[page * 2], 4, y);
     Text(kHelp[page * 2 + 1], 4, y + kGlyph + 2);
@@ -1116,6 +1160,37 @@ void EditorPasteStage(const StageData& stage, const std::string& solution) {
   FreeStage();
 }
 
+const tmq::Diag& EditorTextFault() { return g_textFault; }
+Ed EditorCheckText(const tmq::Diag& d) { return CheckMessage(d); }
+
+bool EditorImportText(const std::string& text, bool keepSlot) {
+  StageData stage;
+  std::vector<tmq::Diag> diags;
+  // A text from outside names no other file: a "use" line is a fault of its own.
+  const auto noFiles = [](const std::string&, std::string*) { return false; };
+  const bool read = tmq::ImportStageText(text, &stage, &diags, noFiles);
+  const auto fault = std::find_if(diags.begin(), diags.end(), [](const tmq::Diag& d) { return !d.warning; });
+  Editor.dialog = DialogNone;
+  if (!read || fault != diags.end()) {
+    g_textFault = fault != diags.end() ? *fault : tmq::Diag{};
+    Say(Ed::TextFaultLine);
+    PlaySound(SndSelect);
+    PlatformTrace("stage text refused: line %d: %s", g_textFault.line, g_textFault.text.c_str());
+    return false;
+  }
+  const int16_t width = g_doc.Stage().width, height = g_doc.Stage().height;
+  g_doc.Replace(stage);
+  if (!keepSlot) Editor.slot = -1;  // a pasted text is saved to a slot of its own
+  if (stage.width != width || stage.height != height) View.scrollX = View.scrollY = 0;
+  ClampCursor();
+  Changed(true);
+  Say(Ed::TextImported);
+  const std::vector<uint8_t> bytes = g_doc.Bytes();
+  PlatformTrace("stage text imported %u bytes crc %08x", unsigned(bytes.size()),
+                unsigned(tmq::Crc32(bytes.data(), bytes.size())));
+  return true;
+}
+
 void EditorPasteRefused(int32_t text) {
   Editor.dialog = DialogNone;  // the open dialog's paste: the message shows under it
   Say(Ed(text));
@@ -1239,6 +1314,8 @@ void EditorKey(uint32_t key, const KeyData& keyData) {
       case 'P': TestPlay(); return;
       case 'S': Save(); return;
       case 'K': Share(); return;
+      case 'E': ExportStageText(); return;
+      case 'I': ImportStageTextFile(); return;
       case 'G': StartSlackMeasure(); return;
       case 'O':
         Editor.dialog = DialogOpen;

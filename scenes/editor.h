@@ -23,6 +23,7 @@
 
 #include "game/stage_edit.h"
 #include "platform/platform.h"
+#include "scenes/editor_texts.h"
 
 enum EditorTool : int32_t { ToolGround, ToolPersons, ToolObjects, ToolTriggers, ToolSettings, kEditorToolCount };
 enum EditorDialog : int32_t { DialogNone, DialogNew, DialogOpen, DialogShare, DialogKana };
@@ -75,5 +76,13 @@ void EditorPointer(int x, int y, int buttons);
 bool EditorTakesPaste();
 void EditorPasteStage(const StageData& stage, const std::string& solution);
 void EditorPasteRefused(int32_t text);
+// A stage text (pasted, or the one read back from its file) replaces the document as one
+// edit; the slot stays the document's only when `keepSlot`. A text with a fault changes
+// nothing: its first fault and that fault's line are said at the bottom. False then.
+bool EditorImportText(const std::string& text, bool keepSlot);
+// The first fault of the stage text last refused, and the editor text a check's or the text
+// reader's message is shown in (Ed::kCount when it has none: its own words are shown).
+const tmq::Diag& EditorTextFault();
+Ed EditorCheckText(const tmq::Diag& d);
 void EditorFrame();
 void EditorKey(uint32_t key, const KeyData& keyData);

@@ -154,14 +154,34 @@ Ed RefusedPasteText(const std::string& link, tmq::LinkError e) {
 
 }  // namespace
 
+bool LooksLikeStageText(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    line.erase(0, line.find_first_not_of(" \t"));
+    line.erase(line.find_last_not_of(" \t\r") + 1);
+    if (line == "legend" || line == "map" || line == "tiles") return true;
+    if (line.rfind("title ", 0) == 0 || line.rfind("time ", 0) == 0) return true;
+  }
+  return false;
+}
+
 void PasteStageLink() {
   const bool title = App.scene == SceneTitle;
   if (title ? !TitleTakesPaste() : App.scene != SceneEditor || !EditorTakesPaste()) return;
-  const std::string link = LinkInPastedText(PlatformClipboardText());
+  const std::string pasted = PlatformClipboardText();
+  const std::string link = LinkInPastedText(pasted);
   tmq::StageLink decoded;
   tmq::LinkError e = tmq::DecodeStageLink(link, &decoded);
   StageData stage;
   if (e == tmq::LinkError::None && !tmq::LoadStageBytes(decoded.stage, &stage, nullptr)) e = tmq::LinkError::NotAStage;
+  if (e != tmq::LinkError::None && !title && LooksLikeStageText(pasted)) {
+    EditorImportText(pasted, false);
+    return;
+  }
   if (e != tmq::LinkError::None) {
     PlatformTrace("paste refused: %s", tmq::LinkErrorName(e));
     const Ed text = RefusedPasteText(link, e);

@@ -30,9 +30,14 @@ bool OpenStageLinkPlay(const std::string& link, std::string* error);
 // address with "#s=", what follows that up to the next '&'.
 std::string LinkInPastedText(const std::string& text);
 
+// True when a pasted text is a stage's text rather than a link: a line of it is one of the
+// text form's block words (legend, map, tiles) or its title or time line.
+bool LooksLikeStageText(const std::string& text);
+
 // A paste (PM_PASTE) in the scene now: on the title or in the editor, a stage link on the
-// clipboard opens in test play (in the editor as an edit that can be undone); anything else
-// is refused with a message of the scene's own. Other scenes take no paste.
+// clipboard opens in test play (in the editor as an edit that can be undone); in the editor a
+// stage text is imported instead (EditorImportText); anything else is refused with a message
+// of the scene's own. Other scenes take no paste.
 void PasteStageLink();
 
 // The play scene's calls while App.testPlay is 2: each frame before the step runs, and the

@@ -210,6 +210,13 @@ const char* const kLines[] = {
     TX("あたらしいバ－ジョンのリンクです"),            // PasteNewer
     TX("このステ－ジはあそべません"),                  // PasteNotPlayable
     TX("リンクをはりつける"),                          // PasteEntry
+    TX("Ｅ：テキストにする　Ｉ：テキストをよむ"),      // HelpKeys9
+    TX("ＣＴＲＬ＋Ｖ：テキストもはれる"),              // HelpKeys10
+    TX("テキストをかきだしました"),                    // TextExported
+    TX("テキストをかきだせませんでした"),              // TextNotExported
+    TX("テキストをよみこみました"),                    // TextImported
+    TX("テキストのファイルがありません"),              // NoTextFile
+    TX("テキストのまちがい　ぎょう"),                  // TextFaultLine
 };
 static_assert(sizeof kLines / sizeof kLines[0] == size_t(Ed::kCount), "one text for every editor id");
 

@@ -211,6 +211,13 @@ enum class Ed : uint8_t {
   PasteNewer,
   PasteNotPlayable,
   PasteEntry,
+  HelpKeys9,
+  HelpKeys10,
+  TextExported,
+  TextNotExported,
+  TextImported,
+  NoTextFile,
+  TextFaultLine,
   kCount
 };
 

@@ -521,5 +521,12 @@ extern const Translation kEnglishLines[] = {
     {SJW("あたらしいバ－ジョンのリンクです"), "The link was made by a newer version", L, 494},
     {SJW("このステ－ジはあそべません"), "The link's stage cannot be played", L, 494},
     {SJW("リンクをはりつける"), "Paste a link", L, 290},
+    {SJW("Ｅ：テキストにする　Ｉ：テキストをよむ"), "E: Export text  I: Import text", L, 494},
+    {SJW("ＣＴＲＬ＋Ｖ：テキストもはれる"), "Ctrl+V: Paste a stage text too", L, 494},
+    {SJW("テキストをかきだしました"), "Stage text copied and saved", L, 494},
+    {SJW("テキストをかきだせませんでした"), "Could not save the stage text", L, 494},
+    {SJW("テキストをよみこみました"), "Stage text imported", L, 494},
+    {SJW("テキストのファイルがありません"), "No stage text file to import", L, 494},
+    {SJW("テキストのまちがい　ぎょう"), "Fault in the text, line", L, 494},
 };
 extern const int32_t kEnglishLineCount = int32_t(sizeof kEnglishLines / sizeof kEnglishLines[0]);

@@ -153,6 +153,11 @@ void Wait(uint32_t timeoutMs) {
 int KeyHeld(int code) { return code >= 0 && code < kInputCodeCount && g.held[code] ? 1 : 0; }
 
 std::string ClipboardText(size_t limit) { return g.clipboard.substr(0, limit); }
+// The text written stays for the next paste, and the trace says how long it is.
+void SetClipboardText(const std::string& text) {
+  g.clipboard = text;
+  PlatformTrace("clipboard written %u bytes", unsigned(text.size()));
+}
 
 void NoMessageBox(const char*) {}  // no display: the text is already on stderr
 
@@ -198,7 +203,7 @@ constexpr PlatformBackend kBackend = {
     .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = HeadlessSetClock},
-    .clipboard = {.readText = ClipboardText},
+    .clipboard = {.readText = ClipboardText, .writeText = SetClipboardText},
     .sound = {.init = HeadlessSoundInit,
               .shutdown = HeadlessSoundShutdown,
               .create = HeadlessSoundCreate,
@@ -240,6 +245,7 @@ void HeadlessHoldKey(int vkey, bool down) {
   if (vkey > 0 && vkey < kInputCodeCount) g.held[vkey] = down ? 1 : 0;
 }
 void HeadlessSetClipboard(const std::string& text) { g.clipboard = text; }
+const std::string& HeadlessClipboard() { return g.clipboard; }
 bool HeadlessLoadScript(const std::string& text, std::string* error) { return g.script.Parse(text, &g.clock, error); }
 
 uint32_t HeadlessClockNow() { return g.clock; }

@@ -35,6 +35,8 @@ void HeadlessPressKey(int vkey);
 void HeadlessHoldKey(int vkey, bool down);
 // What the clipboard holds from now on (a script's `clipboard` line does the same).
 void HeadlessSetClipboard(const std::string& text);
+// What the clipboard holds now (a script's line, or a text the game wrote there).
+const std::string& HeadlessClipboard();
 // Loads script text as --script would (returns false and an error line on a bad script).
 bool HeadlessLoadScript(const std::string& text, std::string* error);
 // Writes a frame as an RGB PNG; returns false on failure.

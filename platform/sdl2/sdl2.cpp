@@ -289,6 +289,10 @@ std::string ClipboardText(size_t limit) {
   return out;
 }
 
+void SetClipboardText(const std::string& text) {
+  if (g && g->videoUp) SDL_SetClipboardText(text.c_str());
+}
+
 // Scripted input is the headless backend's: a trace line means nothing here.
 void IgnoreTraceEvent(const char*) {}
 // The real clock cannot be set (only a replay sets one, and a replay runs headless).
@@ -301,7 +305,7 @@ constexpr PlatformBackend kBackend = {
     .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = IgnoreTraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
-    .clipboard = {.readText = ClipboardText},
+    .clipboard = {.readText = ClipboardText, .writeText = SetClipboardText},
     .sound = {.init = SdlSoundInit,
               .shutdown = SdlSoundShutdown,
               .create = SdlSoundCreate,

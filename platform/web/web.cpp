@@ -111,6 +111,16 @@ EM_ASYNC_JS(char*, web_read_clipboard, (int limit), {
   return p;
 });
 
+// Hands a text to the browser's clipboard where the page may write it (a click or key the
+// browser counts as the player's own); a refusal leaves the clipboard as it was.
+EM_JS(void, web_write_clipboard, (const char* text), {
+  try {
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(UTF8ToString(text)).catch(() => {});
+  } catch (e) {
+  }
+});
+
 // The page's holds on the game: 1 while the game must stand still (the tab hidden, or the
 // game taken over by another tab).
 EM_JS(int, web_held_back, (), { return Module.olvHeldBack ? (Module.olvHeldBack() ? 1 : 0) : 0; });
@@ -437,6 +447,13 @@ std::string ClipboardText(size_t limit) {
   return g->clipboard.substr(0, limit);
 }
 
+// The text is kept for the page's next paste as well, whether the browser took it or not.
+void SetClipboardText(const std::string& text) {
+  if (!g) return;
+  g->clipboard = text;
+  if (!g->scripted) web_write_clipboard(text.c_str());
+}
+
 // Hands control to the browser until the timeout, or until the music's end is due (so that
 // its notice comes on time). Input arrives meanwhile through the event callbacks.
 void Wait(uint32_t timeoutMs) {
@@ -543,7 +560,7 @@ constexpr PlatformBackend kBackend = {
     .video = {.present = Present},
     .input = {.pump = Pump, .keyHeld = KeyHeld, .traceEvent = TraceEvent},
     .clock = {.ticks = Ticks, .wait = Wait, .set = FixedClock},
-    .clipboard = {.readText = ClipboardText},
+    .clipboard = {.readText = ClipboardText, .writeText = SetClipboardText},
     .sound = {.init = WebSoundInit,
               .shutdown = WebSoundShutdown,
               .create = WebSoundCreate,

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/app.h"
 #include "base/sjis.h"
 #include "game/play.h"
@@ -22,6 +24,7 @@
 #include "scenes/setup.h"
 #include "scenes/title.h"
 #include "text/glyphs.h"
+#include "text/language.h"
 
 namespace {
 
@@ -324,6 +327,142 @@ TEST_F(EditorScene, SlotsKeepStagesAndTheirSolutionsAndLeaveDamagedOnesUnopened)
     EXPECT_FALSE(EditorLoadSlot(3, &back, &solution)) << bad.size();
   }
   EXPECT_FALSE(EditorLoadSlot(1, &back, &solution));  // never saved
+}
+
+}  // namespace
+
+namespace {
+
+// The line (from 1) at which `part` first starts in `text`.
+int LineOf(const std::string& text, const std::string& part) {
+  const size_t at = text.find(part);
+  return at == std::string::npos ? 0 : int(std::count(text.begin(), text.begin() + long(at), '\n')) + 1;
+}
+
+class EditorText : public EditorScene {
+ protected:
+  // Into the editor with the playable stage as its document.
+  void EnterWithStage() {
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    StageData stage;
+    ASSERT_TRUE(tmq::LoadStageBytes(Playable(), &stage, nullptr));
+    Paste(tmq::WriteStageText(stage));
+    ASSERT_EQ(EditorDocument().Bytes(), Playable());
+  }
+};
+
+TEST(PastedText, StageTextsAreToldFromLinksAndOtherWords) {
+  const std::pair<std::string, bool> cases[] = {
+      {tmq::StageDocument(tmq::EmptyStage(4, 4)).ExportText(), true},
+      {"  map\r\n  ab\n", true},
+      {"title My stage\n", true},
+      {"legend\n  . 0\nend\n", true},
+      {tmq::EncodeStageLink({tmq::StageDocument(tmq::EmptyStage(4, 4)).Bytes(), ""}), false},
+      {"https://example.org/#s=AEAQ2BXY", false},
+      {"hello, world", false},
+      {"the map is here", false},
+      {"", false},
+  };
+  for (const auto& [text, stage] : cases) EXPECT_EQ(LooksLikeStageText(text), stage) << text;
+}
+
+// E puts the stage's text on the clipboard and in its file; that text pasted back is one
+// edit giving the same stage bytes, and undo takes it back. The file is read back by I.
+TEST_F(EditorText, TheExportedTextPastedOrReadBackGivesTheSameStage) {
+  ASSERT_NO_FATAL_FAILURE(EnterWithStage());
+  const std::vector<uint8_t> stage = EditorDocument().Bytes();
+  Key('I');  // nothing exported yet: no file to read, and the document stays
+  EXPECT_EQ(Editor.message, int32_t(Ed::NoTextFile));
+  EXPECT_EQ(EditorDocument().Bytes(), stage);
+  Key('E');
+  const std::string text = EditorDocument().ExportText();
+  EXPECT_EQ(HeadlessClipboard(), text);
+  EXPECT_EQ(ReadFile("MyStageText.txt"), text);
+  EXPECT_EQ(Editor.message, int32_t(Ed::TextExported));
+  StageData read;
+  std::vector<tmq::Diag> diags;
+  ASSERT_TRUE(tmq::ImportStageText(text, &read, &diags));
+  EXPECT_EQ(WriteStage(read), stage);
+
+  for (int i = 0; i < 9; ++i) Key('X');  // the road brush
+  Editor.cursorX = 2;
+  Key(vk::Return);  // an edit after the export
+  const std::vector<uint8_t> edited = EditorDocument().Bytes();
+  ASSERT_NE(edited, stage);
+  PlatformQueuePush({PM_PASTE});  // the clipboard still holds the exported text
+  game_->RunFrames(1);
+  EXPECT_EQ(App.scene, SceneEditor);  // a text opens no test play
+  EXPECT_EQ(EditorDocument().Bytes(), stage);
+  EXPECT_EQ(Editor.message, int32_t(Ed::TextImported));
+  game_->RunFrames(20);
+  Shot("editor_text_imported");
+  Key('U');
+  EXPECT_EQ(EditorDocument().Bytes(), edited);
+
+  // A text changed in a text editor: the change is the document's.
+  std::string changed = text;
+  changed.replace(changed.find("time 120"), 8, "time 95");
+  Paste(changed);
+  EXPECT_EQ(EditorDocument().Stage().timeLimit, 95);
+
+  // Saved in a slot, the text goes beside it, and I reads it back into that slot's stage.
+  Key('S');
+  ASSERT_EQ(Editor.slot, 0);
+  Key('E');
+  EXPECT_EQ(ReadFile("MyStage01.txt"), EditorDocument().ExportText());
+  const std::vector<uint8_t> saved = EditorDocument().Bytes();
+  Editor.cursorX = 3;
+  Key(vk::Return);
+  ASSERT_NE(EditorDocument().Bytes(), saved);
+  Key('I');
+  EXPECT_EQ(EditorDocument().Bytes(), saved);
+  EXPECT_EQ(Editor.slot, 0);
+}
+
+// A text with a fault changes nothing; its first fault and its line are said, in either
+// language.
+TEST_F(EditorText, ADamagedTextIsRefusedWithItsFirstFaultAndLine) {
+  const std::string good = [] {
+    StageData s;
+    tmq::LoadStageBytes(Playable(), &s, nullptr);
+    return tmq::WriteStageText(s);
+  }();
+  struct Case {
+    std::string from, to;  // the damage: the first `from` replaced by `to`
+    std::string at;        // the start of the line at fault (none: a fault of no line)
+    tmq::CheckId id;
+  } const cases[] = {
+      {"time 120", "time soon", "time soon", tmq::CheckId::ReadTimeNumber},
+      {"\nmap\n", "\nmap\n  ??????\n", "  ??????", tmq::CheckId::ReadNotInLegend},
+      {"child", "chld", "chld", tmq::CheckId::ReadUnknownLine},
+      {"legend\n", "use other.txt\nlegend\n", "use other.txt", tmq::CheckId::ReadUseUnreadable},
+      {good, "time 120\n", "", tmq::CheckId::ReadNoMap},  // a fault of no line: no line said
+  };
+  for (const int32_t language : {kLanguageJapanese, kLanguageEnglish}) {
+    SCOPED_TRACE(LanguageAt(language).code);
+    ASSERT_NO_FATAL_FAILURE(EnterWithStage());
+    SetCurrentLanguage(language);
+    const std::vector<uint8_t> before = EditorDocument().Bytes();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.to);
+      std::string bad = good;
+      ASSERT_NE(bad.find(c.from), std::string::npos);
+      bad.replace(bad.find(c.from), c.from.size(), c.to);
+      Paste(bad);
+      EXPECT_EQ(EditorDocument().Bytes(), before);
+      EXPECT_EQ(Editor.message, int32_t(Ed::TextFaultLine));
+      EXPECT_EQ(EditorTextFault().id, c.id);
+      EXPECT_EQ(EditorTextFault().line, c.at.empty() ? 0 : LineOf(bad, c.at));
+      const Ed shown = EditorCheckText(EditorTextFault());
+      ASSERT_NE(shown, Ed::kCount);
+      if (language == kLanguageEnglish) {
+        EXPECT_NE(FindTranslation(language, EdText(shown)), nullptr);
+      }
+    }
+    game_->RunFrames(20);
+    Shot(std::string("editor_text_refused_") + LanguageAt(language).code);
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # The desktop's clipboard in a real window: the game under a private Xvfb display reads the X
 # clipboard through SDL when Ctrl+V is pressed on the title. A text that is no link is refused
 # there (the title stays); a stage link inside a page address, made by tmqtool from Easy 1,
-# opens its test play (the setup scene). Exits 77 (skipped) when Xvfb, xdotool or xclip is
+# opens its test play (the setup scene); before it, the editor's stage text exported lands on
+# the X clipboard. Exits 77 (skipped) when Xvfb, xdotool or xclip is
 # missing.
 #   paste_test.sh GAME_DIR WORK_DIR TMQTOOL
 set -u
@@ -55,6 +56,20 @@ sleep 1.5
 clip "hello, world"
 xdotool key --window "$window" ctrl+v
 seen ' paste refused: ' || fail "a text that is no link was not refused: $(tail -3 "$work/trace.txt")"
+# Into the editor (E), and its stage's text exported (E again): SDL writes it to the X
+# clipboard, and the same text to the file in the game folder.
+xdotool key --window "$window" e
+seen ' scene 11$' || fail "no editor: $(tail -3 "$work/trace.txt")"
+sleep 1.5
+xdotool key --window "$window" e
+for _ in $(seq 1 50); do
+  [ -f "$work/game/MyStageText.txt" ] && break
+  sleep 0.2
+done
+[ -f "$work/game/MyStageText.txt" ] || fail "the export left no MyStageText.txt: $(ls "$work/game")"
+xclip -selection clipboard -o >"$work/clipboard.txt" 2>/dev/null
+grep -q "^map$" "$work/clipboard.txt" && cmp -s "$work/clipboard.txt" "$work/game/MyStageText.txt" ||
+  fail "the X clipboard does not hold the exported text: $(head -3 "$work/clipboard.txt")"
 clip "https://example.org/tarvelo2/#s=$link"
 xdotool key --window "$window" ctrl+v
 seen ' stage link [0-9]+ bytes crc [0-9a-f]+$' || fail "the link on the clipboard was not opened: $(tail -3 "$work/trace.txt")"

@@ -167,3 +167,31 @@ string(REGEX MATCH "slack (-?[0-9]+)" _scripted "${_o}${_e}")
 if(NOT _scripted OR NOT CMAKE_MATCH_1 STREQUAL _editor)
   message(FATAL_ERROR "the editor's slack ${_editor} is not the scripted runs' '${_scripted}'\n${_o}${_e}")
 endif()
+
+# The stage's text, exported from the editor (E on the stage opened from slot 1): the file
+# beside the slot is what `tmqtool dump` writes of the saved stage, and `tmqtool build` of it
+# gives the saved bytes; the same text, left on the clipboard and pasted back (Ctrl+V), is
+# imported as the same stage; a damaged text pasted is refused with its fault's line.
+file(REMOVE ${_game}/MyStage01.txt)
+file(WRITE ${WORK}/text_out.txt
+  "${_open}+150 press Enter\n+170 press E\n+180 down Ctrl\n+182 press V\n+184 up Ctrl\n"
+  "+200 clipboard title Broken\n+202 down Ctrl\n+204 press V\n+206 up Ctrl\n")
+run(out rc --frames 1400 --script ${WORK}/text_out.txt)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${_game}/MyStage01.txt)
+  message(FATAL_ERROR "the editor's export ended with ${rc}, and left no MyStage01.txt\n${out}")
+endif()
+execute_process(COMMAND ${TMQTOOL} dump ${_game}/MyStage01.tmq OUTPUT_VARIABLE _dump RESULT_VARIABLE _rc)
+file(READ ${_game}/MyStage01.txt _exported)
+if(NOT _rc EQUAL 0 OR NOT _dump STREQUAL _exported)
+  message(FATAL_ERROR "the exported text is not tmqtool's dump:\n${_exported}\n---\n${_dump}")
+endif()
+execute_process(COMMAND ${TMQTOOL} build ${_game}/MyStage01.txt ${WORK}/exported.tmq RESULT_VARIABLE _rc)
+file(SHA256 ${WORK}/exported.tmq _rebuilt)
+if(NOT _rc EQUAL 0 OR NOT _rebuilt STREQUAL _want)
+  message(FATAL_ERROR "tmqtool build of the exported text is not the saved stage")
+endif()
+file(SIZE ${_game}/MyStage01.tmq _size)
+string(LENGTH "${_exported}" _length)
+if(NOT out MATCHES "clipboard written ${_length} bytes.*stage text imported ${_size} bytes.*stage text refused: line [0-9]+")
+  message(FATAL_ERROR "the exported text pasted back, then a damaged one, gave:\n${out}")
+endif()
