@@ -66,13 +66,20 @@ EM_JS(void, web_music_init, (), {
         parts.push(bytes.subarray(body, body + len));
         body += len;
         if (len < 255) {
-          const packet = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
-          let o = 0;
-          for (const part of parts) {
-            packet.set(part, o);
-            o += part.length;
+          // A packet within one page is a view of the file; one across pages is joined.
+          const first = parts[0], last = parts[parts.length - 1];
+          const size = parts.reduce((n, part) => n + part.length, 0);
+          if (last.byteOffset + last.length - first.byteOffset == size) {
+            packets.push(bytes.subarray(first.byteOffset - bytes.byteOffset, first.byteOffset - bytes.byteOffset + size));
+          } else {
+            const packet = new Uint8Array(size);
+            let o = 0;
+            for (const part of parts) {
+              packet.set(part, o);
+              o += part.length;
+            }
+            packets.push(packet);
           }
-          packets.push(packet);
           parts = [];
         }
       }
@@ -137,6 +144,8 @@ EM_JS(void, web_music_init, (), {
         for (let i = 3; i < ogg.packets.length; ++i) decoder.decode(new EncodedAudioChunk({type : 'key', timestamp : i, data : ogg.packets[i]}));
         await decoder.flush().catch(e => { failed = failed || e; });
         if (decoder.state != 'closed') decoder.close();
+        // The chunks hold copies of the packets: the file's bytes go now, not at a collection.
+        if (data.transfer && !data.detached) data.transfer(0);
         if (failed) {
           m.pool.push(buffer);
           throw failed;

@@ -157,8 +157,14 @@ EM_JS(void, web_present, (const uint8_t* rgba, int width, int height), {
   const c = Module.canvas;
   if (!c) return;
   if (!Module.olvCtx) Module.olvCtx = c.getContext('2d', {alpha : false});
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.olvCtx.putImageData(new ImageData(bytes, width, height), 0, 0);
+  // One ImageData over the frame's pixels, made again only when they move (another pointer,
+  // size, or the wasm memory grown): none is left behind per frame for the collector.
+  let img = Module.olvImage;
+  if (!img || img.data.buffer !== HEAPU8.buffer || img.data.byteOffset !== rgba || img.width !== width ||
+      img.height !== height) {
+    img = Module.olvImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  }
+  Module.olvCtx.putImageData(img, 0, 0);
   if (Module.olvFirstFrame) {
     const f = Module.olvFirstFrame;
     Module.olvFirstFrame = null;
