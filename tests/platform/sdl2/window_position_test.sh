@@ -54,10 +54,15 @@ start() {
   sleep 1
 }
 # Closes the window through the window manager (Alt+F4), as a player does.
+# The window manager acts on the key only for the active window; on a loaded machine the
+# activation can come after the key, so a key that closed nothing is pressed again.
 stop() {
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1
-  xdotool key alt+F4
-  for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
+  for _ in 1 2 3; do
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    xdotool key alt+F4
+    for _ in $(seq 1 35); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -0 "$game_pid" 2>/dev/null || break
+  done
   kill -0 "$game_pid" 2>/dev/null && fail "the game did not close on Alt+F4"
   wait "$game_pid"
   game_pid=
