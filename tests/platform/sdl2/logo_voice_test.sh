@@ -12,16 +12,10 @@
 set -u
 game=$1
 work=$2
-command -v Xvfb >/dev/null 2>&1 || { echo "skipped: Xvfb is not installed (scripts/deps.sh installs xvfb)"; exit 77; }
-# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
-[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../../scripts/with-xvfb.sh" -s 1024x768x24 sh "$0" "$@"
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-rm -rf "$work" && mkdir -p "$work/game" || exit 1
-for f in olv2 librzp2.so Olv2Cfg.ini portable; do cp "$game/$f" "$work/game/" || exit 1; done
-for d in Bmp Dat Maps Midi Music Wav; do ln -s "$game/$d" "$work/game/$d"; done
+. "$(dirname "$0")/window_test.sh"
+need_tools "xvfb" Xvfb
+own_display 1024x768x24 "$@"
+private_game
 cd "$work/game" || exit 1
 
 ./olv2 --headless --trace --frames 200 >"$work/headless.txt" || fail "headless run"

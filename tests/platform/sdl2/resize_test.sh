@@ -8,23 +8,12 @@
 set -u
 game=$1
 work=$2
-for tool in Xvfb xdotool xwininfo import compare convert; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/deps.sh installs xvfb, xdotool, x11-utils, imagemagick)"
-    exit 77
-  fi
-done
-# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
-[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../../scripts/with-xvfb.sh" -s 1280x1024x24 sh "$0" "$@"
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+. "$(dirname "$0")/window_test.sh"
+need_tools "xvfb, xdotool, x11-utils, imagemagick" Xvfb xdotool xwininfo import compare convert
+own_display 1280x1024x24 "$@"
 
 # A game folder of this run's own (settings and scores stay here).
-rm -rf "$work" && mkdir -p "$work/game" || exit 1
-for f in olv2 librzp2.so Olv2Cfg.ini portable; do cp "$game/$f" "$work/game/" || exit 1; done
-for d in Bmp Dat Maps Midi Music Wav; do ln -s "$game/$d" "$work/game/$d"; done
+private_game
 cd "$work/game" || exit 1
 
 # The title as the headless run draws it (Enter held skips the opening).

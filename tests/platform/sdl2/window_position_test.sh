@@ -8,21 +8,10 @@
 set -u
 game=$1
 work=$2
-for tool in Xvfb openbox xdotool xwininfo; do
-  if ! command -v $tool >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/deps.sh installs xvfb, openbox, xdotool, x11-utils)"
-    exit 77
-  fi
-done
-# Its own display: the script runs again under scripts/with-xvfb.sh, which ends it with the run.
-[ -n "${OLV2_PRIVATE_DISPLAY:-}" ] || exec sh "$(dirname "$0")/../../../scripts/with-xvfb.sh" -s 1920x1080x24 sh "$0" "$@"
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-rm -rf "$work" && mkdir -p "$work/game" || exit 1
-for f in olv2 librzp2.so Olv2Cfg.ini portable; do cp "$game/$f" "$work/game/" || exit 1; done
-for d in Bmp Dat Maps Midi Music Wav Icons; do [ -e "$game/$d" ] && ln -s "$game/$d" "$work/game/$d"; done
+. "$(dirname "$0")/window_test.sh"
+need_tools "xvfb, openbox, xdotool, x11-utils" Xvfb openbox xdotool xwininfo
+own_display 1920x1080x24 "$@"
+private_game
 cd "$work/game" || exit 1
 printf '[window]\nx = 301\ny = 50\nwidth = 1280\nheight = 960\nfullscreen = 0\n' >Olv2Ext.ini
 
